@@ -1,0 +1,226 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+// Filters may come as "Text|pattern;pattern|Text|pattern": Qt wants "Text (pattern pattern);;...".
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString text = parts[i];
+        if (!text.contains(QLatin1Char('(')))
+            text += QStringLiteral(" (%1)").arg(patterns);
+        else
+            text = text.left(text.indexOf(QLatin1Char('('))).trimmed() + QStringLiteral(" (%1)").arg(patterns);
+        out << text;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QWidget* activeParent()
+{
+    return QApplication::activeWindow();
+}
+
+class QtDialogs final : public DialogProvider {
+public:
+    int msgBox(const QString& prompt, int style, const QString& title) override
+    {
+        QMessageBox box(activeParent());
+        box.setWindowTitle(title);
+        box.setText(prompt);
+        switch (style & 0x70) {
+        case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Msg::Question: box.setIcon(QMessageBox::Question); break;
+        case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Msg::Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton qt; int answer; };
+        QList<B> buttons;
+        switch (style & 7) {
+        case Msg::OKCancel: buttons = {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+        case Msg::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+            break;
+        case Msg::YesNoCancel:
+            buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+            break;
+        case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
+        case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+        default: buttons = {{QMessageBox::Ok, Msg::OK}}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const B& b : buttons)
+            set |= b.qt;
+        box.setStandardButtons(set);
+        const int def = (style & 0x300) >> 8;
+        if (def < buttons.size())
+            box.setDefaultButton(buttons[def].qt);
+        const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+        for (const B& b : buttons)
+            if (b.qt == clicked)
+                return b.answer;
+        // Closing the box counts as its cancel button, or OK when it has none.
+        for (const B& b : buttons)
+            if (b.answer == Msg::Cancel)
+                return Msg::Cancel;
+        return buttons.size() == 1 ? buttons.front().answer : Msg::Cancel;
+    }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+    QString openFile(const FileDialogRequest& r) override
+    {
+        return QFileDialog::getOpenFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), qtFilter(r.filter));
+    }
+
+    QString saveFile(const FileDialogRequest& r) override
+    {
+        return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), qtFilter(r.filter));
+    }
+
+    std::optional<QColor> chooseColor(const QColor& initial) override
+    {
+        const QColor c = QColorDialog::getColor(initial, activeParent());
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
+
+    std::optional<QFont> chooseFont(const QFont& initial) override
+    {
+        bool ok = false;
+        const QFont f = QFontDialog::getFont(&ok, initial, activeParent());
+        if (!ok)
+            return std::nullopt;
+        return f;
+    }
+
+    bool printSetup(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, activeParent());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
+    void beep() override { QApplication::beep(); }
+};
+
+DialogProvider*& current()
+{
+    static DialogProvider* provider = nullptr;
+    return provider;
+}
+
+QString& title()
+{
+    static QString value;
+    return value;
+}
+
+QString orAppTitle(const QString& t)
+{
+    return t.isEmpty() ? Dialogs::appTitle() : t;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+void setProvider(DialogProvider* provider)
+{
+    current() = provider;
+}
+
+DialogProvider& provider()
+{
+    static QtDialogs real;
+    return current() ? *current() : real;
+}
+
+void setAppTitle(const QString& t)
+{
+    title() = t;
+}
+
+QString appTitle()
+{
+    if (!title().isEmpty())
+        return title();
+    return QCoreApplication::applicationName();
+}
+
+int msgBox(const QString& prompt, int style, const QString& t)
+{
+    return provider().msgBox(prompt, style, orAppTitle(t));
+}
+
+QString inputBox(const QString& prompt, const QString& t, const QString& defaultText)
+{
+    return provider().inputBox(prompt, orAppTitle(t), defaultText).value_or(QString());
+}
+
+QString openFile(const FileDialogRequest& request)
+{
+    return provider().openFile(request);
+}
+
+QString saveFile(const FileDialogRequest& request)
+{
+    return provider().saveFile(request);
+}
+
+std::optional<QColor> chooseColor(const QColor& initial)
+{
+    return provider().chooseColor(initial);
+}
+
+std::optional<QFont> chooseFont(const QFont& initial)
+{
+    return provider().chooseFont(initial);
+}
+
+bool printSetup(QPrinter& printer)
+{
+    return provider().printSetup(printer);
+}
+
+void beep()
+{
+    provider().beep();
+}
+
+} // namespace Dialogs
+
+BusyPointer::BusyPointer()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyPointer::~BusyPointer()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// Button sets, icons and answers of the suite's message boxes, with their
+// classic numeric values so a style reads as the number the books use (33 = OK/Cancel + question).
+namespace Msg {
+enum Style {
+    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+    DefaultButton2 = 256, DefaultButton3 = 512,
+};
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+}
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;      // "Imagens (*.bmp *.jpg)|*.bmp;*.jpg" or Qt's own "Imagens (*.bmp *.jpg)"
+    QString folder;
+    QString fileName;
+};
+
+// Every modal interaction goes through one provider: the real one shows Qt
+// dialogs, a test installs a scripted one so nothing blocks a headless run.
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
+    // nullopt when the user cancels.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                            const QString& defaultText) = 0;
+    // Empty when the user cancels.
+    virtual QString openFile(const FileDialogRequest& request) = 0;
+    virtual QString saveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    // True when the user confirms printing on the (possibly changed) printer.
+    virtual bool printSetup(QPrinter& printer) = 0;
+    virtual void beep() = 0;
+};
+
+namespace Dialogs {
+// nullptr puts back the real dialogs.
+void setProvider(DialogProvider* provider);
+DialogProvider& provider();
+
+// Default title of message and input boxes: the running program's title.
+void setAppTitle(const QString& title);
+QString appTitle();
+
+int msgBox(const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+// An empty text when cancelled, as the books expect.
+QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+QString openFile(const FileDialogRequest& request);
+QString saveFile(const FileDialogRequest& request);
+std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
+std::optional<QFont> chooseFont(const QFont& initial);
+bool printSetup(QPrinter& printer);
+void beep();
+}
+
+// The hourglass pointer while long work runs; restores on scope exit.
+class BusyPointer {
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};

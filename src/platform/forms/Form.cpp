@@ -1,0 +1,170 @@
+#include "platform/forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+
+Form::Form(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+}
+
+Form::~Form()
+{
+    FormRegistry::instance().forget(this);
+}
+
+bool Form::unload()
+{
+    return unloadWithMode(1);
+}
+
+bool Form::unloadWithMode(int mode)
+{
+    if (m_unloading)
+        return true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (cancel)
+        return false;
+    Form_Unload(cancel);
+    if (cancel)
+        return false;
+    m_unloading = true;
+    FormRegistry::instance().forget(this);
+    hide();
+    emit unloaded();
+    deleteLater();
+    return true;
+}
+
+void Form::showModeless()
+{
+    m_modal = false;
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::showModal()
+{
+    m_modal = true;
+    if (const auto& hook = FormRegistry::instance().modalHook()) {
+        show();
+        QPointer<Form> self(this);
+        hook(*this);
+        if (self)
+            m_modal = false;
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    connect(this, &Form::hidden, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (self) {
+        setWindowModality(Qt::NonModal);
+        m_modal = false;
+    }
+}
+
+void Form::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+QWidget* Form::control(const QString& name) const
+{
+    return qobject_cast<QWidget*>(member(name));
+}
+
+QObject* Form::member(const QString& name) const
+{
+    if (name.compare(objectName(), Qt::CaseInsensitive) == 0)
+        return const_cast<Form*>(this);
+    const auto children = findChildren<QObject*>();
+    for (QObject* c : children)
+        if (c->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_unloading) {
+        Form_Activate();
+        emit activated();
+    }
+    return QWidget::event(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (m_unloading || unloadWithMode(0))
+        e->accept();
+    else
+        e->ignore();
+}
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    emit hidden();
+}
+
+FormRegistry& FormRegistry::instance()
+{
+    static FormRegistry registry;
+    return registry;
+}
+
+Form* FormRegistry::find(std::type_index type) const
+{
+    for (const auto& entry : m_byType)
+        if (entry.first == type)
+            return entry.second;
+    return nullptr;
+}
+
+void FormRegistry::add(std::type_index type, Form* form)
+{
+    m_byType.append({type, form});
+    m_order.append(form);
+}
+
+void FormRegistry::forget(Form* form)
+{
+    for (int i = 0; i < m_byType.size(); ++i)
+        if (m_byType[i].second == form) {
+            m_byType.removeAt(i);
+            break;
+        }
+    m_order.removeAll(form);
+}
+
+Form* FormRegistry::byName(const QString& name) const
+{
+    for (Form* f : m_order)
+        if (f->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+bool FormRegistry::unloadAll()
+{
+    while (!m_order.isEmpty()) {
+        Form* last = m_order.last();
+        if (!last->unload())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+// A window of the suite. Each form class has one default instance, created
+// and loaded by its first reference (Forms::get<T>()), destroyed by unload;
+// the next reference loads a fresh one.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs the unload handlers; false when the form refused to go.
+    bool unload();
+    bool isUnloading() const { return m_unloading; }
+
+    void showModeless();
+    // Blocks until the form is hidden or unloaded (a test hook makes it return at once).
+    void showModal();
+    bool isShownModal() const { return m_modal; }
+
+    // Raise above the suite's other windows and take the focus.
+    void bringToFront();
+
+    // A control of this form by its name, letter case ignored.
+    QWidget* control(const QString& name) const;
+    QObject* member(const QString& name) const;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& text) { setWindowTitle(text); }
+
+    int helpContextId() const { return m_helpContextId; }
+    void setHelpContextId(int id) { m_helpContextId = id; }
+
+signals:
+    void activated();
+    void hidden();
+    void unloaded();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // unloadMode: 0 the window's close box, 1 code.
+    virtual void Form_QueryUnload(bool& cancel, int unloadMode) { Q_UNUSED(cancel) Q_UNUSED(unloadMode) }
+    virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel) }
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    friend class FormRegistry;
+    bool unloadWithMode(int mode);
+    void runLoad() { Form_Load(); }
+
+    bool m_unloading = false;
+    bool m_modal = false;
+    int m_helpContextId = 0;
+};
+
+// The loaded forms, in load order.
+class FormRegistry {
+public:
+    static FormRegistry& instance();
+
+    template <class T> T& get()
+    {
+        if (auto* f = find(std::type_index(typeid(T))))
+            return *static_cast<T*>(f);
+        auto* f = new T;
+        add(std::type_index(typeid(T)), f);
+        f->runLoad();
+        return *f;
+    }
+
+    template <class T> T* loaded() const { return static_cast<T*>(find(std::type_index(typeid(T)))); }
+
+    const QList<Form*>& forms() const { return m_order; }
+    Form* byName(const QString& name) const;
+
+    // Unloads last loaded first; stops at a form that refuses.
+    bool unloadAll();
+
+    // Tests: what a modal show does instead of blocking.
+    void setModalHook(std::function<void(Form&)> hook) { m_modalHook = std::move(hook); }
+    const std::function<void(Form&)>& modalHook() const { return m_modalHook; }
+
+private:
+    friend class Form;
+    Form* find(std::type_index type) const;
+    void add(std::type_index type, Form* form);
+    void forget(Form* form);
+
+    QList<QPair<std::type_index, Form*>> m_byType;
+    QList<Form*> m_order;
+    std::function<void(Form&)> m_modalHook;
+};
+
+namespace Forms {
+template <class T> T& get() { return FormRegistry::instance().get<T>(); }
+template <class T> T* loaded() { return FormRegistry::instance().loaded<T>(); }
+inline bool isLoaded(const QString& name) { return FormRegistry::instance().byName(name) != nullptr; }
+inline bool unloadAll() { return FormRegistry::instance().unloadAll(); }
+}

@@ -1,0 +1,158 @@
+#include "platform/services/Settings.h"
+
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+const char* const kIniName = "corvane.ini";
+const char* const kDatabases[] = {"cadastro.mdb", "diario.mdb"};
+
+QString generatePassword()
+{
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    QString out;
+    auto* rng = QRandomGenerator::system();
+    for (int i = 0; i < 32; ++i)
+        out += QLatin1Char(alphabet[rng->bounded(int(sizeof(alphabet) - 1))]);
+    return out;
+}
+
+bool anyDatabaseExists(const QString& folder)
+{
+    for (const char* name : kDatabases)
+        if (QFileInfo::exists(Paths::join(folder, QString::fromLatin1(name))))
+            return true;
+    return false;
+}
+
+// A text file of key=value lines under [sections]; anything else means the file was damaged.
+bool looksLikeIni(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') && line.endsWith(']'))
+            continue;
+        if (line.contains('='))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+
+} // namespace
+
+InstallationSettings& InstallationSettings::instance()
+{
+    static InstallationSettings* settings = nullptr;
+    if (!settings) {
+        settings = new InstallationSettings;
+        settings->load();
+    }
+    return *settings;
+}
+
+void InstallationSettings::reload()
+{
+    instance().load();
+}
+
+QString InstallationSettings::defaultMakerAddress()
+{
+    return QStringLiteral("https://www.halvorn.com.br");
+}
+
+QString InstallationSettings::defaultShutdownCommand()
+{
+    return QStringLiteral("systemctl poweroff");
+}
+
+void InstallationSettings::load()
+{
+    const QString folder = Paths::programFolder();
+    m_path = Paths::join(folder, QString::fromLatin1(kIniName));
+    m_status = Status::Ok;
+    m_error.clear();
+    m_password.clear();
+    m_makerAddress = defaultMakerAddress();
+    m_shutdownCommand = defaultShutdownCommand();
+
+    QFile file(m_path);
+    const bool exists = file.exists();
+    if (exists) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_status = Status::Unreadable;
+            m_error = QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(m_path);
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        file.close();
+        if (!looksLikeIni(bytes)) {
+            m_status = Status::Damaged;
+            m_error = QStringLiteral("O arquivo de configuração %1 está danificado. "
+                                     "Corrija-o ou restaure uma cópia; a senha dos bancos de dados está nele.")
+                          .arg(m_path);
+            return;
+        }
+    }
+
+    QSettings ini(m_path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        m_status = Status::Damaged;
+        m_error = QStringLiteral("O arquivo de configuração %1 está danificado.").arg(m_path);
+        return;
+    }
+    m_password = ini.value(QStringLiteral("banco/senha")).toString();
+    m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
+    m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
+    if (!m_password.isEmpty())
+        return;
+
+    // Without a password the books cannot be opened; a new one is made only on the very first start,
+    // never over databases that were locked with another.
+    if (anyDatabaseExists(folder)) {
+        m_status = Status::MissingPassword;
+        m_error = QStringLiteral("A senha dos bancos de dados não está em %1. "
+                                 "Restaure o arquivo de configuração para abrir os seus dados.")
+                      .arg(m_path);
+        return;
+    }
+
+    const QString password = generatePassword();
+    QSettings out(m_path, QSettings::IniFormat);
+    out.setValue(QStringLiteral("banco/senha"), password);
+    if (!exists) {
+        out.setValue(QStringLiteral("fabricante/endereco"), m_makerAddress);
+        out.setValue(QStringLiteral("sistema/desligar"), m_shutdownCommand);
+    }
+    out.sync();
+    if (out.status() != QSettings::NoError || !QFile::exists(m_path)) {
+        m_status = Status::CannotWrite;
+        m_error = QStringLiteral("Não foi possível gravar o arquivo de configuração em %1. "
+                                 "Verifique se a pasta do programa permite gravação.")
+                      .arg(folder);
+        return;
+    }
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_password = password;
+}
+
+bool InstallationSettings::reportProblem() const
+{
+    if (ok())
+        return true;
+    Dialogs::msgBox(m_error, Msg::Critical);
+    return false;
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+// The installation's settings in corvane.ini in the program folder: the
+// database password, the maker's web address and the shut-down command.
+// The password is a secret: it never goes into a message or a log.
+class InstallationSettings {
+public:
+    enum class Status { Ok, Unreadable, Damaged, MissingPassword, CannotWrite };
+
+    // Loads the settings of the program folder; on the very first start
+    // (no file, no database yet) generates and stores a password.
+    static InstallationSettings& instance();
+    // Reads the file again (tests switch program folders).
+    static void reload();
+
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Ok; }
+    // A Portuguese text for the user when status() is not Ok.
+    QString errorText() const { return m_error; }
+    // Shows errorText() in a message box when there is one; true when all is well.
+    bool reportProblem() const;
+
+    QString password() const { return m_password; }
+    QString makerAddress() const { return m_makerAddress; }
+    QString shutdownCommand() const { return m_shutdownCommand; }
+    QString filePath() const { return m_path; }
+
+    static QString defaultMakerAddress();
+    static QString defaultShutdownCommand();
+
+private:
+    InstallationSettings() = default;
+    void load();
+
+    Status m_status = Status::Ok;
+    QString m_error;
+    QString m_path;
+    QString m_password;
+    QString m_makerAddress;
+    QString m_shutdownCommand;
+};

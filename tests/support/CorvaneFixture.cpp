@@ -1,0 +1,51 @@
+#include "support/CorvaneFixture.h"
+
+#include "platform/forms/Clock.h"
+#include "platform/forms/Form.h"
+#include "platform/services/Settings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+void CorvaneFixture::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_oldFolder = qgetenv("CORVANE_FOLDER");
+    qputenv("CORVANE_FOLDER", m_dir.path().toLocal8Bit());
+    InstallationSettings::reload();
+    Clock::set(defaultNow());
+    Dialogs::setProvider(&dialogs);
+    FormRegistry::instance().setModalHook([](Form&) {});
+}
+
+void CorvaneFixture::TearDown()
+{
+    // Forms may ask questions while unloading; the fake answers them.
+    const auto forms = FormRegistry::instance().forms();
+    for (int i = int(forms.size()) - 1; i >= 0; --i)
+        if (!forms[i]->unload())
+            delete forms[i];
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FormRegistry::instance().setModalHook({});
+    Dialogs::setProvider(nullptr);
+    Clock::reset();
+    if (m_oldFolder.isEmpty())
+        qunsetenv("CORVANE_FOLDER");
+    else
+        qputenv("CORVANE_FOLDER", m_oldFolder);
+}
+
+QString CorvaneFixture::file(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+bool CorvaneFixture::copyFromBin(const QString& name) const
+{
+    return QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/") + name, file(name));
+}
+
+void CorvaneFixture::setNow(const QDateTime& moment)
+{
+    Clock::set(moment);
+}

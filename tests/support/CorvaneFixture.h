@@ -1,0 +1,28 @@
+#pragma once
+#include "support/FakeDialogs.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh program folder (CORVANE_FOLDER), a pinned clock, scripted dialogs,
+// modal windows that do not block, and every form unloaded afterwards.
+class CorvaneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString folder() const { return m_dir.path(); }
+    QString file(const QString& name) const;
+    // Copies a file from the build's program folder (pictures, sounds) into the test folder.
+    bool copyFromBin(const QString& name) const;
+    void setNow(const QDateTime& moment);
+
+    FakeDialogs dialogs;
+    // Default "now" of every test: a Wednesday afternoon.
+    static QDateTime defaultNow() { return QDateTime(QDate(2004, 3, 17), QTime(14, 30, 0)); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldFolder;
+};

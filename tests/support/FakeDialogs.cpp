@@ -1,0 +1,82 @@
+#include "support/FakeDialogs.h"
+
+QList<FakeDialogs::Shown> FakeDialogs::messages() const
+{
+    QList<Shown> out;
+    for (const Shown& s : m_shown)
+        if (s.kind == QLatin1String("msgbox"))
+            out << s;
+    return out;
+}
+
+const FakeDialogs::Shown* FakeDialogs::lastMessage() const
+{
+    for (int i = int(m_shown.size()) - 1; i >= 0; --i)
+        if (m_shown[i].kind == QLatin1String("msgbox"))
+            return &m_shown[i];
+    return nullptr;
+}
+
+void FakeDialogs::clear()
+{
+    m_shown.clear();
+    m_msg.clear();
+    m_input.clear();
+    m_files.clear();
+    m_colors.clear();
+    m_fonts.clear();
+    m_prints.clear();
+    m_beeps = 0;
+}
+
+int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
+{
+    m_shown.append({QStringLiteral("msgbox"), prompt, title, style});
+    if (onMsgBox)
+        onMsgBox(m_shown.last());
+    if (!m_msg.isEmpty())
+        return m_msg.dequeue();
+    switch (style & 7) {
+    case Msg::AbortRetryIgnore: return Msg::Abort;
+    case Msg::YesNoCancel:
+    case Msg::YesNo: return Msg::Yes;
+    case Msg::RetryCancel: return Msg::Retry;
+    default: return Msg::OK;
+    }
+}
+
+std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString&)
+{
+    m_shown.append({QStringLiteral("input"), prompt, title, 0});
+    return m_input.isEmpty() ? std::nullopt : m_input.dequeue();
+}
+
+QString FakeDialogs::openFile(const FileDialogRequest& request)
+{
+    m_shown.append({QStringLiteral("open"), request.filter, request.title, 0});
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+QString FakeDialogs::saveFile(const FileDialogRequest& request)
+{
+    m_shown.append({QStringLiteral("save"), request.filter, request.title, 0});
+    return m_files.isEmpty() ? QString() : m_files.dequeue();
+}
+
+std::optional<QColor> FakeDialogs::chooseColor(const QColor&)
+{
+    m_shown.append({QStringLiteral("color"), {}, {}, 0});
+    return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
+}
+
+std::optional<QFont> FakeDialogs::chooseFont(const QFont&)
+{
+    m_shown.append({QStringLiteral("font"), {}, {}, 0});
+    return m_fonts.isEmpty() ? std::nullopt : m_fonts.dequeue();
+}
+
+bool FakeDialogs::printSetup(QPrinter&)
+{
+    m_shown.append({QStringLiteral("print"), {}, {}, 0});
+    return m_prints.isEmpty() ? false : m_prints.dequeue();
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/forms/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <functional>
+
+// Scripted answers for every modal interaction, and a log of what was asked.
+class FakeDialogs : public DialogProvider {
+public:
+    struct Shown {
+        QString kind;   // "msgbox", "input", "open", "save", "color", "font", "print"
+        QString prompt;
+        QString title;
+        int style = 0;
+    };
+
+    // Answers are taken in order; with none queued a message box answers its
+    // first button, an input box and file dialogs cancel.
+    void answerMsgBox(int answer) { m_msg.enqueue(answer); }
+    void answerInput(std::optional<QString> text) { m_input.enqueue(std::move(text)); }
+    void answerFile(const QString& path) { m_files.enqueue(path); }
+    void answerColor(std::optional<QColor> c) { m_colors.enqueue(c); }
+    void answerFont(std::optional<QFont> f) { m_fonts.enqueue(f); }
+    void answerPrint(bool ok) { m_prints.enqueue(ok); }
+    // Runs while a message box "is shown" (e.g. to check focus at that moment).
+    std::function<void(const Shown&)> onMsgBox;
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QList<Shown> messages() const;
+    const Shown* lastMessage() const;
+    int beeps() const { return m_beeps; }
+    void clear();
+
+    int msgBox(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFile(const FileDialogRequest& request) override;
+    QString saveFile(const FileDialogRequest& request) override;
+    std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QFont> chooseFont(const QFont& initial) override;
+    bool printSetup(QPrinter& printer) override;
+    void beep() override { ++m_beeps; }
+
+private:
+    QList<Shown> m_shown;
+    QQueue<int> m_msg;
+    QQueue<std::optional<QString>> m_input;
+    QQueue<QString> m_files;
+    QQueue<std::optional<QColor>> m_colors;
+    QQueue<std::optional<QFont>> m_fonts;
+    QQueue<bool> m_prints;
+    int m_beeps = 0;
+};
