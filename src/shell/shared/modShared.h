@@ -1,0 +1,19 @@
+#pragma once
+
+// Flags the main program's windows pass to each other: the start-up reminders
+// travel from the launcher and the reminders window to the books, which read
+// and reset them when they are activated.
+namespace modShared {
+inline bool HasBirthdaysToday = false;
+inline bool HasPayablesToday = false;
+inline bool HasReceivablesToday = false;
+inline bool HasOverdueBills = false;
+inline bool RemindersAutoShown = false;
+inline bool AboutOpenedFromBook = false;
+inline bool NewAppointmentPending = false;
+inline bool SignFromAgendaPending = false;
+inline bool SignFromContactPending = false;
+
+// All back to their start values (a new start of the program, or a test).
+void resetAll();
+}
