@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Makes the wheel table once and prints it as C++ (modWheelTable.inc),
+"""Makes the wheel table once and prints it as C++ (WheelTable.inc),
 with test vectors computed by a plain, slow transcription of the cipher.
 
 The table and the step are frozen: texts already enciphered by the agenda
 and the diary decipher only with them. Never run this at build time and
 never paste a new output over the committed one.
 
-    python3 make_wheels.py table    > modWheelTable.inc
+    python3 make_wheels.py table    > WheelTable.inc
     python3 make_wheels.py vectors  > ../../tests/cipher/cipher_vectors.inc
 """
 import hashlib
