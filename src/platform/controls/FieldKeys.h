@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+class QKeyEvent;
+class QWidget;
+
+// Key rules a form installs on its data fields. Both rules may sit on one
+// field: Enter then moves on and, in a numeric field, also beeps (it is not
+// a digit), whatever the order of installing.
+namespace FieldKeys {
+// Enter (either key) moves the focus to the next field of the tab order,
+// as Tab would.
+void enterMovesNext(QWidget* field);
+// Only the digits 0-9, Backspace and the characters in `alsoAllowed` (","
+// for amounts) are typed; any other character is dropped with a beep.
+// Keys that type nothing (arrows, Delete, Tab) pass.
+void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
+// The rule of digitsOnly for one key press.
+bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
+}

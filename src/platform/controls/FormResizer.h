@@ -1,0 +1,62 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+class QWidget;
+
+// The proportional form resizer. While enabled it keeps the position and
+// size of every control of the window in proportion to the window's client
+// area as designed: after the window changes size, each control is placed at
+// its designed rectangle times the window's width and height ratios, before
+// the window's own resize handler runs. A control that the form's code moves
+// or sizes keeps that placement, scaled from then on.
+//
+// The controls are those found when the design is recorded: the window's
+// children and, inside plain containers (panels, frames, pictures, toolbar
+// bars, split-bar panes, tab pages), theirs. Split-bar panes and tab pages
+// are placed by their containers, and controls with their own inner layout
+// (grids, lists, calendars, combos) keep their inside to themselves.
+class FormResizer : public QObject {
+    Q_OBJECT
+public:
+    explicit FormResizer(QWidget* form);
+
+    // Switched on at load, off at unload. Switching on records the design
+    // when it has not been recorded yet.
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    // Set-up, right after switching on: record the current layout as the
+    // design (the window at its design size), then fit it to the window's
+    // current size.
+    void recordDesign();
+    void applyNow();
+
+    int trackedCount() const { return int(m_items.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct Item {
+        QPointer<QWidget> widget;
+        QRectF design;     // in design-size units
+        QRect applied;     // what the resizer last set
+    };
+    void collect(QWidget* container);
+    void track(QWidget* w);
+    void forget();
+    double sx() const;
+    double sy() const;
+
+    QPointer<QWidget> m_form;
+    QSize m_designSize;
+    QList<Item> m_items;      // parents before children
+    QHash<QWidget*, int> m_index;
+    bool m_enabled = false;
+    bool m_recorded = false;
+};

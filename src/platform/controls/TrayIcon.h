@@ -1,0 +1,31 @@
+#pragma once
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+class QSystemTrayIcon;
+
+// An icon in the desktop's notification area, with a tip text and a
+// left-click signal.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayIcon(QObject* parent = nullptr);
+
+    void setIcon(const QIcon& icon);
+    void setTip(const QString& tip);
+    QString tip() const { return m_tip; }
+    void add();
+    void remove();
+    bool isAdded() const { return m_added; }
+
+    QSystemTrayIcon* systemIcon() const { return m_icon; }
+
+signals:
+    void leftClick();
+
+private:
+    QSystemTrayIcon* m_icon;
+    QString m_tip;
+    bool m_added = false;
+};

@@ -1,0 +1,108 @@
+#include "platform/controls/FieldKeys.h"
+#include "platform/controls/MaskedField.h"
+#include "support/CorvaneFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Three fields and a button in tab order, as an entry dialog has them.
+class FieldKeysTest : public CorvaneFixture {
+protected:
+    void SetUp() override
+    {
+        CorvaneFixture::SetUp();
+        window.resize(300, 200);
+        date = new MaskedField(&window);
+        date->setEditMask(QStringLiteral("99/99/9999"));
+        amount = new QLineEdit(&window);
+        name = new QLineEdit(&window);
+        ok = new QPushButton(QStringLiteral("&Ok"), &window);
+        QWidget::setTabOrder(date, amount);
+        QWidget::setTabOrder(amount, name);
+        QWidget::setTabOrder(name, ok);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    MaskedField* date = nullptr;
+    QLineEdit* amount = nullptr;
+    QLineEdit* name = nullptr;
+    QPushButton* ok = nullptr;
+};
+
+} // namespace
+
+TEST_F(FieldKeysTest, EnterMovesToTheNextFieldOfTheTabOrder)
+{
+    FieldKeys::enterMovesNext(date);
+    FieldKeys::enterMovesNext(amount);
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    QTest::keyClick(amount, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    // A field without the rule keeps its Enter.
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
+
+TEST_F(FieldKeysTest, NumericFieldDropsOtherKeysWithABeep)
+{
+    FieldKeys::digitsOnly(amount, QStringLiteral(","));
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("12,5"));
+    EXPECT_EQ(amount->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+
+    QTest::keyClicks(amount, QStringLiteral("a."));
+    EXPECT_EQ(amount->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(dialogs.beeps(), 2);
+
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClick(amount, Qt::Key_Left);
+    QTest::keyClick(amount, Qt::Key_Delete);
+    EXPECT_EQ(amount->text(), QStringLiteral("12"));
+    EXPECT_EQ(dialogs.beeps(), 2);
+
+    // Without the comma allowance a comma is refused too.
+    FieldKeys::digitsOnly(name);
+    QTest::keyClicks(name, QStringLiteral("4,2"));
+    EXPECT_EQ(name->text(), QStringLiteral("42"));
+    EXPECT_EQ(dialogs.beeps(), 3);
+}
+
+TEST_F(FieldKeysTest, EnterInANumericFieldMovesOnAndBeeps)
+{
+    // Either order of installing gives the same rule.
+    FieldKeys::digitsOnly(date);
+    FieldKeys::enterMovesNext(date);
+    FieldKeys::enterMovesNext(amount);
+    FieldKeys::digitsOnly(amount);
+    date->setFocus();
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, QStringLiteral("0x5"));
+    EXPECT_EQ(date->text(), QStringLiteral("05/__/____"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    EXPECT_EQ(dialogs.beeps(), 2);
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(dialogs.beeps(), 3);
+}
+
+TEST_F(FieldKeysTest, NumericFieldRefusesPaste)
+{
+    FieldKeys::digitsOnly(amount);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    EXPECT_FALSE(FieldKeys::isDigitKey(paste));
+    QKeyEvent arrow(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_TRUE(FieldKeys::isDigitKey(arrow));
+}
