@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QJsonObject;
+
+class Form;
+
+// Stands in for out-of-process automation servers: a plug-in executable of
+// the program folder serves its class "<Name>.clsPluginInterface" on a socket
+// of that name (letter case ignored).
+namespace Ipc {
+
+class Channel;
+
+// One object of a served class, held by its connection: destroying it is the
+// release, after which the server may end.
+class AutomationObject {
+public:
+    // Finds the running server of the class or starts its executable from the
+    // program folder and waits for it, at most startTimeoutMs(). nullptr with
+    // the reason when there is no such file or it never answers.
+    static std::unique_ptr<AutomationObject> create(const QString& progId, QString* error = nullptr);
+    ~AutomationObject();
+    AutomationObject(const AutomationObject&) = delete;
+    AutomationObject& operator=(const AutomationObject&) = delete;
+
+    QString progId() const { return m_progId; }
+
+    // The plug-in's menu caption.
+    std::optional<QString> identify(QString* error = nullptr);
+    // Hands the host form to the plug-in; "" or the plug-in's error text.
+    // While the plug-in works, it may read the host's members (this process
+    // answers it meanwhile).
+    std::optional<QString> run(Form& host, QString* error = nullptr);
+
+    static void setStartTimeout(int ms);
+    static int startTimeoutMs();
+
+private:
+    AutomationObject(const QString& progId, Channel* channel);
+    std::optional<QString> callText(const QString& op, const QJsonObject& arguments, int timeoutMs, QString* error);
+
+    QString m_progId;
+    std::unique_ptr<Channel> m_channel;
+};
+
+// The executable base name of a programmatic identifier ("CrPCic" of
+// "CrPCic.clsPluginInterface", suffix letter case ignored); empty when the
+// identifier is not of that form or names a path.
+QString pluginExecutableName(const QString& progId);
+
+// A plug-in's hold on its host form (its objHost): reads the host form's
+// caption and its members lblnick, txtStatus, lbldata and txthora, live and by
+// name (letter case ignored), over the host process's socket. Read only.
+class HostForm {
+public:
+    HostForm(QString endpoint, QString token);
+    ~HostForm();
+
+    std::optional<QString> caption(QString* error = nullptr);
+    // The caption of a label or the text of a text box of the host form.
+    std::optional<QString> read(const QString& member, QString* error = nullptr);
+
+private:
+    QString m_endpoint;
+    QString m_token;
+    std::unique_ptr<Channel> m_channel;
+};
+
+using HostRef = std::shared_ptr<HostForm>;
+
+}

@@ -1,0 +1,256 @@
+#include "platform/ipc/Endpoint.h"
+
+#include "platform/forms/Form.h"
+#include "platform/ipc/Channel.h"
+#include "platform/ipc/IpcFolder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHash>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <unistd.h>
+
+namespace Ipc {
+
+namespace {
+
+const QString kOp = QStringLiteral("op");
+
+class ProcessEndpoint : public QObject {
+public:
+    explicit ProcessEndpoint(const QString& program)
+        : m_program(program)
+    {
+        connect(&m_server, &Server::channel, this, &ProcessEndpoint::serve);
+    }
+
+    bool listen(QString* error)
+    {
+        const QString path = Ipc::path(endpointName(), error);
+        return !path.isEmpty() && m_server.listenAt(path, error);
+    }
+
+    QString expose(Form& form)
+    {
+        for (auto it = m_forms.begin(); it != m_forms.end();) {
+            if (!it.value())
+                it = m_forms.erase(it);
+            else if (it.value() == &form)
+                return it.key();
+            else
+                ++it;
+        }
+        // Random, so a token of a closed form or of an earlier process under the same pid names nothing.
+        const QString token = QString::number(QRandomGenerator::system()->generate64(), 16);
+        m_forms.insert(token, QPointer<Form>(&form));
+        return token;
+    }
+
+private:
+    void serve(Channel* channel)
+    {
+        connect(channel, &Channel::closed, channel, &QObject::deleteLater);
+        connect(channel, &Channel::request, this, [this, channel](const QJsonObject& message) {
+            answer(channel, message);
+        });
+    }
+
+    void answer(Channel* channel, const QJsonObject& message)
+    {
+        const QJsonValue id = message.value(QLatin1String("id"));
+        const QString op = message.value(kOp).toString();
+        const QString caption = message.value(QLatin1String("caption")).toString();
+        if (op == QLatin1String("hello")) {
+            channel->reply(id, QJsonObject {{QStringLiteral("program"), m_program},
+                                            {QStringLiteral("pid"), qint64(::getpid())}});
+        } else if (op == QLatin1String("captions")) {
+            QJsonArray captions;
+            for (QWidget* w : topLevelWindows())
+                captions.append(w->windowTitle());
+            channel->reply(id, captions);
+        } else if (op == QLatin1String("close")) {
+            channel->reply(id, postCloseLocal(caption));
+        } else if (op == QLatin1String("raise")) {
+            channel->reply(id, raiseLocal(caption));
+        } else if (op == QLatin1String("forward")) {
+            channel->reply(id, forwardLocal());
+        } else if (op == QLatin1String("member")) {
+            const QString token = message.value(QLatin1String("form")).toString();
+            const QString name = message.value(QLatin1String("name")).toString();
+            QString error;
+            // Checked before the form: a plug-in learns nothing of members it may not read.
+            if (!isReadableHostMember(name)) {
+                channel->fail(id, QStringLiteral("O formulário hospedeiro não oferece o membro \"%1\".").arg(name));
+                return;
+            }
+            const auto value = readHostMember(m_forms.value(token).data(), name, &error);
+            if (value)
+                channel->reply(id, *value);
+            else
+                channel->fail(id, error);
+        } else {
+            channel->fail(id, QStringLiteral("Pedido desconhecido: %1").arg(op));
+        }
+    }
+
+    QString m_program;
+    Server m_server;
+    QHash<QString, QPointer<Form>> m_forms;
+};
+
+ProcessEndpoint* g_endpoint = nullptr;
+
+bool titleMatches(const QWidget* w, const QString& caption)
+{
+    return !caption.isEmpty() && w->windowTitle().compare(caption, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString endpointName(qint64 pid)
+{
+    return QStringLiteral("proc-%1").arg(pid);
+}
+
+QString endpointName()
+{
+    return endpointName(::getpid());
+}
+
+bool serveProcess(const QString& program, QString* error)
+{
+    if (g_endpoint)
+        return true;
+    auto* endpoint = new ProcessEndpoint(program);
+    if (!endpoint->listen(error)) {
+        delete endpoint;
+        return false;
+    }
+    g_endpoint = endpoint;
+    return true;
+}
+
+void stopServing()
+{
+    delete g_endpoint;
+    g_endpoint = nullptr;
+}
+
+bool isServing()
+{
+    return g_endpoint != nullptr;
+}
+
+QList<QWidget*> topLevelWindows()
+{
+    QList<QWidget*> result;
+    for (Form* f : FormRegistry::instance().forms())
+        if (!f->isUnloading())
+            result.append(f);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if ((type != Qt::Window && type != Qt::Dialog) || !w->isVisible() || result.contains(w))
+            continue;
+        if (auto* f = qobject_cast<Form*>(w); f && f->isUnloading())
+            continue;
+        result.append(w);
+    }
+    return result;
+}
+
+bool postCloseLocal(const QString& caption)
+{
+    for (QWidget* w : topLevelWindows())
+        if (titleMatches(w, caption)) {
+            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            return true;
+        }
+    return false;
+}
+
+namespace {
+void bringForward(QWidget* w)
+{
+    if (auto* f = qobject_cast<Form*>(w)) {
+        f->bringToFront();
+        return;
+    }
+    if (w->isMinimized())
+        w->showNormal();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+}
+
+bool raiseLocal(const QString& caption)
+{
+    for (QWidget* w : topLevelWindows())
+        if (titleMatches(w, caption)) {
+            bringForward(w);
+            return true;
+        }
+    return false;
+}
+
+bool forwardLocal()
+{
+    for (QWidget* w : topLevelWindows())
+        if (w->isVisible()) {
+            bringForward(w);
+            return true;
+        }
+    return false;
+}
+
+QString exposeForm(Form& form)
+{
+    if (!g_endpoint)
+        serveProcess(QCoreApplication::applicationName());
+    return g_endpoint ? g_endpoint->expose(form) : QString();
+}
+
+bool isReadableHostMember(const QString& name)
+{
+    static const QSet<QString> readable {QStringLiteral("caption"), QStringLiteral("lblnick"),
+                                         QStringLiteral("txtstatus"), QStringLiteral("lbldata"),
+                                         QStringLiteral("txthora")};
+    return readable.contains(name.toLower());
+}
+
+std::optional<QString> readHostMember(Form* form, const QString& name, QString* error)
+{
+    auto fail = [error](const QString& text) -> std::optional<QString> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    if (!isReadableHostMember(name))
+        return fail(QStringLiteral("O formulário hospedeiro não oferece o membro \"%1\".").arg(name));
+    if (!form || form->isUnloading())
+        return fail(QStringLiteral("O formulário hospedeiro foi fechado."));
+    if (name.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0)
+        return form->caption();
+    QObject* member = form->member(name);
+    if (auto* label = qobject_cast<QLabel*>(member))
+        return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(member))
+        return edit->text();
+    if (member) {
+        const QVariant text = member->property("text");
+        if (text.isValid())
+            return text.toString();
+        const QVariant plain = member->property("plainText");
+        if (plain.isValid())
+            return plain.toString();
+    }
+    return fail(QStringLiteral("O formulário hospedeiro não tem o membro \"%1\".").arg(name));
+}
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Form;
+class QWidget;
+
+// Every suite process answers the others on its own socket "proc-<pid>":
+// the captions of its top-level windows, a close or raise request by caption,
+// bringing itself forward, and reads of the members that plug-ins may read
+// of a host form it handed to a plug-in.
+namespace Ipc {
+
+// Starts answering (once per process); false with the reason when the private
+// folder or the socket cannot be used. Programs call it at start.
+bool serveProcess(const QString& program, QString* error = nullptr);
+void stopServing();
+bool isServing();
+// "proc-<pid>" of this process.
+QString endpointName();
+QString endpointName(qint64 pid);
+
+// This process's top-level windows, loaded forms first in load order.
+QList<QWidget*> topLevelWindows();
+// Closes the first window whose caption matches (letter case ignored) as the
+// window's close box would, so a form runs its own unload; the close runs
+// after this returns. False when no window matches.
+bool postCloseLocal(const QString& caption);
+bool raiseLocal(const QString& caption);
+// Brings the process's first visible window forward.
+bool forwardLocal();
+
+// Makes a host form readable by the plug-ins it is handed to; the token names
+// it in this process's endpoint for as long as the form lives.
+QString exposeForm(Form& form);
+
+// The members a plug-in may read of its host form (letter case ignored).
+bool isReadableHostMember(const QString& name);
+// The text of a readable member of a form: its caption, or the text of the
+// named label or text box. nullopt with the reason otherwise.
+std::optional<QString> readHostMember(Form* form, const QString& name, QString* error);
+
+}

@@ -1,0 +1,120 @@
+#include "shell/plugins/modPlugin.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Paths.h"
+#include "platform/ipc/Automation.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+
+namespace modPlugin {
+
+namespace {
+
+const QString kPattern = QStringLiteral("CrP*");
+const QString kPluginMenu = QStringLiteral("mnuplugin");
+const QString kBioMenu = QStringLiteral("mnuBio");
+
+bool addEntry(Form& host, const QString& menuName, const QString& caption, const QString& progId, QString* error)
+{
+    auto* menu = qobject_cast<QMenu*>(host.member(menuName));
+    if (!menu) {
+        if (error)
+            *error = QStringLiteral("O formulário não tem o menu %1.").arg(menuName);
+        return false;
+    }
+    QAction* entry = menu->addAction(QString());
+    entry->setText(caption);
+    entry->setVisible(true);
+    entry->setEnabled(true);
+    entry->setData(progId);
+    return true;
+}
+
+bool list(Form& host, const QString& pattern, const QString& menuName, QString* error)
+{
+    for (const QString& file : pluginFiles(pattern)) {
+        const QString progId = file + QStringLiteral(".clsPluginInterface");
+        QString why;
+        const auto object = Ipc::AutomationObject::create(progId, &why);
+        if (!object) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        const auto caption = object->identify(&why);
+        if (!caption) {
+            if (error)
+                *error = why;
+            return false;
+        }
+        if (!addEntry(host, menuName, *caption, progId, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList pluginFiles(const QString& pattern)
+{
+    QDir dir(Paths::programFolder());
+    // Name filters match without regard to letter case, as the file list did.
+    const QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList files;
+    for (const QString& name : names)
+        if (!name.contains(QLatin1Char('.')))
+            files.append(name);
+    return files;
+}
+
+bool LoadPlugins(Form& host, QString* error)
+{
+    return list(host, kPattern, kPluginMenu, error);
+}
+
+bool LoadPluginCic(Form& host, QString* error)
+{
+    return list(host, QStringLiteral("CrPCic"), kPluginMenu, error);
+}
+
+bool LoadPluginAlb(Form& host, QString* error)
+{
+    return list(host, QStringLiteral("CrPAlb"), kPluginMenu, error);
+}
+
+bool LoadPluginBio(Form& host, QString* error)
+{
+    return list(host, QStringLiteral("CrPBio"), kBioMenu, error);
+}
+
+int AddPluginMenu(Form& host, const QString& caption, const QString& progId)
+{
+    addEntry(host, kPluginMenu, caption, progId, nullptr);
+    return 0;
+}
+
+int AddBioMenu(Form& host, const QString& caption, const QString& progId)
+{
+    addEntry(host, kBioMenu, caption, progId, nullptr);
+    return 0;
+}
+
+void RunPlugin(const QString& progId, Form& host, int errorStyle)
+{
+    QString why;
+    const auto object = Ipc::AutomationObject::create(progId, &why);
+    std::optional<QString> result;
+    if (object)
+        result = object->run(host, &why);
+    if (!result) {
+        Dialogs::msgBox(progId + QStringLiteral(" - Erro ao executar PlugIn") + QStringLiteral("\r\n") + why, errorStyle);
+        return;
+    }
+    if (!result->isEmpty())
+        Dialogs::msgBox(*result, Msg::OKOnly);
+    // The object is released here; the plug-in's window stays open on its own.
+}
+
+}

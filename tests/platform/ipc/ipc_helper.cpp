@@ -1,0 +1,168 @@
+// A stand-in suite process for the tests, chosen by its name or first argument:
+//   CrP<Name>                     a plug-in serving CrP<Name>.clsPluginInterface
+//   windows <log> <caption>...    shows one form per caption; logs each unload
+//   single <program> [forward]    claims the program's single instance
+//   report <file> <argument>...   writes how it was started, then ends
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Paths.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/ipc/PluginServer.h"
+#include "platform/ipc/SingleInstance.h"
+#include "platform/ipc/StartProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+class LoggedForm : public Form {
+public:
+    LoggedForm(const QString& caption, const QString& log)
+        : m_log(log)
+    {
+        setCaption(caption);
+    }
+
+protected:
+    void Form_Unload(bool&) override
+    {
+        QFile file(m_log);
+        if (file.open(QIODevice::Append))
+            file.write("unload:" + caption().toUtf8() + '\n');
+    }
+
+private:
+    QString m_log;
+};
+
+// The test plug-in's window: its caption shows what it last read of its host,
+// so a test sees it through the window directory.
+class PluginWindow : public Form {
+public:
+    Ipc::HostRef objHost;
+    QString name;
+
+    PluginWindow()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &PluginWindow::readHost);
+        m_poll.start(100);
+    }
+
+    void readHost()
+    {
+        if (!objHost || m_reading)
+            return;
+        m_reading = true;
+        showHost(*objHost);
+        m_reading = false;
+    }
+
+    void showHost(Ipc::HostForm& host)
+    {
+        QString why;
+        const auto caption = host.caption(&why);
+        const auto status = caption ? host.read(QStringLiteral("TXTSTATUS"), &why) : std::nullopt;
+        if (caption && status)
+            setCaption(QStringLiteral("%1: %2/%3").arg(name, *caption, *status));
+        else
+            setCaption(QStringLiteral("%1: erro: %2").arg(name, why));
+    }
+
+private:
+    QTimer m_poll;
+    bool m_reading = false;
+};
+
+class TestPlugin : public PluginClassFor<PluginWindow> {
+public:
+    explicit TestPlugin(const QString& name)
+        : m_name(name)
+    {
+    }
+    QString Identify() override { return QStringLiteral("Ação %1").arg(m_name); }
+
+protected:
+    QString extraStep(Form& main, Ipc::HostForm& host) override
+    {
+        auto& window = static_cast<PluginWindow&>(main);
+        window.name = m_name;
+        if (window.caption().isEmpty())
+            window.setCaption(QStringLiteral("Janela %1").arg(m_name));
+        if (m_name.startsWith(QLatin1String("Err"), Qt::CaseInsensitive))
+            return QStringLiteral("Falha de teste em %1").arg(m_name);
+        window.showHost(host);
+        return {};
+    }
+
+private:
+    QString m_name;
+};
+
+int report(const QStringList& args)
+{
+    QFile file(args.value(2));
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    QStringList lines;
+    lines << QStringLiteral("folder=") + Paths::programFolder();
+    lines << QStringLiteral("cwd=") + QDir::currentPath();
+    lines << QStringLiteral("mode=")
+                 + (Ipc::startWindowMode() == Ipc::WindowMode::MinimizedFocus ? QStringLiteral("minimized")
+                                                                             : QStringLiteral("normal"));
+    lines << QStringLiteral("env-after=") + qEnvironmentVariable("CORVANE_WINDOW");
+    for (const QString& a : args.mid(3))
+        lines << QStringLiteral("arg=") + a;
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString self = QFileInfo(args.value(0)).fileName();
+    if (self.startsWith(QLatin1String("CrP"), Qt::CaseInsensitive)) {
+        setupApplication(app, self);
+        TestPlugin plugin(self.mid(3));
+        return PluginServer::exec(app, plugin);
+    }
+    setupApplication(app, QStringLiteral("helper"));
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("report"))
+        return report(args);
+    if (!Ipc::serveProcess(QStringLiteral("helper-") + mode))
+        return 2;
+    if (mode == QLatin1String("windows")) {
+        for (const QString& caption : args.mid(3))
+            (new LoggedForm(caption, args.value(2)))->showModeless();
+        say("ready");
+        return app.exec();
+    }
+    if (mode == QLatin1String("single")) {
+        if (SingleInstance::anotherIsRunning(args.value(2))) {
+            if (args.value(3) == QLatin1String("forward"))
+                say(SingleInstance::bringForward(args.value(2)) ? "forwarded" : "not forwarded");
+            say("running");
+            return 3;
+        }
+        auto* window = new LoggedForm(args.value(2), QString());
+        window->showModeless();
+        say("first");
+        return app.exec();
+    }
+    return 2;
+}

@@ -1,0 +1,262 @@
+// Single instance, the window directory, starting programs, automation and
+// host members, with real processes.
+#include "platform/forms/Form.h"
+#include "platform/ipc/Automation.h"
+#include "platform/ipc/Channel.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/ipc/IpcFixture.h"
+#include "platform/ipc/IpcFolder.h"
+#include "platform/ipc/SingleInstance.h"
+#include "platform/ipc/StartProgram.h"
+#include "platform/ipc/WindowDirectory.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+class CaptionForm : public Form {
+public:
+    int unloads = 0;
+
+protected:
+    void Form_Unload(bool&) override { ++unloads; }
+};
+
+class HostLike : public Form {
+public:
+    HostLike()
+    {
+        setCaption(QStringLiteral("Agenda Corvane"));
+        auto* status = new QLineEdit(QStringLiteral("Agenda"), this);
+        status->setObjectName(QStringLiteral("txtStatus"));
+        auto* nick = new QLabel(QStringLiteral("Férias"), this);
+        nick->setObjectName(QStringLiteral("lblNick"));
+        auto* secret = new QLineEdit(QStringLiteral("segredo"), this);
+        secret->setObjectName(QStringLiteral("txtSenha"));
+    }
+};
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class IpcProcesses : public IpcFixture {};
+
+TEST_F(IpcProcesses, SecondInstanceIsDetectedUntilTheFirstDies)
+{
+    QString line;
+    QProcess* first = startHelper({"single", "Corvane"}, &line);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(line, QStringLiteral("first"));
+
+    QProcess* second = startHelper({"single", "corvane"}, &line);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(line, QStringLiteral("running"));
+    ASSERT_TRUE(ended(*second, 5000));
+    EXPECT_EQ(second->exitCode(), 3);
+    EXPECT_TRUE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
+
+    // A crash frees the lock.
+    ::kill(pid_t(first->processId()), SIGKILL);
+    ASSERT_TRUE(ended(*first, 5000));
+    EXPECT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
+    // Now this process holds it, and asking again here does not count as another.
+    EXPECT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
+    QProcess* third = startHelper({"single", "Corvane"}, &line);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(line, QStringLiteral("running"));
+}
+
+TEST_F(IpcProcesses, ASecondInstanceBringsTheFirstForward)
+{
+    ASSERT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Salmos")));
+    auto& reader = Forms::get<CaptionForm>();
+    reader.setCaption(QStringLiteral("Salmos"));
+    reader.showMinimized();
+
+    QString line;
+    ASSERT_TRUE(startHelper({"single", "Salmos", "forward"}, &line));
+    EXPECT_EQ(line, QStringLiteral("forwarded"));
+    EXPECT_FALSE(reader.isMinimized());
+}
+
+TEST_F(IpcProcesses, PostCloseToCaptionClosesTheFirstMatchOnly)
+{
+    const QString logA = file(QStringLiteral("a.log"));
+    const QString logB = file(QStringLiteral("b.log"));
+    QString line;
+    QProcess* a = startHelper({"windows", logA, "Vezevu", "Zavadeviv"}, &line);
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    QProcess* b = startHelper({"windows", logB, "vezevu", "Calculadora"}, &line);
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    auto& own = Forms::get<CaptionForm>();
+    own.setCaption(QStringLiteral("Agenda Corvane"));
+    own.showModeless();
+
+    QStringList before = otherCaptions();
+    before.sort();
+    EXPECT_EQ(before, QStringList({"Calculadora", "Vezevu", "Zavadeviv", "vezevu"}));
+
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("VEZEVU")));
+    ASSERT_TRUE(waitFor([&] { return otherCaptions().size() == 3; }));
+    // The process with the lower id is asked first.
+    const bool aFirst = a->processId() < b->processId();
+    EXPECT_EQ(readAll(aFirst ? logA : logB), aFirst ? QStringLiteral("unload:Vezevu\n") : QStringLiteral("unload:vezevu\n"));
+    EXPECT_EQ(readAll(aFirst ? logB : logA), QString());
+    EXPECT_EQ(otherCaptions().filter(QRegularExpression(QStringLiteral("^vezevu$"), QRegularExpression::CaseInsensitiveOption)).size(), 1);
+
+    EXPECT_FALSE(Ipc::postCloseToCaption(QStringLiteral("Nenhuma")));
+    EXPECT_FALSE(Ipc::postCloseToCaption(QStringLiteral("Vezev")));
+
+    // This process's own windows are asked first, and close through their unload.
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("agenda corvane")));
+    QPointer<CaptionForm> ownGuard(&own);
+    ASSERT_TRUE(waitFor([&] { return ownGuard.isNull() || ownGuard->isUnloading(); }));
+    EXPECT_EQ(otherCaptions().size(), 3);
+
+    // A process whose last window closes ends, and its socket goes with it.
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("Calculadora")));
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("vezevu")));
+    EXPECT_TRUE(waitFor([&] { return otherProcesses().size() == 1; }));
+}
+
+TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)
+{
+    QString line;
+    QProcess* a = startHelper({"windows", file("a.log"), "Vezevu"}, &line);
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    const QString stale = Ipc::path(Ipc::endpointName(a->processId()));
+    ::kill(pid_t(a->processId()), SIGKILL);
+    ASSERT_TRUE(ended(*a, 5000));
+    ASSERT_TRUE(QFile::exists(stale));
+
+    EXPECT_FALSE(Ipc::postCloseToCaption(QStringLiteral("Vezevu")));
+    EXPECT_FALSE(QFile::exists(stale));
+}
+
+TEST_F(IpcProcesses, StartProgramPassesArgumentsWithoutAShell)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("diario")));
+    const QString report = file(QStringLiteral("report.txt"));
+    struct Case {
+        Ipc::WindowMode mode;
+        const char* expected;
+    };
+    for (const Case& c : {Case {Ipc::WindowMode::MinimizedFocus, "minimized"}, Case {Ipc::WindowMode::Normal, "normal"}}) {
+        QFile::remove(report);
+        QString error;
+        // Letter case of the name is ignored, as on the original file system.
+        ASSERT_TRUE(Ipc::startProgram(QStringLiteral("Diario"), c.mode,
+                                      {"report", report, "a b", "$(touch x); echo", "*"}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(waitFor([&] { return readAll(report).contains(QStringLiteral("arg=*")); }));
+        const QStringList lines = readAll(report).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines, QStringList({"folder=" + folder(), "cwd=" + folder(), QStringLiteral("mode=") + c.expected,
+                                      "env-after=", "arg=a b", "arg=$(touch x); echo", "arg=*"}));
+    }
+    EXPECT_FALSE(QFile::exists(file("x")));
+
+    QString error;
+    EXPECT_FALSE(Ipc::startProgram(QStringLiteral("portfolio"), Ipc::WindowMode::MinimizedFocus, {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("portfolio")));
+    EXPECT_FALSE(Ipc::startProgram(QStringLiteral("../diario"), Ipc::WindowMode::Normal));
+}
+
+TEST_F(IpcProcesses, APluginServesIdentifyAndEndsWhenReleased)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPAlfa")));
+    QString error;
+    {
+        // The identifier in other letter case names the same class.
+        auto object = Ipc::AutomationObject::create(QStringLiteral("crpalfa.CLSPLUGININTERFACE"), &error);
+        ASSERT_TRUE(object) << error.toStdString();
+        EXPECT_EQ(object->identify(&error), QStringLiteral("Ação Alfa"));
+        // A second object is served by the same process.
+        auto second = Ipc::AutomationObject::create(QStringLiteral("CrPAlfa.clsPluginInterface"), &error);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(otherProcesses().size(), 1);
+        second.reset();
+        QTest::qWait(300);
+        EXPECT_TRUE(isServed(QStringLiteral("CrPAlfa.clsPluginInterface")));
+    }
+    EXPECT_TRUE(waitFor([] { return !isServed(QStringLiteral("CrPAlfa.clsPluginInterface")); }));
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+}
+
+TEST_F(IpcProcesses, CreateFailsClearlyAndBounded)
+{
+    ASSERT_TRUE(writeFile(QStringLiteral("CrPTexto"), "só texto\n", false));
+    ASSERT_TRUE(writeFile(QStringLiteral("CrPSai"), "#!/bin/sh\nexit 0\n", true));
+    ASSERT_TRUE(writeFile(QStringLiteral("CrPMudo"), "#!/bin/sh\necho $$ > \"$CORVANE_FOLDER/mudo.pid\"\nexec sleep 30\n", true));
+    Ipc::AutomationObject::setStartTimeout(700);
+    struct Case {
+        const char* progId;
+        const char* reason;
+    };
+    const Case cases[] {
+        {"CrPNada.clsPluginInterface", "não existe"},
+        {"CrPTexto.clsPluginInterface", "não é um programa"},
+        {"CrPSai.clsPluginInterface", "terminou sem atender"},
+        {"CrPMudo.clsPluginInterface", "não respondeu em 1 segundo"},
+        {"CrPAlfa", "identificador inválido"},
+        {"../CrPAlfa.clsPluginInterface", "identificador inválido"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(Ipc::AutomationObject::create(QString::fromUtf8(c.progId), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível criar o objeto ") + QString::fromUtf8(c.progId)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+    }
+    Ipc::AutomationObject::setStartTimeout(10000);
+    // The silent program started for the object is not left running.
+    const qint64 silent = readAll(file(QStringLiteral("mudo.pid"))).trimmed().toLongLong();
+    ASSERT_GT(silent, 0);
+    EXPECT_TRUE(waitFor([silent] { return !Ipc::processAlive(silent); }));
+}
+
+TEST_F(IpcProcesses, HostMembersAreReadLiveByNameAndOnlyThose)
+{
+    auto& host = Forms::get<HostLike>();
+    const QString token = Ipc::exposeForm(host);
+    EXPECT_EQ(Ipc::exposeForm(host), token);
+    Ipc::HostForm proxy(Ipc::endpointName(), token);
+    QString error;
+    EXPECT_EQ(proxy.caption(&error), QStringLiteral("Agenda Corvane"));
+    EXPECT_EQ(proxy.read(QStringLiteral("TXTSTATUS"), &error), QStringLiteral("Agenda"));
+    EXPECT_EQ(proxy.read(QStringLiteral("lblnick"), &error), QStringLiteral("Férias"));
+    host.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->setText(QStringLiteral("Agora"));
+    EXPECT_EQ(proxy.read(QStringLiteral("txtStatus"), &error), QStringLiteral("Agora"));
+
+    EXPECT_FALSE(proxy.read(QStringLiteral("txtSenha"), &error));
+    EXPECT_EQ(error, QStringLiteral("O formulário hospedeiro não oferece o membro \"txtSenha\"."));
+    EXPECT_FALSE(proxy.read(QStringLiteral("lbldata"), &error));
+    EXPECT_EQ(error, QStringLiteral("O formulário hospedeiro não tem o membro \"lbldata\"."));
+    // The host itself refuses other members, whatever a plug-in sends.
+    std::unique_ptr<Ipc::Channel> raw(Ipc::Channel::open(Ipc::endpointName()));
+    ASSERT_TRUE(raw);
+    EXPECT_FALSE(raw->call({{"op", "member"}, {"form", token}, {"name", "txtSenha"}}, 5000, &error));
+    EXPECT_EQ(error, QStringLiteral("O formulário hospedeiro não oferece o membro \"txtSenha\"."));
+
+    host.unload();
+    EXPECT_FALSE(proxy.read(QStringLiteral("txtStatus"), &error));
+    EXPECT_EQ(error, QStringLiteral("O formulário hospedeiro foi fechado."));
+
+    Ipc::HostForm forged(QStringLiteral("../proc-1"), QStringLiteral("x"));
+    EXPECT_FALSE(forged.caption(&error));
+    Ipc::HostForm gone(Ipc::endpointName(999999999), QStringLiteral("x"));
+    EXPECT_FALSE(gone.caption(&error));
+    EXPECT_EQ(error, QStringLiteral("O programa hospedeiro não está mais em execução."));
+}

@@ -1,0 +1,228 @@
+// The plug-in host routines against real plug-in processes in a temporary
+// program folder.
+#include "platform/forms/Form.h"
+#include "platform/ipc/IpcFixture.h"
+#include "platform/ipc/WindowDirectory.h"
+#include "shell/plugins/modPlugin.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// A host form as the launcher carries it: the plug-in menu with its two
+// design elements, and the members plug-ins read.
+class Launcher : public Form {
+public:
+    Launcher()
+    {
+        setCaption(QString());
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("mnuplugin"));
+        menu->addAction(QStringLiteral("Lista de Plugins:"));
+        menu->addSeparator();
+        status = new QLineEdit(QStringLiteral("Agora"), this);
+        status->setObjectName(QStringLiteral("txtStatus"));
+        auto* nick = new QLabel(this);
+        nick->setObjectName(QStringLiteral("lblNick"));
+    }
+    QMenu* menu;
+    QLineEdit* status;
+};
+
+// A book's menus: one design element each, names in other letter case.
+class Book : public Form {
+public:
+    Book()
+    {
+        setCaption(QStringLiteral("Agenda Corvane"));
+        plugins = new QMenu(this);
+        plugins->setObjectName(QStringLiteral("mnuPlugin"));
+        plugins->addAction(QStringLiteral("PlugIns"));
+        bio = new QMenu(this);
+        bio->setObjectName(QStringLiteral("MNUBIO"));
+        bio->addAction(QStringLiteral("Bio"));
+        auto* status = new QLineEdit(QStringLiteral("Agenda"), this);
+        status->setObjectName(QStringLiteral("txtStatus"));
+    }
+    QMenu* plugins;
+    QMenu* bio;
+};
+
+struct Entry {
+    int index;
+    QString caption;
+    QString tag;
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Entry& e)
+{
+    return os << e.index << " " << e.caption.toStdString() << " " << e.tag.toStdString();
+}
+
+std::vector<Entry> entries(QMenu* menu)
+{
+    std::vector<Entry> result;
+    const auto actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        if (!actions[i]->data().isNull()) {
+            EXPECT_TRUE(actions[i]->isVisible() && actions[i]->isEnabled());
+            result.push_back({i, actions[i]->text(), actions[i]->data().toString()});
+        }
+    return result;
+}
+
+} // namespace
+
+class PluginHost : public IpcFixture {
+protected:
+    // The plug-in's window, as the window directory lists it.
+    static bool showsWindow(const QString& caption) { return otherCaptions().contains(caption); }
+};
+
+TEST_F(PluginHost, ListsPluginsInNameOrderAfterTheDesignElements)
+{
+    auto& launcher = Forms::get<Launcher>();
+    EXPECT_TRUE(modPlugin::LoadPlugins(launcher));
+    EXPECT_EQ(launcher.menu->actions().size(), 2);
+
+    for (const char* name : {"CrPGama", "crpBeta", "CrPAlfa"})
+        ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
+    // Not plug-in files: a suffix, a folder.
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPAlfa.bak")));
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("CrPPasta")));
+
+    QString error;
+    EXPECT_TRUE(modPlugin::LoadPlugins(launcher, &error)) << error.toStdString();
+    EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {
+                                          {2, "Ação Alfa", "CrPAlfa.clsPluginInterface"},
+                                          {3, "Ação Beta", "crpBeta.clsPluginInterface"},
+                                          {4, "Ação Gama", "CrPGama.clsPluginInterface"},
+                                      }));
+    // Identify loads nothing, so each server ends once released.
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+}
+
+TEST_F(PluginHost, AFileThatIsNoPluginStopsTheListingThere)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPAlfa")));
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPGama")));
+    const QList<QPair<QByteArray, bool>> impostors {{"#!/bin/sh\nexit 0\n", true}, {"texto\n", false}};
+    for (const auto& [content, executable] : impostors) {
+        QFile::remove(file(QStringLiteral("CrPBeta")));
+        ASSERT_TRUE(writeFile(QStringLiteral("CrPBeta"), content, executable));
+        auto& launcher = Forms::get<Launcher>();
+        QString error;
+        EXPECT_FALSE(modPlugin::LoadPlugins(launcher, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("CrPBeta.clsPluginInterface"))) << error.toStdString();
+        EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {{2, "Ação Alfa", "CrPAlfa.clsPluginInterface"}}));
+        launcher.unload();
+    }
+}
+
+TEST_F(PluginHost, FixedNameVariantsListTheirOwnFileIntoTheirMenu)
+{
+    for (const char* name : {"CrPAlb", "CrPCic", "crpbio", "CrPTel"})
+        ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
+    auto& book = Forms::get<Book>();
+    EXPECT_TRUE(modPlugin::LoadPluginCic(book));
+    EXPECT_TRUE(modPlugin::LoadPluginAlb(book));
+    EXPECT_TRUE(modPlugin::LoadPluginBio(book));
+    EXPECT_EQ(entries(book.plugins), (std::vector<Entry> {
+                                         {1, "Ação Cic", "CrPCic.clsPluginInterface"},
+                                         {2, "Ação Alb", "CrPAlb.clsPluginInterface"},
+                                     }));
+    EXPECT_EQ(entries(book.bio), (std::vector<Entry> {{1, "Ação bio", "crpbio.clsPluginInterface"}}));
+
+    EXPECT_EQ(modPlugin::AddPluginMenu(book, QStringLiteral("Outro"), QStringLiteral("X.clsPluginInterface")), 0);
+    EXPECT_EQ(entries(book.plugins).back(), (Entry {3, "Outro", "X.clsPluginInterface"}));
+}
+
+TEST_F(PluginHost, RunShowsThePluginsErrorTextWithOkOnly)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPErro")));
+    auto& launcher = Forms::get<Launcher>();
+    modPlugin::RunPlugin(QStringLiteral("CrPErro.clsPluginInterface"), launcher);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Falha de teste em Erro"));
+    EXPECT_EQ(dialogs.messages()[0].style, 0);
+    // Nothing is undone: the window shown before the failure stays.
+    EXPECT_TRUE(showsWindow(QStringLiteral("Janela Erro")));
+}
+
+TEST_F(PluginHost, AMissingPluginShowsItsIdAndTheReason)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPAlfa")));
+    auto& launcher = Forms::get<Launcher>();
+    ASSERT_TRUE(modPlugin::LoadPlugins(launcher));
+    ASSERT_TRUE(waitFor([] { return !isServed(QStringLiteral("CrPAlfa.clsPluginInterface")); }));
+    ASSERT_TRUE(QFile::remove(file(QStringLiteral("CrPAlfa"))));
+
+    modPlugin::RunPlugin(launcher.menu->actions().at(2)->data().toString(), launcher);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const auto& shown = dialogs.messages()[0];
+    EXPECT_EQ(shown.style, 16);
+    EXPECT_TRUE(shown.prompt.startsWith(QStringLiteral("CrPAlfa.clsPluginInterface - Erro ao executar PlugIn\r\n"
+                                                       "Não foi possível criar o objeto CrPAlfa.clsPluginInterface: ")))
+        << shown.prompt.toStdString();
+    EXPECT_TRUE(shown.prompt.contains(QStringLiteral("não existe")));
+}
+
+TEST_F(PluginHost, APluginReadsItsHostLiveUntilTheHostFormCloses)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPCic")));
+    auto& book = Forms::get<Book>();
+    modPlugin::RunPlugin(QStringLiteral("CrPCic.clsPluginInterface"), book);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // Read during Run, before it returned.
+    EXPECT_EQ(otherCaptions(), QStringList {QStringLiteral("Cic: Agenda Corvane/Agenda")});
+
+    book.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->setText(QStringLiteral("Agora"));
+    EXPECT_TRUE(waitFor([] { return showsWindow(QStringLiteral("Cic: Agenda Corvane/Agora")); }));
+
+    book.unload();
+    EXPECT_TRUE(waitFor([] { return showsWindow(QStringLiteral("Cic: erro: O formulário hospedeiro foi fechado.")); }));
+
+    // The object was released when Run returned: closing its window ends the plug-in.
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("Cic: erro: O formulário hospedeiro foi fechado.")));
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+}
+
+TEST_F(PluginHost, ASecondRunRetargetsTheRunningPlugin)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPCic")));
+    auto& launcher = Forms::get<Launcher>();
+    auto& book = Forms::get<Book>();
+    modPlugin::RunPlugin(QStringLiteral("CrPCic.clsPluginInterface"), launcher);
+    EXPECT_TRUE(waitFor([] { return showsWindow(QStringLiteral("Cic: /Agora")); }));
+    modPlugin::RunPlugin(QStringLiteral("crpcic.clsplugininterface"), book);
+    EXPECT_EQ(otherCaptions(), QStringList {QStringLiteral("Cic: Agenda Corvane/Agenda")});
+    EXPECT_EQ(otherProcesses().size(), 1);
+    // The first host is no longer read.
+    launcher.status->setText(QStringLiteral("mudou"));
+    QTest::qWait(400);
+    EXPECT_EQ(otherCaptions(), QStringList {QStringLiteral("Cic: Agenda Corvane/Agenda")});
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PluginHost, APluginFailsCleanlyWhenItsHostProgramEnds)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPTel")));
+    QProcess host;
+    host.start(QStringLiteral(CORVANE_TESTHOST), {QStringLiteral("Anfitrião"), QStringLiteral("CrPTel.clsPluginInterface")});
+    ASSERT_TRUE(waitFor([&] { return host.canReadLine(); }));
+    EXPECT_EQ(host.readLine().trimmed(), "ran");
+    EXPECT_TRUE(showsWindow(QStringLiteral("Tel: Anfitrião/Agora")));
+
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("anfitrião")));
+    ASSERT_TRUE(ended(host, 10000));
+    EXPECT_TRUE(waitFor([] {
+        return showsWindow(QStringLiteral("Tel: erro: O programa hospedeiro não está mais em execução."));
+    }));
+}
