@@ -1,0 +1,391 @@
+// The agenda's heavy paths over 100,000 appointments, each beside the same
+// work done with a bare sqlite3_prepare/sqlite3_step loop on the same
+// connection: open the book's query through a data control and show the
+// first row; move to the last row; find the first row of a date; add
+// 10,000 rows one addNew/update at a time. The ratios are printed at the
+// end, with the memory the open 100,000-row set takes.
+#include "platform/db/BoundControls.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/services/Settings.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kAdded = 10000;
+const char* const kQuery = "select * from agenda order by data desc,hora asc";
+const QDate kFirstDay(1990, 1, 1);
+
+Database* g_db = nullptr;
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The agenda window's data side: a data control, its bound controls and grid.
+struct AgendaSide {
+    QWidget window;
+    DataControl* data = new DataControl(&window);
+    QLabel* lbldata = new QLabel(&window);
+    QLineEdit* txthora = new QLineEdit(&window);
+    QPlainTextEdit* text1 = new QPlainTextEdit(&window);
+    QLineEdit* txtrealizado = new QLineEdit(&window);
+    DataGrid* grid = new DataGrid(&window);
+
+    AgendaSide()
+    {
+        data->setDatabase(*g_db);
+        data->setRecordSource(QString::fromLatin1(kQuery));
+        data->bind(lbldata, QStringLiteral("data"));
+        data->bind(txthora, QStringLiteral("hora"));
+        data->bind(text1, QStringLiteral("compromisso"));
+        data->bind(txtrealizado, QStringLiteral("realizado"));
+        grid->setDataSource(data);
+        window.resize(800, 600);
+        window.show();
+    }
+};
+
+sqlite3_stmt* prepare(const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(g_db->nativeHandle(), sql, -1, &s, nullptr);
+    return s;
+}
+
+void readRow(sqlite3_stmt* s)
+{
+    for (int c = 0; c < sqlite3_column_count(s); ++c)
+        benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+}
+
+void readValues(Recordset& rs)
+{
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        benchmark::DoNotOptimize(rs.value(c));
+}
+
+// ---- Open the book's query and show the first row ----
+
+void BM_Open_Recordset(benchmark::State& state)
+{
+    Recordset rs;
+    for (auto _ : state) {
+        rs.open(*g_db, QString::fromLatin1(kQuery));
+        readValues(rs);
+    }
+}
+BENCHMARK(BM_Open_Recordset)->Unit(benchmark::kMicrosecond);
+
+void BM_Open_DataControl(benchmark::State& state)
+{
+    AgendaSide side;
+    for (auto _ : state) {
+        side.data->refresh();
+        benchmark::DoNotOptimize(side.lbldata->text());
+    }
+}
+BENCHMARK(BM_Open_DataControl)->Unit(benchmark::kMicrosecond);
+
+void BM_Open_Bare(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sqlite3_stmt* s = prepare(kQuery);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+        sqlite3_finalize(s);
+    }
+}
+BENCHMARK(BM_Open_Bare)->Unit(benchmark::kMicrosecond);
+
+// ---- Move to the last row ----
+
+void BM_MoveLast_Recordset(benchmark::State& state)
+{
+    Recordset rs;
+    for (auto _ : state) {
+        rs.open(*g_db, QString::fromLatin1(kQuery));
+        rs.moveLast();
+        readValues(rs);
+    }
+}
+BENCHMARK(BM_MoveLast_Recordset)->Unit(benchmark::kMillisecond);
+
+void BM_MoveLast_DataControl(benchmark::State& state)
+{
+    AgendaSide side;
+    for (auto _ : state) {
+        side.data->refresh();
+        side.data->recordset().moveLast();
+        benchmark::DoNotOptimize(side.lbldata->text());
+    }
+}
+BENCHMARK(BM_MoveLast_DataControl)->Unit(benchmark::kMillisecond);
+
+void BM_MoveLast_Bare(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sqlite3_stmt* s = prepare(kQuery);
+        // Stepping to the end; the row stepped last is the one kept.
+        while (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+    }
+}
+BENCHMARK(BM_MoveLast_Bare)->Unit(benchmark::kMillisecond);
+
+// ---- Find the first appointment of a day ----
+
+QDate dayOf(int i)
+{
+    return kFirstDay.addDays((i * 7919) % (kRows / 4));
+}
+
+void BM_FindFirst_Recordset(benchmark::State& state)
+{
+    Recordset rs;
+    rs.open(*g_db, QString::fromLatin1(kQuery));
+    rs.moveLast();
+    int i = 0;
+    for (auto _ : state) {
+        rs.findFirst(QStringLiteral("data = ?"), {dayOf(i++)});
+        readValues(rs);
+    }
+}
+BENCHMARK(BM_FindFirst_Recordset)->Unit(benchmark::kMicrosecond);
+
+void BM_FindFirst_DataControl(benchmark::State& state)
+{
+    AgendaSide side;
+    Recordset& rs = side.data->recordset();
+    rs.moveLast();
+    int i = 0;
+    for (auto _ : state) {
+        rs.findFirst(QStringLiteral("data = ?"), {dayOf(i++)});
+        benchmark::DoNotOptimize(side.lbldata->text());
+    }
+}
+BENCHMARK(BM_FindFirst_DataControl)->Unit(benchmark::kMicrosecond);
+
+void BM_FindFirst_Bare(benchmark::State& state)
+{
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* s = prepare("select * from agenda where data = ? order by data desc,hora asc");
+        const QByteArray day = dayOf(i++).toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(s, 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            readRow(s);
+        sqlite3_finalize(s);
+    }
+}
+BENCHMARK(BM_FindFirst_Bare)->Unit(benchmark::kMicrosecond);
+
+// ---- Add 10,000 rows one at a time ----
+
+void removeAdded()
+{
+    g_db->execute(QStringLiteral("DELETE FROM agenda WHERE codigo > ?"), {kRows});
+}
+
+void BM_AddNew10k_Recordset(benchmark::State& state)
+{
+    Recordset rs;
+    rs.open(*g_db, QString::fromLatin1(kQuery));
+    for (auto _ : state) {
+        for (int i = 0; i < kAdded; ++i) {
+            rs.addNew();
+            rs.setValue(1, QDate(2004, 3, 17));
+            rs.setValue(2, QStringLiteral("08:30"));
+            rs.setValue(3, QStringLiteral("novo compromisso"));
+            rs.setValue(4, QStringLiteral("Não"));
+            rs.update();
+        }
+        state.PauseTiming();
+        removeAdded();
+        rs.requery();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddNew10k_Recordset)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AddNew10k_DataControl(benchmark::State& state)
+{
+    AgendaSide side;
+    Recordset& rs = side.data->recordset();
+    for (auto _ : state) {
+        for (int i = 0; i < kAdded; ++i) {
+            rs.addNew();
+            side.lbldata->setText(QStringLiteral("17/03/2004"));
+            side.txthora->setText(QStringLiteral("08:30"));
+            side.text1->setPlainText(QStringLiteral("novo compromisso"));
+            side.txtrealizado->setText(QStringLiteral("Não"));
+            rs.update();
+        }
+        state.PauseTiming();
+        removeAdded();
+        side.data->refresh();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddNew10k_DataControl)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AddNew10k_Bare(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sqlite3_stmt* s = prepare("INSERT INTO agenda (data, hora, compromisso, realizado) VALUES (?, ?, ?, ?)");
+        for (int i = 0; i < kAdded; ++i) {
+            sqlite3_bind_text(s, 1, "2004-03-17", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, "08:30", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 3, "novo compromisso", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 4, "N\xc3\xa3o", -1, SQLITE_STATIC);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        state.PauseTiming();
+        removeAdded();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddNew10k_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each run's time per iteration, for the ratios.
+class Collecting : public benchmark::ConsoleReporter {
+public:
+    QMap<QString, double> ns;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                ns[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime()
+                    * (r.time_unit == benchmark::kMillisecond ? 1e6 : r.time_unit == benchmark::kMicrosecond ? 1e3 : 1);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+bool fillAgenda()
+{
+    if (!g_db->execute(QStringLiteral(
+            "INSERT INTO agenda (data, hora, compromisso, realizado, detalhes, cript) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT date('1990-01-01', '+' || (i / 4) || ' days'), "
+            "       printf('%02d:%02d', 8 + (i % 4) * 3, (i * 7) % 60), "
+            "       'compromisso ' || i, CASE i % 3 WHEN 0 THEN 'Sim' ELSE 'Não' END, "
+            "       'detalhes do compromisso número ' || i, 'nao' FROM n")
+                           .arg(kRows - 1)))
+        return false;
+    return g_db->scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt() == kRows;
+}
+
+long heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+}
+
+// Memory of the open set read to its end and found in: the record set
+// alone, and the agenda's data control with its bound controls and grid.
+struct Memory {
+    double setHeapMB = 0, setResidentMB = 0, windowHeapMB = 0;
+};
+
+Memory measureMemory()
+{
+    Memory m;
+    constexpr double MB = 1024.0 * 1024.0;
+    {
+        const long heap = heapBytes(), resident = residentBytes();
+        Recordset rs;
+        rs.open(*g_db, QString::fromLatin1(kQuery));
+        rs.moveLast();
+        rs.findFirst(QStringLiteral("data = ?"), {dayOf(1)});
+        m.setHeapMB = double(heapBytes() - heap) / MB;
+        m.setResidentMB = double(residentBytes() - resident) / MB;
+    }
+    {
+        const long heap = heapBytes();
+        AgendaSide side;
+        Recordset& rs = side.data->recordset();
+        rs.moveLast();
+        rs.findFirst(QStringLiteral("data = ?"), {dayOf(1)});
+        m.windowHeapMB = double(heapBytes() - heap) / MB;
+    }
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
+    InstallationSettings::reload();
+    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (!db.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    g_db = &db;
+    if (!fillAgenda()) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+
+    const Memory memory = measureMemory();
+    benchmark::Initialize(&argc, argv);
+    Collecting reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    auto timeOf = [&](const QString& name) {
+        const auto it = reporter.ns.constFind(name + QStringLiteral("/iterations:3"));
+        return it != reporter.ns.cend() ? it.value() : reporter.ns.value(name);
+    };
+    std::printf("\n%-30s %14s %14s %12s %11s %11s\n", "100,000 appointments", "record set", "data control",
+                "bare loop", "set/bare", "window/bare");
+    const char* const pairs[][2] = {{"Open and show the first row", "BM_Open"},
+                                    {"Move to the last row", "BM_MoveLast"},
+                                    {"FindFirst on a date", "BM_FindFirst"},
+                                    {"Add 10,000 rows", "BM_AddNew10k"}};
+    for (const auto& p : pairs) {
+        const QString base = QString::fromLatin1(p[1]);
+        const double set = timeOf(base + QStringLiteral("_Recordset"));
+        const double window = timeOf(base + QStringLiteral("_DataControl"));
+        const double bare = timeOf(base + QStringLiteral("_Bare"));
+        if (set > 0 && window > 0 && bare > 0)
+            std::printf("%-30s %11.3f ms %11.3f ms %9.3f ms %10.2fx %10.2fx\n", p[0], set / 1e6, window / 1e6,
+                        bare / 1e6, set / bare, window / bare);
+    }
+    std::printf("Memory of the open 100,000-row set: %.1f MB allocated (%.1f MB resident); "
+                "with the window's controls and grid: %.1f MB\n",
+                memory.setHeapMB, memory.setResidentMB, memory.windowHeapMB);
+    benchmark::Shutdown();
+    g_db = nullptr;
+    return 0;
+}

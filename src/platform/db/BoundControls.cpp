@@ -1,0 +1,221 @@
+#include "platform/db/BoundControls.h"
+
+#include "platform/db/DataControl.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+// ---- DataGrid -----------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget* parent)
+    : QFrame(parent), m_caption(new QLabel(this)), m_view(new QTableView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setAutoFillBackground(true);
+    m_caption->hide();
+    layout->addWidget(m_caption);
+    layout->addWidget(m_view);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
+    // Fixed row heights and no row numbers: the view never measures the
+    // rows it does not show.
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    // A click on the view's current row while a new record is pending
+    // changes no current index, and must still leave the new record.
+    connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) { picked(i); });
+}
+
+void DataGrid::setDataSource(DataControl* source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    auto* old = m_model;
+    auto* oldSelection = m_view->selectionModel();
+    m_model = source ? new RecordsetModel(source, this) : nullptr;
+    m_view->setModel(m_model);
+    delete oldSelection;
+    delete old;
+    if (!source)
+        return;
+    connect(source, &DataControl::reposition, this, &DataGrid::follow);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { picked(current); });
+
+    follow();
+}
+
+void DataGrid::setColumns(const QVector<Column>& columns)
+{
+    if (m_model)
+        m_model->setColumns(columns);
+    follow();
+}
+
+void DataGrid::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+}
+
+QString DataGrid::caption() const
+{
+    return m_caption->text();
+}
+
+int DataGrid::currentRow() const
+{
+    const QModelIndexList rows = m_view->selectionModel() ? m_view->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void DataGrid::follow()
+{
+    if (!m_model || !m_source)
+        return;
+    m_following = true;
+    const int row = m_source->currentRecordset().absolutePosition();
+    auto* sel = m_view->selectionModel();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const QModelIndex i = m_model->index(row, std::max(0, m_view->currentIndex().column()));
+        // Moving the view's current index costs the view a pass over all
+        // rows after rows were added; a record that comes back (after an
+        // addition) keeps it.
+        if (m_view->currentIndex().row() == row)
+            sel->select(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else
+            sel->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_view->isVisible())
+            m_view->scrollTo(i);
+    } else {
+        // No current record (a new one pending, or none at all).
+        sel->clearSelection();
+    }
+    m_following = false;
+}
+
+void DataGrid::picked(const QModelIndex& current)
+{
+    if (m_following || !m_source || !current.isValid())
+        return;
+    m_source->moveToRow(current.row());
+    // Saving the record being left may have failed: show where the set stands.
+    follow();
+}
+
+// ---- DataList -----------------------------------------------------------------------
+
+DataList::DataList(QWidget* parent)
+    : QListView(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& i) { emit itemClicked(i.row(), i.data().toString()); });
+}
+
+void DataList::setRowSource(DataControl* source, const QString& listField)
+{
+    auto* old = m_model;
+    auto* oldSelection = selectionModel();
+    m_model = source ? new RecordsetModel(source, this) : nullptr;
+    if (m_model)
+        m_model->setColumns({{listField, listField, {}}});
+    setModel(m_model);
+    delete oldSelection;
+    delete old;
+}
+
+QString DataList::text() const
+{
+    return currentIndex().isValid() ? currentIndex().data().toString() : QString();
+}
+
+int DataList::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+// ---- DataCombo ----------------------------------------------------------------------
+
+DataCombo::DataCombo(QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void DataCombo::setRowSource(DataControl* source, const QString& listField)
+{
+    keepText();
+    // setModel() deletes the combo's previous model, which it owns.
+    m_model = source ? new RecordsetModel(source, this) : nullptr;
+    if (m_model) {
+        m_model->setColumns({{listField, listField, {}}});
+        // The list changing under the combo must not change its bound text.
+        connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataCombo::keepText);
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DataCombo::restoreText);
+        connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &DataCombo::keepText);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataCombo::restoreText);
+        connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &DataCombo::keepText);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataCombo::restoreText);
+        setModel(m_model);
+        setModelColumn(0);
+    }
+    restoreText();
+}
+
+void DataCombo::keepText()
+{
+    m_kept = currentText();
+}
+
+void DataCombo::restoreText()
+{
+    if (currentText() == m_kept)
+        return;
+    if (isEditable())
+        setEditText(m_kept);
+    else
+        setCurrentIndex(findText(m_kept));
+}
+
+void DataCombo::setLocked(bool locked)
+{
+    m_locked = locked;
+    if (lineEdit())
+        lineEdit()->setReadOnly(locked);
+}
+
+void DataCombo::showPopup()
+{
+    if (!m_locked)
+        QComboBox::showPopup();
+}
+
+void DataCombo::keyPressEvent(QKeyEvent* e)
+{
+    if (m_locked) {
+        e->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void DataCombo::wheelEvent(QWheelEvent* e)
+{
+    if (m_locked)
+        return;
+    QComboBox::wheelEvent(e);
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QVector>
+
+class QWidget;
+
+// The data control of a window: a database, a record source (a table name
+// or a SELECT) and the record set that runs it, with the window's controls
+// bound to its fields.
+//
+// A bound control shows the field of the current record. A value written
+// into it, by the user or by code, is stored by the record set's update()
+// and also when the record set leaves a record whose bound values changed
+// (another row picked in the grid, a move, a refresh, the window
+// unloading). Bound kinds: QLineEdit (masked fields too), QLabel,
+// QCheckBox (yes/no), QTextEdit and QPlainTextEdit (their plain text),
+// QComboBox (its text).
+//
+// The record set opens when the window is first shown, on refresh(), or
+// when code first asks for recordset().
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject* parent = nullptr);
+    ~DataControl() override;
+
+    // The file; the installation's password is used (none for the psalms book).
+    void setDatabaseName(const QString& path);
+    QString databaseName() const;
+    // Or a connection the window opened itself.
+    void setDatabase(const Database& db);
+    Database database() const;
+
+    void setRecordSource(const QString& source, const QVariantList& params = {});
+    QString recordSource() const;
+
+    // Runs the record source again; the first row becomes current. Changes
+    // in bound controls are saved first.
+    bool refresh();
+    // Always the same object, reopened by refresh(); closed (every call
+    // failing with its reason) when the source could not be opened.
+    Recordset& recordset();
+    // The record set as it stands, without opening it (grids and lists).
+    Recordset& currentRecordset() { return m_rs; }
+    QString lastError() const;
+
+    void bind(QWidget* control, const QString& field);
+    void unbind(QWidget* control);
+    QString boundField(QWidget* control) const;
+    // Whether a bound control holds a value other than the one it was given.
+    bool dataChanged() const;
+    bool dataChanged(QWidget* control) const;
+    // Shows the current record again; typed changes are dropped.
+    void updateControls();
+
+    // Makes a row of the set current, as a click in a grid does; false when
+    // saving the record being left failed.
+    bool moveToRow(int row);
+
+    // Saves bound changes and closes the record set (the window unloads).
+    void close();
+
+signals:
+    // A record became current.
+    void reposition();
+    // Before a record is left. Set action to DataAction::Cancel to stay on
+    // it; save tells whether changed bound values are stored.
+    void validate(DataAction& action, bool& save);
+    // A failure no caller can be told of (opening when the window shows,
+    // saving on leaving a record). Shown in a message box unless a handler
+    // clears showMessage.
+    void errorOccurred(const QString& text, bool& showMessage);
+
+    // For grids and lists over the set.
+    void rowsLoaded(int first, int last);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void rowsReset();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        QString field;
+        QVariant shown;
+    };
+
+    // What the record set tells this control.
+    class Listener : public RecordsetListener {
+    public:
+        explicit Listener(DataControl* dc) : m_dc(dc) {}
+        bool recordLeaving(DataAction action) override { return m_dc->leaving(action); }
+        bool writingRecord() override { return m_dc->writeBound(); }
+        bool hasPendingChanges() const override { return m_dc->dataChanged(); }
+        void currentChanged() override { m_dc->showCurrent(); }
+        void rowsLoaded(int first, int last) override { emit m_dc->rowsLoaded(first, last); }
+        void rowRemoved(int row) override { emit m_dc->rowRemoved(row); }
+        void rowChanged(int row) override { emit m_dc->rowChanged(row); }
+        void rowsReset() override { emit m_dc->rowsReset(); }
+
+    private:
+        DataControl* m_dc;
+    };
+
+    bool leaving(DataAction action);
+    bool writeBound();
+    bool openNow(bool report);
+    void attachToWindow();
+    void showCurrent();
+    void report(const QString& text);
+    bool changed(const Binding& b) const;
+    static QVariant readControl(QWidget* w);
+    void writeControl(QWidget* w, const QVariant& value, Db::FieldType type);
+
+    QString m_databaseName;
+    Database m_db;
+    QString m_source;
+    QVariantList m_params;
+    Recordset m_rs;
+    QVector<Binding> m_bindings;
+    QString m_error;
+    bool m_opened = false;
+    bool m_saving = false;
+    bool m_attached = false;
+    Listener m_listener{this};
+};

@@ -1,0 +1,664 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlFunctions.h"
+#include "platform/forms/Paths.h"
+#include "platform/services/Settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+static void initSchemaResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(corvane_sql);
+        done = true;
+    }
+}
+
+namespace Db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 60000;
+constexpr int kStatementCache = 48;
+constexpr int kIdleChunk = 4096;
+const QByteArray kPlainHeader("SQLite format 3\0", 16);
+
+QHash<QString, std::weak_ptr<Connection>>& registry()
+{
+    static QHash<QString, std::weak_ptr<Connection>> r;
+    return r;
+}
+
+QByteArray digestOf(const QString& password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
+// Resets a statement and its bindings when the scope ends.
+struct Reset {
+    sqlite3_stmt* s;
+    ~Reset()
+    {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+bool applyKey(sqlite3* db, const QString& password)
+{
+    if (password.isEmpty())
+        return true;
+    QByteArray key = password.toUtf8();
+    const int rc = sqlite3_key(db, key.constData(), int(key.size()));
+    key.fill('\0');
+    return rc == SQLITE_OK;
+}
+
+QString schemaName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName().toLower();
+}
+
+QString schemaResource(const QString& path)
+{
+    return QStringLiteral(":/corvane/sql/%1.sql").arg(schemaName(path));
+}
+
+// The schema, then the content files of the book's folder in name order.
+QStringList schemaScripts(const QString& path)
+{
+    initSchemaResources();
+    QStringList scripts;
+    QFile base(schemaResource(path));
+    if (!base.open(QIODevice::ReadOnly))
+        return scripts;
+    scripts << QString::fromUtf8(base.readAll());
+    QStringList extra;
+    QDirIterator it(QStringLiteral(":/corvane/sql/%1").arg(schemaName(path)), {QStringLiteral("*.sql")}, QDir::Files);
+    while (it.hasNext())
+        extra << it.next();
+    std::sort(extra.begin(), extra.end());
+    for (const QString& f : extra) {
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly))
+            scripts << QString::fromUtf8(file.readAll());
+    }
+    return scripts;
+}
+
+void removeWithSidecars(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(path + suffix);
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Builds the book in a hidden file beside it and links it into place, so a
+// half-made file is never left under the book's name and a file that
+// appeared meanwhile is never replaced.
+bool createFromSchema(const QString& path, const QString& password, QString* error)
+{
+    const QStringList scripts = schemaScripts(path);
+    if (scripts.isEmpty()) {
+        *error = QStringLiteral("O banco de dados %1 não foi encontrado.").arg(fileLabel(path));
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.dir().exists()) {
+        *error = QStringLiteral("Não foi possível criar o banco de dados %1: a pasta não existe.").arg(fileLabel(path));
+        return false;
+    }
+    const QString temp = info.dir().filePath(QStringLiteral(".%1.novo-%2")
+                                                 .arg(info.fileName())
+                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    auto failWith = [&](const QString& why) {
+        if (db)
+            sqlite3_close(db);
+        removeWithSidecars(temp);
+        *error = QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(fileLabel(path), why);
+        return false;
+    };
+    if (rc != SQLITE_OK)
+        return failWith(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (!applyKey(db, password))
+        return failWith(QStringLiteral("a criptografia não está disponível."));
+    registerFunctions(db);
+    auto exec = [&](const QString& sql) {
+        char* msg = nullptr;
+        const int r = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+        const QString text = msg ? QString::fromUtf8(msg) : QString();
+        sqlite3_free(msg);
+        return r == SQLITE_OK ? QString() : (text.isEmpty() ? QStringLiteral("erro %1").arg(r) : text);
+    };
+    QString why = exec(QStringLiteral("BEGIN"));
+    for (const QString& s : scripts)
+        if (why.isEmpty())
+            why = exec(s);
+    if (why.isEmpty())
+        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (why.isEmpty())
+        why = exec(QStringLiteral("COMMIT"));
+    if (why.isEmpty())
+        why = exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!why.isEmpty())
+        return failWith(why);
+    sqlite3_close(db);
+    db = nullptr;
+
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(path);
+    if (::link(from.constData(), to.constData()) != 0 && errno != EEXIST) {
+        // File systems without hard links: rename, still never over a file.
+        if (QFileInfo::exists(path) || ::rename(from.constData(), to.constData()) != 0) {
+            removeWithSidecars(temp);
+            if (QFileInfo::exists(path))
+                return true;
+            *error = QStringLiteral("Não foi possível criar o banco de dados %1.").arg(fileLabel(path));
+            return false;
+        }
+    }
+    removeWithSidecars(temp);
+    syncFolder(info.absolutePath());
+    return true;
+}
+
+} // namespace
+
+QString fileLabel(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+Connection::Connection(sqlite3* db, const QString& path, const QByteArray& keyDigest)
+    : m_db(db), m_path(path), m_keyDigest(keyDigest)
+{
+    m_idle.setInterval(0);
+    connect(&m_idle, &QTimer::timeout, this, [this] { readWhileIdle(); });
+}
+
+Connection::~Connection()
+{
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : std::as_const(m_idleStatements))
+        sqlite3_finalize(s);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql, QString* error)
+{
+    auto it = m_idleStatements.find(sql);
+    if (it != m_idleStatements.end()) {
+        sqlite3_stmt* s = it.value();
+        m_idleStatements.erase(it);
+        return s;
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = message(rc);
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void Connection::giveBackStatement(const QString& sql, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_idleStatements.size() >= kStatementCache) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_idleStatements.insert(sql, stmt);
+}
+
+int Connection::schemaCookie()
+{
+    sqlite3_stmt* s = statement(QStringLiteral("PRAGMA schema_version"), nullptr);
+    if (!s)
+        return -1;
+    Reset reset{s};
+    return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+}
+
+std::shared_ptr<SourcePlan> Connection::plan(const QString& source)
+{
+    const int cookie = schemaCookie();
+    if (cookie != m_plansCookie || cookie < 0) {
+        m_plans.clear();
+        m_plansCookie = cookie;
+        return nullptr;
+    }
+    return m_plans.value(source);
+}
+
+void Connection::keepPlan(const QString& source, std::shared_ptr<SourcePlan> plan)
+{
+    if (m_plans.size() > 256)
+        m_plans.clear();
+    m_plans.insert(source, std::move(plan));
+}
+
+sqlite3_stmt* Connection::statement(const QString& sql, QString* error)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        m_statementOrder.removeOne(sql);
+        m_statementOrder.append(sql);
+        return it.value();
+    }
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = message(rc);
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    if (m_statementOrder.size() >= kStatementCache) {
+        const QString old = m_statementOrder.takeFirst();
+        sqlite3_finalize(m_statements.take(old));
+    }
+    m_statements.insert(sql, s);
+    m_statementOrder.append(sql);
+    return s;
+}
+
+void Connection::addPendingReader(PendingReader* r)
+{
+    if (!m_readers.contains(r))
+        m_readers.append(r);
+    if (!m_idle.isActive())
+        m_idle.start();
+}
+
+void Connection::removePendingReader(PendingReader* r)
+{
+    m_readers.removeAll(r);
+    if (m_readers.isEmpty())
+        m_idle.stop();
+}
+
+void Connection::finishReaders()
+{
+    while (!m_readers.isEmpty())
+        m_readers.first()->readAll();
+}
+
+void Connection::readWhileIdle()
+{
+    if (m_readers.isEmpty()) {
+        m_idle.stop();
+        return;
+    }
+    const auto readers = m_readers;
+    for (PendingReader* r : readers)
+        if (m_readers.contains(r))
+            r->readSome(kIdleChunk);
+}
+
+QString Connection::message(int rc) const
+{
+    return message(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+QString Connection::message(int rc, const QString& detail) const
+{
+    const QString file = fileLabel(m_path);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados %1 está ocupado por outro programa. Tente novamente.").arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O banco de dados %1 está danificado.").arg(file);
+    case SQLITE_NOTADB:
+        return QStringLiteral("Não foi possível ler o banco de dados %1: a senha não confere ou o arquivo está danificado.")
+            .arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("Não há espaço em disco para gravar o banco de dados %1.").arg(file);
+    case SQLITE_READONLY:
+        return QStringLiteral("O banco de dados %1 não pode ser alterado.").arg(file);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("Não foi possível ler ou gravar o banco de dados %1.").arg(file);
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("O banco de dados %1 recusou o valor: %2").arg(file, detail);
+    default:
+        return QStringLiteral("Erro no banco de dados %1: %2").arg(file, detail);
+    }
+}
+
+} // namespace Db
+
+using namespace Db;
+
+struct Database::State {
+    std::shared_ptr<Connection> conn;
+    QString path;
+    QString error;
+    ErrorCode code = ErrorCode::None;
+    int changes = 0;
+};
+
+Database::Database()
+    : d(std::make_shared<State>())
+{
+}
+
+Database::Database(std::shared_ptr<Connection> conn)
+    : d(std::make_shared<State>())
+{
+    d->path = conn ? conn->path() : QString();
+    d->conn = std::move(conn);
+}
+
+bool Database::fail(ErrorCode code, const QString& text)
+{
+    d->code = code;
+    d->error = text;
+    return false;
+}
+
+Database Database::open(const QString& path, const QString& password)
+{
+    Database db;
+    const QFileInfo info(path);
+    db.d->path = info.absoluteFilePath();
+    const QByteArray digest = digestOf(password);
+
+    if (!info.exists()) {
+        QString error;
+        if (!createFromSchema(db.d->path, password, &error)) {
+            db.fail(ErrorCode::NotOpen, error);
+            return db;
+        }
+    }
+    const QString canonical = QFileInfo(db.d->path).canonicalFilePath();
+    if (auto shared = registry().value(canonical).lock(); shared && shared->keyDigest() == digest) {
+        db.d->conn = shared;
+        return db;
+    }
+
+    const QString file = fileLabel(db.d->path);
+    // Look at the first bytes before SQLite does: an empty file would
+    // otherwise be taken for a new database and written into.
+    QFile raw(db.d->path);
+    if (!raw.open(QIODevice::ReadOnly)) {
+        db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível ler o banco de dados %1.").arg(file));
+        return db;
+    }
+    const QByteArray head = raw.read(16);
+    const qint64 size = raw.size();
+    raw.close();
+    if (size < 512) {
+        db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
+        return db;
+    }
+    if (!password.isEmpty() && head == kPlainHeader) {
+        db.fail(ErrorCode::NotOpen,
+                QStringLiteral("O arquivo %1 não é um banco de dados protegido pela senha da instalação.").arg(file));
+        return db;
+    }
+    if (password.isEmpty() && head != kPlainHeader) {
+        db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
+        return db;
+    }
+
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(db.d->path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close(handle);
+        db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(file));
+        return db;
+    }
+    auto conn = std::make_shared<Connection>(handle, db.d->path, digest);
+    if (!applyKey(handle, password)) {
+        db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível abrir o banco de dados %1: a criptografia não está disponível.").arg(file));
+        return db;
+    }
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    registerFunctions(handle);
+
+    // The first read decrypts the first page: a wrong key shows here.
+    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if ((rc & 0xff) == SQLITE_NOTADB && !password.isEmpty())
+            db.fail(ErrorCode::NotOpen,
+                    QStringLiteral("Não foi possível abrir o banco de dados %1: a senha não confere ou o arquivo está danificado.")
+                        .arg(file));
+        else if ((rc & 0xff) == SQLITE_NOTADB)
+            db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
+        else
+            db.fail(ErrorCode::NotOpen, conn->message(rc));
+        return db;
+    }
+    // WAL lets the programs that share a book read while one writes; NORMAL
+    // keeps every commit across a crash of the program.
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+
+    db.d->conn = conn;
+    const int version = db.schemaVersion();
+    if (version > SchemaVersion) {
+        db.d->conn.reset();
+        db.fail(ErrorCode::NotOpen,
+                QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
+        return db;
+    }
+    registry().insert(canonical, conn);
+    return db;
+}
+
+QString Database::passwordFor(const QString& fileName)
+{
+    if (QFileInfo(fileName).fileName().compare(QStringLiteral("sm.mdb"), Qt::CaseInsensitive) == 0)
+        return QString();
+    return InstallationSettings::instance().password();
+}
+
+Database Database::openBook(const QString& fileName)
+{
+    const QString path = Paths::inProgramFolder(fileName);
+    const QString password = passwordFor(fileName);
+    if (QFileInfo(fileName).fileName().compare(QStringLiteral("sm.mdb"), Qt::CaseInsensitive) != 0) {
+        const auto& settings = InstallationSettings::instance();
+        if (!settings.ok() || password.isEmpty()) {
+            Database db;
+            db.d->path = QFileInfo(path).absoluteFilePath();
+            db.fail(ErrorCode::NotOpen,
+                    settings.ok() ? QStringLiteral("A senha dos bancos de dados não foi encontrada.") : settings.errorText());
+            return db;
+        }
+    }
+    return open(path, password);
+}
+
+bool Database::isOpen() const
+{
+    return d->conn != nullptr;
+}
+
+void Database::close()
+{
+    d->conn.reset();
+}
+
+QString Database::path() const
+{
+    return d->path;
+}
+
+QString Database::lastError() const
+{
+    return d->error;
+}
+
+ErrorCode Database::lastErrorCode() const
+{
+    return d->code;
+}
+
+sqlite3* Database::nativeHandle() const
+{
+    return d->conn ? d->conn->db() : nullptr;
+}
+
+std::shared_ptr<Connection> Database::connection() const
+{
+    return d->conn;
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& source, const QVariantList& params) const
+{
+    auto rs = std::make_unique<Recordset>();
+    rs->open(*this, source, params);
+    return rs;
+}
+
+bool Database::execute(const QString& sql, const QVariantList& params)
+{
+    d->changes = 0;
+    if (!d->conn)
+        return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+    d->conn->finishReaders();
+    sqlite3* db = d->conn->db();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
+    if (rc != SQLITE_OK)
+        return fail(ErrorCode::Database, d->conn->message(rc));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(s, i + 1, params[i]);
+    do
+        rc = sqlite3_step(s);
+    while (rc == SQLITE_ROW);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        return fail(ErrorCode::Database, d->conn->message(rc));
+    d->changes = sqlite3_changes(db);
+    d->code = ErrorCode::None;
+    d->error.clear();
+    return true;
+}
+
+int Database::rowsAffected() const
+{
+    return d->changes;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    if (!d->conn) {
+        fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+        return {};
+    }
+    QString error;
+    sqlite3_stmt* s = d->conn->statement(sql, &error);
+    if (!s) {
+        fail(ErrorCode::Database, error);
+        return {};
+    }
+    Reset reset{s};
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(s, i + 1, params[i]);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW)
+        return fromColumn(s, 0, FieldType::Unknown);
+    if (rc != SQLITE_DONE)
+        fail(ErrorCode::Database, d->conn->message(rc));
+    return {};
+}
+
+bool Database::hasQueryDef(const QString& name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+                  {name})
+               .toLongLong()
+        > 0;
+}
+
+bool Database::createQueryDef(const QString& name, const QString& sql)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valid.match(name).hasMatch())
+        return fail(ErrorCode::Database, QStringLiteral("O nome de consulta \"%1\" não é válido.").arg(name));
+    if (!d->conn)
+        return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+    if (hasQueryDef(name))
+        return fail(ErrorCode::Database, QStringLiteral("A consulta \"%1\" já existe.").arg(name));
+    QString body = sql.trimmed();
+    while (body.endsWith(QLatin1Char(';')))
+        body.chop(1);
+    // One SELECT and nothing after it.
+    const QByteArray text = (QStringLiteral("CREATE VIEW ") + quoteIdentifier(name) + QStringLiteral(" AS ") + body).toUtf8();
+    d->conn->finishReaders();
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(d->conn->db(), text.constData(), int(text.size()), &s, &tail);
+    if (rc != SQLITE_OK)
+        return fail(ErrorCode::Database, d->conn->message(rc));
+    if (tail && QByteArray(tail).trimmed().size() > 0) {
+        sqlite3_finalize(s);
+        return fail(ErrorCode::Database, QStringLiteral("A consulta \"%1\" deve ter uma só instrução SELECT.").arg(name));
+    }
+    rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        return fail(ErrorCode::Database, d->conn->message(rc));
+    d->error.clear();
+    d->code = ErrorCode::None;
+    return true;
+}
+
+bool Database::deleteQueryDef(const QString& name)
+{
+    if (!d->conn)
+        return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+    if (!hasQueryDef(name))
+        return fail(ErrorCode::Database, QStringLiteral("A consulta \"%1\" não existe.").arg(name));
+    return execute(QStringLiteral("DROP VIEW ") + quoteIdentifier(name));
+}
+
+int Database::schemaVersion()
+{
+    return int(scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
+}

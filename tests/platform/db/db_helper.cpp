@@ -1,0 +1,50 @@
+// A second program writing the main book.
+//   write <count> <tag>  adds <count> appointments, one update each, then prints "ok"
+//   churn                adds an appointment and updates the settings row in a
+//                        loop, printing the number of each committed round,
+//                        until it is killed
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return 2;
+    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (!db.isOpen()) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    auto rs = db.openRecordset(QStringLiteral("agenda"));
+    if (args[1] == QLatin1String("write") && args.size() == 4) {
+        const int count = args[2].toInt();
+        for (int i = 0; i < count; ++i) {
+            if (!rs->addNew() || !rs->setValue(QStringLiteral("data"), QDate(2004, 3, 17))
+                || !rs->setValue(QStringLiteral("compromisso"), QStringLiteral("%1 %2").arg(args[3]).arg(i))
+                || !rs->update()) {
+                std::fprintf(stderr, "%s\n", qPrintable(rs->lastError()));
+                return 1;
+            }
+        }
+        std::printf("ok\n");
+        return 0;
+    }
+    if (args[1] == QLatin1String("churn")) {
+        for (long i = 1;; ++i) {
+            if (!rs->addNew() || !rs->setValue(QStringLiteral("compromisso"), QStringLiteral("churn %1").arg(i))
+                || !rs->update() || !db.execute(QStringLiteral("UPDATE Config SET slide = ?"), {qlonglong(i)})) {
+                std::fprintf(stderr, "%s\n", qPrintable(rs->lastError() + db.lastError()));
+                return 1;
+            }
+            std::printf("%ld\n", i);
+            std::fflush(stdout);
+        }
+    }
+    return 2;
+}

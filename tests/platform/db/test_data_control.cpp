@@ -1,0 +1,318 @@
+// Windows built from a data control and bound controls: what they show,
+// what they save and when, and the grid, list and combo over the rows.
+#include "DbFixture.h"
+
+#include "platform/controls/MaskedField.h"
+#include "platform/db/BoundControls.h"
+#include "platform/db/DataControl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Paths.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// An appointment book in miniature.
+class AgendaWindow : public Form {
+public:
+    AgendaWindow()
+    {
+        Data1 = new DataControl(this);
+        lbldata = new QLabel(this);
+        txthora = new QLineEdit(this);
+        Text1 = new QPlainTextEdit(this);
+        txtrealizado = new QLineEdit(this);
+        txtCript = new QLineEdit(this);
+        DBGrid1 = new DataGrid(this);
+        DBGrid1->setGeometry(0, 100, 600, 300);
+        resize(600, 400);
+        Data1->bind(lbldata, QStringLiteral("data"));
+        Data1->bind(txthora, QStringLiteral("hora"));
+        Data1->bind(Text1, QStringLiteral("compromisso"));
+        Data1->bind(txtrealizado, QStringLiteral("realizado"));
+        Data1->bind(txtCript, QStringLiteral("cript"));
+        DBGrid1->setDataSource(Data1);
+        DBGrid1->setColumns({{QStringLiteral("codigo"), QStringLiteral("codigo"), {}},
+                             {QStringLiteral("data"), QStringLiteral("data"), {}},
+                             {QStringLiteral("hora"), QStringLiteral("hora"), {}},
+                             {QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}},
+                             {QStringLiteral("realizado ?"), QStringLiteral("realizado"), {}},
+                             {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}}});
+    }
+
+    void open()
+    {
+        Data1->setDatabaseName(Paths::inProgramFolder(QStringLiteral("cadastro.mdb")));
+        Data1->setRecordSource(QStringLiteral("select * from agenda order by data desc,hora asc"));
+        show();
+    }
+
+    void clickRow(int row)
+    {
+        QTableView* v = DBGrid1->view();
+        const QRect r = v->visualRect(DBGrid1->model()->index(row, 3));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    DataControl* Data1;
+    QLabel* lbldata;
+    QLineEdit* txthora;
+    QPlainTextEdit* Text1;
+    QLineEdit* txtrealizado;
+    QLineEdit* txtCript;
+    DataGrid* DBGrid1;
+};
+
+} // namespace
+
+class DbDataControl : public DbFixture {
+protected:
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        db = book();
+        addAppointment(db, QDate(2004, 3, 17), QStringLiteral("14:00"), QStringLiteral("dentista"));
+        addAppointment(db, QDate(2004, 3, 18), QStringLiteral("08:30"), QStringLiteral("reunião"));
+        addAppointment(db, QDate(2004, 3, 16), QStringLiteral("09:00"), QStringLiteral("banco"));
+    }
+    QString stored(const QString& sql) { return db.scalar(sql).toString(); }
+
+    Database db;
+};
+
+TEST_F(DbDataControl, BoundControlsShowTheRecordAndSaveWhenItIsLeft)
+{
+    AgendaWindow w;
+    w.open();
+    EXPECT_EQ(w.lbldata->text(), QStringLiteral("18/03/2004"));
+    EXPECT_EQ(w.txthora->text(), QStringLiteral("08:30"));
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("reunião"));
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    EXPECT_EQ(w.DBGrid1->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("realizado ?"));
+    EXPECT_EQ(w.DBGrid1->model()->index(0, 1).data().toString(), QStringLiteral("18/03/2004"));
+
+    // Written by code, stored when the user picks another row.
+    w.txtrealizado->setText(QStringLiteral("Sim"));
+    EXPECT_TRUE(w.Data1->dataChanged());
+    w.clickRow(2);
+    EXPECT_EQ(stored(QStringLiteral("SELECT realizado FROM agenda WHERE compromisso = 'reunião'")), QStringLiteral("Sim"));
+    EXPECT_EQ(w.Data1->recordset().absolutePosition(), 2);
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("banco"));
+    EXPECT_FALSE(w.Data1->dataChanged());
+
+    // A label written by code is stored too, on any move.
+    w.lbldata->setText(QStringLiteral("01/01/2005"));
+    ASSERT_TRUE(w.Data1->recordset().moveFirst());
+    EXPECT_EQ(stored(QStringLiteral("SELECT data FROM agenda WHERE compromisso = 'banco'")), QStringLiteral("2005-01-01"));
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    // Nothing changed: leaving writes nothing.
+    const QString before = stored(QStringLiteral("SELECT group_concat(compromisso || realizado) FROM agenda"));
+    ASSERT_TRUE(w.Data1->recordset().moveLast());
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(compromisso || realizado) FROM agenda")), before);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 2);
+
+    // The window may keep the record: nothing is written and it stays current.
+    auto keep = QObject::connect(w.Data1, &DataControl::validate, [](DataAction& action, bool&) { action = DataAction::Cancel; });
+    w.Text1->setPlainText(QStringLiteral("mudado"));
+    EXPECT_FALSE(w.Data1->recordset().moveFirst());
+    EXPECT_EQ(w.Data1->recordset().absolutePosition(), 2);
+    QObject::disconnect(keep);
+    // Or let it go without saving.
+    keep = QObject::connect(w.Data1, &DataControl::validate, [](DataAction&, bool& save) { save = false; });
+    EXPECT_TRUE(w.Data1->recordset().moveFirst());
+    QObject::disconnect(keep);
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso = 'mudado'")), QStringLiteral("0"));
+}
+
+TEST_F(DbDataControl, NewRecordsFilledThroughBoundControls)
+{
+    AgendaWindow w;
+    w.open();
+    Recordset& rs = w.Data1->recordset();
+    ASSERT_TRUE(rs.moveNext());
+    QSignalSpy moved(w.Data1, &DataControl::reposition);
+
+    // As the entry dialog does: add, then write the window's controls.
+    ASSERT_TRUE(rs.addNew());
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_TRUE(w.lbldata->text().isEmpty());
+    EXPECT_TRUE(w.Text1->toPlainText().isEmpty());
+    EXPECT_EQ(w.DBGrid1->currentRow(), -1);
+    w.lbldata->setText(QStringLiteral("17/03/2004"));
+    w.txthora->setText(QStringLiteral("07:15"));
+    w.txtrealizado->setText(QStringLiteral("Não"));
+    w.txtCript->setText(QStringLiteral("nao"));
+    w.Text1->setPlainText(QStringLiteral("dentista de novo"));
+    ASSERT_TRUE(rs.update()) << rs.lastError().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT data || ' ' || hora || ' ' || realizado || ' ' || cript FROM agenda "
+                                    "WHERE compromisso = 'dentista de novo'")),
+              QStringLiteral("2004-03-17 07:15 Não nao"));
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("dentista"));
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 4);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+
+    // Cancelled: nothing written, the controls show the record again.
+    ASSERT_TRUE(rs.addNew());
+    w.txthora->setText(QStringLiteral("09:00"));
+    ASSERT_TRUE(rs.cancelUpdate());
+    EXPECT_EQ(w.txthora->text(), QStringLiteral("14:00"));
+    w.Text1->setPlainText(QStringLiteral("rabisco"));
+    ASSERT_TRUE(rs.cancelUpdate());
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("dentista"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM agenda")), QStringLiteral("4"));
+
+    // Edited in place and saved with update(), with no edit started by code.
+    w.Text1->setPlainText(QStringLiteral("dentista às 14h"));
+    ASSERT_TRUE(rs.update());
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso = 'dentista às 14h'")), QStringLiteral("1"));
+    EXPECT_EQ(w.DBGrid1->model()->index(1, 3).data().toString(), QStringLiteral("dentista às 14h"));
+
+    // A date that is no date is refused with the field's name; nothing is lost.
+    w.lbldata->setText(QStringLiteral("31/02/2004"));
+    EXPECT_FALSE(rs.update());
+    EXPECT_TRUE(rs.lastError().contains(QStringLiteral("data"))) << rs.lastError().toStdString();
+    EXPECT_EQ(w.lbldata->text(), QStringLiteral("31/02/2004"));
+    dialogs.answerMsgBox(Msg::OK);
+    EXPECT_FALSE(rs.moveFirst()); // saving on leave fails the same way, and says so
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(QStringLiteral("31/02/2004")));
+    EXPECT_EQ(rs.absolutePosition(), 1);
+}
+
+TEST_F(DbDataControl, DeletingMovesTheGridWithTheRecord)
+{
+    AgendaWindow w;
+    w.open();
+    Recordset& rs = w.Data1->recordset();
+    ASSERT_TRUE(rs.moveLast());
+    EXPECT_EQ(w.DBGrid1->currentRow(), 2);
+    ASSERT_TRUE(rs.deleteRecord());
+    if (!rs.moveNext() || rs.isEOF())
+        rs.movePrevious();
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("dentista"));
+
+    // A refresh with no rows: an empty grid and empty controls.
+    w.Data1->setRecordSource(QStringLiteral("select * from agenda where data = ?"), {QDate(2010, 1, 1)});
+    ASSERT_TRUE(w.Data1->refresh());
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(w.DBGrid1->currentRow(), -1);
+    EXPECT_TRUE(w.Text1->toPlainText().isEmpty());
+    EXPECT_EQ(w.Data1->recordset().absolutePosition(), -1);
+}
+
+TEST_F(DbDataControl, ComboAndListFilledFromAnotherDataControl)
+{
+    db.execute(QStringLiteral("INSERT INTO bancos (banco) VALUES ('Itaú'), ('Bradesco')"));
+    db.execute(QStringLiteral("INSERT INTO contabilidade (data, valor, tipo, banco) VALUES ('2004-03-17', 125000, 'Despesa', 'Itaú')"));
+    QWidget w;
+    const QString path = Paths::inProgramFolder(QStringLiteral("cadastro.mdb"));
+    auto* Data1 = new DataControl(&w);
+    auto* Data2 = new DataControl(&w);
+    Data1->setDatabaseName(path);
+    Data1->setRecordSource(QStringLiteral("contabilidade"));
+    Data2->setDatabaseName(path);
+    Data2->setRecordSource(QStringLiteral("bancos"));
+    auto* CboBanco = new DataCombo(&w);
+    auto* lstBanco = new DataList(&w);
+    auto* txtBanco = new QLineEdit(&w);
+    auto* mskValor = new QLineEdit(&w);
+    CboBanco->setRowSource(Data2, QStringLiteral("banco"));
+    lstBanco->setRowSource(Data2, QStringLiteral("banco"));
+    Data1->bind(CboBanco, QStringLiteral("banco"));
+    Data1->bind(mskValor, QStringLiteral("valor"));
+    Data2->bind(txtBanco, QStringLiteral("banco"));
+    w.show();
+    EXPECT_EQ(CboBanco->currentText(), QStringLiteral("Itaú"));
+    EXPECT_EQ(mskValor->text(), QStringLiteral("12,5"));
+    Data2->recordset().recordCount();
+    EXPECT_EQ(CboBanco->count(), 2);
+    EXPECT_EQ(lstBanco->model()->rowCount(), 2);
+
+    // A bank added as the entry dialog does: the combo keeps its text.
+    Recordset& banks = Data2->recordset();
+    ASSERT_TRUE(banks.addNew());
+    txtBanco->setText(QStringLiteral("Caixa"));
+    ASSERT_TRUE(banks.update());
+    ASSERT_TRUE(Data2->refresh());
+    banks.recordCount();
+    EXPECT_EQ(CboBanco->count(), 3);
+    EXPECT_EQ(CboBanco->currentText(), QStringLiteral("Itaú"));
+    EXPECT_FALSE(Data1->dataChanged());
+
+    QSignalSpy clicked(lstBanco, &DataList::itemClicked);
+    QTest::mouseClick(lstBanco->viewport(), Qt::LeftButton, {}, lstBanco->visualRect(lstBanco->model()->index(2, 0)).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.first().at(1).toString(), QStringLiteral("Caixa"));
+    EXPECT_EQ(lstBanco->text(), QStringLiteral("Caixa"));
+
+    // Chosen in the combo and typed as money, both stored.
+    CboBanco->setCurrentIndex(CboBanco->findText(QStringLiteral("Bradesco")));
+    mskValor->setText(QStringLiteral("1.234,56"));
+    ASSERT_TRUE(Data1->recordset().update()) << Data1->recordset().lastError().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT banco || ' ' || valor FROM contabilidade")), QStringLiteral("Bradesco 12345600"));
+    CboBanco->setLocked(true);
+    QTest::keyClick(CboBanco, Qt::Key_Down);
+    EXPECT_EQ(CboBanco->currentText(), QStringLiteral("Bradesco"));
+
+    // A masked date: shown dd/mm/yyyy, stored ISO; left untouched, nothing is stored.
+    auto* mskData = new MaskedField(&w);
+    mskData->setEditMask(QStringLiteral("99/99/9999"));
+    Data1->bind(mskData, QStringLiteral("data"));
+    EXPECT_EQ(mskData->text(), QStringLiteral("17/03/2004"));
+    ASSERT_TRUE(Data1->recordset().addNew());
+    EXPECT_EQ(mskData->text(), QStringLiteral("__/__/____"));
+    mskValor->setText(QStringLiteral("3"));
+    ASSERT_TRUE(Data1->recordset().update());
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM contabilidade WHERE data IS NULL AND valor = 30000")), QStringLiteral("1"));
+    mskData->setText(QStringLiteral("01/04/2004"));
+    ASSERT_TRUE(Data1->recordset().update());
+    EXPECT_EQ(stored(QStringLiteral("SELECT data FROM contabilidade WHERE banco = 'Bradesco'")), QStringLiteral("2004-04-01"));
+}
+
+TEST_F(DbDataControl, UnloadingTheWindowSavesItsChanges)
+{
+    class Reminders : public Form {
+    public:
+        Reminders()
+        {
+            Data1 = new DataControl(this);
+            Check4 = new QCheckBox(this);
+            Data1->bind(Check4, QStringLiteral("chkAtr"));
+            Data1->setDatabaseName(Paths::inProgramFolder(QStringLiteral("cadastro.mdb")));
+            Data1->setRecordSource(QStringLiteral("checkN"));
+        }
+        DataControl* Data1;
+        QCheckBox* Check4;
+    };
+    auto* f = new Reminders;
+    f->show();
+    EXPECT_TRUE(f->Check4->isChecked());
+    f->Check4->click();
+    ASSERT_TRUE(f->unload());
+    EXPECT_EQ(stored(QStringLiteral("SELECT chkAtr || chkRec || chkContas FROM checkN")), QStringLiteral("011"));
+}
+
+TEST_F(DbDataControl, ASourceThatCannotOpenIsReportedWhenTheWindowShows)
+{
+    AgendaWindow w;
+    w.Data1->setDatabaseName(Paths::inProgramFolder(QStringLiteral("cadastro.mdb")));
+    w.Data1->setRecordSource(QStringLiteral("select * from agendas order by data"));
+    w.show();
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(QStringLiteral("agendas"))) << dialogs.lastMessage()->prompt.toStdString();
+    EXPECT_EQ(dialogs.lastMessage()->style & 0xF0, int(Msg::Critical));
+    EXPECT_FALSE(w.Data1->recordset().isOpen());
+    EXPECT_FALSE(w.Data1->recordset().moveNext());
+    EXPECT_FALSE(w.Data1->recordset().addNew());
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
+    EXPECT_TRUE(w.lbldata->text().isEmpty());
+}

@@ -1,0 +1,276 @@
+// Opening and creating the books: schemas, encryption, refusal of wrong keys
+// and damaged files, stored queries, and several programs on one book.
+#include "DbFixture.h"
+
+#include "platform/services/Settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QByteArray header(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+}
+
+} // namespace
+
+class DbDatabase : public DbFixture {};
+
+TEST_F(DbDatabase, MissingBooksAreCreatedWithTheirTablesAndDefaultRows)
+{
+    struct Case {
+        const char* file;
+        QStringList tables;
+    };
+    const Case cases[] = {
+        {"cadastro.mdb", {"agenda", "astros", "bancos", "cartoes", "checkN", "Config", "contabilidade", "contatos",
+                          "oraculo1", "oraculo2", "portfolio", "som", "uteis"}},
+        {"diario.mdb", {"diario"}},
+        {"sm.mdb", {"prefs", "salmos"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Database db = book(QString::fromLatin1(c.file));
+        EXPECT_EQ(db.schemaVersion(), Db::SchemaVersion);
+        QStringList tables = column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                       "AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"));
+        EXPECT_EQ(tables, c.tables);
+    }
+    Database main = book();
+    auto check = main.openRecordset(QStringLiteral("checkN"));
+    EXPECT_EQ(check->recordCount(), 1);
+    EXPECT_EQ(check->value(QStringLiteral("chkContas")), QVariant(true));
+    auto config = main.openRecordset(QStringLiteral("Config"));
+    EXPECT_EQ(config->recordCount(), 1);
+    EXPECT_EQ(config->value(QStringLiteral("ativezoom")).toString(), QStringLiteral("Não"));
+    Database psalms = book(QStringLiteral("sm.mdb"));
+    EXPECT_EQ(psalms.scalar(QStringLiteral("SELECT abertura FROM prefs")).toString(), QStringLiteral("aleatorio"));
+    EXPECT_EQ(psalms.scalar(QStringLiteral("SELECT count(*) FROM prefs")).toInt(), 1);
+
+    // No half-made file is left beside the books.
+    const QStringList leftovers = QDir(folder()).entryList({QStringLiteral(".*novo*")}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
+}
+
+TEST_F(DbDatabase, BooksWithAPasswordAreEncryptedOnDisk)
+{
+    const QString path = file(QStringLiteral("cadastro.mdb"));
+    {
+        Database db = book();
+        addAppointment(db, QDate(2004, 3, 17), QStringLiteral("08:30"), QStringLiteral("dentista"));
+    }
+    EXPECT_NE(header(path), QByteArray("SQLite format 3\0", 16));
+    EXPECT_EQ(header(file(QStringLiteral("sm.mdb"))), QByteArray()); // not made yet
+    book(QStringLiteral("sm.mdb"));
+    EXPECT_EQ(header(file(QStringLiteral("sm.mdb"))), QByteArray("SQLite format 3\0", 16));
+
+    // Without the key the file is no database.
+    Database plain = Database::open(path, QString());
+    EXPECT_FALSE(plain.isOpen());
+    EXPECT_TRUE(plain.lastError().contains(path)) << plain.lastError().toStdString();
+
+    const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (!sqlite.isEmpty()) {
+        QProcess p;
+        p.start(sqlite, {path, QStringLiteral(".tables")});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_NE(p.exitCode(), 0);
+        EXPECT_FALSE(p.readAllStandardOutput().contains("agenda"));
+    }
+    // The SQLCipher shell reads it with the password (given on its input, not its command line).
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "sqlcipher shell not installed";
+    QProcess p;
+    p.start(shell, {path});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(QStringLiteral("PRAGMA key = '%1';\nSELECT compromisso FROM agenda;\n")
+                .arg(InstallationSettings::instance().password())
+                .toUtf8());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_TRUE(p.readAllStandardOutput().contains("dentista"));
+}
+
+TEST_F(DbDatabase, WrongKeysAndBadFilesAreRefusedAndLeftUntouched)
+{
+    const QString password = InstallationSettings::instance().password();
+    {
+        Database db = book();
+        for (int i = 0; i < 400; ++i)
+            addAppointment(db, QDate(2004, 1, 1).addDays(i), QStringLiteral("10:00"), QStringLiteral("compromisso %1").arg(i));
+    }
+    QFile::copy(file(QStringLiteral("cadastro.mdb")), file(QStringLiteral("damaged.mdb")));
+    {
+        // A run of garbage in the middle of the file, away from its first page.
+        QFile f(file(QStringLiteral("damaged.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() / 2);
+        f.write(QByteArray(3000, '\x5a'));
+    }
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    write(QStringLiteral("texto.mdb"), QByteArray("isto não é um banco de dados\n").repeated(100));
+    write(QStringLiteral("vazio.mdb"), QByteArray());
+    write(QStringLiteral("cortado.mdb"), header(file(QStringLiteral("cadastro.mdb"))));
+
+    struct Case {
+        const char* file;
+        QString password;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cadastro.mdb", QStringLiteral("outra senha"), "senha não confere"},
+        {"texto.mdb", password, "senha não confere"},
+        {"vazio.mdb", password, "não é um banco de dados"},
+        {"cortado.mdb", password, "não é um banco de dados"},
+        {"cadastro.mdb", QString(), "não é um banco de dados"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = file(QString::fromLatin1(c.file));
+        const QByteArray before = fileHash(path);
+        Database db = Database::open(path, c.password);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(db.lastError().contains(path)) << db.lastError().toStdString();
+        EXPECT_TRUE(db.lastError().contains(QString::fromUtf8(c.expected))) << db.lastError().toStdString();
+        EXPECT_FALSE(db.lastError().contains(password));
+        EXPECT_EQ(fileHash(path), before);
+    }
+
+    // Damage past the first page shows when the rows are read.
+    const QString damaged = file(QStringLiteral("damaged.mdb"));
+    const QByteArray before = fileHash(damaged);
+    Database db = Database::open(damaged, password);
+    bool failed = !db.isOpen();
+    QString message = db.lastError();
+    if (!failed) {
+        auto rs = db.openRecordset(QStringLiteral("SELECT * FROM agenda ORDER BY compromisso"));
+        failed = !rs->isOpen() || rs->recordCount() != 400 || !rs->lastError().isEmpty();
+        message = rs->lastError();
+        if (db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QStringLiteral("ok"))
+            failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(message.contains(damaged)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("danificado"))) << message.toStdString();
+    db.close();
+    EXPECT_EQ(fileHash(damaged), before);
+}
+
+TEST_F(DbDatabase, ABookFromANewerProgramIsRefused)
+{
+    {
+        Database db = book();
+        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA user_version = 99")));
+    }
+    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_TRUE(db.lastError().contains(QStringLiteral("versão mais nova"))) << db.lastError().toStdString();
+}
+
+TEST_F(DbDatabase, StoredQueriesAreViewsCreatedAndDeletedByName)
+{
+    Database db = book();
+    addAppointment(db, QDate(2004, 3, 17), QStringLiteral("08:30"), QStringLiteral("dentista"));
+    addAppointment(db, QDate(2004, 4, 1), QStringLiteral("09:00"), QStringLiteral("Dona D'Ávila"));
+    const QString sql = QStringLiteral("SELECT * FROM agenda WHERE data BETWEEN %1 AND %2 OR compromisso = %3")
+                            .arg(Db::sqlLiteral(QDate(2004, 3, 1)), Db::sqlLiteral(QDate(2004, 3, 31)),
+                                 Db::sqlLiteral(QStringLiteral("Dona D'Ávila")));
+    EXPECT_FALSE(db.deleteQueryDef(QStringLiteral("pAgenda"))); // none yet: reported, harmless
+    ASSERT_TRUE(db.createQueryDef(QStringLiteral("pAgenda"), sql)) << db.lastError().toStdString();
+    EXPECT_FALSE(db.createQueryDef(QStringLiteral("pAgenda"), sql));
+    auto rs = db.openRecordset(QStringLiteral("pAgenda"));
+    EXPECT_EQ(rs->recordCount(), 2);
+    EXPECT_FALSE(rs->isUpdatable());
+
+    EXPECT_FALSE(db.createQueryDef(QStringLiteral("pOutra"), QStringLiteral("SELECT 1; DROP TABLE agenda")));
+    EXPECT_FALSE(db.createQueryDef(QStringLiteral("p; DROP TABLE agenda"), QStringLiteral("SELECT 1")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt(), 2);
+
+    rs.reset();
+    ASSERT_TRUE(db.deleteQueryDef(QStringLiteral("pagenda"))) << db.lastError().toStdString();
+    EXPECT_FALSE(db.hasQueryDef(QStringLiteral("pAgenda")));
+    // Stored queries persist in the file between runs of the program.
+    ASSERT_TRUE(db.createQueryDef(QStringLiteral("pAgenda"), sql));
+    db.close();
+    EXPECT_TRUE(book().hasQueryDef(QStringLiteral("pAgenda")));
+}
+
+TEST_F(DbDatabase, TwoProgramsWritingOneBookAtOnceBothSucceed)
+{
+    book(); // creates the file before the programs start
+    QProcess a, b;
+    a.start(QStringLiteral(CORVANE_DB_HELPER), {QStringLiteral("write"), QStringLiteral("1500"), QStringLiteral("A")});
+    b.start(QStringLiteral(CORVANE_DB_HELPER), {QStringLiteral("write"), QStringLiteral("1500"), QStringLiteral("B")});
+    // This process writes meanwhile too.
+    Database db = book();
+    auto rs = db.openRecordset(QStringLiteral("agenda"));
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(rs->addNew());
+        rs->setValue(QStringLiteral("compromisso"), QStringLiteral("C %1").arg(i));
+        ASSERT_TRUE(rs->update()) << rs->lastError().toStdString();
+    }
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso LIKE 'A %'")).toInt(), 1500);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso LIKE 'B %'")).toInt(), 1500);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt(), 3300);
+}
+
+TEST_F(DbDatabase, AKilledWriterLosesOnlyTheUpdateInFlight)
+{
+    book();
+    QProcess p;
+    p.start(QStringLiteral(CORVANE_DB_HELPER), {QStringLiteral("churn")});
+    ASSERT_TRUE(p.waitForStarted());
+    long committed = 0;
+    QByteArray pending;
+    while (committed < 400) {
+        ASSERT_TRUE(p.waitForReadyRead(30000)) << p.readAllStandardError().toStdString();
+        pending += p.readAllStandardOutput();
+        const int nl = pending.lastIndexOf('\n');
+        if (nl >= 0) {
+            const QList<QByteArray> lines = pending.left(nl).split('\n');
+            committed = lines.last().toLong();
+            pending = pending.mid(nl + 1);
+        }
+    }
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    pending += p.readAllStandardOutput();
+    for (const QByteArray& line : pending.split('\n'))
+        if (line.toLong() > committed)
+            committed = line.toLong();
+
+    Database db = book();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    const long rows = db.scalar(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso LIKE 'churn %'")).toLongLong();
+    const long slide = db.scalar(QStringLiteral("SELECT slide FROM Config")).toLongLong();
+    EXPECT_GE(rows, committed);
+    EXPECT_LE(rows, committed + 1);
+    EXPECT_GE(slide, committed);
+    EXPECT_LE(slide, committed + 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Config")).toInt(), 1);
+}
