@@ -1,0 +1,28 @@
+#pragma once
+#include <QPlainTextEdit>
+
+// A multi-line text box with a longest length, as the agenda's subject and
+// details boxes have: typing or pasting past the length is refused, while
+// text put in by code (a stored record) is shown whole.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = length; }
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    // Characters that may still be typed over the current selection.
+    int room() const;
+
+    int m_maxLength = 0; // 0: no limit
+};

@@ -1,0 +1,97 @@
+// The arrangement of the agenda window: the rules run on the controls'
+// rectangles in twips, and only what they changed is written back, so the
+// proportional resizer keeps every other placement.
+#include "agenda/formAgenda.h"
+
+#include "platform/controls/FormResizer.h"
+#include "platform/controls/SplitBar.h"
+#include "platform/format/TextRules.h"
+
+#include <QResizeEvent>
+#include <cmath>
+
+namespace {
+constexpr double Tw = Fmt::TwipsPerPixel;
+int px(double twips)
+{
+    return int(std::lround(twips / Tw));
+}
+}
+
+QWidget* formAgenda::layoutControl(const QString& name) const
+{
+    for (int i = 0; i < 5; ++i)
+        if (name == AgendaLayout::buttonKey(i))
+            return button1(i);
+    return control(name);
+}
+
+AgendaLayout::Boxes formAgenda::readBoxes() const
+{
+    AgendaLayout::Boxes boxes;
+    for (const QString& name : AgendaLayout::controls())
+        if (const QWidget* w = layoutControl(name)) {
+            const QRect g = w->geometry();
+            boxes.insert(name, {g.x() * Tw, g.y() * Tw, g.width() * Tw, g.height() * Tw});
+        }
+    return boxes;
+}
+
+void formAgenda::applyBoxes(const AgendaLayout::Boxes& before, const AgendaLayout::Boxes& after)
+{
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        QWidget* w = layoutControl(it.key());
+        if (!w)
+            continue;
+        const AgendaLayout::Box& b = it.value();
+        const QRect target(px(b.left), px(b.top), px(b.width), px(b.height));
+        if (w->geometry() != target)
+            w->setGeometry(target);
+    }
+}
+
+void formAgenda::ArrangeAgendaLayout()
+{
+    // Each step is applied before the next reads the window again: moving
+    // the main split bar makes both bars size their panes first.
+    AgendaLayout::Boxes before = readBoxes();
+    AgendaLayout::Boxes after = before;
+    AgendaLayout::arrangeBarsAndPanes(after);
+    applyBoxes(before, after);
+
+    before = readBoxes();
+    after = before;
+    AgendaLayout::fitMainSplitBar(after, height() * Tw);
+    applyBoxes(before, after);
+
+    before = readBoxes();
+    after = before;
+    AgendaLayout::matchEntryPaneWidth(after);
+    applyBoxes(before, after);
+}
+
+void formAgenda::mcsplitbar1_Resize()
+{
+    const AgendaLayout::Boxes before = readBoxes();
+    AgendaLayout::Boxes after = before;
+    AgendaLayout::gridPaneResized(after);
+    applyBoxes(before, after);
+}
+
+void formAgenda::mcsplitbar2_Resize()
+{
+    const AgendaLayout::Boxes before = readBoxes();
+    AgendaLayout::Boxes after = before;
+    AgendaLayout::entryPaneResized(after);
+    applyBoxes(before, after);
+}
+
+void formAgenda::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    // The resizer has scaled the controls by now; the rules fix the rest.
+    if (!isMinimized() && Resize1->isEnabled())
+        ArrangeAgendaLayout();
+}
