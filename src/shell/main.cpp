@@ -1,5 +1,8 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/ipc/SingleInstance.h"
+#include "platform/ipc/StartProgram.h"
 #include "platform/services/Settings.h"
 #include "shell/FormSol.h"
 
@@ -9,11 +12,17 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     setupApplication(app, QStringLiteral("Corvane"));
-    app.setQuitOnLastWindowClosed(true);
 
-    if (!InstallationSettings::instance().reportProblem())
-        return 1;
+    // A second start ends at once, silently.
+    if (SingleInstance::anotherIsRunning(QStringLiteral("Corvane")))
+        return 0;
+    Ipc::serveProcess(QStringLiteral("Corvane"));
 
-    Forms::get<FormSol>().showModeless();
+    // Without the settings the books cannot be opened; the bar starts all the same.
+    InstallationSettings::instance().reportProblem();
+
+    // The bar is shown once its load (reminders, plug-in menu) has run.
+    FormSol& bar = Forms::get<FormSol>();
+    Ipc::showAsStarted(bar);
     return app.exec();
 }
