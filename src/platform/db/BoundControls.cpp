@@ -50,6 +50,10 @@ void DataGrid::setDataSource(DataControl* source)
     if (!source)
         return;
     connect(source, &DataControl::reposition, this, &DataGrid::follow);
+    // Rows leaving the view move its current index; that is no pick by the
+    // user and must not move the record set off a deleted record.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_following = true; });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_following = false; });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { picked(current); });
 

@@ -1,11 +1,12 @@
 #pragma once
+#include "platform/db/DataControl.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <QString>
 #include <QVector>
 #include <functional>
 
-class DataControl;
 
 // The rows of a data control's record set as a table for Qt's views. Rows
 // are read only when a view asks for them, so a large set costs the memory

@@ -200,6 +200,16 @@ TEST_F(DbDataControl, DeletingMovesTheGridWithTheRecord)
     EXPECT_EQ(w.DBGrid1->currentRow(), 1);
     EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("dentista"));
 
+    // Deleting a row the user picked: the next move lands on the row that followed it.
+    addAppointment(db, QDate(2004, 3, 15), QStringLiteral("10:00"), QStringLiteral("feira"));
+    ASSERT_TRUE(w.Data1->refresh());
+    w.clickRow(1);
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("dentista"));
+    ASSERT_TRUE(rs.deleteRecord());
+    ASSERT_TRUE(rs.moveNext());
+    EXPECT_EQ(rs.value(QStringLiteral("compromisso")).toString(), QStringLiteral("feira"));
+    EXPECT_EQ(w.DBGrid1->currentRow(), 1);
+
     // A refresh with no rows: an empty grid and empty controls.
     w.Data1->setRecordSource(QStringLiteral("select * from agenda where data = ?"), {QDate(2010, 1, 1)});
     ASSERT_TRUE(w.Data1->refresh());
