@@ -22,6 +22,7 @@
 #include "platform/services/Shell.h"
 #include "shell/plugins/modPlugin.h"
 #include "shell/shared/modShared.h"
+#include "platform/forms/Design.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -35,30 +36,16 @@
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
-
-template <class W>
-W* make(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
-
 QLabel* hiddenPicture(QWidget* parent, const char* name)
 {
-    auto* l = make<QLabel>(parent, name, QRect(0, 0, 32, 32));
+    auto* l = makeControl<QLabel>(parent, name, QRect(0, 0, 32, 32));
     l->hide();
     return l;
 }
 
 QLineEdit* hiddenText(QWidget* parent, const char* name)
 {
-    auto* t = make<QLineEdit>(parent, name, twipsRect(0, 0, 1200, 285));
+    auto* t = makeControl<QLineEdit>(parent, name, twipsRect(0, 0, 1200, 285));
     t->hide();
     return t;
 }
@@ -98,49 +85,49 @@ QString formAgenda::allSource()
 void formAgenda::buildControls()
 {
     // Top bar: the record buttons and the credits picture.
-    ctbBar = make<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, 540));
+    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, 540));
     static const char* const captions[] = {"Agendar", "Salvar", "Editar", "Excluir", "Cancelar"};
     for (int i = 0; i < 5; ++i) {
-        auto* b = make<ToolButton>(ctbBar, "button1", twipsRect(30 + 1035 * i, 15, 1035, 489));
+        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(30 + 1035 * i, 15, 1035, 489));
         b->setCaption(QString::fromUtf8(captions[i]));
         button1.add(i, b);
     }
     button1.on(&ToolButton::clicked, [this](int i) { Button1_Click(i); });
-    Image2 = make<QLabel>(ctbBar, "Image2", twipsRect(8160, 25, 489, 489));
+    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(8160, 25, 489, 489));
     Image2->setScaledContents(true);
     showPicture(Image2, QStringLiteral("emblema.ico"));
     Image2->installEventFilter(this);
 
     // Main split container.
-    mcsplitbar1 = make<SplitBar>(this, "mcsplitbar1", twipsRect(0, 540, DesignWidth, 5430));
+    mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, 540, DesignWidth, 5430));
     mcsplitbar1->setOrientation(SplitBar::SideBySide);
     mcsplitbar1->setSplitPercent(38);
     mcsplitbar1->setSplitterWidth(Fmt::twips(50));
 
-    PictGrid = make<QFrame>(mcsplitbar1, "PictGrid", twipsRect(0, 0, 3360, 5430));
-    DBGrid1 = make<DataGrid>(PictGrid, "DBGrid1", twipsRect(45, 705, 3270, 4635));
-    Panel1 = make<Panel3D>(PictGrid, "Panel1", twipsRect(45, 45, 3270, 630));
-    Frame1 = make<QGroupBox>(Panel1, "Frame1", twipsRect(60, 30, 3150, 555));
-    Option1 = make<QRadioButton>(Frame1, "Option1", twipsRect(150, 150, 1300, 300));
+    PictGrid = makeControl<QFrame>(mcsplitbar1, "PictGrid", twipsRect(0, 0, 3360, 5430));
+    DBGrid1 = makeControl<DataGrid>(PictGrid, "DBGrid1", twipsRect(45, 705, 3270, 4635));
+    Panel1 = makeControl<Panel3D>(PictGrid, "Panel1", twipsRect(45, 45, 3270, 630));
+    Frame1 = makeControl<QGroupBox>(Panel1, "Frame1", twipsRect(60, 30, 3150, 555));
+    Option1 = makeControl<QRadioButton>(Frame1, "Option1", twipsRect(150, 150, 1300, 300));
     Option1->setText(QStringLiteral("Histórico"));
     Option1->setChecked(true);
-    Option2 = make<QRadioButton>(Frame1, "Option2", twipsRect(1600, 150, 1200, 300));
+    Option2 = makeControl<QRadioButton>(Frame1, "Option2", twipsRect(1600, 150, 1200, 300));
     Option2->setText(QStringLiteral("Hoje"));
     Data1 = new DataControl(PictGrid);
     Data1->setObjectName(QStringLiteral("Data1"));
 
-    mcsplitbar2 = make<SplitBar>(mcsplitbar1, "mcsplitbar2", twipsRect(3410, 0, 5290, 5430));
+    mcsplitbar2 = makeControl<SplitBar>(mcsplitbar1, "mcsplitbar2", twipsRect(3410, 0, 5290, 5430));
     mcsplitbar2->setOrientation(SplitBar::Stacked);
     mcsplitbar2->setSplitPercent(48);
     mcsplitbar2->setSplitterWidth(Fmt::twips(50));
-    Picture1 = make<QFrame>(mcsplitbar2, "Picture1", twipsRect(30, 0, 5235, 2580));
-    Picture3 = make<QFrame>(mcsplitbar2, "Picture3", twipsRect(30, 2625, 5235, 2700));
+    Picture1 = makeControl<QFrame>(mcsplitbar2, "Picture1", twipsRect(30, 0, 5235, 2580));
+    Picture3 = makeControl<QFrame>(mcsplitbar2, "Picture3", twipsRect(30, 2625, 5235, 2700));
     // The panes belong to the bars from the start, so the resizer leaves
     // their placing to the bars.
     mcsplitbar1->setPanes(PictGrid, mcsplitbar2);
     mcsplitbar2->setPanes(Picture1, Picture3);
 
-    DCalCtl1 = make<MonthCalendar>(Picture1, "DCalCtl1", twipsRect(60, 60, 3315, 2415));
+    DCalCtl1 = makeControl<MonthCalendar>(Picture1, "DCalCtl1", twipsRect(60, 60, 3315, 2415));
     DCalCtl1->setDDate(Clock::today());
     buildKeyPanel();
     buildSkyPanel();
@@ -160,7 +147,7 @@ void formAgenda::buildControls()
     txtstart = hiddenText(this, "txtstart");
     txtrealizado = hiddenText(this, "txtrealizado");
     txtSig = hiddenText(this, "txtSig");
-    lbldata = make<QLabel>(this, "lbldata", twipsRect(0, 0, 1200, 285));
+    lbldata = makeControl<QLabel>(this, "lbldata", twipsRect(0, 0, 1200, 285));
     lbldata->hide();
     ImgFull = hiddenPicture(this, "ImgFull");
     ImgMing = hiddenPicture(this, "ImgMing");
@@ -224,31 +211,31 @@ void formAgenda::buildControls()
 
 void formAgenda::buildEntryPane()
 {
-    txtStatus = make<QLineEdit>(Picture3, "txtStatus", twipsRect(-4000, 0, 1200, 285));
+    txtStatus = makeControl<QLineEdit>(Picture3, "txtStatus", twipsRect(-4000, 0, 1200, 285));
     txtStatus->setText(QStringLiteral("Agenda"));
     txtStatus->setFocusPolicy(Qt::NoFocus);
-    FileListHidden = make<QListWidget>(Picture3, "FileListHidden", twipsRect(-4000, 400, 1200, 600));
+    FileListHidden = makeControl<QListWidget>(Picture3, "FileListHidden", twipsRect(-4000, 400, 1200, 600));
     FileListHidden->setFocusPolicy(Qt::NoFocus);
 
-    ctbCript = make<ToolButton>(Picture3, "ctbCript", twipsRect(4515, 15, 375, 360));
+    ctbCript = makeControl<ToolButton>(Picture3, "ctbCript", twipsRect(4515, 15, 375, 360));
     ctbCript->setPicture(QIcon(Paths::inProgramFolder(QStringLiteral("chave.ico"))));
     connect(ctbCript, &ToolButton::clicked, this, [this] { ctbCript_Click(); });
     connect(ctbCript, &ToolButton::mouseEnter, this, [this] { ctbCript_MouseEnter(); });
     connect(ctbCript, &ToolButton::mouseExit, this, [this] { ctbCript_MouseExit(); });
 
-    Frame2 = make<QFrame>(Picture3, "Frame2", twipsRect(15, 2205, 5175, 510));
+    Frame2 = makeControl<QFrame>(Picture3, "Frame2", twipsRect(15, 2205, 5175, 510));
     Frame2->setFrameShape(QFrame::StyledPanel);
-    Option4 = make<QRadioButton>(Frame2, "Option4", twipsRect(3600, 120, 900, 285));
+    Option4 = makeControl<QRadioButton>(Frame2, "Option4", twipsRect(3600, 120, 900, 285));
     Option4->setText(kNao);
-    Option3 = make<QRadioButton>(Frame2, "Option3", twipsRect(2700, 120, 900, 285));
+    Option3 = makeControl<QRadioButton>(Frame2, "Option3", twipsRect(2700, 120, 900, 285));
     Option3->setText(kSim);
-    Label2 = make<QLabel>(Frame2, "Label2", twipsRect(120, 135, 2500, 255));
+    Label2 = makeControl<QLabel>(Frame2, "Label2", twipsRect(120, 135, 2500, 255));
     Label2->setText(QStringLiteral("Compromisso Realizado?"));
 
-    Text2 = make<TextBox>(Picture3, "Text2", twipsRect(15, 405, 5175, 1815));
+    Text2 = makeControl<TextBox>(Picture3, "Text2", twipsRect(15, 405, 5175, 1815));
     Text2->setMaxLength(255);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1 = make<TextBox>(Picture3, "Text1", twipsRect(15, 15, 4455, 360));
+    Text1 = makeControl<TextBox>(Picture3, "Text1", twipsRect(15, 15, 4455, 360));
     Text1->setMaxLength(60);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -258,15 +245,15 @@ void formAgenda::buildEntryPane()
     Text1->setPalette(title);
     QWidget::setTabOrder(Text1, Text2);
 
-    imgCript = make<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
+    imgCript = makeControl<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
 }
 
 void formAgenda::buildBottomBar()
 {
-    ctbBar2 = make<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - 540, DesignWidth, 540));
-    ZazedTBSeparator2 = make<ToolSeparator>(ctbBar2, "ZazedTBSeparator2", twipsRect(1770, 30, 90, 480));
-    ZazedTBSeparator1 = make<ToolSeparator>(ctbBar2, "ZazedTBSeparator1", twipsRect(1110, 30, 90, 480));
-    ZazedTBButton2 = make<ToolButton>(ctbBar2, "ZazedTBButton2", twipsRect(60, 30, 1050, 480));
+    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - 540, DesignWidth, 540));
+    ZazedTBSeparator2 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator2", twipsRect(1770, 30, 90, 480));
+    ZazedTBSeparator1 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator1", twipsRect(1110, 30, 90, 480));
+    ZazedTBButton2 = makeControl<ToolButton>(ctbBar2, "ZazedTBButton2", twipsRect(60, 30, 1050, 480));
     ZazedTBButton2->setCaption(QStringLiteral("Halvorn"));
 
     struct Tool { ToolButton** member; const char* name; const char* picture; const char* hint; };
@@ -279,12 +266,12 @@ void formAgenda::buildBottomBar()
         {&ctbmail, "ctbmail", "enviar.ico", "Enviar"},
     };
     for (const Tool& t : tools) {
-        *t.member = make<ToolButton>(ctbBar2, t.name, twipsRect(0, 30, 480, 480));
+        *t.member = makeControl<ToolButton>(ctbBar2, t.name, twipsRect(0, 30, 480, 480));
         (*t.member)->setPicture(QIcon(Paths::inProgramFolder(QLatin1String(t.picture))));
         (*t.member)->setHint(QString::fromUtf8(t.hint));
     }
     cmdFechar->move(Fmt::twips(DesignWidth - 480 - 90), Fmt::twips(30));
-    Lblstatus = make<QLabel>(ctbBar2, "Lblstatus", twipsRect(4320, 135, 3600, 270));
+    Lblstatus = makeControl<QLabel>(ctbBar2, "Lblstatus", twipsRect(4320, 135, 3600, 270));
     ctbBar2->setStatusLabel(Lblstatus);
     ZazedTBButton1->setStatusLabel(Lblstatus);
 

@@ -9,6 +9,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Paths.h"
+#include "platform/forms/Design.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,11 +18,6 @@
 #include <QTextEdit>
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
 
 const QString kSim = QStringLiteral("sim");
 const QString kNao = QStringLiteral("nao");

@@ -5,6 +5,7 @@
 #include "agenda/CalendarComputations.h"
 #include "platform/format/TextRules.h"
 #include "shell/shared/modShared.h"
+#include "platform/forms/Design.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -12,11 +13,6 @@
 #include <QMenu>
 
 namespace {
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
-
 QLabel* picture(QWidget* parent, const char* name, const QRect& geometry)
 {
     auto* l = new QLabel(parent);

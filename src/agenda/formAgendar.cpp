@@ -11,6 +11,7 @@
 #include "platform/format/TextRules.h"
 #include "platform/forms/Dialogs.h"
 #include "shell/shared/modShared.h"
+#include "platform/forms/Design.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,20 +21,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
-
-template <class W>
-W* make(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(geometry);
-    return w;
-}
 
 const QString kAgendar = QStringLiteral("Agendar");
 const QString kEditar = QStringLiteral("Editar");
@@ -59,32 +46,32 @@ formAgendar::formAgendar()
     resize(Fmt::twips(3960), Fmt::twips(2040));
 
     // Frame1 first: of the two frames that cover each other it lies in front.
-    Frame1 = make<QGroupBox>(this, "Frame1", twipsRect(120, 60, 3720, 1170));
-    Label1 = make<QLabel>(Frame1, "Label1", twipsRect(150, 285, 900, 255));
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", twipsRect(120, 60, 3720, 1170));
+    Label1 = makeControl<QLabel>(Frame1, "Label1", twipsRect(150, 285, 900, 255));
     Label1->setText(QStringLiteral("Data:"));
-    mskData = make<MaskedField>(Frame1, "mskData", twipsRect(1080, 240, 1410, 315));
+    mskData = makeControl<MaskedField>(Frame1, "mskData", twipsRect(1080, 240, 1410, 315));
     mskData->setEditMask(QStringLiteral("99/99/9999"));
     mskData->setPromptChar(QLatin1Char('_'));
     mskData->setMaxLength(10);
-    Label2 = make<QLabel>(Frame1, "Label2", twipsRect(150, 705, 900, 255));
+    Label2 = makeControl<QLabel>(Frame1, "Label2", twipsRect(150, 705, 900, 255));
     Label2->setText(QStringLiteral("Horário:"));
-    mskhorario = make<MaskedField>(Frame1, "mskhorario", twipsRect(1080, 660, 780, 315));
+    mskhorario = makeControl<MaskedField>(Frame1, "mskhorario", twipsRect(1080, 660, 780, 315));
     mskhorario->setEditMask(QStringLiteral("99:99"));
     mskhorario->setDisplayFormat(QStringLiteral("hh:mm"));
     mskhorario->setPromptChar(QLatin1Char('_'));
     mskhorario->setMaxLength(5);
 
-    Frame2 = make<QGroupBox>(this, "Frame2", twipsRect(120, 60, 3720, 1170));
-    Text1 = make<QLineEdit>(Frame2, "Text1", twipsRect(150, 480, 3420, 315));
+    Frame2 = makeControl<QGroupBox>(this, "Frame2", twipsRect(120, 60, 3720, 1170));
+    Text1 = makeControl<QLineEdit>(Frame2, "Text1", twipsRect(150, 480, 3420, 315));
     // Each frame hides the one behind it.
     Frame1->setAutoFillBackground(true);
     Frame2->setAutoFillBackground(true);
     ZOrder::asDesigned({Frame1, Frame2});
 
-    Line1 = make<Line3D>(this, "Line1", twipsRect(120, 1335, 3720, 30));
-    btok = make<QPushButton>(this, "btok", twipsRect(1245, 1485, 1230, 375));
+    Line1 = makeControl<Line3D>(this, "Line1", twipsRect(120, 1335, 3720, 30));
+    btok = makeControl<QPushButton>(this, "btok", twipsRect(1245, 1485, 1230, 375));
     btok->setText(QStringLiteral("&Ok"));
-    btCancel = make<QPushButton>(this, "btCancel", twipsRect(2610, 1485, 1230, 375));
+    btCancel = makeControl<QPushButton>(this, "btCancel", twipsRect(2610, 1485, 1230, 375));
     btCancel->setText(QStringLiteral("&Cancelar"));
 
     Resize1 = new FormResizer(this);

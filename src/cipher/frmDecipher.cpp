@@ -1,16 +1,10 @@
 #include "cipher/frmDecipher.h"
 
 #include "platform/format/TextRules.h"
+#include "platform/forms/Design.h"
 
 #include <QResizeEvent>
 #include <QTextEdit>
-
-namespace {
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
-}
 
 frmDecipher::frmDecipher(QWidget* parent)
     : Form(parent)

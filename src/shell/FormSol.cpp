@@ -19,6 +19,7 @@
 #include "contacts/formContatos.h"
 #include "finance/formContabil.h"
 #include "shell/shared/modShared.h"
+#include "platform/forms/Design.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -36,11 +37,6 @@
 #include <QTimer>
 
 namespace {
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
 
 QIcon picture(const char* name)
 {
@@ -76,40 +72,31 @@ void FormSol::buildControls()
     setMouseTracking(true);
 
     // Hidden work controls lie behind the frame.
-    txtStatus = new QLineEdit(QStringLiteral("Agora"), this);
-    txtStatus->setObjectName(QStringLiteral("txtStatus"));
-    txtStatus->hide();
-    lblNick = new QLabel(this);
-    lblNick->setObjectName(QStringLiteral("lblNick"));
-    lblNick->hide();
-    FileListHidden = new QListWidget(this);
-    FileListHidden->setObjectName(QStringLiteral("FileListHidden"));
-    FileListHidden->hide();
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->hide();
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->hide();
+    txtStatus = makeHidden<QLineEdit>(this, "txtStatus");
+    txtStatus->setText(QStringLiteral("Agora"));
+    lblNick = makeHidden<QLabel>(this, "lblNick");
+    FileListHidden = makeHidden<QListWidget>(this, "FileListHidden");
+    Text2 = makeHidden<QLineEdit>(this, "Text2");
+    Text3 = makeHidden<QLineEdit>(this, "Text3");
     cmdHelp = new QPushButton(QStringLiteral("&A"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
-    cmdHelp->setGeometry(tw(60, 60, 300, 300));
+    cmdHelp->setGeometry(twipsRect(60, 60, 300, 300));
     connect(cmdHelp, &QPushButton::clicked, this, &FormSol::cmdHelp_Click);
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("mao.ico"))));
-    Image2->setGeometry(tw(120, 120, 480, 480));
+    Image2->setGeometry(twipsRect(120, 120, 480, 480));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(tw(0, 0, 5415, 5385));
+    Frame1->setGeometry(twipsRect(0, 0, 5415, 5385));
     Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: black; }"));
     Frame1->setAutoFillBackground(true);
 
     // Header
     Picture3 = new QWidget(Frame1);
     Picture3->setObjectName(QStringLiteral("Picture3"));
-    Picture3->setGeometry(tw(0, 0, 5415, 900));
+    Picture3->setGeometry(twipsRect(0, 0, 5415, 900));
     Picture3->setStyleSheet(QStringLiteral("background: black;"));
     Image1 = new QLabel(Picture3);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -118,30 +105,30 @@ void FormSol::buildControls()
     Image1->installEventFilter(this);
     Label4 = new QLabel(QStringLiteral("Halvorn"), Picture3);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(tw(900 + 30, 60 + 15, 2400, 420));
+    Label4->setGeometry(twipsRect(900 + 30, 60 + 15, 2400, 420));
     Label4->setStyleSheet(QStringLiteral("color: silver; font-size: 16pt; font-weight: bold;"));
     Label2 = new QLabel(QStringLiteral("Halvorn"), Picture3);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(tw(900, 60, 2400, 420));
+    Label2->setGeometry(twipsRect(900, 60, 2400, 420));
     Label2->setStyleSheet(QStringLiteral("color: white; font-size: 16pt; font-weight: bold; background: transparent;"));
     Label2->installEventFilter(this);
     Label5 = new QLabel(QStringLiteral("Seu dia em ordem"), Picture3);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setGeometry(tw(3300, 120, 2040, 300));
+    Label5->setGeometry(twipsRect(3300, 120, 2040, 300));
     Label5->setStyleSheet(QStringLiteral("color: #e0c060;"));
     Label3 = new QLabel(QStringLiteral("agenda · contatos · finanças"), Picture3);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(tw(3300, 480, 2040, 300));
+    Label3->setGeometry(twipsRect(3300, 480, 2040, 300));
     Label3->setStyleSheet(QStringLiteral("color: silver;"));
 
     // Panel with the credits viewport and the clock
     Picture1 = new QWidget(Frame1);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(tw(0, 900, 4695, 4485));
+    Picture1->setGeometry(twipsRect(0, 900, 4695, 4485));
     Picture1->setStyleSheet(QStringLiteral("background: black;"));
     Picture2 = new QWidget(Picture1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setGeometry(tw(630, 600, 3432, 1620));
+    Picture2->setGeometry(twipsRect(630, 600, 3432, 1620));
     Picture2->setStyleSheet(QStringLiteral("background: black;"));
     Text1 = new QTextEdit(Picture2);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -168,7 +155,7 @@ void FormSol::buildControls()
     // Launcher column
     ScrollBox1 = new QScrollArea(Frame1);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setGeometry(tw(4695, 900, 720, 4485));
+    ScrollBox1->setGeometry(twipsRect(4695, 900, 720, 4485));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QWidget;
@@ -186,7 +173,7 @@ void FormSol::buildControls()
         b->setObjectName(QStringLiteral("ctbButton_%1").arg(l.index));
         b->setPicture(picture(l.picture));
         b->setIconSize(QSize(32, 32));
-        b->setGeometry(tw(60, top, 555, 555));
+        b->setGeometry(twipsRect(60, top, 555, 555));
         b->setToolTip(QString());
         ctbButton.add(l.index, b);
         top += 615;
@@ -200,18 +187,18 @@ void FormSol::buildControls()
     // Bottom toolbar
     ZazedTBBar1 = new ToolBar(this);
     ZazedTBBar1->setObjectName(QStringLiteral("ZazedTBBar1"));
-    ZazedTBBar1->setGeometry(tw(0, 5385, 5415, 450));
+    ZazedTBBar1->setGeometry(twipsRect(0, 5385, 5415, 450));
     Lblstatus = new QLabel(ZazedTBBar1);
     Lblstatus->setObjectName(QStringLiteral("Lblstatus"));
     Lblstatus->setAlignment(Qt::AlignCenter);
-    Lblstatus->setGeometry(tw(1500, 60, 3800, 330));
+    Lblstatus->setGeometry(twipsRect(1500, 60, 3800, 330));
     ZazedTBBar1->setStatusLabel(Lblstatus);
     auto makeBar = [this](const char* name, const char* pic, int left) {
         auto* b = new ToolButton(ZazedTBBar1);
         b->setObjectName(QString::fromLatin1(name));
         b->setPicture(picture(pic));
         b->setIconSize(QSize(20, 20));
-        b->setGeometry(tw(left, 30, 390, 390));
+        b->setGeometry(twipsRect(left, 30, 390, 390));
         b->setStatusLabel(Lblstatus);
         return b;
     };

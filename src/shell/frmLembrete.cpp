@@ -12,19 +12,11 @@
 #include "platform/services/Settings.h"
 #include "shell/Reminders.h"
 #include "shell/shared/modShared.h"
+#include "platform/forms/Design.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-
-namespace {
-
-QRect tw(int left, int top, int width, int height)
-{
-    return QRect(Fmt::twips(left), Fmt::twips(top), Fmt::twips(width), Fmt::twips(height));
-}
-
-} // namespace
 
 frmLembrete::frmLembrete()
 {
@@ -34,33 +26,29 @@ frmLembrete::frmLembrete()
     setFixedSize(Fmt::twips(4680), Fmt::twips(3195));
 
     // The work boxes lie behind the frames.
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->hide();
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->hide();
+    Text2 = makeHidden<QLineEdit>(this, "Text2");
+    Text3 = makeHidden<QLineEdit>(this, "Text3");
 
     FraConfig = new QGroupBox(this);
     FraConfig->setObjectName(QStringLiteral("FraConfig"));
-    FraConfig->setGeometry(tw(38, 38, 4605, 2535));
+    FraConfig->setGeometry(twipsRect(38, 38, 4605, 2535));
     FraConfig->setAutoFillBackground(true);
     Check1 = new QCheckBox(QStringLiteral("Lembrar Aniversariantes"), FraConfig);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(tw(240, 300, 4000, 360));
+    Check1->setGeometry(twipsRect(240, 300, 4000, 360));
     Check1->setTristate(true);
     Check1->setCheckState(Qt::PartiallyChecked);
     // Birthdays are always reminded; the box has no setting behind it.
     Check1->hide();
     Check4 = new QCheckBox(QStringLiteral("Lembrar Contas Atrasadas"), FraConfig);
     Check4->setObjectName(QStringLiteral("Check4"));
-    Check4->setGeometry(tw(240, 780, 4000, 360));
+    Check4->setGeometry(twipsRect(240, 780, 4000, 360));
     Check3 = new QCheckBox(QStringLiteral("Lembrar Contas a Receber"), FraConfig);
     Check3->setObjectName(QStringLiteral("Check3"));
-    Check3->setGeometry(tw(240, 1260, 4000, 360));
+    Check3->setGeometry(twipsRect(240, 1260, 4000, 360));
     Check2 = new QCheckBox(QStringLiteral("Lembrar Contas a Pagar"), FraConfig);
     Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setGeometry(tw(240, 1740, 4000, 360));
+    Check2->setGeometry(twipsRect(240, 1740, 4000, 360));
     Data1 = new DataControl(FraConfig);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->bind(Check4, QStringLiteral("chkAtr"));
@@ -69,12 +57,12 @@ frmLembrete::frmLembrete()
 
     FraHoje = new QGroupBox(QStringLiteral("Hoje -  "), this);
     FraHoje->setObjectName(QStringLiteral("FraHoje"));
-    FraHoje->setGeometry(tw(38, 38, 4605, 2535));
+    FraHoje->setGeometry(twipsRect(38, 38, 4605, 2535));
     FraHoje->setAutoFillBackground(true);
     auto box = [this](const char* name, int top) {
         auto* c = new QCheckBox(FraHoje);
         c->setObjectName(QString::fromLatin1(name));
-        c->setGeometry(tw(240, top, 4000, 360));
+        c->setGeometry(twipsRect(240, top, 4000, 360));
         return c;
     };
     chkNiver = box("chkNiver", 360);
@@ -86,10 +74,10 @@ frmLembrete::frmLembrete()
 
     ctbok = new Button3D(QStringLiteral("Verificar"), this);
     ctbok->setObjectName(QStringLiteral("ctbok"));
-    ctbok->setGeometry(tw(2280, 2670, 1140, 420));
+    ctbok->setGeometry(twipsRect(2280, 2670, 1140, 420));
     ZazedActiveCommand2 = new Button3D(QStringLiteral("Sair"), this);
     ZazedActiveCommand2->setObjectName(QStringLiteral("ZazedActiveCommand2"));
-    ZazedActiveCommand2->setGeometry(tw(3480, 2670, 1140, 420));
+    ZazedActiveCommand2->setGeometry(twipsRect(3480, 2670, 1140, 420));
     connect(ctbok, &Button3D::clicked, this, &frmLembrete::ctbok_Click);
     connect(ZazedActiveCommand2, &Button3D::clicked, this, &frmLembrete::ZazedActiveCommand2_Click);
 }
