@@ -12,6 +12,9 @@ void CorvaneFixture::SetUp()
     ASSERT_TRUE(m_dir.isValid());
     m_oldFolder = qgetenv("CORVANE_FOLDER");
     qputenv("CORVANE_FOLDER", m_dir.path().toLocal8Bit());
+    ASSERT_TRUE(m_runtime.isValid());
+    m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
     InstallationSettings::reload();
     Clock::set(defaultNow());
     Dialogs::setProvider(&dialogs);
@@ -33,6 +36,10 @@ void CorvaneFixture::TearDown()
         qunsetenv("CORVANE_FOLDER");
     else
         qputenv("CORVANE_FOLDER", m_oldFolder);
+    if (m_oldRuntime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
 }
 
 QString CorvaneFixture::file(const QString& name) const

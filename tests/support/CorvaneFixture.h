@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// A fresh program folder (CORVANE_FOLDER), a pinned clock, scripted dialogs,
-// modal windows that do not block, and every form unloaded afterwards.
+// A fresh program folder (CORVANE_FOLDER), a private socket folder so no
+// window of the user's own running programs is ever reached, a pinned clock,
+// scripted dialogs, modal windows that do not block, and every form unloaded
+// afterwards.
 class CorvaneFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -24,5 +26,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
     QByteArray m_oldFolder;
+    QByteArray m_oldRuntime;
 };
