@@ -1,6 +1,7 @@
 #include "AgendaFixture.h"
 
 #include "agenda/TextBox.h"
+#include "agenda/formAgendar.h"
 #include "cipher/frmDecipher.h"
 #include "cipher/modWheelEncryptDecypt.h"
 #include "platform/controls/MonthCalendar.h"
@@ -142,18 +143,32 @@ TEST_F(KeyPanelOnTheAgenda, TheKeyLengthAndTheRecordChooseTheButton)
     EXPECT_TRUE(f.TxtChave->text().isEmpty());
 }
 
-TEST_F(KeyPanelOnTheAgenda, ThePanelDoesNotOpenWhileARecordWaitsToBeSaved)
+TEST_F(KeyPanelOnTheAgenda, NewAndEditCloseThePanelAndItStaysClosedWhileARecordWaits)
 {
     formAgenda& f = openOn(QStringLiteral("nao"));
-    f.button1(0)->click();
-    f.ctbCript_Click(); // the button is disabled; its handler still refuses
-    EXPECT_TRUE(calendarInFront(f));
+    for (int action : {0, 2}) {
+        SCOPED_TRACE(action);
+        f.ctbCript->click();
+        ASSERT_FALSE(calendarInFront(f));
+        f.button1(action)->click();
+        EXPECT_TRUE(calendarInFront(f));
+        f.ctbCript_Click(); // the button is disabled; its handler still refuses
+        EXPECT_TRUE(calendarInFront(f));
+        Forms::loaded<formAgendar>()->btCancel->click();
+        f.Button1_Click(4); // back to browsing, lock button included
+    }
 }
 
 TEST_F(KeyPanelOnTheAgenda, CifrarThenDecifrarShowsTheOriginal)
 {
     formAgenda& f = openOn(QStringLiteral("nao"));
     const qint64 id = db().scalar(QStringLiteral("select codigo from agenda")).toLongLong();
+    // Four padlocks that can be told apart, or the picture checks below say nothing.
+    const QList<QImage> padlocks{pictureOf(f.imgCadApb), pictureOf(f.imgCadAC), pictureOf(f.imgCadFpb),
+                                 pictureOf(f.imgCadFC)};
+    for (int i = 0; i < padlocks.size(); ++i)
+        for (int j = i + 1; j < padlocks.size(); ++j)
+            ASSERT_NE(padlocks[i], padlocks[j]) << i << j;
     EXPECT_EQ(pictureOf(f.imgCript), pictureOf(f.imgCadApb));
     f.ctbCript_MouseEnter();
     EXPECT_EQ(pictureOf(f.imgCript), pictureOf(f.imgCadAC));
@@ -175,6 +190,10 @@ TEST_F(KeyPanelOnTheAgenda, CifrarThenDecifrarShowsTheOriginal)
     EXPECT_EQ(pictureOf(f.imgCript), pictureOf(f.imgCadFpb));
     EXPECT_TRUE(f.TxtChave->text().isEmpty());
     EXPECT_TRUE(calendarInFront(f));
+    f.ctbCript_MouseEnter();
+    EXPECT_EQ(pictureOf(f.imgCript), pictureOf(f.imgCadFC));
+    f.ctbCript_MouseExit();
+    EXPECT_EQ(pictureOf(f.imgCript), pictureOf(f.imgCadFpb));
 
     f.ctbCript->click();
     QTest::keyClicks(f.TxtChave, QStringLiteral("chave secreta"));

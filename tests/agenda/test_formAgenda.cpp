@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,20 +135,35 @@ TEST_F(AgendaBook, TodayHistoryAndAPickedDay)
     f.DCalCtl1_DateRangeSelect(Today.addDays(-1), Today.addDays(-1));
     EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), (QStringList{"ontem"}));
     QTest::mouseClick(f.Option1, Qt::LeftButton);
-    EXPECT_EQ(gridRows(f), 3);
+    EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), (QStringList{"manhã", "tarde", "ontem"}));
     EXPECT_EQ(f.txtstart->text(), QStringLiteral("16/03/2004")); // the shown date stays
+
+    // "Hoje" brings the shown date, and its moon, back to today.
+    f.DCalCtl1_DateRangeSelect(QDate(1900, 1, 15), QDate(1900, 1, 15));
+    EXPECT_EQ(f.lbllua->text(), QStringLiteral("Lua Cheia"));
+    QTest::mouseClick(f.Option2, Qt::LeftButton);
+    EXPECT_EQ(f.txtstart->text(), QStringLiteral("17/03/2004"));
+    EXPECT_EQ(f.lbllua->text(), QStringLiteral("Lua Minguante"));
+    EXPECT_EQ(pictureOf(f.Image1), pictureOf(f.ImgMing));
 }
 
 TEST_F(AgendaBook, ANewAppointmentIsSavedAndStillThereAfterARestart)
 {
     add(QDate(2004, 3, 1), QStringLiteral("10:00"), QStringLiteral("antigo"));
     formAgenda& f = openAgenda();
+    int modalShows = 0;
+    FormRegistry::instance().setModalHook([&](Form&) { ++modalShows; });
     f.button1(0)->click();
+    FormRegistry::instance().setModalHook([](Form&) {});
     expectEntry(f);
     EXPECT_FALSE(modShared::NewAppointmentPending); // taken by the dialog's load
     formAgendar* dialog = Forms::loaded<formAgendar>();
     ASSERT_NE(dialog, nullptr);
+    // Shown beside the book, not over it.
+    EXPECT_EQ(modalShows, 0);
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->caption(), QStringLiteral("Agendar"));
+    EXPECT_EQ(dialog->tabOrder().mid(0, 3), (QList<QWidget*>{dialog->mskData, dialog->mskhorario, dialog->btok}));
     EXPECT_EQ(dialog->mskData->text(), QStringLiteral("17/03/2004"));
     EXPECT_FALSE(dialog->mskhorario->hasInput());
     dialog->mskhorario->setText(QStringLiteral("09:30"));
@@ -211,6 +227,32 @@ TEST_F(AgendaBook, CancelAfterANewAppointmentLeavesTheRowsAsBefore)
     expectBrowse(f);
     Forms::loaded<formAgendar>()->btCancel->click();
     EXPECT_EQ(storedCount(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(AgendaBook, CancelAfterAnEditShowsAndKeepsTheStoredValues)
+{
+    const qint64 id = add(QDate(2004, 3, 2), QStringLiteral("10:00"), QStringLiteral("original"), QStringLiteral("Sim"),
+                          QStringLiteral("detalhes"));
+    add(QDate(2004, 3, 1), QStringLiteral("09:00"), QStringLiteral("outro"));
+    formAgenda& f = openAgenda();
+    f.button1(2)->click();
+    formAgendar* dialog = Forms::loaded<formAgendar>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->mskData->setText(QStringLiteral("09/03/2004"));
+    dialog->btok->click();
+    QTest::keyClicks(f.Text1, QStringLiteral("mudado"));
+    f.button1(4)->click();
+    expectBrowse(f);
+    EXPECT_EQ(f.Text1->text(), QStringLiteral("original"));
+    EXPECT_EQ(f.lbldata->text(), QStringLiteral("02/03/2004"));
+    EXPECT_EQ(f.txtrealizado->text(), QStringLiteral("Sim"));
+    EXPECT_TRUE(f.Option3->isChecked());
+    // Leaving the row stores nothing of the cancelled edit.
+    clickRow(f, 1);
+    EXPECT_EQ(stored(id, QStringLiteral("compromisso")).toString(), QStringLiteral("original"));
+    EXPECT_EQ(stored(id, QStringLiteral("data")).toDate(), QDate(2004, 3, 2));
+    EXPECT_EQ(stored(id, QStringLiteral("realizado")).toString(), QStringLiteral("Sim"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
@@ -372,6 +414,33 @@ TEST_F(AgendaBook, TheMakerLinkShowsItsAddressAndOpensOnlyAWebAddress)
     InstallationSettings::reload();
     f.ZazedTBButton2->click();
     EXPECT_EQ(browser.opened().size(), 1);
+}
+
+TEST_F(AgendaBook, ToolsShowTheirHintsWhileThePointerIsOverThem)
+{
+    formAgenda& f = openAgenda();
+    const struct {
+        QWidget* tool;
+        QString hint;
+    } tools[] = {
+        {f.ctbAlarme, QStringLiteral("Alarme")},    {f.ctbmail, QStringLiteral("Enviar")},
+        {f.ctbpesquisa, QStringLiteral("Pesquisa")}, {f.ctbimprime, QStringLiteral("Imprimir")},
+        {f.ctbajuda, QStringLiteral("Ajuda")},      {f.cmdFechar, QStringLiteral("Sair")},
+        {f.ZazedTBButton1, QStringLiteral("Cancelar")}, {f.ctbCript, QStringLiteral("Criptografia")},
+        {f.ZazedTBButton2, InstallationSettings::instance().makerAddress()},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool->objectName().toStdString());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(t.tool->mapToGlobal(QPoint(2, 2))));
+        QCoreApplication::sendEvent(t.tool, &enter);
+        EXPECT_EQ(f.Lblstatus->text(), t.hint);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(t.tool, &leave);
+        EXPECT_TRUE(f.Lblstatus->text().isEmpty());
+    }
+    // The record buttons carry none.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(f.button1(i)->hint().isEmpty()) << i;
 }
 
 class FakeLauncher : public Form {

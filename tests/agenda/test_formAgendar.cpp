@@ -84,6 +84,7 @@ TEST_F(EntryDialog, EnterMovesOnAndLeavingAFieldChecksIt)
             ASSERT_EQ(dialogs.messages().size(), 1);
             EXPECT_EQ(dialogs.lastMessage()->prompt, QString::fromUtf8(c.message));
             EXPECT_EQ(dialogs.lastMessage()->style, Msg::Information);
+            EXPECT_EQ(dialogs.lastMessage()->title, Dialogs::appTitle());
             EXPECT_EQ(dialogs.beeps(), 1);
             EXPECT_EQ(QApplication::focusWidget(), c.field);
         } else {
@@ -93,10 +94,13 @@ TEST_F(EntryDialog, EnterMovesOnAndLeavingAFieldChecksIt)
     }
 }
 
-TEST_F(EntryDialog, AnUntouchedHourIsStoredAsNoHour)
+TEST_F(EntryDialog, ANewAppointmentTakesTheShownDayAndAnUntouchedHourIsNoHour)
 {
     formAgenda& book = openAgenda();
+    const QDate picked(2004, 3, 20);
+    book.DCalCtl1_DateRangeSelect(picked, picked);
     formAgendar& d = startNew(book);
+    EXPECT_EQ(d.mskData->text(), QStringLiteral("20/03/2004"));
     d.btok->click();
     EXPECT_TRUE(book.txthora->text().isEmpty());
     QTest::keyClicks(book.Text1, QStringLiteral("sem hora"));
@@ -105,7 +109,7 @@ TEST_F(EntryDialog, AnUntouchedHourIsStoredAsNoHour)
     ASSERT_EQ(storedCount(), 1);
     const qint64 id = db().scalar(QStringLiteral("select codigo from agenda")).toLongLong();
     EXPECT_TRUE(stored(id, QStringLiteral("hora")).toString().isEmpty());
-    EXPECT_EQ(stored(id, QStringLiteral("data")).toDate(), QDate(2004, 3, 17));
+    EXPECT_EQ(stored(id, QStringLiteral("data")).toDate(), picked);
 }
 
 TEST_F(EntryDialog, AnInvalidHourDoesNotReachTheRecordThroughTheShortcut)
@@ -122,14 +126,24 @@ TEST_F(EntryDialog, AnInvalidHourDoesNotReachTheRecordThroughTheShortcut)
 
 TEST_F(EntryDialog, AnEditMarksTheAppointmentNotDoneAgain)
 {
+    // Enciphered: an edit leaves the cipher flag alone.
     const qint64 id = add(QDate(2004, 3, 2), QStringLiteral("10:00"), QStringLiteral("feito"), QStringLiteral("Sim"),
-                          {}, QStringLiteral("nao"));
+                          {}, QStringLiteral("sim"));
     formAgenda& book = openAgenda();
-    book.button1(2)->click(); // shown modally; the test hook returns at once
+    // The book waits on the dialog, already in the entry state.
+    Form* shownModal = nullptr;
+    bool entryWhileShown = false;
+    FormRegistry::instance().setModalHook([&](Form& form) {
+        shownModal = &form;
+        entryWhileShown = book.button1(1)->isEnabled() && !book.button1(0)->isEnabled() && !book.ctbCript->isEnabled();
+    });
+    book.button1(2)->click();
+    FormRegistry::instance().setModalHook([](Form&) {});
     formAgendar* d = Forms::loaded<formAgendar>();
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(shownModal, d);
+    EXPECT_TRUE(entryWhileShown);
     EXPECT_EQ(d->caption(), QStringLiteral("Editar"));
-    EXPECT_TRUE(d->isShownModal() || d->isVisible());
     EXPECT_EQ(d->mskData->text(), QStringLiteral("02/03/2004"));
     EXPECT_EQ(d->mskhorario->text(), QStringLiteral("10:00"));
     EXPECT_EQ(d->mskData->selLength(), 10);
@@ -142,6 +156,7 @@ TEST_F(EntryDialog, AnEditMarksTheAppointmentNotDoneAgain)
     EXPECT_EQ(stored(id, QStringLiteral("realizado")).toString(), QStringLiteral("Não"));
     EXPECT_EQ(stored(id, QStringLiteral("data")).toDate(), QDate(2004, 3, 5));
     EXPECT_EQ(stored(id, QStringLiteral("compromisso")).toString(), QStringLiteral("feito"));
+    EXPECT_EQ(stored(id, QStringLiteral("cript")).toString(), QStringLiteral("sim"));
     EXPECT_EQ(storedCount(), 1);
 }
 
