@@ -4,6 +4,7 @@
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/format/TextRules.h"
+#include "platform/forms/Application.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
@@ -36,6 +37,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QIcon picture(const char* name)
@@ -64,6 +67,8 @@ FormSol::FormSol()
     setCaption(QString());
     setHelpContextId(1);
     buildControls();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void FormSol::buildControls()
@@ -398,7 +403,7 @@ void FormSol::ctbSair_Click()
         return;
     }
     FecharForms();
-    QCoreApplication::exit(0);
+    endProgram(0);
 }
 
 void FormSol::Timer1_Timer()
@@ -415,6 +420,10 @@ void FormSol::FecharForms()
     auto& registry = FormRegistry::instance();
     int n = int(registry.forms().size());
     while (n >= 1) {
+        // An unload that takes other forms with it must not leave n past the end.
+        n = std::min(n, int(registry.forms().size()));
+        if (n < 1)
+            break;
         registry.forms().at(n - 1)->unload();
         if (int(registry.forms().size()) == n)
             break;

@@ -54,6 +54,8 @@ frmLembrete::frmLembrete()
     Data1->bind(Check4, QStringLiteral("chkAtr"));
     Data1->bind(Check3, QStringLiteral("chkRec"));
     Data1->bind(Check2, QStringLiteral("chkContas"));
+    // Without a readable settings row the boxes stay empty; nothing is said.
+    connect(Data1, &DataControl::errorOccurred, this, [](const QString&, bool& showMessage) { showMessage = false; });
 
     FraHoje = new QGroupBox(QStringLiteral("Hoje -  "), this);
     FraHoje->setObjectName(QStringLiteral("FraHoje"));

@@ -3,6 +3,8 @@
 #include "finance/formContabil.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/db/Database.h"
+#include "platform/format/TextRules.h"
+#include "platform/services/Help.h"
 #include "platform/services/Settings.h"
 #include "shell/FormSol.h"
 #include "shell/Reminders.h"
@@ -11,6 +13,12 @@
 #include "support/CorvaneFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -27,6 +35,23 @@ public:
 
 protected:
     void Form_Unload(bool& cancel) override { cancel = refuse; }
+};
+
+// Unloading it takes its companion, loaded before it, along.
+class formCompanheiro : public Form {
+public:
+    formCompanheiro() { setObjectName(QStringLiteral("formCompanheiro")); }
+};
+class formLeva : public Form {
+public:
+    formLeva() { setObjectName(QStringLiteral("formLeva")); }
+
+protected:
+    void Form_Unload(bool&) override
+    {
+        if (auto* c = Forms::loaded<formCompanheiro>())
+            c->unload();
+    }
 };
 
 void activate(Form& form)
@@ -192,8 +217,10 @@ TEST_F(LauncherTest, CreditsFromABookAndTheCloseButton)
     EXPECT_NE(Forms::loaded<FormSol>(), nullptr);
     EXPECT_NE(Forms::loaded<formContatos>(), nullptr);
 
+    EXPECT_TRUE(endRequests.isEmpty());
     bar.ctbSair_Click();
     EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+    EXPECT_EQ(endRequests, QList<int>{0});
 }
 
 TEST_F(LauncherTest, FecharFormsGoesLastFirstAndStopsAtARefusal)
@@ -205,6 +232,14 @@ TEST_F(LauncherTest, FecharFormsGoesLastFirstAndStopsAtARefusal)
     EXPECT_EQ(Forms::loaded<formContabil>(), nullptr);
     EXPECT_NE(Forms::loaded<formRecusa>(), nullptr);
     EXPECT_EQ(Forms::loaded<FormSol>(), &bar);
+
+    // A form whose unload takes another with it: the count follows, the bar still goes last.
+    Forms::loaded<formRecusa>()->refuse = false;
+    Forms::loaded<formRecusa>()->unload();
+    Forms::get<formCompanheiro>();
+    Forms::get<formLeva>();
+    bar.FecharForms();
+    EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
 }
 
 TEST_F(LauncherTest, BookButtonsOpenTheirBooks)
@@ -233,6 +268,134 @@ TEST_F(LauncherTest, PluginHeadingDoesNothingAndButtonsWriteHints)
     // The diary is not in the program folder: nothing starts, nothing is said.
     bar.ctbButton_Click(4);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(LauncherTest, LauncherColumnHintsAndToolbarHints)
+{
+    auto& bar = Forms::get<FormSol>();
+    struct Case { int index; const char* hint; };
+    // Top to bottom as the column shows them.
+    const Case column[] = {{0, "Agenda / Calendário"}, {1, "Contatos"}, {4, "Diário e Notas..."}, {5, "Zavadeviv"},
+                           {6, "Contabilidade"},       {2, "PlugIns"},  {7, "Configurar Lembretes"}};
+    int lastTop = -1;
+    for (const Case& c : column) {
+        ToolButton* b = bar.ctbButton.at(c.index);
+        ASSERT_NE(b, nullptr) << c.index;
+        EXPECT_EQ(b->size(), QSize(Fmt::twips(555), Fmt::twips(555))) << c.index;
+        EXPECT_GT(b->y(), lastTop) << c.index;
+        lastTop = b->y();
+        bar.ctbButton_MouseEnter(c.index);
+        EXPECT_EQ(bar.Lblstatus->text(), QString::fromUtf8(c.hint));
+        bar.ctbButton_MouseExit(c.index);
+        EXPECT_TRUE(bar.Lblstatus->text().isEmpty());
+    }
+    EXPECT_EQ(bar.ctbButton.at(3), nullptr);
+
+    // The toolbar buttons write their hints when the pointer enters and clear them on leaving.
+    const QPair<ToolButton*, QString> barHints[] = {
+        {bar.ctbLembretes, QStringLiteral("Info")}, {bar.ctbAjuda, QStringLiteral("Ajuda")},
+        {bar.ctbSair, QStringLiteral("Fechar")}};
+    for (const auto& [button, hint] : barHints) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(button, &enter);
+        EXPECT_EQ(bar.Lblstatus->text(), hint);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_TRUE(bar.Lblstatus->text().isEmpty()) << hint.toStdString();
+    }
+
+    EXPECT_EQ(bar.size(), QSize(Fmt::twips(5415), Fmt::twips(5835)));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((bar.geometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST_F(LauncherTest, DraggingTheTitleMovesTheBar)
+{
+    auto& bar = Forms::get<FormSol>();
+    bar.move(100, 100);
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton;
+        QMouseEvent e(type, QPointF(at), bar.Label2->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(bar.Label2, &e);
+    };
+    // Any button drags; the size stays.
+    send(QEvent::MouseButtonPress, {10, 5}, Qt::RightButton);
+    send(QEvent::MouseMove, {40, 25}, Qt::RightButton);
+    EXPECT_EQ(bar.pos(), QPoint(130, 120));
+    send(QEvent::MouseMove, {10, 5}, Qt::RightButton);
+    EXPECT_EQ(bar.pos(), QPoint(130, 120));
+    send(QEvent::MouseMove, {0, 0}, Qt::RightButton);
+    EXPECT_EQ(bar.pos(), QPoint(120, 115));
+    send(QEvent::MouseButtonRelease, {10, 5}, Qt::NoButton);
+    send(QEvent::MouseMove, {50, 50}, Qt::NoButton);
+    EXPECT_EQ(bar.pos(), QPoint(120, 115));
+    EXPECT_EQ(bar.size(), QSize(Fmt::twips(5415), Fmt::twips(5835)));
+}
+
+TEST_F(LauncherTest, HelpOpensAtEachWindowsContext)
+{
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("help")));
+    for (int context : {1, 3, 5}) {
+        QFile topic(file(QStringLiteral("help/%1.html").arg(context)));
+        ASSERT_TRUE(topic.open(QIODevice::WriteOnly));
+        topic.write(QByteArray("<p>topico</p>"));
+    }
+    auto& bar = Forms::get<FormSol>();
+    EXPECT_EQ(Help::helpFile(), file(QStringLiteral("Corvane.hlp")));
+    auto shownTopic = [] {
+        auto* browser = qobject_cast<QTextBrowser*>(Help::window());
+        return browser && browser->isVisible() ? QFileInfo(browser->source().toLocalFile()).fileName() : QString();
+    };
+    bar.Lblstatus->setText(QStringLiteral("Ajuda"));
+    bar.ctbajuda_Click();
+    EXPECT_EQ(shownTopic(), QStringLiteral("1.html"));
+    EXPECT_TRUE(bar.Lblstatus->text().isEmpty());
+
+    QTest::keyClick(&Forms::get<formContatos>(), Qt::Key_F1);
+    EXPECT_EQ(shownTopic(), QStringLiteral("3.html"));
+    QTest::keyClick(&Forms::get<formContabil>(), Qt::Key_F1);
+    EXPECT_EQ(shownTopic(), QStringLiteral("5.html"));
+    QTest::keyClick(&bar, Qt::Key_F1);
+    EXPECT_EQ(shownTopic(), QStringLiteral("1.html"));
+    Help::window()->close();
+}
+
+TEST_F(LauncherTest, RemindersWindowWithoutTheDatabaseCountsNothing)
+{
+    contact(QStringLiteral("Ana"), QDate(1980, 3, 17));
+    db.close();
+    QFile f(file(QStringLiteral("cadastro.mdb")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+
+    auto& bar = Forms::get<FormSol>();
+    bar.ctbButton_Click(7);
+    auto* lembrete = Forms::loaded<frmLembrete>();
+    ASSERT_NE(lembrete, nullptr);
+    activate(*lembrete);
+    // Nothing can be counted: every box reads 0 and is disabled, every reminder is off.
+    const QPair<QCheckBox*, QString> boxes[] = {{lembrete->chkNiver, QStringLiteral("0 Aniversariante(s)")},
+                                                {lembrete->chkCaP, QStringLiteral("0 Conta(s) a Pagar")},
+                                                {lembrete->chkCaR, QStringLiteral("0 Conta(s) a Receber")},
+                                                {lembrete->chkCAt, QStringLiteral("0 Conta(s) Atrasadas")}};
+    for (const auto& [box, caption] : boxes) {
+        EXPECT_EQ(box->text(), caption);
+        EXPECT_FALSE(box->isEnabled()) << caption.toStdString();
+        EXPECT_FALSE(box->isChecked()) << caption.toStdString();
+    }
+    EXPECT_FALSE(modShared::HasBirthdaysToday || modShared::HasPayablesToday || modShared::HasReceivablesToday
+                 || modShared::HasOverdueBills);
+    EXPECT_FALSE(lembrete->Check2->isChecked() || lembrete->Check3->isChecked() || lembrete->Check4->isChecked());
+    EXPECT_EQ(lembrete->ctbok->caption(), QStringLiteral("OK"));
+
+    // The window loads quietly, as its load ignores a book it cannot open.
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    lembrete->ctbok_Click();
+    EXPECT_EQ(Forms::loaded<frmLembrete>(), nullptr);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x'));
 }
 
 TEST_F(LauncherTest, RemindersWindowCountsCaptionsTicksAndFlags)
@@ -287,6 +450,17 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     EXPECT_TRUE(Forms::loaded<formContabil>()->openedForOverdue());
     EXPECT_FALSE(modShared::HasOverdueBills);
     EXPECT_TRUE(modShared::HasBirthdaysToday);
+
+    // With the birthday box ticked, the contacts book opens for today's birthdays.
+    auto& ticked = Forms::get<frmLembrete>();
+    ticked.showModeless();
+    activate(ticked);
+    ticked.chkNiver->setChecked(true);
+    ticked.ctbok_Click();
+    ASSERT_NE(Forms::loaded<formContatos>(), nullptr);
+    activate(*Forms::loaded<formContatos>());
+    EXPECT_TRUE(Forms::loaded<formContatos>()->openedForBirthdays());
+    EXPECT_FALSE(modShared::HasBirthdaysToday);
 
     auto& again = Forms::get<frmLembrete>();
     again.showModeless();

@@ -5,6 +5,7 @@
 #include "../platform/ipc/IpcFixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 
 class LauncherProcessTest : public IpcFixture {};
@@ -53,4 +54,26 @@ TEST_F(LauncherProcessTest, ASecondStartEndsSilently)
     first.waitForFinished(5000);
     if (first.state() != QProcess::NotRunning)
         first.kill();
+}
+
+TEST_F(LauncherProcessTest, DiaryAndImageBrowserStartMinimizedFromTheProgramFolder)
+{
+    // Each stand-in notes how it was asked to show, its argument count and its folder.
+    for (const char* name : {"diario", "portfolio"}) {
+        const QByteArray script = QByteArray("#!/bin/sh\nprintf '%s %s %s' \"$CORVANE_WINDOW\" \"$#\" \"$(pwd -P)\" > \"")
+                                  + name + ".out.tmp\" && mv \"" + name + ".out.tmp\" \"" + name + ".out\"\n";
+        ASSERT_TRUE(writeFile(QString::fromLatin1(name), script, true));
+    }
+    auto& bar = Forms::get<FormSol>();
+    const QString here = QFileInfo(folder()).canonicalFilePath();
+    for (const auto& [index, name] : {std::pair{4, "diario"}, std::pair{5, "portfolio"}}) {
+        bar.Lblstatus->setText(QStringLiteral("x"));
+        bar.ctbButton_Click(index);
+        EXPECT_TRUE(bar.Lblstatus->text().isEmpty());
+        const QString out = file(QString::fromLatin1(name) + QStringLiteral(".out"));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(out); })) << name;
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("minimized 0 ") + here) << name;
+    }
 }

@@ -1,5 +1,6 @@
 #include "support/CorvaneFixture.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Form.h"
 #include "platform/services/Settings.h"
@@ -19,6 +20,7 @@ void CorvaneFixture::SetUp()
     Clock::set(defaultNow());
     Dialogs::setProvider(&dialogs);
     FormRegistry::instance().setModalHook([](Form&) {});
+    setEndProgramHandler([this](int code) { endRequests.append(code); });
 }
 
 void CorvaneFixture::TearDown()
@@ -30,6 +32,7 @@ void CorvaneFixture::TearDown()
             delete forms[i];
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FormRegistry::instance().setModalHook({});
+    setEndProgramHandler({});
     Dialogs::setProvider(nullptr);
     Clock::reset();
     if (m_oldFolder.isEmpty())

@@ -21,6 +21,8 @@ protected:
     void setNow(const QDateTime& moment);
 
     FakeDialogs dialogs;
+    // The codes the program was asked to end with.
+    QList<int> endRequests;
     // Default "now" of every test: a Wednesday afternoon.
     static QDateTime defaultNow() { return QDateTime(QDate(2004, 3, 17), QTime(14, 30, 0)); }
 

@@ -12,3 +12,24 @@ void setupApplication(QApplication& app, const QString& title)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Dialogs::setAppTitle(title);
 }
+
+namespace {
+std::function<void(int)>& endHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+}
+
+void endProgram(int code)
+{
+    if (endHandler())
+        endHandler()(code);
+    else
+        QCoreApplication::exit(code);
+}
+
+void setEndProgramHandler(std::function<void(int)> handler)
+{
+    endHandler() = std::move(handler);
+}
