@@ -85,7 +85,7 @@ CREATE TABLE contabilidade (
     referencia VARCHAR(50) COLLATE NOCASE CHECK (length(referencia) <= 50),
     valor      CURRENCY,
     tipo       VARCHAR(9) COLLATE NOCASE CHECK (length(tipo) <= 9),
-    agente     VARCHAR(50) COLLATE NOCASE CHECK (length(agente) <= 50),
+    agente     TEXT COLLATE NOCASE, -- typed without a length limit
     especie    VARCHAR(8) COLLATE NOCASE CHECK (length(especie) <= 8),
     numero     VARCHAR(15) COLLATE NOCASE CHECK (length(numero) <= 15),
     detalhes   VARCHAR(255) COLLATE NOCASE CHECK (length(detalhes) <= 255),
@@ -113,18 +113,19 @@ CREATE TABLE Config (
 INSERT INTO Config (slide, fundojanela, fundotela, thumbs, ativezoom)
 VALUES (3, 8421504, 0, '100 x 100 - 80 x 80', 'Não');
 
--- Album pictures; an album is the set of rows sharing a nick.
+-- Album pictures; an album is the set of rows sharing a nick. The album
+-- name may be a diary entry's title, which has no length limit.
 CREATE TABLE portfolio (
     id      INTEGER PRIMARY KEY AUTOINCREMENT,
     titulo  VARCHAR(255) COLLATE NOCASE CHECK (length(titulo) <= 255),
     caminho TEXT COLLATE NOCASE,
     legenda VARCHAR(255) COLLATE NOCASE CHECK (length(legenda) <= 255),
-    nick    VARCHAR(255) COLLATE NOCASE CHECK (length(nick) <= 255)
+    nick    TEXT COLLATE NOCASE
 );
 
 -- An album's music file.
 CREATE TABLE som (
-    nick VARCHAR(255) COLLATE NOCASE CHECK (length(nick) <= 255),
+    nick TEXT COLLATE NOCASE,
     som  TEXT COLLATE NOCASE
 );
 

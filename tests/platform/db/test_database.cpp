@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -59,13 +60,104 @@ TEST_F(DbDatabase, MissingBooksAreCreatedWithTheirTablesAndDefaultRows)
     auto config = main.openRecordset(QStringLiteral("Config"));
     EXPECT_EQ(config->recordCount(), 1);
     EXPECT_EQ(config->value(QStringLiteral("ativezoom")).toString(), QStringLiteral("Não"));
+    // The reader's row as its options dialog shows at first; colours carry
+    // the leading blank the dialog writes.
     Database psalms = book(QStringLiteral("sm.mdb"));
-    EXPECT_EQ(psalms.scalar(QStringLiteral("SELECT abertura FROM prefs")).toString(), QStringLiteral("aleatorio"));
     EXPECT_EQ(psalms.scalar(QStringLiteral("SELECT count(*) FROM prefs")).toInt(), 1);
+    EXPECT_EQ(column(psalms, QStringLiteral("SELECT fonte || '|' || estilo || '|' || tamanho || '|' || cor || '|' || "
+                                            "fundo || '|' || abertura || '|' || salmo FROM prefs")),
+              QStringList{QStringLiteral("MS Sans Serif|Normal|10| 0| 16777215|aleatorio|23")});
 
     // No half-made file is left beside the books.
     const QStringList leftovers = QDir(folder()).entryList({QStringLiteral(".*novo*")}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(' ').toStdString();
+}
+
+// Every field the windows bind or query, with the kind and the longest text
+// they let through. A column narrower than its box loses the whole row on
+// save; a field missing here is one some window reads and cannot find.
+TEST_F(DbDatabase, EveryTableHoldsTheFieldsItsWindowsUse)
+{
+    using T = Db::FieldType;
+    struct Field {
+        const char* name;
+        T type;
+        int size = 0; // characters, for text
+    };
+    struct Table {
+        const char* book;
+        const char* name;
+        std::vector<Field> fields;
+    };
+    const Table tables[] = {
+        {"cadastro.mdb", "agenda",
+         {{"codigo", T::AutoNumber}, {"data", T::Date}, {"hora", T::Text, 5}, {"compromisso", T::Text, 60},
+          {"realizado", T::Text, 3}, {"detalhes", T::Text, 255}, {"cript", T::Text, 3}}},
+        {"cadastro.mdb", "astros", {{"signo", T::Text, 20}, {"texto", T::Memo}, {"marca", T::Integer}}},
+        {"cadastro.mdb", "checkN", {{"chkAtr", T::YesNo}, {"chkRec", T::YesNo}, {"chkContas", T::YesNo}}},
+        {"cadastro.mdb", "contatos",
+         {{"codigo", T::AutoNumber},    {"nome", T::Text, 50},        {"nick", T::Text, 17},
+          {"nascimento", T::Text, 10},  {"idade", T::Integer},        {"signo", T::Text, 15},
+          {"niver", T::YesNo},          {"profissao", T::Text, 40},   {"endereco", T::Text, 80},
+          {"bairro", T::Text, 25},      {"cidade", T::Text, 30},      {"uf", T::Text, 2},
+          {"cep", T::Text, 9},          {"país", T::Text, 25},        {"telddd", T::Text, 9},
+          {"telresid", T::Text, 9},     {"celddd", T::Text, 9},       {"telcel", T::Text, 9},
+          {"teltrabddd", T::Text, 9},   {"teltrab", T::Text, 9},      {"ramal", T::Text, 4},
+          {"faxdddResid", T::Text, 9},  {"faxResid", T::Text, 9},     {"faxdddTrab", T::Text, 9},
+          {"faxTrab", T::Text, 9},      {"Firma", T::Text, 50},       {"EnderFirma", T::Text, 80},
+          {"BairFirma", T::Text, 25},   {"CidFirma", T::Text, 30},    {"ufFirma", T::Text, 2},
+          {"cepFirma", T::Text, 9},     {"PaisFirma", T::Text, 25},   {"email", T::Text, 50},
+          {"uin", T::Text, 8},          {"hp", T::Text, 80},          {"interesses", T::Text, 255},
+          {"comentario", T::Text, 255}, {"maladireta", T::YesNo},     {"foto", T::Blob}}},
+        {"cadastro.mdb", "contabilidade",
+         {{"data", T::Date}, {"referencia", T::Text, 50}, {"valor", T::Currency}, {"tipo", T::Text, 9},
+          {"agente", T::Memo}, {"especie", T::Text, 8}, {"numero", T::Text, 15}, {"detalhes", T::Text, 255},
+          {"banco", T::Text, 25}, {"cartao", T::Text, 25}}},
+        {"cadastro.mdb", "bancos", {{"banco", T::Text, 25}}},
+        {"cadastro.mdb", "cartoes", {{"cartao", T::Text, 25}}},
+        {"cadastro.mdb", "Config",
+         {{"slide", T::Integer}, {"fundojanela", T::Integer}, {"fundotela", T::Integer}, {"thumbs", T::Text, 25},
+          {"ativezoom", T::Text, 3}}},
+        {"cadastro.mdb", "portfolio",
+         {{"id", T::AutoNumber}, {"titulo", T::Text, 255}, {"caminho", T::Memo}, {"legenda", T::Text, 255},
+          {"nick", T::Memo}}},
+        {"cadastro.mdb", "som", {{"nick", T::Memo}, {"som", T::Memo}}},
+        {"cadastro.mdb", "uteis", {{"nome", T::Text, 30}, {"telefone", T::Text, 15}}},
+        {"cadastro.mdb", "oraculo1", {{"periodo", T::Text, 50}, {"Texto", T::Memo}}},
+        {"cadastro.mdb", "oraculo2",
+         {{"periodo", T::Text, 1}, {"start", T::Time}, {"finish", T::Time}, {"dayweek", T::Integer}}},
+        {"diario.mdb", "diario",
+         {{"assunto", T::Memo}, {"data", T::Date}, {"hora", T::Time}, {"dayweek", T::Text, 20},
+          {"local", T::Text, 25}, {"texto", T::Memo}, {"cript", T::Text, 3}}},
+        {"sm.mdb", "salmos", {{"salmo", T::Integer}, {"verso", T::Integer}, {"numero", T::Integer}, {"texto", T::Memo}}},
+        {"sm.mdb", "prefs",
+         {{"fonte", T::Memo}, {"estilo", T::Text, 10}, {"tamanho", T::Memo}, {"cor", T::Text, 12},
+          {"fundo", T::Text, 12}, {"abertura", T::Text, 15}, {"salmo", T::Memo}}},
+    };
+    for (const Table& t : tables) {
+        Database db = book(QString::fromLatin1(t.book));
+        const QString table = QString::fromUtf8(t.name);
+        auto rs = db.openRecordset(table);
+        ASSERT_TRUE(rs->isOpen()) << t.name << ": " << rs->lastError().toStdString();
+        ASSERT_EQ(rs->fieldCount(), int(t.fields.size())) << t.name;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Field& want = t.fields[size_t(i)];
+            const QString name = QString::fromUtf8(want.name);
+            SCOPED_TRACE(QStringLiteral("%1.%2").arg(table, name).toStdString());
+            const Db::FieldInfo& got = rs->field(i);
+            EXPECT_EQ(got.name, name);
+            EXPECT_EQ(int(got.type), int(want.type));
+            EXPECT_EQ(got.size, want.size);
+            if (want.type != T::Text)
+                continue;
+            // The database itself keeps the same limit, counted in letters
+            // (an accented letter is one), for programs that bypass a record set.
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                    .arg(Db::quoteIdentifier(table), Db::quoteIdentifier(name));
+            EXPECT_TRUE(db.execute(sql, {QString(want.size, QChar(0xE3))})) << db.lastError().toStdString();
+            EXPECT_FALSE(db.execute(sql, {QString(want.size + 1, QChar(0xE3))}));
+        }
+    }
 }
 
 TEST_F(DbDatabase, BooksWithAPasswordAreEncryptedOnDisk)
