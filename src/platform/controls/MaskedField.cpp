@@ -66,6 +66,9 @@ void MaskedField::setMaxLength(int length)
 void MaskedField::setText(const QString& text)
 {
     QLineEdit::setText(m_mask.normalized(text));
+    // As in any edit box of the books, code that sets the text and then a
+    // selection length selects from the first character.
+    setCursorPosition(0);
 }
 
 void MaskedField::reshape()
@@ -207,6 +210,9 @@ void MaskedField::keyPressEvent(QKeyEvent* e)
         if (length > 0)
             m_mask.clear(t, start, length);
         const int end = m_mask.typeIn(t, start, typed);
+        // A key the mask takes nowhere leaves the text and its selection alone.
+        if (end == start)
+            return;
         commit(t, end);
         return;
     }

@@ -22,7 +22,7 @@ public:
     // With a mask the length is the mask's.
     void setMaxLength(int length);
 
-    // The text put into the mask's shape.
+    // The text put into the mask's shape; the cursor goes to the start.
     void setText(const QString& text);
 
     void setDisplayFormat(const QString& format);

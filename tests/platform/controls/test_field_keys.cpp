@@ -67,7 +67,9 @@ TEST_F(FieldKeysTest, NumericFieldDropsOtherKeysWithABeep)
 
     QTest::keyClick(amount, Qt::Key_Backspace);
     QTest::keyClick(amount, Qt::Key_Left);
-    QTest::keyClick(amount, Qt::Key_Delete);
+    // Delete as X11 delivers it, with the text "\x7f": it types nothing.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(amount, &del);
     EXPECT_EQ(amount->text(), QStringLiteral("12"));
     EXPECT_EQ(dialogs.beeps(), 2);
 

@@ -111,6 +111,24 @@ TEST_F(MaskedFieldTest, TypingOverwritesAndSelectionIsReplaced)
     EXPECT_EQ(field.text(), QStringLiteral("05/1_/2004"));
     QTest::keyClicks(&field, QStringLiteral("2"));
     EXPECT_EQ(field.text(), QStringLiteral("05/12/2004"));
+
+    // A key the mask refuses leaves the selected date as it was.
+    field.setSelStart(0);
+    field.setSelLength(14);
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    EXPECT_EQ(field.text(), QStringLiteral("05/12/2004"));
+    EXPECT_EQ(field.selText(), QStringLiteral("05/12/2004"));
+}
+
+TEST_F(MaskedFieldTest, TextSetByCodeThenALengthSelectsFromTheStart)
+{
+    // The print dialog is given today's date and a selection length of 10.
+    field.setText(QStringLiteral("17/03/2004"));
+    field.setSelLength(10);
+    EXPECT_EQ(field.selStart(), 0);
+    EXPECT_EQ(field.selText(), QStringLiteral("17/03/2004"));
+    field.setSelText(QString());
+    EXPECT_EQ(field.text(), QStringLiteral("__/__/____"));
 }
 
 TEST_F(MaskedFieldTest, SelTextReplacesWithinTheMask)
@@ -153,6 +171,33 @@ TEST_F(MaskedFieldTest, DisplayFormatIsEmptyUntilSomethingIsTyped)
     EXPECT_EQ(hour.text(), QStringLiteral("9_:05"));
     hour.setText(QStringLiteral("14:30"));
     EXPECT_EQ(hour.formattedText(), QStringLiteral("14:30"));
+}
+
+TEST_F(MaskedFieldTest, ShowsTheFormattedTextOnlyWithoutTheFocus)
+{
+    // Fields that must look alike side by side: one formats "9:05", the
+    // other shows "09:05" as typed, or "9:05" as typed.
+    QWidget window;
+    auto* hour = new MaskedField(&window);
+    hour->setDisplayFormat(QStringLiteral("hh:mm"));
+    hour->setText(QStringLiteral("9:05"));
+    auto* formatted = new MaskedField(&window);
+    formatted->setText(QStringLiteral("09:05"));
+    auto* typed = new MaskedField(&window);
+    typed->setText(QStringLiteral("9:05"));
+    auto* elsewhere = new QLineEdit(&window);
+    for (auto* w : {hour, formatted, typed})
+        w->resize(80, 24);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    elsewhere->setFocus();
+    EXPECT_EQ(hour->grab().toImage(), formatted->grab().toImage());
+    hour->setFocus();
+    const QImage typing = hour->grab().toImage();
+    typed->setFocus();
+    EXPECT_EQ(typing, typed->grab().toImage());
 }
 
 TEST_F(MaskedFieldTest, WithoutMaskItIsFreeTextUpToItsLength)
