@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace Fmt {
 
@@ -159,8 +160,13 @@ std::optional<qint64> parseMoney(const QString& text)
     QString whole = m.captured(2);
     whole.remove(QLatin1Char('.'));
     QString frac = m.captured(3);
-    // ten-thousandths: four digits, the fifth rounds half away from zero
-    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong();
+    // ten-thousandths: four digits, the fifth rounds half away from zero.
+    // An amount too large for the currency type is no amount.
+    constexpr qint64 maxWhole = std::numeric_limits<qint64>::max() / 10000 - 1;
+    bool ok = true;
+    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong(&ok);
+    if (!ok || value > maxWhole)
+        return std::nullopt;
     value *= 10000;
     const QString four = (frac + QStringLiteral("0000")).left(4);
     value += four.toLongLong();

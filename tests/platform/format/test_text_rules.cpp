@@ -86,6 +86,10 @@ TEST(TextRules, TypedMoney)
     EXPECT_FALSE(parseMoney(QStringLiteral("abc")).has_value());
     EXPECT_FALSE(parseMoney(QStringLiteral("")).has_value());
     EXPECT_FALSE(parseMoney(QStringLiteral("1,2,3")).has_value());
+    // Beyond what the currency type holds: refused, never wrapped round to another amount.
+    EXPECT_FALSE(parseMoney(QStringLiteral("99999999999999999999")).has_value());
+    EXPECT_FALSE(parseMoney(QStringLiteral("922337203685478")).has_value());
+    EXPECT_EQ(parseMoney(QStringLiteral("922337203685476")).value_or(-1), 9223372036854760000LL);
 }
 
 TEST(TextRules, ValReadsTheLeadingNumber)
