@@ -1,6 +1,7 @@
 // A stand-in suite process for the tests, chosen by its name or first argument:
 //   CrP<Name>                     a plug-in serving CrP<Name>.clsPluginInterface
 //   windows <log> <caption>...    shows one form per caption; logs each unload
+//   asking <log> <caption>...     the same, each unload then waits like an unanswered question box
 //   single <program> [forward]    claims the program's single instance
 //   report <file> <argument>...   writes how it was started, then ends
 #include "platform/forms/Application.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -29,8 +31,9 @@ void say(const char* line)
 
 class LoggedForm : public Form {
 public:
-    LoggedForm(const QString& caption, const QString& log)
+    LoggedForm(const QString& caption, const QString& log, bool asks = false)
         : m_log(log)
+        , m_asks(asks)
     {
         setCaption(caption);
     }
@@ -41,10 +44,16 @@ protected:
         QFile file(m_log);
         if (file.open(QIODevice::Append))
             file.write("unload:" + caption().toUtf8() + '\n');
+        file.close();
+        if (m_asks) {
+            QEventLoop unanswered;
+            unanswered.exec();
+        }
     }
 
 private:
     QString m_log;
+    bool m_asks;
 };
 
 // The test plug-in's window: its caption shows what it last read of its host,
@@ -98,10 +107,14 @@ protected:
     {
         auto& window = static_cast<PluginWindow&>(main);
         window.name = m_name;
-        if (window.caption().isEmpty())
-            window.setCaption(QStringLiteral("Janela %1").arg(m_name));
-        if (m_name.startsWith(QLatin1String("Err"), Qt::CaseInsensitive))
+        if (m_name.startsWith(QLatin1String("Err"), Qt::CaseInsensitive)) {
+            // What this step finds tells whether the window was shown before it
+            // and whether a failed run kept its host.
+            window.setCaption(QStringLiteral("Janela %1: %2, %3")
+                                  .arg(m_name, window.isVisible() ? QStringLiteral("visível") : QStringLiteral("oculta"),
+                                       window.objHost ? QStringLiteral("com hospedeiro") : QStringLiteral("sem hospedeiro")));
             return QStringLiteral("Falha de teste em %1").arg(m_name);
+        }
         window.showHost(host);
         return {};
     }
@@ -146,9 +159,9 @@ int main(int argc, char** argv)
         return report(args);
     if (!Ipc::serveProcess(QStringLiteral("helper-") + mode))
         return 2;
-    if (mode == QLatin1String("windows")) {
+    if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
-            (new LoggedForm(caption, args.value(2)))->showModeless();
+            (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless();
         say("ready");
         return app.exec();
     }

@@ -39,6 +39,8 @@ public:
         status->setObjectName(QStringLiteral("txtStatus"));
         auto* nick = new QLabel(QStringLiteral("Férias"), this);
         nick->setObjectName(QStringLiteral("lblNick"));
+        auto* hour = new QLineEdit(QStringLiteral("14:30"), this);
+        hour->setObjectName(QStringLiteral("txthora"));
         auto* secret = new QLineEdit(QStringLiteral("segredo"), this);
         secret->setObjectName(QStringLiteral("txtSenha"));
     }
@@ -130,6 +132,34 @@ TEST_F(IpcProcesses, PostCloseToCaptionClosesTheFirstMatchOnly)
     EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("Calculadora")));
     EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("vezevu")));
     EXPECT_TRUE(waitFor([&] { return otherProcesses().size() == 1; }));
+}
+
+TEST_F(IpcProcesses, PostCloseToCaptionAddressesOnlyTheFirstWindowOfAProcess)
+{
+    const QString log = file(QStringLiteral("a.log"));
+    QString line;
+    ASSERT_TRUE(startHelper({"windows", log, "Salmos", "SALMOS", "Album"}, &line));
+    ASSERT_EQ(line, QStringLiteral("ready"));
+
+    // Which of the two goes is the process's choice; only one of them does.
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("salmos")));
+    ASSERT_TRUE(waitFor([] { return otherCaptions().size() < 3; }));
+    const QStringList left = otherCaptions();
+    EXPECT_EQ(left.size(), 2);
+    EXPECT_TRUE(left.contains(QStringLiteral("Album")));
+    const QString closed = left.contains(QStringLiteral("Salmos")) ? QStringLiteral("SALMOS") : QStringLiteral("Salmos");
+    EXPECT_EQ(readAll(log), QStringLiteral("unload:") + closed + QLatin1Char('\n'));
+}
+
+TEST_F(IpcProcesses, PostCloseToCaptionDoesNotWaitForTheWindowToClose)
+{
+    // The window's unload waits for an answer that never comes.
+    const QString log = file(QStringLiteral("a.log"));
+    QString line;
+    ASSERT_TRUE(startHelper({"asking", log, "Vezevu"}, &line));
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("vezevu")));
+    EXPECT_TRUE(waitFor([&] { return readAll(log) == QStringLiteral("unload:Vezevu\n"); }));
 }
 
 TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)
@@ -237,6 +267,8 @@ TEST_F(IpcProcesses, HostMembersAreReadLiveByNameAndOnlyThose)
     EXPECT_EQ(proxy.caption(&error), QStringLiteral("Agenda Corvane"));
     EXPECT_EQ(proxy.read(QStringLiteral("TXTSTATUS"), &error), QStringLiteral("Agenda"));
     EXPECT_EQ(proxy.read(QStringLiteral("lblnick"), &error), QStringLiteral("Férias"));
+    // The daily cycle asks for "txtHora"; the agenda names it txthora.
+    EXPECT_EQ(proxy.read(QStringLiteral("txtHora"), &error), QStringLiteral("14:30"));
     host.findChild<QLineEdit*>(QStringLiteral("txtStatus"))->setText(QStringLiteral("Agora"));
     EXPECT_EQ(proxy.read(QStringLiteral("txtStatus"), &error), QStringLiteral("Agora"));
 

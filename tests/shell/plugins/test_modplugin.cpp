@@ -148,12 +148,18 @@ TEST_F(PluginHost, RunShowsThePluginsErrorTextWithOkOnly)
 {
     ASSERT_TRUE(installHelper(QStringLiteral("CrPErro")));
     auto& launcher = Forms::get<Launcher>();
-    modPlugin::RunPlugin(QStringLiteral("CrPErro.clsPluginInterface"), launcher);
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Falha de teste em Erro"));
-    EXPECT_EQ(dialogs.messages()[0].style, 0);
-    // Nothing is undone: the window shown before the failure stays.
-    EXPECT_TRUE(showsWindow(QStringLiteral("Janela Erro")));
+    // Each choice runs again; the failed run kept no host, and the window
+    // was shown before the plug-in's own step.
+    for (int run = 1; run <= 2; ++run) {
+        modPlugin::RunPlugin(QStringLiteral("CrPErro.clsPluginInterface"), launcher);
+        ASSERT_EQ(dialogs.messages().size(), run);
+        const auto shown = dialogs.messages().back();
+        EXPECT_EQ(shown.prompt, QStringLiteral("Falha de teste em Erro"));
+        EXPECT_EQ(shown.style, 0);
+        EXPECT_EQ(shown.title, QStringLiteral("Corvane"));
+        // Nothing is undone: the window shown before the failure stays.
+        EXPECT_EQ(otherCaptions(), QStringList {QStringLiteral("Janela Erro: visível, sem hospedeiro")});
+    }
 }
 
 TEST_F(PluginHost, AMissingPluginShowsItsIdAndTheReason)
@@ -166,8 +172,9 @@ TEST_F(PluginHost, AMissingPluginShowsItsIdAndTheReason)
 
     modPlugin::RunPlugin(launcher.menu->actions().at(2)->data().toString(), launcher);
     ASSERT_EQ(dialogs.messages().size(), 1);
-    const auto& shown = dialogs.messages()[0];
+    const auto shown = dialogs.messages()[0];
     EXPECT_EQ(shown.style, 16);
+    EXPECT_EQ(shown.title, QStringLiteral("Corvane"));
     EXPECT_TRUE(shown.prompt.startsWith(QStringLiteral("CrPAlfa.clsPluginInterface - Erro ao executar PlugIn\r\n"
                                                        "Não foi possível criar o objeto CrPAlfa.clsPluginInterface: ")))
         << shown.prompt.toStdString();
