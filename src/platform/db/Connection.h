@@ -55,6 +55,8 @@ public:
     void finishReaders();
 
     // A Portuguese message for a SQLite failure, naming the file.
+    // A new statement for the text; nullptr with *error set when SQLite refuses it.
+    sqlite3_stmt* prepare(const QString& sql, QString* error);
     QString message(int rc) const;
     QString message(int rc, const QString& detail) const;
 

@@ -215,14 +215,8 @@ Connection::~Connection()
     sqlite3_close(m_db);
 }
 
-sqlite3_stmt* Connection::takeStatement(const QString& sql, QString* error)
+sqlite3_stmt* Connection::prepare(const QString& sql, QString* error)
 {
-    auto it = m_idleStatements.find(sql);
-    if (it != m_idleStatements.end()) {
-        sqlite3_stmt* s = it.value();
-        m_idleStatements.erase(it);
-        return s;
-    }
     sqlite3_stmt* s = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
@@ -233,6 +227,17 @@ sqlite3_stmt* Connection::takeStatement(const QString& sql, QString* error)
         return nullptr;
     }
     return s;
+}
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql, QString* error)
+{
+    auto it = m_idleStatements.find(sql);
+    if (it != m_idleStatements.end()) {
+        sqlite3_stmt* s = it.value();
+        m_idleStatements.erase(it);
+        return s;
+    }
+    return prepare(sql, error);
 }
 
 void Connection::giveBackStatement(const QString& sql, sqlite3_stmt* stmt)
@@ -283,15 +288,9 @@ sqlite3_stmt* Connection::statement(const QString& sql, QString* error)
         m_statementOrder.append(sql);
         return it.value();
     }
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &s, nullptr);
-    if (rc != SQLITE_OK) {
-        if (error)
-            *error = message(rc);
-        sqlite3_finalize(s);
+    sqlite3_stmt* s = prepare(sql, error);
+    if (!s)
         return nullptr;
-    }
     if (m_statementOrder.size() >= kStatementCache) {
         const QString old = m_statementOrder.takeFirst();
         sqlite3_finalize(m_statements.take(old));
