@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/services/Settings.h"
+#include "support/BenchSupport.h"
 
 #include <QApplication>
 #include <QDate>
@@ -23,8 +24,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <malloc.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,17 +33,6 @@ const char* const kQuery = "select * from agenda order by data desc,hora asc";
 const QDate kFirstDay(1990, 1, 1);
 
 Database* g_db = nullptr;
-
-long residentBytes()
-{
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 // The agenda window's data side: a data control, its bound controls and grid.
 struct AgendaSide {
@@ -274,40 +262,6 @@ void BM_AddNew10k_Bare(benchmark::State& state)
 }
 BENCHMARK(BM_AddNew10k_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps each run's time per iteration, for the ratios.
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                ns[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime()
-                    * (r.time_unit == benchmark::kMillisecond ? 1e6 : r.time_unit == benchmark::kMicrosecond ? 1e3 : 1);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-bool fillAgenda()
-{
-    if (!g_db->execute(QStringLiteral(
-            "INSERT INTO agenda (data, hora, compromisso, realizado, detalhes, cript) "
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "SELECT date('1990-01-01', '+' || (i / 4) || ' days'), "
-            "       printf('%02d:%02d', 8 + (i % 4) * 3, (i * 7) % 60), "
-            "       'compromisso ' || i, CASE i % 3 WHEN 0 THEN 'Sim' ELSE 'Não' END, "
-            "       'detalhes do compromisso número ' || i, 'nao' FROM n")
-                           .arg(kRows - 1)))
-        return false;
-    return g_db->scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt() == kRows;
-}
-
-long heapBytes()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return long(m.uordblks + m.hblkhd);
-}
-
 // Memory of the open set read to its end and found in: the record set
 // alone, and the agenda's data control with its bound controls and grid.
 struct Memory {
@@ -319,21 +273,21 @@ Memory measureMemory()
     Memory m;
     constexpr double MB = 1024.0 * 1024.0;
     {
-        const long heap = heapBytes(), resident = residentBytes();
+        const long heap = Bench::heapBytes(), resident = Bench::residentBytes();
         Recordset rs;
         rs.open(*g_db, QString::fromLatin1(kQuery));
         rs.moveLast();
         rs.findFirst(QStringLiteral("data = ?"), {dayOf(1)});
-        m.setHeapMB = double(heapBytes() - heap) / MB;
-        m.setResidentMB = double(residentBytes() - resident) / MB;
+        m.setHeapMB = double(Bench::heapBytes() - heap) / MB;
+        m.setResidentMB = double(Bench::residentBytes() - resident) / MB;
     }
     {
-        const long heap = heapBytes();
+        const long heap = Bench::heapBytes();
         AgendaSide side;
         Recordset& rs = side.data->recordset();
         rs.moveLast();
         rs.findFirst(QStringLiteral("data = ?"), {dayOf(1)});
-        m.windowHeapMB = double(heapBytes() - heap) / MB;
+        m.windowHeapMB = double(Bench::heapBytes() - heap) / MB;
     }
     return m;
 }
@@ -353,19 +307,19 @@ int main(int argc, char** argv)
         return 1;
     }
     g_db = &db;
-    if (!fillAgenda()) {
+    if (!Bench::fillAgenda(db, kRows)) {
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
         return 1;
     }
 
     const Memory memory = measureMemory();
     benchmark::Initialize(&argc, argv);
-    Collecting reporter;
+    Bench::CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto timeOf = [&](const QString& name) {
-        const auto it = reporter.ns.constFind(name + QStringLiteral("/iterations:3"));
-        return it != reporter.ns.cend() ? it.value() : reporter.ns.value(name);
+        const double fixed = reporter.ns(name + QStringLiteral("/iterations:3"));
+        return fixed > 0 ? fixed : reporter.ns(name);
     };
     std::printf("\n%-30s %14s %14s %12s %11s %11s\n", "100,000 appointments", "record set", "data control",
                 "bare loop", "set/bare", "window/bare");

@@ -32,6 +32,7 @@
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
 #include "shell/shared/modShared.h"
+#include "support/BenchSupport.h"
 
 #include <QApplication>
 #include <QDate>
@@ -97,27 +98,7 @@ bool waitForPluginsToEnd()
     return false;
 }
 
-// Nothing may block the run: a message box is answered at once and counted.
-class QuietDialogs : public DialogProvider {
-public:
-    int shown = 0;
-    QString last;
-    int msgBox(const QString& prompt, int, const QString&) override
-    {
-        ++shown;
-        last = prompt;
-        return Msg::OK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString openFile(const FileDialogRequest&) override { return {}; }
-    QString saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return {}; }
-    std::optional<QFont> chooseFont(const QFont&) override { return {}; }
-    bool printSetup(QPrinter&) override { return false; }
-    void beep() override {}
-};
-
-QuietDialogs g_dialogs;
+Bench::QuietDialogs g_dialogs;
 QString g_bookPath;
 int g_expected[4] = {};
 

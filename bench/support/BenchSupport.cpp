@@ -1,0 +1,58 @@
+#include "support/BenchSupport.h"
+
+#include "platform/db/Database.h"
+
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace Bench {
+
+int QuietDialogs::msgBox(const QString& prompt, int, const QString&)
+{
+    ++shown;
+    last = prompt;
+    return Msg::OK;
+}
+
+long residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+long heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
+}
+
+void CollectingReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    for (const Run& r : runs)
+        if (r.run_type == Run::RT_Iteration)
+            m_ns[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime()
+                * (r.time_unit == benchmark::kMillisecond ? 1e6 : r.time_unit == benchmark::kMicrosecond ? 1e3 : 1);
+    ConsoleReporter::ReportRuns(runs);
+}
+
+bool fillAgenda(Database& db, int rows)
+{
+    if (!db.execute(QStringLiteral(
+            "INSERT INTO agenda (data, hora, compromisso, realizado, detalhes, cript) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT date('1990-01-01', '+' || (i / 4) || ' days'), "
+            "       printf('%02d:%02d', 8 + (i % 4) * 3, (i * 7) % 60), "
+            "       'compromisso ' || i, CASE i % 3 WHEN 0 THEN 'Sim' ELSE 'Não' END, "
+            "       'detalhes do compromisso número ' || i, 'nao' FROM n")
+                        .arg(rows - 1)))
+        return false;
+    return db.scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt() == rows;
+}
+
+} // namespace Bench

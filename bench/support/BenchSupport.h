@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/forms/Dialogs.h"
+
+#include <QMap>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+class Database;
+
+// What every benchmark program of the suite shares.
+namespace Bench {
+
+// Nothing may block a run: every box answers at once and is counted.
+class QuietDialogs : public DialogProvider {
+public:
+    int shown = 0;
+    QString last;
+    int msgBox(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const FileDialogRequest&) override { return {}; }
+    QString saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
+    bool printSetup(QPrinter&) override { return false; }
+    void beep() override {}
+};
+
+long residentBytes();
+long heapBytes();
+
+// Keeps each run's real time per iteration, for the ratios printed at the end.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+    // Nanoseconds per iteration of the named run (0 when it did not run).
+    double ns(const QString& name) const { return m_ns.value(name); }
+    double ms(const QString& name) const { return ns(name) / 1e6; }
+
+private:
+    QMap<QString, double> m_ns;
+};
+
+// Four appointments a day from 01/01/1990 on, `rows` in all; false on failure.
+bool fillAgenda(Database& db, int rows);
+
+} // namespace Bench
