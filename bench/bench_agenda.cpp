@@ -129,16 +129,10 @@ int main(int argc, char** argv)
     Dialogs::setProvider(&dialogs);
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
 
-    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
-    if (!db.isOpen()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+    Database db;
+    if (!Bench::openFilledAgenda(db, kRows))
         return 1;
-    }
     g_db = &db;
-    if (!Bench::fillAgenda(db, kRows)) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
-        return 1;
-    }
 
     const Growth growth = measureSwitches();
     benchmark::Initialize(&argc, argv);

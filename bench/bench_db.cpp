@@ -301,16 +301,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
     InstallationSettings::reload();
-    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
-    if (!db.isOpen()) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+    Database db;
+    if (!Bench::openFilledAgenda(db, kRows))
         return 1;
-    }
     g_db = &db;
-    if (!Bench::fillAgenda(db, kRows)) {
-        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
-        return 1;
-    }
 
     const Memory memory = measureMemory();
     benchmark::Initialize(&argc, argv);

@@ -55,4 +55,13 @@ bool fillAgenda(Database& db, int rows)
     return db.scalar(QStringLiteral("SELECT count(*) FROM agenda")).toInt() == rows;
 }
 
+bool openFilledAgenda(Database& db, int rows)
+{
+    db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (db.isOpen() && fillAgenda(db, rows))
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+    return false;
+}
+
 } // namespace Bench

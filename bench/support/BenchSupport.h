@@ -42,5 +42,8 @@ private:
 
 // Four appointments a day from 01/01/1990 on, `rows` in all; false on failure.
 bool fillAgenda(Database& db, int rows);
+// Opens the program folder's main book and fills its agenda; says why and
+// gives false when either fails.
+bool openFilledAgenda(Database& db, int rows);
 
 } // namespace Bench
