@@ -10,7 +10,7 @@
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFolder.h"
 #include "platform/ipc/PluginServer.h"
-#include "shell/plugins/modPlugin.h"
+#include "pluginhost/modPlugin.h"
 
 #include <QApplication>
 #include <QDir>

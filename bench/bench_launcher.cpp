@@ -31,7 +31,7 @@
 #include "shell/FormSol.h"
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "support/BenchSupport.h"
 
 #include <QApplication>

@@ -20,8 +20,8 @@
 #include "platform/services/Mail.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Shell.h"
-#include "shell/plugins/modPlugin.h"
-#include "shell/shared/modShared.h"
+#include "pluginhost/modPlugin.h"
+#include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 
 #include "agenda/CalendarComputations.h"
 #include "platform/format/TextRules.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QCursor>

@@ -10,7 +10,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Dialogs.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "contacts/formContatos.h"
 
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 formContatos::formContatos()
 {

@@ -1,6 +1,6 @@
 #include "finance/formContabil.h"
 
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 formContabil::formContabil()
 {

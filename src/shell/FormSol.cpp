@@ -15,11 +15,11 @@
 #include "shell/Analogo.h"
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
-#include "shell/plugins/modPlugin.h"
+#include "pluginhost/modPlugin.h"
 #include "agenda/formAgenda.h"
 #include "contacts/formContatos.h"
 #include "finance/formContabil.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QApplication>

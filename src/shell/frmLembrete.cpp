@@ -11,7 +11,7 @@
 #include "platform/forms/Paths.h"
 #include "platform/services/Settings.h"
 #include "shell/Reminders.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 #include <QLabel>
 #include <QTableView>

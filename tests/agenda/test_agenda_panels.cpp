@@ -8,7 +8,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Clock.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "platform/forms/Clock.h"
 #include "platform/services/Help.h"
 #include "platform/services/Settings.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 #include <QApplication>
 #include <QClipboard>

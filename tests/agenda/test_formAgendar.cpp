@@ -7,7 +7,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Paths.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 #include <QApplication>
 #include <QGroupBox>

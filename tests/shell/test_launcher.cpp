@@ -9,7 +9,7 @@
 #include "shell/FormSol.h"
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "support/CorvaneFixture.h"
 
 #include <QApplication>

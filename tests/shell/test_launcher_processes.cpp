@@ -1,7 +1,7 @@
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 #include "../platform/ipc/IpcFixture.h"
 
 #include <QFile>

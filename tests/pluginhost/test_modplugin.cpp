@@ -3,7 +3,7 @@
 #include "platform/forms/Form.h"
 #include "platform/ipc/IpcFixture.h"
 #include "platform/ipc/WindowDirectory.h"
-#include "shell/plugins/modPlugin.h"
+#include "pluginhost/modPlugin.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/shared/modShared.h"
+#include "shared/modShared.h"
 
 namespace modShared {
 

@@ -4,7 +4,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/ipc/Endpoint.h"
-#include "shell/plugins/modPlugin.h"
+#include "pluginhost/modPlugin.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/plugins/modPlugin.h"
+#include "pluginhost/modPlugin.h"
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Paths.h"
