@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Glyphs.h"
+#include "CalculatorPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -778,6 +779,8 @@ std::vector<Entry> catalogue()
     icon(QStringLiteral("mao.ico"), 32, hand);
     icon(QStringLiteral("emblema.ico"), 40, emblem);
     e.push_back({QStringLiteral("logo.jpg"), 220, 100, 220, 100, Qt::black, logo});
+    for (const CalculatorPicture& c : calculatorPictures())
+        icon(c.file, c.size, c.draw);
     return e;
 }
 

@@ -1,0 +1,92 @@
+#pragma once
+#include "Calculadora/CalcDisplay.h"
+#include "Calculadora/Decimal.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// The calculator's whole logic, without a window: two operands, the pending
+// operation, the memory and the text being typed. The window lends it a
+// display (ShowBox) and forwards each button to one member; the calculator
+// redraws the display and raises DisplayChanged, and reports an operation
+// with no answer through OperationFailed, which the window shows.
+class ZtCalc : public QObject {
+    Q_OBJECT
+public:
+    explicit ZtCalc(QObject* parent = nullptr);
+
+    // The message of an operation that has no answer.
+    static QString failureMessage();
+
+    void ShowBox(CalcDisplay* box);
+
+    // Scientific keys in radians (true) or degrees (false).
+    bool AngleMode() const { return m_angleMode; }
+    void setAngleMode(bool radians) { m_angleMode = radians; }
+
+    void OperationType(int k);
+    void DoBackSpace();
+    void NumberInput(int digit);
+    void DoDecimalPoint();
+    void DoResult();
+    void Clear();
+    void ClearOperation();
+    // Windows virtual-key codes: 8, 13, 48-57, 96-105, 106, 107, 109, 110, 111, 190.
+    void KeyboardInput(int keyCode);
+    void ChangeSign();
+    void TrigOp(int i);
+    void MemFunction(int i);
+    bool IsMemAvailable() const { return m_memoryValue != 0; }
+    // 0 copies the display text, 1 pastes the number at the start of the clipboard's text.
+    void ClipboardAction(int action);
+    bool CanPaste() const;
+
+    // The text being typed (empty right after an operation) and what the display shows.
+    QString typedText() const { return m_typed; }
+    QString displayText() const { return m_display; }
+    // The typed text's number, 0 when it is empty.
+    Decimal typedValue() const;
+
+    Decimal operand1() const { return m_operand1; }
+    Decimal operand2() const { return m_operand2; }
+    Decimal memoryValue() const { return m_memoryValue; }
+    int operation() const { return m_operation; }
+    bool pending() const { return m_pending; }
+    bool decimalFlag() const { return m_decimalFlag; }
+
+    // Tests pin the random key; by default a uniform number in [0, 1).
+    void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
+
+signals:
+    void DisplayChanged();
+    void OperationFailed(const QString& message);
+
+private:
+    Decimal& currentOperand() { return m_pending ? m_operand2 : m_operand1; }
+    // The number the display shows; keys that act on "this number" read it,
+    // so they work right after "=" or an operation key too.
+    Decimal shownValue() const;
+    void ShowValue(const Decimal& v);
+    void RedrawDisplay();
+    void giveFocus();
+    // Reports an operation with no answer and cancels it.
+    void fail();
+    // Makes a freshly read typed number the current operand; false when it is
+    // beyond what the calculator holds.
+    bool takeTypedNumber();
+    double RandomBetween(int upper, int lower);
+
+    Decimal m_operand1 = 0;
+    Decimal m_operand2 = 0;
+    Decimal m_memoryValue = 0;
+    int m_operation = 0;
+    bool m_pending = false;
+    bool m_decimalFlag = false;
+    bool m_errorFlag = false;
+    bool m_angleMode = false;
+    CalcDisplay* m_box = nullptr;
+    QString m_typed;
+    QString m_display = QStringLiteral("0.");
+    std::function<double()> m_random;
+};

@@ -1,0 +1,328 @@
+#include "CalcKeys.h"
+#include "Calculadora/CalcOperations.h"
+#include "Calculadora/ZtCalc.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FakeDisplay : CalcDisplay {
+    QString painted;
+    int focusCount = 0;
+    void paintText(const QString& text) override { painted = text; }
+    void takeFocus() override { ++focusCount; }
+};
+
+// A calculator on a display, counting the messages it reports.
+struct Calc {
+    FakeDisplay display;
+    ZtCalc calc;
+    QStringList messages;
+    int redraws = 0;
+    Calc()
+    {
+        QObject::connect(&calc, &ZtCalc::OperationFailed, [this](const QString& m) { messages << m; });
+        QObject::connect(&calc, &ZtCalc::DisplayChanged, [this] { ++redraws; });
+        calc.ShowBox(&display);
+    }
+};
+
+struct Case {
+    const char* keys;
+    const char* display;  // what the display shows afterwards
+    int messages = 0;     // how many "impossible" messages were shown
+};
+
+void runTable(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases) {
+        Calc t;
+        pressKeys(t.calc, QString::fromUtf8(c.keys));
+        EXPECT_EQ(t.calc.displayText(), QString::fromUtf8(c.display)) << c.keys;
+        EXPECT_EQ(t.display.painted, t.calc.displayText()) << c.keys;
+        EXPECT_EQ(t.messages.size(), c.messages) << c.keys;
+    }
+}
+
+} // namespace
+
+TEST(ZtCalc, StartsShowingZeroWithThePointAndPaintsEveryChange)
+{
+    Calc t;
+    EXPECT_EQ(t.display.painted, QStringLiteral("0."));
+    EXPECT_TRUE(t.calc.typedText().isEmpty());
+    EXPECT_GE(t.display.focusCount, 1);
+    const int before = t.redraws;
+    pressKeys(t.calc, QStringLiteral("1 2"));
+    EXPECT_EQ(t.redraws, before + 2);
+    EXPECT_EQ(t.display.painted, QStringLiteral("12."));
+}
+
+TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
+{
+    runTable({
+        {"0 5", "05."},
+        {"1 . . 5", "1.5"},
+        {". 5", "0.5"},
+        {"12 bs", "1."},
+        {"1 . 5 bs", "1."},
+        {"1 . 5 bs 3", "1.3"},
+        {"0 . 5 bs", "0."},
+        {"0 . 5 bs 3", "3."},
+        {"0 . bs", "0."},
+        {"bs bs", "0."},
+        {"123456789012345678901234567890", "123456789012345678901234567890."},
+        {"5 =", "5."},
+        {"5 key:187 key:189 key:191", "5."},  // the main keyboard's operators are not taken
+    });
+    Calc t;
+    pressKeys(t.calc, QStringLiteral("0 5"));
+    EXPECT_EQ(t.calc.operand1(), 5);
+    EXPECT_EQ(t.calc.typedText(), QStringLiteral("05"));
+}
+
+TEST(ZtCalc, OperationChains)
+{
+    runTable({
+        {"2 + 3 =", "5."},
+        {"2 + 3 = =", "8."},
+        {"2 + 3 = = =", "11."},
+        {"9 sqrt", "3."},
+        {"2 + 9 sqrt", "3.3166247903554"},
+        {"8 / 0 =", "8.", 1},
+        {"5 % 0 =", "5.", 1},
+        {"50 % 200 =", "25."},
+        {"7 . 6 mod 2 . 5 =", "0."},
+        {"7 +/- mod 3 =", "-1."},
+        {"3 . 5 mod 3 =", "1."},  // 3.5 is taken as 4
+        {"1 / 3 = x 3 =", "0.999999999999999"},
+        {"1 / 3 x 3 =", "1."},
+        {"5 + C 3 =", "3."},
+        {"7 MS C . MR 1", "7.1"},
+        {"4 +/- sqrt", "-4.", 1},
+        {"2 x2", "4."},
+        {"2 x3", "8."},
+        {"2 pow 10 =", "1024."},
+        {"7 . 9 int", "7."},
+        {"7 . 9 +/- int", "-8."},
+        {"27 root 3 =", "3."},
+        {"4 1/x", "0.25"},
+        {"10000000000 x2", "1E+20."},
+        {"1 / 3 =", "0.333333333333333"},
+        {"2 pow 50 =", "1.12589990684262E+15"},
+        {"0 . 5 +/- sen-1", "330."},
+        {"1 +/- tan-1", "135."},
+        {"0 . 5 sen-1", "30."},
+        {"0 . 5 cos-1", "60."},
+        {"1 sen-1", "1.", 1},
+        {"1 +/- cos-1", "-1.", 1},
+        {"1 tan-1", "45."},
+    });
+}
+
+TEST(ZtCalc, KeyCodesActAsTheirKeys)
+{
+    runTable({
+        {"key:49 key:190 key:101 key:107 key:98 key:13", "3.5"},      // 1.5 + 2 = 
+        {"key:57 key:111 key:100 key:96 key:13", "0.225"},              // 9 / 40 =
+        {"key:55 key:106 key:54 key:109 key:50 key:13", "40."},        // 7 x 6 - 2 =
+        {"key:49 key:110 key:50 key:8", "1."},
+        {"key:48 key:57", "09."},
+    });
+}
+
+// Faults of the binary keypad this calculator replaces, each with the answer it gives now.
+TEST(ZtCalc, FaultsMended)
+{
+    runTable({
+        // exact decimals
+        {"0 . 1 + 0 . 2 - 0 . 3 =", "0."},
+        {"0 . 1 x 3 - 0 . 3 =", "0."},
+        {"1 . 1 + 2 . 2 =", "3.3"},
+        // the quotient keeps its sign
+        {"6 +/- / 3 =", "-2."},
+        {"6 / 3 +/- =", "-2."},
+        // angles as typed, exact at quarter turns
+        {"30 +/- sen", "-0.5"},
+        {"30 . 5 sen", "0.507538362960704"},
+        {"31 . 5 sen", "0.522498564715949"},
+        {"90 cos", "0."},
+        {"90 sen", "1."},
+        {"180 sen", "0."},
+        {"270 cos", "0."},
+        {"450 cos", "0."},
+        {"720 +/- sen", "0."},
+        {"45 tan", "1."},
+        {"90 tan", "90.", 1},
+        {"270 +/- tan", "-270.", 1},
+        {"270 tan", "270.", 1},
+        {"1000000000000000000000 sen", "-0.984807753012208"},  // 1E+21 degrees are 280 past whole turns
+        // no answer says so
+        {"0 1/x", "0.", 1},
+        {"5 mod 0 . 4 =", "5.", 1},
+        {"5000000000 mod 3 =", "5000000000.", 1},
+        {"0 pow 2 +/- =", "0.", 1},
+        {"8 +/- pow 0 . 5 =", "-8.", 1},
+        {"8 root 0 =", "8.", 1},
+        {"16 +/- root 4 =", "-16.", 1},
+        {"10 pow 400 =", "10.", 1},
+        {"8 / 0 +", "8.", 1},
+        // real odd roots of negative numbers
+        {"8 +/- cbrt", "-2."},
+        {"8 +/- root 3 =", "-2."},
+        {"2 +/- pow 3 =", "-8."},
+        // keys after "=" or an operation act on the number shown
+        {"8 = +/-", "-8."},
+        {"5 + 3 = +/-", "-8."},
+        {"25 + 5 = sen", "0.5"},
+        {"8 + +/- =", "0."},
+        // after C or CE the number shown is the first operand
+        {"5 + C 3 + 4 =", "7."},
+        {"5 + C + 4 =", "4."},
+        {"5 + 3 CE + 2 =", "7."},
+        {"5 + 3 CE 4 + 2 =", "56."},  // digits after CE continue the 5 shown
+        // radians
+        {"rad 1 sen", "0.841470984807897"},
+        {"rad 1 +/- sen", "-0.841470984807897"},
+        {"rad pi / 6 = sen", "0.5"},
+        {"rad 0 . 5 +/- sen-1", "5.75958653158129"},
+        {"rad 1 +/- tan-1", "2.35619449019234"},
+        {"rad 0 . 5 cos-1", "1.0471975511966"},
+        {"rad deg 30 sen", "0.5"},
+        // a number beyond what the calculator holds
+        {"7 paste:1E+999999999", "7.", 1},
+    });
+}
+
+TEST(ZtCalc, PiAndRandomKeys)
+{
+    runTable({{"pi", "3.14159265358979"}, {"2 x pi =", "6.28318530717959"}});
+    Calc t;
+    t.calc.setRandomSource([] { return 0.25; });
+    pressKeys(t.calc, QStringLiteral("ran"));
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("251."));
+    t.calc.setRandomSource([] { return 0.9999999; });
+    pressKeys(t.calc, QStringLiteral("ran"));
+    EXPECT_LT(t.calc.operand1(), 1001);
+    EXPECT_GE(t.calc.operand1(), 1000);
+}
+
+TEST(ZtCalc, MemoryKeepsExactDecimals)
+{
+    Calc t;
+    EXPECT_FALSE(t.calc.IsMemAvailable());
+    pressKeys(t.calc, QStringLiteral("0 . 1 MS M+ M+ C MR"));
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("0.3"));
+    EXPECT_TRUE(t.calc.IsMemAvailable());
+    pressKeys(t.calc, QStringLiteral("- 0 . 3 ="));
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("0."));
+    pressKeys(t.calc, QStringLiteral("MC"));
+    EXPECT_FALSE(t.calc.IsMemAvailable());
+    // MS reads the number shown, also right after "=".
+    pressKeys(t.calc, QStringLiteral("C 2 + 3 = MS C MR"));
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("5."));
+    // MR gives the second operand while an operation waits for it.
+    pressKeys(t.calc, QStringLiteral("C 10 - MR ="));
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("5."));
+}
+
+TEST(ZtCalc, ClipboardCopiesTheDisplayAndPastesOnlyNumbers)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Calc t;
+    pressKeys(t.calc, QStringLiteral("12"));
+    t.calc.ClipboardAction(0);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("12."));
+
+    struct Paste { const char* text; bool canPaste; const char* display; };
+    const Paste pastes[] = {
+        {"3.25 reais", true, "3.25"},
+        {"  -7", true, "-7."},
+        {"1E+20", true, "1E+20."},
+        {"0", true, "0."},
+        {"abc", false, "12."},
+        {"0abc", false, "12."},
+        {"", false, "12."},
+        {".", false, "12."},
+    };
+    for (const Paste& p : pastes) {
+        Calc c;
+        pressKeys(c.calc, QStringLiteral("12"));
+        clipboard->setText(QString::fromUtf8(p.text));
+        EXPECT_EQ(c.calc.CanPaste(), p.canPaste) << p.text;
+        c.calc.ClipboardAction(1);
+        EXPECT_EQ(c.calc.displayText(), QString::fromUtf8(p.display)) << p.text;
+        EXPECT_EQ(c.calc.operand1(), CalcText::readNumber(c.calc.displayText()).value) << p.text;
+    }
+    // A pasted decimal continues as a decimal; digits after an exponent form start anew.
+    Calc d;
+    clipboard->setText(QStringLiteral("2.5"));
+    pressKeys(d.calc, QStringLiteral("paste:2.5 1 + 1 ="));
+    EXPECT_EQ(d.calc.displayText(), QStringLiteral("3.51"));
+    pressKeys(d.calc, QStringLiteral("C paste:1E+20 4 ."));
+    EXPECT_EQ(d.calc.displayText(), QStringLiteral("4."));
+    EXPECT_EQ(d.calc.operand1(), 4);
+}
+
+TEST(ZtCalc, TheMessageIsTheCalculatorsOwn)
+{
+    Calc t;
+    pressKeys(t.calc, QStringLiteral("8 / 0 ="));
+    ASSERT_EQ(t.messages.size(), 1);
+    EXPECT_EQ(t.messages[0], QStringLiteral("Impossível realizar a operação.\r\nEla será cancelada."));
+    // Cancelled: nothing pending, the next "=" does nothing.
+    EXPECT_EQ(t.calc.operation(), 0);
+    EXPECT_FALSE(t.calc.pending());
+    pressKeys(t.calc, QStringLiteral("="));
+    EXPECT_EQ(t.messages.size(), 1);
+    EXPECT_EQ(t.calc.displayText(), QStringLiteral("8."));
+}
+
+TEST(NumberText, WritesFifteenDigitsWithAPoint)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "0"}, {"12", "12"}, {"0.5", "0.5"}, {"-0.5", "-0.5"}, {"-2.5", "-2.5"}, {"100", "100"},
+        {"1e20", "1E+20"}, {"1.6e-15", "1.6E-15"}, {"123456789012345", "123456789012345"},
+        {"1234567890123456", "1.23456789012346E+15"}, {"0.0001", "0.0001"}, {"0.00001", "1E-05"},
+        {"0.333333333333333333", "0.333333333333333"}, {"0.99999999999999999", "1"},
+        {"-123.456", "-123.456"}, {"1e-300", "1E-300"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(CalcText::numberText(Decimal(value)), QString::fromLatin1(text)) << value;
+}
+
+TEST(NumberText, ReadsTheNumberAtTheStart)
+{
+    struct Case { const char* text; bool found; bool inRange; const char* value; };
+    const Case cases[] = {
+        {"12abc", true, true, "12"}, {"  -3.5x", true, true, "-3.5"}, {"1E+20", true, true, "1e20"},
+        {"1E", true, true, "1"}, {"1e-3", true, true, "0.001"}, {".5", true, true, "0.5"},
+        {"007", true, true, "7"}, {"1.2.3", true, true, "1.2"}, {"5.", true, true, "5"},
+        {"abc", false, true, "0"}, {".", false, true, "0"}, {"", false, true, "0"}, {"-", false, true, "0"},
+        {"1E+999999999", true, false, "0"}, {"1E+99999999999999999999", true, false, "0"},
+        {"1E-99999999999999999999", true, true, "0"}, {"0E+99999999999", true, true, "0"},
+    };
+    for (const Case& c : cases) {
+        const CalcText::Reading r = CalcText::readNumber(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.found, c.found) << c.text;
+        EXPECT_EQ(r.inRange, c.inRange) << c.text;
+        EXPECT_EQ(r.value, Decimal(c.value)) << c.text;
+    }
+}
+
+TEST(CalcOperations, TheTableHoldsTheFourteenCodes)
+{
+    for (int code = 1; code <= 14; ++code) {
+        ASSERT_NE(CalcOps::operation(code), nullptr) << code;
+        EXPECT_EQ(CalcOps::operation(code)->code, code);
+    }
+    EXPECT_EQ(CalcOps::operation(0), nullptr);
+    EXPECT_EQ(CalcOps::operation(15), nullptr);
+    const CalcOps::Outcome none = CalcOps::compute(0, 5, 3);
+    EXPECT_EQ(none.value, 0);
+    EXPECT_FALSE(none.failed);
+    for (const auto& [value, rounded] : {std::pair{"2.5", "2"}, {"3.5", "4"}, {"-2.5", "-2"}, {"-2.6", "-3"}})
+        EXPECT_EQ(CalcOps::roundHalfEven(Decimal(value)), Decimal(rounded)) << value;
+}
