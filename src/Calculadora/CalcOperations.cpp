@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -123,27 +124,30 @@ const std::array<Operation, 14> kOperations = {{
     {CubeRoot, true, cubeRoot},
 }};
 
-// The angle in [0, 360), reduced exactly so multiples of 90 stay exact.
+// The angle in [0, 360), reduced exactly so multiples of 90 stay exact,
+// however large the value: a power of ten of three or more is 280 past whole turns.
 Decimal reduceDegrees(const Decimal& v)
 {
-    Decimal r;
-    if (abs(v) < Decimal("1e36")) {
-        // The whole part fits a 128-bit integer; the fraction stays exact.
-        const Decimal whole = trunc(v);
-        const std::string s = abs(whole).str(0, std::ios_base::fixed);
-        __int128 w = 0;
-        for (char c : s) {
-            if (c == '.')
-                break;
-            w = (w * 10 + (c - '0')) % 360;
+    const Decimal magnitude = abs(v);
+    const Decimal whole = trunc(magnitude);
+    int turns = 0;
+    if (whole != 0) {
+        const std::string s = whole.str(std::numeric_limits<Decimal>::digits10, std::ios_base::scientific);
+        const std::size_t ePos = s.find_first_of("eE");
+        const long exponent = std::stol(s.substr(ePos + 1));
+        long place = exponent;
+        for (std::size_t i = 0; i < ePos && place >= 0; ++i) {
+            if (s[i] == '.')
+                continue;
+            static const int powerOfTen[] = {1, 10, 100};
+            const int p = place < 3 ? powerOfTen[place] : 280;
+            turns = (turns + (s[i] - '0') * p) % 360;
+            --place;
         }
-        r = Decimal(int(w)) * (v < 0 ? -1 : 1) + (v - whole);
-    } else {
-        // Beyond 36 digits the value holds no units digit anyway.
-        r = Decimal(std::fmod(CalcText::toDouble(v), 360.0));
     }
-    if (r < 0)
-        r += 360;
+    Decimal r = Decimal(turns) + (magnitude - whole);
+    if (v < 0)
+        r = 360 - r;
     if (r >= 360)
         r -= 360;
     return r;

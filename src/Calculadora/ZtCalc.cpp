@@ -1,7 +1,5 @@
 #include "Calculadora/ZtCalc.h"
 
-#include "Calculadora/CalcOperations.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -30,7 +28,7 @@ QString ZtCalc::failureMessage()
 
 void ZtCalc::ShowBox(CalcDisplay* box)
 {
-    m_box = box;
+    DBox = box;
     Clear();
     giveFocus();
 }
@@ -42,13 +40,13 @@ Decimal ZtCalc::typedValue() const
 
 Decimal ZtCalc::shownValue() const
 {
-    return readNumber(m_display).value;
+    return readNumber(lblDisplay).value;
 }
 
 void ZtCalc::giveFocus()
 {
-    if (m_box)
-        m_box->takeFocus();
+    if (DBox)
+        DBox->takeFocus();
 }
 
 void ZtCalc::RedrawDisplay()
@@ -58,9 +56,9 @@ void ZtCalc::RedrawDisplay()
         caption += u'.';
     if (caption.startsWith(u'.'))
         caption.prepend(u'0');
-    m_display = caption;
-    if (m_box)
-        m_box->paintText(m_display);
+    lblDisplay = caption;
+    if (DBox)
+        DBox->paintText(lblDisplay);
     emit DisplayChanged();
     giveFocus();
 }
@@ -73,7 +71,7 @@ void ZtCalc::ShowValue(const Decimal& v)
         m_typed = numberText(v);
         // A whole number keeps the point the user typed, so further digits
         // continue as decimals; an exponent form takes none.
-        if (m_decimalFlag && !m_typed.contains(u'.') && !m_typed.contains(u'E'))
+        if (DecimalFlag && !m_typed.contains(u'.') && !m_typed.contains(u'E'))
             m_typed += u'.';
     }
     RedrawDisplay();
@@ -81,7 +79,7 @@ void ZtCalc::ShowValue(const Decimal& v)
 
 void ZtCalc::fail()
 {
-    m_errorFlag = false;
+    ErrorFlag = false;
     emit OperationFailed(failureMessage());
     ClearOperation();
 }
@@ -98,7 +96,7 @@ bool ZtCalc::takeTypedNumber()
 void ZtCalc::OperationType(int k)
 {
     if (k <= 0) {
-        m_pending = false;
+        Pending = false;
         giveFocus();
         return;
     }
@@ -106,28 +104,28 @@ void ZtCalc::OperationType(int k)
         giveFocus();
         return;
     }
-    if (m_pending) {
-        if (m_operation != 0) {
-            const CalcOps::Outcome r = CalcOps::compute(m_operation, m_operand1, m_operand2);
+    if (Pending) {
+        if (Operation != 0) {
+            const CalcOps::Outcome r = Compute();
             if (r.failed) {
                 // Said now, before a wrong intermediate is shown; the key is cancelled.
-                m_pending = false;
+                Pending = false;
                 fail();
                 giveFocus();
                 return;
             }
-            m_operand1 = r.value;
-            ShowValue(m_operand1);
+            Operand1 = r.value;
+            ShowValue(Operand1);
         } else {
             // The operation was cleared (C, CE): the number shown is the
             // first operand, not the result of no operation.
-            m_operand1 = shownValue();
-            ShowValue(m_operand1);
+            Operand1 = shownValue();
+            ShowValue(Operand1);
         }
     }
-    m_operation = k;
-    m_pending = true;
-    m_operand2 = 0;
+    Operation = k;
+    Pending = true;
+    Operand2 = 0;
     m_typed.clear();
     if (CalcOps::operation(k)->oneOperand)
         DoResult();
@@ -136,12 +134,12 @@ void ZtCalc::OperationType(int k)
 
 void ZtCalc::DoResult()
 {
-    if (m_operation == 0)
+    if (Operation == 0)
         return;
-    m_pending = false;
-    const CalcOps::Outcome r = CalcOps::compute(m_operation, m_operand1, m_operand2);
-    m_errorFlag = r.failed;
-    if (m_errorFlag) {
+    Pending = false;
+    const CalcOps::Outcome r = Compute();
+    ErrorFlag = r.failed;
+    if (ErrorFlag) {
         fail();
         return;
     }
@@ -149,10 +147,11 @@ void ZtCalc::DoResult()
     // 0.999999999999999, while 1 / 3 x 3 = gives 1.
     const QString text = numberText(r.value);
     if (text.contains(u'.'))
-        m_decimalFlag = true;
-    m_operand1 = readNumber(text).value;
-    ShowValue(m_operand1);
+        DecimalFlag = true;
+    Operand1 = readNumber(text).value;
+    ShowValue(Operand1);
     m_typed.clear();
+    // Operation and Operand2 stay: another "=" repeats them on the result.
 }
 
 void ZtCalc::NumberInput(int digit)
@@ -176,19 +175,19 @@ void ZtCalc::DoDecimalPoint()
         m_typed += u'.';
         RedrawDisplay();
     }
-    m_decimalFlag = true;
+    DecimalFlag = true;
 }
 
 void ZtCalc::DoBackSpace()
 {
-    QString text = m_display;
+    QString text = lblDisplay;
     if (text.endsWith(u'.')) {
         text.chop(2);
-        m_decimalFlag = false;
+        DecimalFlag = false;
     } else {
         text.chop(1);
         if (text.endsWith(u'.'))
-            m_decimalFlag = true;
+            DecimalFlag = true;
     }
     const Decimal v = readNumber(text).value;
     currentOperand() = v;
@@ -197,18 +196,18 @@ void ZtCalc::DoBackSpace()
 
 void ZtCalc::Clear()
 {
-    m_operand1 = 0;
-    m_operand2 = 0;
-    m_operation = 0;
+    Operand1 = 0;
+    Operand2 = 0;
+    Operation = 0;
     ShowValue(0);
-    m_decimalFlag = false;
+    DecimalFlag = false;
 }
 
 void ZtCalc::ClearOperation()
 {
-    m_operand2 = 0;
-    m_operation = 0;
-    ShowValue(m_operand1);
+    Operand2 = 0;
+    Operation = 0;
+    ShowValue(Operand1);
 }
 
 void ZtCalc::KeyboardInput(int keyCode)
@@ -270,22 +269,22 @@ void ZtCalc::MemFunction(int i)
 {
     switch (i) {
     case 0:
-        m_memoryValue = 0;
+        MemoryValue = 0;
         break;
     case 1:
-        currentOperand() = m_memoryValue;
-        ShowValue(m_memoryValue);
+        currentOperand() = MemoryValue;
+        ShowValue(MemoryValue);
         break;
     case 2:
-        m_memoryValue = shownValue();
+        MemoryValue = shownValue();
         break;
     case 3: {
-        const Decimal sum = m_memoryValue + shownValue();
+        const Decimal sum = MemoryValue + shownValue();
         if (!CalcText::isFinite(sum)) {
             fail();
             break;
         }
-        m_memoryValue = sum;
+        MemoryValue = sum;
         break;
     }
     default:
@@ -299,7 +298,7 @@ void ZtCalc::ClipboardAction(int action)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (action == 0) {
         clipboard->clear();
-        clipboard->setText(m_display);
+        clipboard->setText(lblDisplay);
     } else if (action == 1) {
         // A text that is not a number pastes nothing.
         if (!CanPaste())
@@ -310,7 +309,7 @@ void ZtCalc::ClipboardAction(int action)
             return;
         }
         m_typed = numberText(r.value);
-        m_decimalFlag = m_typed.contains(u'.');
+        DecimalFlag = m_typed.contains(u'.');
         RedrawDisplay();
         takeTypedNumber();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "Calculadora/CalcDisplay.h"
+#include "Calculadora/CalcOperations.h"
 #include "Calculadora/Decimal.h"
 
 #include <QObject>
@@ -37,23 +38,23 @@ public:
     void ChangeSign();
     void TrigOp(int i);
     void MemFunction(int i);
-    bool IsMemAvailable() const { return m_memoryValue != 0; }
+    bool IsMemAvailable() const { return MemoryValue != 0; }
     // 0 copies the display text, 1 pastes the number at the start of the clipboard's text.
     void ClipboardAction(int action);
     bool CanPaste() const;
 
     // The text being typed (empty right after an operation) and what the display shows.
     QString typedText() const { return m_typed; }
-    QString displayText() const { return m_display; }
+    QString displayText() const { return lblDisplay; }
     // The typed text's number, 0 when it is empty.
     Decimal typedValue() const;
 
-    Decimal operand1() const { return m_operand1; }
-    Decimal operand2() const { return m_operand2; }
-    Decimal memoryValue() const { return m_memoryValue; }
-    int operation() const { return m_operation; }
-    bool pending() const { return m_pending; }
-    bool decimalFlag() const { return m_decimalFlag; }
+    Decimal operand1() const { return Operand1; }
+    Decimal operand2() const { return Operand2; }
+    Decimal memoryValue() const { return MemoryValue; }
+    int operation() const { return Operation; }
+    bool pending() const { return Pending; }
+    bool decimalFlag() const { return DecimalFlag; }
 
     // Tests pin the random key; by default a uniform number in [0, 1).
     void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
@@ -63,7 +64,9 @@ signals:
     void OperationFailed(const QString& message);
 
 private:
-    Decimal& currentOperand() { return m_pending ? m_operand2 : m_operand1; }
+    Decimal& currentOperand() { return Pending ? Operand2 : Operand1; }
+    // The pending operation on the two operands, by the operation table.
+    CalcOps::Outcome Compute() const { return CalcOps::compute(Operation, Operand1, Operand2); }
     // The number the display shows; keys that act on "this number" read it,
     // so they work right after "=" or an operation key too.
     Decimal shownValue() const;
@@ -77,16 +80,18 @@ private:
     bool takeTypedNumber();
     double RandomBetween(int upper, int lower);
 
-    Decimal m_operand1 = 0;
-    Decimal m_operand2 = 0;
-    Decimal m_memoryValue = 0;
-    int m_operation = 0;
-    bool m_pending = false;
-    bool m_decimalFlag = false;
-    bool m_errorFlag = false;
+    Decimal Operand1 = 0;
+    Decimal Operand2 = 0;
+    Decimal MemoryValue = 0;
+    int Operation = 0;
+    bool Pending = false;
+    bool DecimalFlag = false;
+    bool ErrorFlag = false;
     bool m_angleMode = false;
-    CalcDisplay* m_box = nullptr;
+    CalcDisplay* DBox = nullptr;
+    // The text being typed (the display box's Tag) and the display text it
+    // gives, always with a point.
     QString m_typed;
-    QString m_display = QStringLiteral("0.");
+    QString lblDisplay = QStringLiteral("0.");
     std::function<double()> m_random;
 };

@@ -1,6 +1,6 @@
 #include "Calculadora/frmCalc.h"
 
-#include "Calculadora/PicDisplay.h"
+#include "Calculadora/DisplayBox.h"
 #include "Calculadora/ZtCalc.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Design.h"
@@ -73,9 +73,9 @@ void frmCalc::buildControls()
     ZtCalc1->setObjectName(QStringLiteral("ZtCalc1"));
 
     Frame1 = frame(this, "Frame1", 120, 0, 5415, 735);
-    PicDisplay1 = new PicDisplay(Frame1);
-    PicDisplay1->setObjectName(QStringLiteral("PicDisplay"));
-    PicDisplay1->setGeometry(twipsRect(240, 300, 2055, 255));
+    PicDisplay = new DisplayBox(Frame1);
+    PicDisplay->setObjectName(QStringLiteral("PicDisplay"));
+    PicDisplay->setGeometry(twipsRect(240, 300, 2055, 255));
     cmdBackSpace = button(Frame1, QStringLiteral("cmdBackSpace"), {}, 2400, 240, 855, 375);
     setPicture(cmdBackSpace, "calcseta.ico");
     cmdBackSpace->setToolTip(QStringLiteral("Backspace"));
@@ -172,20 +172,20 @@ void frmCalc::buildControls()
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
     connect(ZtCalc1, &ZtCalc::OperationFailed, this,
             [](const QString& message) { Dialogs::msgBox(message, Msg::Critical, QStringLiteral("Calculadora")); });
-    connect(PicDisplay1, &PicDisplay::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
-    connect(PicDisplay1, &PicDisplay::contextMenuAsked, this, &frmCalc::showDisplayMenu);
+    connect(PicDisplay, &DisplayBox::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
+    connect(PicDisplay, &DisplayBox::contextMenuAsked, this, &frmCalc::showDisplayMenu);
 }
 
 void frmCalc::Form_Load()
 {
-    ZtCalc1->ShowBox(PicDisplay1);
+    ZtCalc1->ShowBox(PicDisplay);
 }
 
 bool frmCalc::event(QEvent* e)
 {
     // Whenever the window comes forward the keyboard goes to the display.
     if (e->type() == QEvent::WindowActivate)
-        PicDisplay1->takeFocus();
+        PicDisplay->takeFocus();
     return Form::event(e);
 }
 
@@ -202,7 +202,7 @@ void frmCalc::cmdClear_Click(int index)
 void frmCalc::angleUnitChosen(bool radians)
 {
     ZtCalc1->setAngleMode(radians);
-    PicDisplay1->takeFocus();
+    PicDisplay->takeFocus();
 }
 
 void frmCalc::cmdSci_Click(int index) { ZtCalc1->TrigOp(index); }

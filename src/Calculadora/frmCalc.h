@@ -4,7 +4,7 @@
 
 #include <QList>
 
-class PicDisplay;
+class DisplayBox;
 class QAction;
 class QGroupBox;
 class QMenu;
@@ -24,7 +24,7 @@ public:
     QGroupBox* Frame4;
     QGroupBox* Frame5;
     QGroupBox* Frame6;
-    PicDisplay* PicDisplay1;
+    DisplayBox* PicDisplay;
     QPushButton* cmdBackSpace;
     ControlArray<QPushButton> cmdClear;
     QPushButton* OptDegree;

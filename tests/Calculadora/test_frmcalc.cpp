@@ -1,4 +1,4 @@
-#include "Calculadora/PicDisplay.h"
+#include "Calculadora/DisplayBox.h"
 #include "Calculadora/ZtCalc.h"
 #include "Calculadora/frmCalc.h"
 #include "platform/format/TextRules.h"
@@ -116,15 +116,15 @@ TEST_F(CalculatorWindowTest, KeypadAsDesigned)
 TEST_F(CalculatorWindowTest, ButtonsComputeAndTheDisplayEndsSixtyTwipsFromTheRight)
 {
     frmCalc& f = shown();
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("0."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0."));
     click(f, QStringLiteral(". 1 + . 2 - . 3 ="));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("0."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0."));
     click(f, QStringLiteral("C 2 + 3 = ="));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("8."));
-    const int right = f.PicDisplay1->textLeft() + f.PicDisplay1->fontMetrics().horizontalAdvance(QStringLiteral("8."));
-    EXPECT_EQ(f.PicDisplay1->width() - right, Fmt::twips(60));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("8."));
+    const int right = f.PicDisplay->textLeft() + f.PicDisplay->fontMetrics().horizontalAdvance(QStringLiteral("8."));
+    EXPECT_EQ(f.PicDisplay->width() - right, Fmt::twips(60));
     click(f, QStringLiteral("C 3 0 +/- sen"));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("-0.5"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("-0.5"));
 }
 
 TEST_F(CalculatorWindowTest, NoAnswerIsACriticalMessage)
@@ -135,7 +135,7 @@ TEST_F(CalculatorWindowTest, NoAnswerIsACriticalMessage)
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Impossível realizar a operação.\r\nEla será cancelada."));
     EXPECT_EQ(dialogs.lastMessage()->style, Msg::Critical);
     EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Calculadora"));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("8."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("8."));
 }
 
 TEST_F(CalculatorWindowTest, MemoryRecallFollowsTheMemory)
@@ -146,7 +146,7 @@ TEST_F(CalculatorWindowTest, MemoryRecallFollowsTheMemory)
     click(f, QStringLiteral("5 MS"));
     EXPECT_TRUE(f.cmdMem(1)->isEnabled());
     click(f, QStringLiteral("C MR"));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("5."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("5."));
     click(f, QStringLiteral("MC"));
     EXPECT_FALSE(f.cmdMem(1)->isEnabled());
 }
@@ -166,14 +166,15 @@ TEST_F(CalculatorWindowTest, InverseSineAndCosineOnlyInsideMinusOneToOne)
     }
     // "+" stays usable after a negative number.
     click(f, QStringLiteral("C 5 +/- + 8 ="));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("3."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("3."));
 }
 
 TEST_F(CalculatorWindowTest, FocusReturnsToTheDisplayExceptForKeysThatChangeNothing)
 {
     frmCalc& f = shown();
+    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);  // the window starts ready for the keyboard
     click(f, QStringLiteral("5"));
-    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay1);
+    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
     click(f, QStringLiteral("="));  // no operation
     EXPECT_EQ(QApplication::focusWidget(), f.cmdEquals);
     // Enter presses the button that kept the focus.
@@ -182,12 +183,12 @@ TEST_F(CalculatorWindowTest, FocusReturnsToTheDisplayExceptForKeysThatChangeNoth
     EXPECT_EQ(equals.count(), 1);
 
     click(f, QStringLiteral("."));
-    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay1);
+    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
     click(f, QStringLiteral("."));  // the text has its point
     EXPECT_EQ(QApplication::focusWidget(), f.cmdDecimal);
     for (const char* key : {"rad", "gra", "MS", "MC", "C", "CE", "+/-", "bs", "pi", "sen", "+", "="}) {
         click(f, QString::fromLatin1(key));
-        EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay1) << key;
+        EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay) << key;
     }
 }
 
@@ -196,29 +197,29 @@ TEST_F(CalculatorWindowTest, RadiansAreAskedForWithRad)
     frmCalc& f = shown();
     click(f, QStringLiteral("rad 1 sen"));
     EXPECT_TRUE(f.ZtCalc1->AngleMode());
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("0.841470984807897"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0.841470984807897"));
     click(f, QStringLiteral("C pi / 6 = sen"));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("0.5"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0.5"));
     click(f, QStringLiteral("gra C 9 0 sen"));
     EXPECT_FALSE(f.ZtCalc1->AngleMode());
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("1."));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("1."));
 }
 
 TEST_F(CalculatorWindowTest, TheKeyboardTypesIntoTheDisplay)
 {
     frmCalc& f = shown();
     const auto keypad = Qt::KeypadModifier;
-    QTest::keyClick(f.PicDisplay1, Qt::Key_1);
-    QTest::keyClick(f.PicDisplay1, Qt::Key_Comma, keypad);  // the Brazilian keypad's point
-    QTest::keyClick(f.PicDisplay1, Qt::Key_5, keypad);
-    QTest::keyClick(f.PicDisplay1, Qt::Key_Plus);           // main keyboard: not taken
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("1.5"));
-    QTest::keyClick(f.PicDisplay1, Qt::Key_Asterisk, keypad);
-    QTest::keyClick(f.PicDisplay1, Qt::Key_4);
-    QTest::keyClick(f.PicDisplay1, Qt::Key_Enter, keypad);
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("6."));
-    QTest::keyClick(f.PicDisplay1, Qt::Key_Backspace);
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("0."));
+    QTest::keyClick(f.PicDisplay, Qt::Key_1);
+    QTest::keyClick(f.PicDisplay, Qt::Key_Comma, keypad);  // the Brazilian keypad's point
+    QTest::keyClick(f.PicDisplay, Qt::Key_5, keypad);
+    QTest::keyClick(f.PicDisplay, Qt::Key_Plus);           // main keyboard: not taken
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("1.5"));
+    QTest::keyClick(f.PicDisplay, Qt::Key_Asterisk, keypad);
+    QTest::keyClick(f.PicDisplay, Qt::Key_4);
+    QTest::keyClick(f.PicDisplay, Qt::Key_Enter, keypad);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("6."));
+    QTest::keyClick(f.PicDisplay, Qt::Key_Backspace);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0."));
 
     struct Key { int qtKey; bool keypad; int code; };
     const Key keys[] = {
@@ -230,7 +231,7 @@ TEST_F(CalculatorWindowTest, TheKeyboardTypesIntoTheDisplay)
         {Qt::Key_Asterisk, false, 0}, {Qt::Key_Slash, false, 0}, {Qt::Key_Comma, false, 0}, {Qt::Key_A, false, 0},
     };
     for (const Key& k : keys)
-        EXPECT_EQ(PicDisplay::keyCode(k.qtKey, k.keypad ? Qt::KeypadModifier : Qt::NoModifier), k.code) << k.qtKey;
+        EXPECT_EQ(DisplayBox::keyCode(k.qtKey, k.keypad ? Qt::KeypadModifier : Qt::NoModifier), k.code) << k.qtKey;
 }
 
 TEST_F(CalculatorWindowTest, TheDisplaysMenuCopiesAndPastes)
@@ -240,8 +241,8 @@ TEST_F(CalculatorWindowTest, TheDisplaysMenuCopiesAndPastes)
     click(f, QStringLiteral("1 2"));
 
     auto openMenu = [&] {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), f.PicDisplay1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f.PicDisplay1, &e);
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), f.PicDisplay->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f.PicDisplay, &e);
         EXPECT_TRUE(f.mnuPUBase->isVisible());
     };
     EXPECT_EQ(f.mnuPU[0]->text(), QStringLiteral("Copy"));
@@ -259,7 +260,7 @@ TEST_F(CalculatorWindowTest, TheDisplaysMenuCopiesAndPastes)
     ASSERT_TRUE(f.mnuPU[1]->isEnabled());
     f.mnuPU[1]->trigger();
     f.mnuPUBase->hide();
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("3.75"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("3.75"));
     click(f, QStringLiteral("+ 1 ="));
-    EXPECT_EQ(f.PicDisplay1->text(), QStringLiteral("4.75"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("4.75"));
 }

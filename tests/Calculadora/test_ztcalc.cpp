@@ -74,6 +74,8 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"0 . bs", "0."},
         {"bs bs", "0."},
         {"123456789012345678901234567890", "123456789012345678901234567890."},
+        {"123456789012345678901234567890 + 1 =", "1.23456789012346E+29"},
+        {"123456789012345678901234567890 - 123456789012345678901234567889 =", "1."},
         {"5 =", "5."},
         {"5 key:187 key:189 key:191", "5."},  // the main keyboard's operators are not taken
     });
@@ -159,6 +161,10 @@ TEST(ZtCalc, FaultsMended)
         {"270 +/- tan", "-270.", 1},
         {"270 tan", "270.", 1},
         {"1000000000000000000000 sen", "-0.984807753012208"},  // 1E+21 degrees are 280 past whole turns
+        {"paste:1E+400 sen", "-0.984807753012208"},
+        {"paste:-1.5E+400 cos", "-0.5"},  // 240 degrees
+        {"359 . 9999999999999999999999999999 +/- cos", "1."},
+        {"rad paste:1E+400 sen", "1E+400.", 1},
         // no answer says so
         {"0 1/x", "0.", 1},
         {"5 mod 0 . 4 =", "5.", 1},
@@ -198,7 +204,9 @@ TEST(ZtCalc, FaultsMended)
 
 TEST(ZtCalc, PiAndRandomKeys)
 {
-    runTable({{"pi", "3.14159265358979"}, {"2 x pi =", "6.28318530717959"}});
+    // Pi is held to the decimal type's precision; the display shows 15 digits of it.
+    runTable({{"pi", "3.14159265358979"}, {"2 x pi =", "6.28318530717959"},
+              {"pi - 3 . 14159265358979 =", "3.23846264338328E-15"}});
     Calc t;
     t.calc.setRandomSource([] { return 0.25; });
     pressKeys(t.calc, QStringLiteral("ran"));

@@ -6,10 +6,10 @@
 // The calculator's display box: paints the display text right-aligned, 60
 // twips from its right edge, in the window's colours, and hands its key
 // releases on as the calculator's key codes.
-class PicDisplay : public QWidget, public CalcDisplay {
+class DisplayBox : public QWidget, public CalcDisplay {
     Q_OBJECT
 public:
-    explicit PicDisplay(QWidget* parent = nullptr);
+    explicit DisplayBox(QWidget* parent = nullptr);
 
     void paintText(const QString& text) override;
     void takeFocus() override;

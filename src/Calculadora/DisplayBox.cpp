@@ -1,4 +1,4 @@
-#include "Calculadora/PicDisplay.h"
+#include "Calculadora/DisplayBox.h"
 
 #include "platform/format/TextRules.h"
 
@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-PicDisplay::PicDisplay(QWidget* parent)
+DisplayBox::DisplayBox(QWidget* parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -15,30 +15,30 @@ PicDisplay::PicDisplay(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-void PicDisplay::paintText(const QString& text)
+void DisplayBox::paintText(const QString& text)
 {
     m_text = text;
     update();
 }
 
-void PicDisplay::takeFocus()
+void DisplayBox::takeFocus()
 {
     setFocus(Qt::OtherFocusReason);
 }
 
-int PicDisplay::textLeft() const
+int DisplayBox::textLeft() const
 {
     return width() - fontMetrics().horizontalAdvance(m_text) - Fmt::twips(60);
 }
 
-void PicDisplay::paintEvent(QPaintEvent*)
+void DisplayBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(QPoint(textLeft(), fontMetrics().ascent()), m_text);
 }
 
-int PicDisplay::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)
+int DisplayBox::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -58,7 +58,7 @@ int PicDisplay::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void PicDisplay::keyReleaseEvent(QKeyEvent* e)
+void DisplayBox::keyReleaseEvent(QKeyEvent* e)
 {
     // A held key counts once, when it is let go.
     if (e->isAutoRepeat())
@@ -67,7 +67,7 @@ void PicDisplay::keyReleaseEvent(QKeyEvent* e)
         emit keyUp(code);
 }
 
-void PicDisplay::contextMenuEvent(QContextMenuEvent* e)
+void DisplayBox::contextMenuEvent(QContextMenuEvent* e)
 {
     emit contextMenuAsked(e->globalPos());
 }
