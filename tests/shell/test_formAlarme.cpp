@@ -404,3 +404,32 @@ TEST_F(AlarmTest, TheAgendaAndTheClockOpenItWithTheirTexts)
     EXPECT_EQ(Forms::loaded<formAlarme>()->txTexto->toPlainText(), QStringLiteral("Digite Aqui o Compromisso"));
     EXPECT_EQ(Forms::loaded<formAlarme>()->caption(), QStringLiteral("AlarDraskel"));
 }
+
+TEST_F(AlarmTest, TheBuildWritesAShortAlarmWave)
+{
+    QFile::remove(wave());
+    ASSERT_TRUE(copyFromBin(QStringLiteral("alarme.wav")));
+    QFile f(wave());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 44);
+    auto u16 = [&](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    auto u32 = [&](int at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(u16(20), 1) << "PCM";
+    EXPECT_EQ(u16(34), 16) << "bits a sample";
+    EXPECT_EQ(bytes.mid(36, 4), QByteArray("data"));
+    EXPECT_EQ(u32(40), bytes.size() - 44);
+    const double seconds = double(u32(40)) / u32(28);
+    // Played again each second while the alarm rings.
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LE(seconds, 1.0);
+
+    at(8, 0);
+    formAlarme& a = open();
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    EXPECT_EQ(sound.played(), QStringList{wave()});
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
