@@ -265,3 +265,15 @@ TEST_F(SignTextsWindow, ResizingPlacesTheCloseButtonAndThePicture)
               qRound(texts.ctbBar2->width() - texts.cmdFechar->width() - texts.ctbBar2->height() / 7.0));
     EXPECT_EQ(texts.pictastros->x(), qRound(texts.sfbDir->x() / 9.8));
 }
+
+TEST_F(SignTextsWindow, WithoutTheTableTheWindowOpensEmptyAndQuiet)
+{
+    Database d = db();
+    ASSERT_TRUE(d.execute(QStringLiteral("drop table astros")));
+    Frmastros& texts = open();
+    EXPECT_TRUE(texts.LblNome->text().isEmpty());
+    EXPECT_TRUE(texts.rtbastros->Text().isEmpty());
+    texts.sfbDir_Click();
+    texts.sfbEsq_Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}

@@ -6,7 +6,9 @@
 RichTextBox::RichTextBox(QWidget* parent)
     : QTextEdit(parent)
 {
-    setAcceptRichText(false); // pasted HTML would bring formats the markup cannot keep
+    // A paste comes in as plain text: pictures and tables it could bring
+    // have no place in the markup and would be lost at the next save.
+    setAcceptRichText(false);
 }
 
 QString RichTextBox::TextRTF() const
