@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextEdit>
 
 Frmastros::Frmastros()
@@ -27,10 +28,10 @@ Frmastros::Frmastros()
     Picture1 = makeControl<QFrame>(this, "Picture1", twipsRect(0, 0, DesignWidth, 1815));
     Picture1->setFrameShape(QFrame::StyledPanel);
     sfbEsq = makeControl<ToolButton>(Picture1, "sfbEsq", twipsRect(60, 487, 540, 840));
-    sfbEsq->setArrowType(Qt::LeftArrow);
+    sfbEsq->setPicture(style()->standardIcon(QStyle::SP_ArrowLeft));
     sfbEsq->setHint(QStringLiteral("Signo Anterior"));
     sfbDir = makeControl<ToolButton>(Picture1, "sfbDir", twipsRect(DesignWidth - 600, 487, 540, 840));
-    sfbDir->setArrowType(Qt::RightArrow);
+    sfbDir->setPicture(style()->standardIcon(QStyle::SP_ArrowRight));
     sfbDir->setHint(QStringLiteral("Próximo Signo"));
     pictastros = makeControl<QLabel>(Picture1, "pictastros", twipsRect(643, 90, 1635, 1635));
     pictastros->setScaledContents(true);

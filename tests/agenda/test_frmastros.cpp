@@ -9,6 +9,7 @@
 #include "platform/controls/RtfReader.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/db/Recordset.h"
+#include "platform/services/Settings.h"
 #include "shared/modShared.h"
 
 #include <QCoreApplication>
@@ -276,4 +277,19 @@ TEST_F(SignTextsWindow, WithoutTheTableTheWindowOpensEmptyAndQuiet)
     texts.sfbDir_Click();
     texts.sfbEsq_Click();
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(SignTextsWindow, HintsAndTheMakersLink)
+{
+    Frmastros& texts = open();
+    EXPECT_EQ(texts.sfbDir->hint(), QStringLiteral("Próximo Signo"));
+    EXPECT_EQ(texts.sfbEsq->hint(), QStringLiteral("Signo Anterior"));
+    EXPECT_EQ(texts.cmdFechar->hint(), QStringLiteral("Fechar"));
+    EXPECT_EQ(texts.ZazedTBButton2->caption(), QStringLiteral("Halvorn"));
+    texts.ZazedTBButton2_MouseEnter();
+    EXPECT_EQ(texts.Lblstatus->text(), InstallationSettings::instance().makerAddress());
+    texts.ZazedTBButton2_MouseExit();
+    EXPECT_TRUE(texts.Lblstatus->text().isEmpty());
+    texts.ZazedTBButton2_Click();
+    EXPECT_EQ(browser.opened(), QStringList{InstallationSettings::instance().makerAddress()});
 }
