@@ -29,6 +29,7 @@ struct CharState {
     bool underline = false;
     int colour = 0;
     int vertical = 0;
+    bool hidden = false;
     bool operator==(const CharState&) const = default;
 };
 
@@ -287,6 +288,8 @@ private:
             m_para.setRightMargin(indent(v));
         } else if (w == QLatin1String("fi")) {
             m_para.setTextIndent(std::clamp(v, -31680, 31680) / TwipsPerPixel);
+        } else if (w == QLatin1String("v")) {
+            s.hidden = on;
         } else if (w == QLatin1String("plain")) {
             s = CharState();
         } else if (w == QLatin1String("f")) {
@@ -382,6 +385,9 @@ private:
         case Destination::Text:
             break;
         }
+        // Hidden text is not shown (nor kept).
+        if (g.chars.hidden)
+            return;
         if (!m_runText.isEmpty() && !(g.chars == m_runState))
             flush();
         if (m_runText.isEmpty())

@@ -14,16 +14,18 @@ EffectPlayer::EffectPlayer() = default;
 
 EffectPlayer::~EffectPlayer()
 {
-    delete m_effect;
+    // The application may already have taken the effect with it.
+    delete m_effect.data();
 }
 
 bool EffectPlayer::play(const QString& file)
 {
     if (!m_effect) {
-        m_effect = new QSoundEffect;
+        // Owned by the application, so it never outlives the audio system.
+        m_effect = new QSoundEffect(QCoreApplication::instance());
         // Loading happens in the background; a file that turns out
         // unplayable (or no audio output) still gives a sound.
-        QObject::connect(m_effect, &QSoundEffect::statusChanged, m_effect, [effect = m_effect] {
+        QObject::connect(m_effect, &QSoundEffect::statusChanged, m_effect, [effect = m_effect.data()] {
             if (effect->status() == QSoundEffect::Error)
                 Dialogs::beep();
         });

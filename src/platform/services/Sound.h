@@ -1,8 +1,8 @@
 #pragma once
+#include <QPointer>
+#include <QSoundEffect>
 #include <QString>
 #include <QStringList>
-
-class QSoundEffect;
 
 // Wave sounds played without waiting for them to end. A new sound cuts the
 // one still playing; a sound that cannot be played gives the desktop's
@@ -24,7 +24,7 @@ public:
     bool play(const QString& file) override;
 
 private:
-    QSoundEffect* m_effect = nullptr;
+    QPointer<QSoundEffect> m_effect;
 };
 
 // Records what was played (tests).

@@ -257,6 +257,7 @@ TEST_F(RichText, ReadsMarkupOfOtherWriters)
         {"symbols", "{\\rtf1 a\\~b\\emdash c\\lquote d\\rquote}", QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b—c‘d’")},
         {"raw line breaks are not text", "{\\rtf1 um\r\ndois\\\r\ntr\\'eas}",
          QStringLiteral("umdois") + QChar(QChar::ParagraphSeparator) + QStringLiteral("três")},
+        {"hidden text is not shown", "{\\rtf1 a{\\v oculto}b\\v c\\v0 d}", QStringLiteral("abd")},
         {"font table without inner groups", "{\\rtf1{\\fonttbl\\f0\\fnil Arial;\\f1 Courier;}\\f1 mono}", QStringLiteral("mono")},
     };
     for (const Case& c : cases)
