@@ -21,10 +21,12 @@
 #include "platform/services/Settings.h"
 #include "platform/services/Shell.h"
 #include "pluginhost/modPlugin.h"
+#include "shell/alarm/formAlarme.h"
 #include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -509,8 +511,8 @@ void formAgenda::ctbmail_Click()
     Mail::compose(message);
 }
 
-// The period dialog and the alarm are not part of this program yet; their
-// buttons keep their place and hints.
+// The period dialog is not part of this program yet; its buttons keep
+// their place and hints.
 void formAgenda::ctbpesquisa_Click()
 {
     Lblstatus->clear();
@@ -523,6 +525,13 @@ void formAgenda::ctbimprime_Click()
 
 void formAgenda::ctbAlarme_Click()
 {
+    Lblstatus->clear();
+    // The first reference loads the alarm; a loaded one (perhaps set and
+    // waiting) only gets the new reminder text.
+    auto& alarm = Forms::get<formAlarme>();
+    const QString subject = Text1->text();
+    alarm.txTexto->setPlainText(subject.isEmpty() ? QStringLiteral("Digite aqui o Compromisso") : subject);
+    alarm.bringToFront();
 }
 
 void formAgenda::ctbajuda_Click()

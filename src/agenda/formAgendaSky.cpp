@@ -3,6 +3,7 @@
 #include "agenda/formAgenda.h"
 
 #include "agenda/CalendarComputations.h"
+#include "agenda/Frmastros.h"
 #include "platform/format/TextRules.h"
 #include "shared/modShared.h"
 #include "platform/forms/Design.h"
@@ -94,8 +95,7 @@ void formAgenda::Image4_Click()
     txtSig->setText(sign);
     Lblstatus->clear();
     // The zodiac texts open on the sign when they are activated.
-    if (Form* texts = FormRegistry::instance().byName(QStringLiteral("Frmastros")))
-        texts->showModeless();
+    Forms::get<Frmastros>().bringToFront();
 }
 
 void formAgenda::Image5_Click()

@@ -1,5 +1,9 @@
 #include "shared/modShared.h"
 
+#include "platform/forms/Paths.h"
+#include "platform/services/Shutdown.h"
+#include "platform/services/Sound.h"
+
 namespace modShared {
 
 void resetAll()
@@ -7,6 +11,18 @@ void resetAll()
     HasBirthdaysToday = HasPayablesToday = HasReceivablesToday = HasOverdueBills = false;
     RemindersAutoShown = AboutOpenedFromBook = NewAppointmentPending = false;
     SignFromAgendaPending = SignFromContactPending = false;
+}
+
+void PlayAlarmSound()
+{
+    Sound::playWave(Paths::join(Paths::programFolder(), QStringLiteral("alarme.wav")));
+}
+
+void ShutDownSystem()
+{
+    SystemShutdown::Service& s = SystemShutdown::service();
+    if (!s.isRunning())
+        s.request();
 }
 
 }

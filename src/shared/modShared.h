@@ -16,4 +16,11 @@ inline bool SignFromContactPending = false;
 
 // All back to their start values (a new start of the program, or a test).
 void resetAll();
+
+// The alarm's sound: "alarme.wav" of the program folder, without waiting;
+// a new call cuts the last; a missing file beeps.
+void PlayAlarmSound();
+// Asks the system to shut down with the installation's command, unless a
+// request is still running. Failures reach SystemShutdown::service().failed.
+void ShutDownSystem();
 }

@@ -2,6 +2,10 @@
 
 #include "platform/format/TextRules.h"
 #include "platform/forms/Clock.h"
+#include "platform/forms/Form.h"
+#include "shell/alarm/formAlarme.h"
+
+#include <QPlainTextEdit>
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -28,9 +32,7 @@ Analogo::Analogo(QWidget* parent)
     m_alarm = m_menu->addAction(QStringLiteral("Ativar Alarme"));
     m_alarm->setObjectName(QStringLiteral("mnuAlarm"));
     connect(m_deslig, &QAction::triggered, this, &Analogo::mnuDeslig_Click);
-    connect(m_alarm, &QAction::triggered, this, &Analogo::alarmRequested);
-    // The alarm window is not part of the program yet: no entry that would do nothing.
-    m_alarm->setVisible(false);
+    connect(m_alarm, &QAction::triggered, this, &Analogo::mnuAlarm_Click);
 
     m_timer.setInterval(500);
     connect(&m_timer, &QTimer::timeout, this, &Analogo::Timer1_Timer);
@@ -86,6 +88,13 @@ void Analogo::mnuDeslig_Click()
         m_timer.start();
         m_running = true;
     }
+}
+
+void Analogo::mnuAlarm_Click()
+{
+    auto& alarm = Forms::get<formAlarme>();
+    alarm.txTexto->setPlainText(QStringLiteral("Digite Aqui o Compromisso"));
+    alarm.bringToFront();
 }
 
 QSize Analogo::sizeHint() const

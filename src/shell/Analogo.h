@@ -38,12 +38,10 @@ public:
     void Timer1_Timer();
     void Fondo_Click();
     void mnuDeslig_Click();
+    void mnuAlarm_Click();
+    QAction* mnuAlarm() const { return m_alarm; }
 
     QSize sizeHint() const override;
-
-signals:
-    // Asks the program to open its alarm window.
-    void alarmRequested();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

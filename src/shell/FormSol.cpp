@@ -16,6 +16,7 @@
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
 #include "pluginhost/modPlugin.h"
+#include "agenda/SignTexts.h"
 #include "agenda/formAgenda.h"
 #include "contacts/formContatos.h"
 #include "finance/formContabil.h"
@@ -260,6 +261,8 @@ void FormSol::Form_Load()
     BuildTodayDayMonth();
     m_databasePath = Paths::inProgramFolder(QStringLiteral("cadastro.mdb"));
     CountReminders();
+    // Sign texts for a book made before they shipped.
+    SignTexts::giveToOlderBook(m_db);
     LoadPluginMenu();
 }
 

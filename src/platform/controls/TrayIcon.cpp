@@ -11,6 +11,20 @@ TrayIcon::TrayIcon(QObject* parent)
     });
 }
 
+namespace {
+std::optional<bool> g_available;
+}
+
+bool TrayIcon::isAvailable()
+{
+    return g_available ? *g_available : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TrayIcon::setAvailable(std::optional<bool> available)
+{
+    g_available = available;
+}
+
 void TrayIcon::setIcon(const QIcon& icon)
 {
     m_icon->setIcon(icon);

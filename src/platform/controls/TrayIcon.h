@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QSystemTrayIcon;
 
@@ -20,6 +21,11 @@ public:
     bool isAdded() const { return m_added; }
 
     QSystemTrayIcon* systemIcon() const { return m_icon; }
+
+    // Whether the desktop has a notification area to hold the icon.
+    static bool isAvailable();
+    // Tests decide it; nullopt asks the desktop again.
+    static void setAvailable(std::optional<bool> available);
 
 signals:
     void leftClick();

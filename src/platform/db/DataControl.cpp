@@ -1,6 +1,7 @@
 #include "platform/db/DataControl.h"
 
 #include "platform/controls/MaskedField.h"
+#include "platform/controls/RichTextBox.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -214,7 +215,7 @@ bool DataControl::leaving(DataAction action)
     emit validate(requested, save);
     if (requested == DataAction::Cancel)
         return false;
-    if (save && dirty) {
+    if (save && dirty && !m_readOnly) {
         m_saving = true;
         const bool ok = m_rs.update();
         m_saving = false;
@@ -230,6 +231,8 @@ bool DataControl::writeBound()
 {
     if (!dataChanged())
         return true;
+    if (m_readOnly)
+        return false;
     if (m_rs.editMode() == EditMode::None && !m_rs.edit())
         return false;
     for (const Binding& b : std::as_const(m_bindings)) {
@@ -282,6 +285,9 @@ QVariant DataControl::readControl(QWidget* w)
         return l->text();
     if (auto* c = qobject_cast<QCheckBox*>(w))
         return c->isChecked();
+    // A rich-text box is bound by its markup.
+    if (auto* r = qobject_cast<RichTextBox*>(w))
+        return r->boundValue();
     if (auto* t = qobject_cast<QTextEdit*>(w))
         return t->toPlainText();
     if (auto* p = qobject_cast<QPlainTextEdit*>(w))
@@ -310,6 +316,8 @@ void DataControl::writeControl(QWidget* w, const QVariant& value, FieldType type
         e->setText(text);
     else if (auto* l = qobject_cast<QLabel*>(w))
         l->setText(text);
+    else if (auto* r = qobject_cast<RichTextBox*>(w))
+        r->setBoundValue(text);
     else if (auto* t = qobject_cast<QTextEdit*>(w))
         t->setPlainText(text);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w))

@@ -18,7 +18,8 @@ class QWidget;
 // and also when the record set leaves a record whose bound values changed
 // (another row picked in the grid, a move, a refresh, the window
 // unloading). Bound kinds: QLineEdit (masked fields too), QLabel,
-// QCheckBox (yes/no), QTextEdit and QPlainTextEdit (their plain text),
+// QCheckBox (yes/no), RichTextBox (its markup), QTextEdit and
+// QPlainTextEdit (their plain text),
 // QComboBox (its text).
 //
 // The record set opens when the window is first shown, on refresh(), or
@@ -64,6 +65,10 @@ public:
 
     // Saves bound changes and closes the record set (the window unloads).
     void close();
+
+    // A read-only data control never stores what its bound controls hold.
+    void setReadOnly(bool on) { m_readOnly = on; }
+    bool isReadOnly() const { return m_readOnly; }
 
 signals:
     // A record became current.
@@ -129,5 +134,6 @@ private:
     bool m_opened = false;
     bool m_saving = false;
     bool m_attached = false;
+    bool m_readOnly = false;
     Listener m_listener{this};
 };

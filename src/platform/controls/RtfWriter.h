@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+class QTextDocument;
+
+// Writes a document as rich-text markup: fonts, sizes, bold, italic,
+// underline, colours, super- and subscript, indents, alignment, paragraphs,
+// line breaks and tabs.
+//
+// The markup holds printable 7-bit characters only (32 to 126): the upper
+// half of code page 1252 goes out as \'xx, anything else as \uN?, and there
+// is no raw line break, tab or control character. So the wheel cipher,
+// which knows only those characters, covers every character of a body.
+class RtfWriter {
+public:
+    static QString write(const QTextDocument& document);
+};

@@ -1,0 +1,435 @@
+// The alarm: time setting, arming, the check each second against the
+// pinned clock, its three actions, and the two windows that open it.
+#include "agenda/TextBox.h"
+#include "agenda/formAgenda.h"
+#include "platform/controls/TrayIcon.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/services/Programs.h"
+#include "platform/services/Shutdown.h"
+#include "platform/services/Sound.h"
+#include "shell/Analogo.h"
+#include "shell/alarm/formAlarme.h"
+#include "support/CorvaneFixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class AlarmTest : public CorvaneFixture {
+protected:
+    void SetUp() override
+    {
+        CorvaneFixture::SetUp();
+        Sound::setPlayer(&sound);
+        Programs::setRunner(&runner);
+        SystemShutdown::setService(&shutdown);
+        TrayIcon::setAvailable(true);
+        QFile wave(file(QStringLiteral("alarme.wav")));
+        ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+        wave.write("RIFF");
+    }
+
+    void TearDown() override
+    {
+        CorvaneFixture::TearDown();
+        Sound::setPlayer(nullptr);
+        Programs::setRunner(nullptr);
+        SystemShutdown::setService(nullptr);
+        TrayIcon::setAvailable(std::nullopt);
+    }
+
+    formAlarme& open()
+    {
+        auto& alarm = Forms::get<formAlarme>();
+        alarm.showModeless();
+        QCoreApplication::processEvents();
+        return alarm;
+    }
+
+    static void setTime(formAlarme& a, int hour, int minute)
+    {
+        a.HScroll1->setValue(hour);
+        a.HScroll2->setValue(minute);
+    }
+
+    void at(int hour, int minute, int second = 0, QDate day = QDate(2004, 3, 17))
+    {
+        setNow(QDateTime(day, QTime(hour, minute, second)));
+    }
+
+    QString wave() const { return file(QStringLiteral("alarme.wav")); }
+
+    // An executable script in the program folder.
+    QString script(const QString& name)
+    {
+        QFile f(file(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntrue\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file(name);
+    }
+
+    Sound::FakePlayer sound;
+    Programs::FakeRunner runner;
+    SystemShutdown::FakeService shutdown;
+};
+
+} // namespace
+
+TEST_F(AlarmTest, OpensOnTheCurrentTimeWithoutLeadingZeros)
+{
+    at(14, 5);
+    formAlarme& a = open();
+    EXPECT_EQ(a.caption(), QStringLiteral("AlarDraskel"));
+    EXPECT_EQ(a.T1->text(), QStringLiteral("14"));
+    EXPECT_EQ(a.T2->text(), QStringLiteral("5"));
+    EXPECT_TRUE(ZOrder::isInFront(a.Picture1));
+    EXPECT_FALSE(a.Timer->isActive());
+    EXPECT_FALSE(a.tmrHilight->isActive());
+    EXPECT_TRUE(a.optAlarm->isChecked());
+    EXPECT_TRUE(a.chkBeep->isChecked());
+    EXPECT_FALSE(a.cmdApp->isEnabled());
+    EXPECT_TRUE(a.cmdStart->isDefault());
+    EXPECT_EQ(a.optShut->text(), QStringLiteral("Desligar o Sistema."));
+    EXPECT_EQ(a.txTexto->toPlainText(), QStringLiteral("Digite Aqui o Compromisso."));
+    EXPECT_FALSE(a.IconTray1->isAdded());
+}
+
+TEST_F(AlarmTest, TheBarsWrapAroundAtBothEnds)
+{
+    formAlarme& a = open();
+    struct Case {
+        QScrollBar* bar;
+        int value;
+        QLineEdit* box;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {a.HScroll1, 24, a.T1, "0"},  {a.HScroll1, -1, a.T1, "23"}, {a.HScroll1, 9, a.T1, "9"},
+        {a.HScroll2, 60, a.T2, "0"},  {a.HScroll2, -1, a.T2, "59"}, {a.HScroll2, 7, a.T2, "7"},
+    };
+    for (const Case& c : cases) {
+        c.bar->setValue(c.value == -1 ? 5 : 1); // away from the value, so the change runs
+        c.bar->setValue(c.value);
+        EXPECT_EQ(c.box->text(), QLatin1String(c.shown)) << c.value;
+    }
+    // A bar step past the end, as the user clicks the arrow.
+    a.HScroll1->setValue(23);
+    a.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(a.T1->text(), QStringLiteral("0"));
+    a.HScroll1->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(a.T1->text(), QStringLiteral("23"));
+}
+
+TEST_F(AlarmTest, StartingArmsTheCheckAndGoesToTheTray)
+{
+    at(14, 5);
+    formAlarme& a = open();
+    setTime(a, 7, 5);
+    a.txTexto->setPlainText(QStringLiteral("Reunião"));
+    a.cmdStart_Click();
+    EXPECT_EQ(a.caption(), QStringLiteral("Ativado"));
+    EXPECT_TRUE(a.Timer->isActive());
+    EXPECT_TRUE(ZOrder::isInFront(a.Picture2));
+    EXPECT_EQ(a.txtmain->text(), QStringLiteral("Reunião"));
+    EXPECT_EQ(a.lblHora->text(), QStringLiteral("7 : 5"));
+    EXPECT_EQ(a.IconTray1->tip(), QStringLiteral("Corvane Alarme  /  Disparar Alarme às  7 : 5"));
+    EXPECT_TRUE(a.IconTray1->isAdded());
+    EXPECT_FALSE(a.cmdStart->isEnabled());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(Forms::loaded<formAlarme>()) << "hidden, still loaded";
+    // Not the minute yet: nothing happens.
+    a.Timer_Timer();
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(sound.played().isEmpty());
+
+    a.optApp->click();
+    EXPECT_EQ(a.trayTip(), QStringLiteral("Corvane Alarme  /  Rodar Aplicativo às  7 : 5"));
+    a.optShut->click();
+    EXPECT_EQ(a.trayTip(), QStringLiteral("Corvane Alarme  /  Desligar Sistema às  7 : 5"));
+}
+
+TEST_F(AlarmTest, WithoutANotificationAreaTheWindowWaitsMinimized)
+{
+    TrayIcon::setAvailable(false);
+    formAlarme& a = open();
+    a.cmdStart_Click();
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(a.isMinimized());
+}
+
+TEST_F(AlarmTest, AtTheMinuteItRingsEverySecondAndAgainTheNextDay)
+{
+    at(8, 0);
+    formAlarme& a = open();
+    a.cmdStart_Click(); // the current minute: fires at the next tick
+    a.Timer_Timer();
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_FALSE(a.IconTray1->isAdded());
+    EXPECT_TRUE(a.tmrHilight->isActive());
+    EXPECT_TRUE(a.cmdStart->isEnabled());
+    EXPECT_TRUE(a.cmdDisable->isEnabled());
+    EXPECT_EQ(sound.played(), QStringList{wave()});
+    at(8, 0, 59);
+    a.Timer_Timer();
+    EXPECT_EQ(sound.played().size(), 2);
+    at(8, 1);
+    a.Timer_Timer();
+    EXPECT_EQ(sound.played().size(), 2);
+    EXPECT_TRUE(a.Timer->isActive());
+    at(8, 0, 30, QDate(2004, 3, 18));
+    a.Timer_Timer();
+    EXPECT_EQ(sound.played().size(), 3);
+    EXPECT_EQ(a.caption(), QStringLiteral("Ativado"));
+}
+
+TEST_F(AlarmTest, WithoutSomItBlinksSilently)
+{
+    at(8, 0);
+    formAlarme& a = open();
+    a.chkBeep->click();
+    EXPECT_FALSE(a.soundOn());
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    EXPECT_TRUE(a.tmrHilight->isActive());
+    EXPECT_TRUE(sound.played().isEmpty());
+    // White on black, then black on the button face, and back.
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(a.txtmain->palette().color(QPalette::Window), QColor(Qt::black));
+    a.tmrHilight_Timer();
+    EXPECT_EQ(a.txtmain->palette().color(QPalette::Window), face);
+    EXPECT_EQ(a.txtmain->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(a.Picture3->palette().color(QPalette::Window), face);
+    a.tmrHilight_Timer();
+    EXPECT_EQ(a.txtmain->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(a.txtmain->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+TEST_F(AlarmTest, AMissingWaveBeeps)
+{
+    QFile::remove(wave());
+    at(8, 0);
+    formAlarme& a = open();
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    EXPECT_TRUE(sound.played().isEmpty());
+    EXPECT_EQ(dialogs.beeps(), 1);
+}
+
+TEST_F(AlarmTest, AProgramRunsOnceWithItsArguments)
+{
+    const QString prog = script(QStringLiteral("lembrar com espaço;x.sh"));
+    at(9, 30);
+    formAlarme& a = open();
+    a.optApp->click();
+    EXPECT_TRUE(a.cmdApp->isEnabled());
+    EXPECT_FALSE(a.chkBeep->isEnabled());
+    EXPECT_FALSE(a.txtmain->isEnabled());
+    a.txtApp->setText(prog);
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    ASSERT_EQ(runner.started().size(), 1);
+    EXPECT_EQ(runner.started()[0].program, prog);
+    EXPECT_FALSE(a.Timer->isActive());
+    EXPECT_FALSE(a.IconTray1->isAdded());
+    EXPECT_FALSE(a.cmdDisable->isEnabled());
+    EXPECT_FALSE(a.cmdStart->isEnabled());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // A command line with arguments, quotes honoured.
+    a.txtApp->setText(QStringLiteral("sh -c \"echo um dois\""));
+    a.Timer->start();
+    a.Timer_Timer();
+    ASSERT_EQ(runner.started().size(), 2);
+    EXPECT_EQ(runner.started()[1].program, QStringLiteral("sh"));
+    EXPECT_EQ(runner.started()[1].arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("echo um dois")}));
+}
+
+TEST_F(AlarmTest, AProgramThatCannotStartIsToldOnceAndTheWindowComesBack)
+{
+    for (const QString& path : {file(QStringLiteral("sumiu.sh")), QString()}) {
+        dialogs.clear();
+        at(9, 30);
+        formAlarme& a = open();
+        a.optApp->click();
+        a.txtApp->setText(path);
+        a.cmdStart_Click();
+        for (int second = 0; second < 5; ++second) {
+            at(9, 30, second);
+            if (a.Timer->isActive())
+                a.Timer_Timer();
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1) << path.toStdString();
+        const auto* shown = dialogs.lastMessage();
+        EXPECT_EQ(shown->title, QStringLiteral("Corvane Alarme"));
+        EXPECT_EQ(shown->style & 16, 16) << "critical";
+        EXPECT_TRUE(shown->prompt.startsWith(QStringLiteral("Ocorreu um erro no Programa.\n\n"))) << shown->prompt.toStdString();
+        EXPECT_GT(shown->prompt.size(), QStringLiteral("Ocorreu um erro no Programa.\n\n").size()) << "and the reason";
+        EXPECT_FALSE(a.Timer->isActive());
+        EXPECT_FALSE(a.IconTray1->isAdded());
+        EXPECT_TRUE(a.isVisible());
+        EXPECT_TRUE(a.cmdDisable->isEnabled());
+        EXPECT_TRUE(runner.started().isEmpty());
+        a.cmdsair_Click();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(AlarmTest, ShuttingDownAsksOnceWhileARequestRuns)
+{
+    at(23, 0);
+    formAlarme& a = open();
+    a.optShut->click();
+    EXPECT_FALSE(a.chkBeep->isEnabled());
+    EXPECT_FALSE(a.cmdApp->isEnabled());
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    EXPECT_EQ(shutdown.requests(), 1);
+    EXPECT_FALSE(a.IconTray1->isAdded());
+    EXPECT_TRUE(a.Timer->isActive());
+    shutdown.setRunning(true);
+    a.Timer_Timer();
+    EXPECT_EQ(shutdown.requests(), 1);
+    EXPECT_TRUE(sound.played().isEmpty());
+}
+
+TEST_F(AlarmTest, AShutdownThatFailsSaysWhyOnce)
+{
+    shutdown.failWith(QStringLiteral("O comando \"systemctl\" terminou com erro."));
+    at(23, 0);
+    formAlarme& a = open();
+    a.optShut->click();
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    if (a.Timer->isActive())
+        a.Timer_Timer();
+    EXPECT_EQ(shutdown.requests(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              QStringLiteral("Não foi possível desligar o sistema.\n\nO comando \"systemctl\" terminou com erro."));
+    EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Corvane Alarme"));
+    EXPECT_FALSE(a.Timer->isActive());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(a.cmdDisable->isEnabled());
+}
+
+TEST_F(AlarmTest, TheTrayClickShowsTheSetAlarmAndDesligarSwitchesItOff)
+{
+    at(14, 5);
+    formAlarme& a = open();
+    setTime(a, 15, 0);
+    a.cmdStart_Click();
+    emit a.IconTray1->leftClick();
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_FALSE(a.IconTray1->isAdded());
+    EXPECT_TRUE(a.cmdDisable->isEnabled());
+    EXPECT_TRUE(a.Timer->isActive());
+    EXPECT_TRUE(ZOrder::isInFront(a.Picture2));
+
+    QTest::mouseClick(a.cmdDisable, Qt::LeftButton);
+    EXPECT_EQ(a.caption(), QStringLiteral("Desativado"));
+    EXPECT_FALSE(a.Timer->isActive());
+    EXPECT_FALSE(a.tmrHilight->isActive());
+    EXPECT_TRUE(a.cmdStart->isEnabled());
+    EXPECT_FALSE(a.cmdDisable->isEnabled());
+    EXPECT_TRUE(ZOrder::isInFront(a.Picture1));
+}
+
+TEST_F(AlarmTest, TheProgramIsChosenWithTheFileDialog)
+{
+    formAlarme& a = open();
+    a.optApp->click();
+    dialogs.answerFile(QStringLiteral("/usr/bin/xeyes"));
+    a.cmdApp_Click();
+    EXPECT_EQ(a.txtApp->text(), QStringLiteral("/usr/bin/xeyes"));
+    EXPECT_EQ(dialogs.shown().last().prompt, QStringLiteral("Applications (*)|*|Scripts (*.sh)|*.sh|"));
+    a.cmdApp_Click(); // cancelled: the previous choice stays
+    EXPECT_EQ(a.txtApp->text(), QStringLiteral("/usr/bin/xeyes"));
+}
+
+TEST_F(AlarmTest, SairEndsTheAlarmWithTheWindow)
+{
+    formAlarme& a = open();
+    a.cmdStart_Click();
+    a.cmdsair_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Forms::loaded<formAlarme>(), nullptr);
+}
+
+TEST_F(AlarmTest, TheAgendaAndTheClockOpenItWithTheirTexts)
+{
+    auto& agenda = Forms::get<formAgenda>();
+    agenda.Lblstatus->setText(QStringLiteral("Alarme"));
+    agenda.ctbAlarme_Click();
+    auto* a = Forms::loaded<formAlarme>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(agenda.Lblstatus->text().isEmpty());
+    EXPECT_EQ(a->txTexto->toPlainText(), QStringLiteral("Digite aqui o Compromisso"));
+
+    // Reopened while set: the reminder box changes, the armed text does not.
+    agenda.Text1->setText(QStringLiteral("Dentista"));
+    agenda.ctbAlarme_Click();
+    EXPECT_EQ(a->txTexto->toPlainText(), QStringLiteral("Dentista"));
+    a->cmdStart_Click();
+    agenda.Text1->setText(QStringLiteral("Farmácia"));
+    agenda.ctbAlarme_Click();
+    EXPECT_EQ(Forms::loaded<formAlarme>(), a) << "the same window";
+    EXPECT_EQ(a->txTexto->toPlainText(), QStringLiteral("Farmácia"));
+    EXPECT_EQ(a->txtmain->text(), QStringLiteral("Dentista"));
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->caption(), QStringLiteral("Ativado"));
+    EXPECT_TRUE(a->Timer->isActive());
+    EXPECT_TRUE(ZOrder::isInFront(a->Picture2));
+
+    Analogo clock;
+    ASSERT_TRUE(clock.mnuAlarm()->isVisible());
+    EXPECT_EQ(clock.mnuAlarm()->text(), QStringLiteral("Ativar Alarme"));
+    clock.mnuAlarm()->trigger();
+    EXPECT_EQ(a->txTexto->toPlainText(), QStringLiteral("Digite Aqui o Compromisso"));
+    a->unload();
+    QCoreApplication::processEvents();
+    clock.mnuAlarm()->trigger();
+    ASSERT_NE(Forms::loaded<formAlarme>(), nullptr);
+    EXPECT_EQ(Forms::loaded<formAlarme>()->txTexto->toPlainText(), QStringLiteral("Digite Aqui o Compromisso"));
+    EXPECT_EQ(Forms::loaded<formAlarme>()->caption(), QStringLiteral("AlarDraskel"));
+}
+
+TEST_F(AlarmTest, TheBuildWritesAShortAlarmWave)
+{
+    QFile::remove(wave());
+    ASSERT_TRUE(copyFromBin(QStringLiteral("alarme.wav")));
+    QFile f(wave());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_GT(bytes.size(), 44);
+    auto u16 = [&](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    auto u32 = [&](int at) { return qint64(u16(at)) | qint64(u16(at + 2)) << 16; };
+    EXPECT_EQ(bytes.left(4), QByteArray("RIFF"));
+    EXPECT_EQ(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_EQ(u16(20), 1) << "PCM";
+    EXPECT_EQ(u16(34), 16) << "bits a sample";
+    EXPECT_EQ(bytes.mid(36, 4), QByteArray("data"));
+    EXPECT_EQ(u32(40), bytes.size() - 44);
+    const double seconds = double(u32(40)) / u32(28);
+    // Played again each second while the alarm rings.
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LE(seconds, 1.0);
+
+    at(8, 0);
+    formAlarme& a = open();
+    a.cmdStart_Click();
+    a.Timer_Timer();
+    EXPECT_EQ(sound.played(), QStringList{wave()});
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
