@@ -10,6 +10,16 @@
 
 using namespace Db;
 
+void Recordset::Impl::readFailed(int rc) const
+{
+    fail(ErrorCode::Database, conn->message(rc));
+    // Said once per opening: a grid asks for the same rows again and again.
+    if (listener && !quiet && !readFailureSaid) {
+        readFailureSaid = true;
+        listener->readFailed(error);
+    }
+}
+
 void Recordset::Impl::closeKeys()
 {
     if (keyStmt) {
@@ -40,7 +50,7 @@ void Recordset::Impl::loadKeys(int target)
             continue;
         }
         if (rc != SQLITE_DONE)
-            fail(ErrorCode::Database, conn->message(rc));
+            readFailed(rc);
         closeKeys();
         break;
     }
@@ -82,7 +92,7 @@ bool Recordset::Impl::fetchRow(qint64 id, QVector<QVariant>& out) const
     out.resize(fields.size());
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE)
-            fail(ErrorCode::Database, conn->message(rc));
+            readFailed(rc);
         for (auto& v : out)
             v = QVariant();
         return false;
@@ -124,11 +134,17 @@ void Recordset::Impl::fetchBatch(int at)
     for (int i = 0; i < kBatch; ++i)
         sqlite3_bind_int64(s, i + 1, ids[std::min<qsizetype>(i, ids.size() - 1)]);
     QHash<qint64, QVector<QVariant>> got;
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         QVector<QVariant> values(fields.size());
         for (int i = 0; i < fields.size(); ++i)
             values[i] = fromColumn(s, i + 1, fields[i].type);
         got.insert(sqlite3_column_int64(s, 0), values);
+    }
+    if (rc != SQLITE_DONE) {
+        // Rows that could not be read are not kept as blank ones.
+        readFailed(rc);
+        return;
     }
     for (qint64 id : ids) {
         cache.insert(id, got.value(id)); // a row deleted elsewhere reads empty

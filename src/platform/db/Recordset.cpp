@@ -63,12 +63,15 @@ void Recordset::Impl::reset()
     row.clear();
     mode = EditMode::None;
     noMatch = false;
+    readFailureSaid = false;
     ok();
 }
 
 bool Recordset::Impl::run(qint64 id, const QString& sql, const QVariantList& values, int* changes)
 {
     QString err;
+    if (!conn->mayWrite(&err))
+        return fail(ErrorCode::Database, err);
     sqlite3_stmt* s = conn->statement(sql, &err);
     if (!s)
         return fail(ErrorCode::Database, err);

@@ -62,6 +62,7 @@ struct Recordset::Impl : Db::PendingReader {
     mutable Db::ErrorCode code = Db::ErrorCode::None;
     RecordsetListener* listener = nullptr;
     bool quiet = false;
+    mutable bool readFailureSaid = false;
 
     ~Impl() override { closeKeys(); }
 
@@ -88,6 +89,9 @@ struct Recordset::Impl : Db::PendingReader {
     }
 
     // ---- Reading rows (RecordRows.cpp)
+    // An error met while reading rows: kept as this set's error and told to
+    // the listener, so damage never shows as missing or blank rows.
+    void readFailed(int rc) const;
     void closeKeys();
     // Reads row ids until there are `target` of them or the query ends.
     void loadKeys(int target);
