@@ -46,6 +46,27 @@ private:
     QVariant m_shown;
 };
 
+class QCheckBox;
+
+// A check box kept in a text field as its two words ("Sim"/"Não",
+// "sim"/"nao"): DataControl::bind(std::make_unique<CheckWords>(box,
+// "Sim", "Não"), field). A field holding neither word shows unchecked and is
+// rewritten only when the box is clicked.
+class CheckWords : public BoundControl {
+public:
+    CheckWords(QCheckBox* box, const QString& yes, const QString& no);
+    QVariant fieldValue() const override;
+
+protected:
+    void show(const QVariant& value, const Db::FieldInfo& field) override;
+    QVariant current() const override;
+
+private:
+    QCheckBox* m_box;
+    QString m_yes;
+    QString m_no;
+};
+
 // The kinds of control a data control can bind by their type alone.
 namespace BoundKinds {
 

@@ -114,6 +114,26 @@ const BoundKinds::Factory kBuiltIn[] = {
 
 } // namespace
 
+CheckWords::CheckWords(QCheckBox* box, const QString& yes, const QString& no)
+    : BoundControl(box), m_box(box), m_yes(yes), m_no(no)
+{
+}
+
+void CheckWords::show(const QVariant& value, const FieldInfo&)
+{
+    m_box->setChecked(value.toString().trimmed().compare(m_yes, Qt::CaseInsensitive) == 0);
+}
+
+QVariant CheckWords::current() const
+{
+    return m_box->isChecked();
+}
+
+QVariant CheckWords::fieldValue() const
+{
+    return m_box->isChecked() ? m_yes : m_no;
+}
+
 namespace BoundKinds {
 
 void add(Factory factory)

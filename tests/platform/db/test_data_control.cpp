@@ -414,3 +414,39 @@ TEST_F(DbDataControl, NewKindsOfControlBindThroughTheirAdapters)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT idade FROM contatos WHERE nome = 'Ana'")).toInt(), 31);
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT foto FROM contatos WHERE nome = 'Bia'")).isNull());
 }
+
+TEST_F(DbDataControl, ACheckBoxKeptAsWordsInATextField)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE agenda SET realizado = 'Sim' WHERE compromisso = 'dentista'")));
+    DataControl data;
+    QCheckBox done;
+    data.bind(std::make_unique<CheckWords>(&done, QStringLiteral("Sim"), QStringLiteral("Não")),
+              QStringLiteral("realizado"));
+    data.setDatabase(db);
+    data.setRecordSource(QStringLiteral("SELECT * FROM agenda ORDER BY compromisso"));
+    ASSERT_TRUE(data.refresh());
+    Recordset& rs = data.recordset();
+
+    struct Step {
+        const char* subject;
+        bool shown;
+        bool click;
+        const char* stored;
+    };
+    const Step steps[] = {
+        {"banco", false, true, "Sim"},
+        {"dentista", true, true, "Não"},
+        {"reunião", false, false, "Não"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.subject);
+        ASSERT_EQ(rs.value(QStringLiteral("compromisso")).toString(), QString::fromUtf8(step.subject));
+        EXPECT_EQ(done.isChecked(), step.shown);
+        if (step.click)
+            done.click();
+        EXPECT_EQ(data.dataChanged(), step.click);
+        rs.moveNext();
+        EXPECT_EQ(stored(QStringLiteral("SELECT realizado FROM agenda WHERE compromisso = '%1'").arg(QString::fromUtf8(step.subject))),
+                  QString::fromUtf8(step.stored));
+    }
+}
