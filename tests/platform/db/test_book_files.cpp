@@ -134,15 +134,18 @@ TEST_F(BookFiles, DamageAnywhereIsFoundWhenTheBookOpensAndTheFileIsLeftAsItWas)
     const QString original = file(QStringLiteral("cadastro.mdb"));
     struct Case {
         const char* name;
-        qint64 offset; // -1: the middle of the file
+        qint64 offset; // -1: the middle of the file; -2: cut there
     };
-    const Case cases[] = {{"the agenda's first page", agendaPage}, {"the middle of the file", -1}};
+    const Case cases[] = {{"the agenda's first page", agendaPage}, {"the middle of the file", -1}, {"cut in half", -2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = file(QStringLiteral("danificado.mdb"));
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(original, path));
-        flipByte(path, c.offset >= 0 ? c.offset : QFileInfo(path).size() / 2);
+        if (c.offset == -2)
+            ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
+        else
+            flipByte(path, c.offset >= 0 ? c.offset : QFileInfo(path).size() / 2);
         const QByteArray before = fileHash(path);
         Database db = Database::open(path, password);
         EXPECT_FALSE(db.isOpen());
