@@ -2,8 +2,10 @@
 // work done with a bare sqlite3_prepare/sqlite3_step loop on the same
 // connection: open the book's query through a data control and show the
 // first row; move to the last row; find the first row of a date; add
-// 10,000 rows one addNew/update at a time. The ratios are printed at the
-// end, with the memory the open 100,000-row set takes.
+// 10,000 rows one addNew/update at a time; open the book, which reads the
+// whole file once (PRAGMA quick_check), beside a bare open with the key.
+// The ratios are printed at the end, with the memory the open 100,000-row
+// set takes.
 #include "platform/db/BoundControls.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
@@ -13,7 +15,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -262,6 +266,73 @@ void BM_AddNew10k_Bare(benchmark::State& state)
 }
 BENCHMARK(BM_AddNew10k_Bare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- Open a book: the key, the first read and the whole-file check ----
+// Copies of the book outside the shared connection, so every open is a
+// first one: a book of a few years of appointments and the 100,000-row one.
+QString g_copies[2];
+QString g_password;
+const int kCopyRows[2] = {2000, kRows};
+
+void BM_OpenBook_Database(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Database book = Database::open(g_copies[state.range(0)], g_password);
+        if (!book.isOpen())
+            state.SkipWithError(qPrintable(book.lastError()));
+    }
+}
+BENCHMARK(BM_OpenBook_Database)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+sqlite3* bareOpen(const QString& path)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = g_password.toUtf8();
+    sqlite3_key(h, key.constData(), int(key.size()));
+    sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    return h;
+}
+
+void BM_OpenBook_Bare(benchmark::State& state)
+{
+    for (auto _ : state)
+        sqlite3_close(bareOpen(g_copies[state.range(0)]));
+}
+BENCHMARK(BM_OpenBook_Bare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same bare open followed by the check, each on a fresh connection as a
+// program's first open is.
+void BM_OpenBook_BareChecked(benchmark::State& state)
+{
+    for (auto _ : state) {
+        sqlite3* h = bareOpen(g_copies[state.range(0)]);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &s, nullptr);
+        if (sqlite3_step(s) != SQLITE_ROW)
+            state.SkipWithError("quick_check failed");
+        sqlite3_finalize(s);
+        sqlite3_close(h);
+    }
+}
+BENCHMARK(BM_OpenBook_BareChecked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+bool makeCopies(const QString& folder)
+{
+    g_password = InstallationSettings::instance().password();
+    // The large copy is the filled book itself, with its log folded in.
+    g_db->scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    g_copies[1] = folder + QStringLiteral("/copia-grande.mdb");
+    if (!QFile::copy(g_db->path(), g_copies[1]))
+        return false;
+    g_copies[0] = folder + QStringLiteral("/copia-pequena.mdb");
+    Database small = Database::open(folder + QStringLiteral("/pequeno/cadastro.mdb"), g_password);
+    if (!small.isOpen() || !Bench::fillAgenda(small, kCopyRows[0]))
+        return false;
+    small.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return QFile::copy(small.path(), g_copies[0]);
+}
+
 // Memory of the open set read to its end and found in: the record set
 // alone, and the agenda's data control with its bound controls and grid.
 struct Memory {
@@ -306,6 +377,11 @@ int main(int argc, char** argv)
         return 1;
     g_db = &db;
 
+    QDir(dir.path()).mkdir(QStringLiteral("pequeno"));
+    if (!makeCopies(dir.path())) {
+        std::fprintf(stderr, "could not copy the book\n");
+        return 1;
+    }
     const Memory memory = measureMemory();
     benchmark::Initialize(&argc, argv);
     Bench::CollectingReporter reporter;
@@ -329,6 +405,17 @@ int main(int argc, char** argv)
         if (set > 0 && window > 0 && bare > 0)
             std::printf("%-30s %11.3f ms %11.3f ms %9.3f ms %10.2fx %10.2fx\n", p[0], set / 1e6, window / 1e6,
                         bare / 1e6, set / bare, window / bare);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString arg = QStringLiteral("/%1").arg(i);
+        const double open = reporter.ns(QStringLiteral("BM_OpenBook_Database") + arg);
+        const double bare = reporter.ns(QStringLiteral("BM_OpenBook_Bare") + arg);
+        const double checked = reporter.ns(QStringLiteral("BM_OpenBook_BareChecked") + arg);
+        if (open > 0 && bare > 0 && checked > 0)
+            std::printf("Open a book of %d appointments (%.1f MB): %.2f ms; bare open with the key %.2f ms (%.2fx), "
+                        "bare open and quick_check %.2f ms (%.2fx): the check costs %.2f ms\n",
+                        kCopyRows[i], double(QFileInfo(g_copies[i]).size()) / (1024.0 * 1024.0), open / 1e6,
+                        bare / 1e6, open / bare, checked / 1e6, open / checked, (checked - bare) / 1e6);
     }
     std::printf("Memory of the open 100,000-row set: %.1f MB allocated (%.1f MB resident); "
                 "with the window's controls and grid: %.1f MB\n",

@@ -1,7 +1,7 @@
 #include "agenda/formAgenda.h"
 
 #include "agenda/CalendarComputations.h"
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "agenda/formAgendar.h"
 #include "cipher/modCreateTheWheels.h"
 #include "platform/controls/Controls3D.h"

@@ -2,7 +2,7 @@
 // typed key, or shows it deciphered in the viewer without storing anything.
 #include "agenda/formAgenda.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "cipher/frmDecipher.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/ZOrder.h"

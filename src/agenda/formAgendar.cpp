@@ -1,6 +1,6 @@
 #include "agenda/formAgendar.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "agenda/formAgenda.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FieldKeys.h"

@@ -298,8 +298,7 @@ void FormSol::CountReminders()
 {
     // The bar keeps this connection until the program ends. A missing password
     // or a damaged file leaves every reminder off; the bar starts all the same.
-    if (InstallationSettings::instance().ok())
-        m_db = Database::open(m_databasePath, InstallationSettings::instance().password());
+    m_db = Database::openInstalled(m_databasePath);
     const QString key = Text2->text();
     const QDate today = Clock::today();
     using Reminders::Query;

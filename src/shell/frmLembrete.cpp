@@ -89,10 +89,7 @@ frmLembrete::~frmLembrete() = default;
 void frmLembrete::Form_Load()
 {
     // Errors are not fatal here: without the database the boxes show no row.
-    const auto& settings = InstallationSettings::instance();
-    m_db = std::make_unique<Database>();
-    if (settings.ok())
-        *m_db = Database::open(Paths::inProgramFolder(QStringLiteral("cadastro.mdb")), settings.password());
+    m_db = std::make_unique<Database>(Database::openBook(QStringLiteral("cadastro.mdb")));
     if (m_db->isOpen())
         Data1->setDatabase(*m_db);
     Data1->setRecordSource(QStringLiteral("checkN"));

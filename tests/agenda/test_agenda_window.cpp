@@ -1,6 +1,6 @@
 #include "AgendaFixture.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/SplitBar.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type

@@ -1,7 +1,7 @@
 #include "AgendaFixture.h"
 
 #include "agenda/CalendarComputations.h"
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "agenda/formAgendar.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"

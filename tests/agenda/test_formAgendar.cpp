@@ -1,6 +1,6 @@
 #include "AgendaFixture.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "agenda/formAgendar.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/ZOrder.h"

@@ -1,6 +1,6 @@
 // The alarm: time setting, arming, the check each second against the
 // pinned clock, its three actions, and the two windows that open it.
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "agenda/formAgenda.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/controls/ZOrder.h"

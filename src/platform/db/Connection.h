@@ -60,6 +60,12 @@ public:
     QString message(int rc) const;
     QString message(int rc, const QString& detail) const;
 
+    // Once SQLite has met damage in the file, nothing more is written to it:
+    // a write could spread the damage over good pages.
+    bool damaged() const { return m_damaged; }
+    // False with *error set when the file may not be written.
+    bool mayWrite(QString* error) const;
+
 private:
     void readWhileIdle();
 
@@ -75,6 +81,7 @@ private:
     int m_plansCookie = -1;
     QList<PendingReader*> m_readers;
     QTimer m_idle;
+    mutable bool m_damaged = false;
 };
 
 QString fileLabel(const QString& path);

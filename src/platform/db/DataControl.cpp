@@ -1,18 +1,9 @@
 #include "platform/db/DataControl.h"
 
-#include "platform/controls/MaskedField.h"
-#include "platform/controls/RichTextBox.h"
-
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 using namespace Db;
 
@@ -115,7 +106,7 @@ bool DataControl::openNow(bool reportFailure)
     if (!m_db.isOpen()) {
         if (m_databaseName.isEmpty())
             return failWith(QStringLiteral("O banco de dados do controle de dados não foi definido."));
-        m_db = Database::open(m_databaseName, Database::passwordFor(m_databaseName));
+        m_db = Database::openInstalled(m_databaseName);
         if (!m_db.isOpen())
             return failWith(m_db.lastError());
     }
@@ -136,37 +127,53 @@ Recordset& DataControl::recordset()
     return m_rs;
 }
 
-void DataControl::bind(QWidget* control, const QString& field)
+bool DataControl::bind(QWidget* control, const QString& field)
 {
-    if (!control)
+    auto adapter = BoundKinds::adapterFor(control);
+    if (!adapter) {
+        if (control)
+            qWarning("DataControl: no bound kind for control %s", qPrintable(control->objectName()));
+        return false;
+    }
+    bind(std::move(adapter), field);
+    return true;
+}
+
+void DataControl::bind(std::unique_ptr<BoundControl> control, const QString& field)
+{
+    if (!control || !control->control())
         return;
-    unbind(control);
-    m_bindings.append({control, field, QVariant()});
-    Binding& b = m_bindings.last();
-    const int i = m_rs.isOpen() ? m_rs.fieldIndex(field) : -1;
+    unbind(control->control());
+    m_bindings.push_back({std::move(control), field});
+    load(m_bindings.back());
+}
+
+void DataControl::load(Binding& b) const
+{
+    const int i = m_rs.isOpen() ? m_rs.fieldIndex(b.field) : -1;
     const bool has = i >= 0 && m_rs.hasCurrentRecord();
-    writeControl(control, has ? m_rs.value(i) : QVariant(), i >= 0 ? m_rs.field(i).type : FieldType::Unknown);
-    b.shown = readControl(control);
+    static const FieldInfo none;
+    b.adapter->load(has ? m_rs.value(i) : QVariant(), i >= 0 ? m_rs.field(i) : none);
 }
 
 void DataControl::unbind(QWidget* control)
 {
     for (int i = int(m_bindings.size()) - 1; i >= 0; --i)
-        if (m_bindings[i].widget == control || !m_bindings[i].widget)
-            m_bindings.removeAt(i);
+        if (m_bindings[size_t(i)].widget() == control || !m_bindings[size_t(i)].widget())
+            m_bindings.erase(m_bindings.begin() + i);
 }
 
 QString DataControl::boundField(QWidget* control) const
 {
     for (const Binding& b : m_bindings)
-        if (b.widget == control)
+        if (b.widget() == control)
             return b.field;
     return {};
 }
 
 bool DataControl::changed(const Binding& b) const
 {
-    return b.widget && readControl(b.widget) != b.shown;
+    return b.widget() && b.adapter->changed();
 }
 
 bool DataControl::dataChanged() const
@@ -180,7 +187,7 @@ bool DataControl::dataChanged() const
 bool DataControl::dataChanged(QWidget* control) const
 {
     for (const Binding& b : m_bindings)
-        if (b.widget == control)
+        if (b.widget() == control)
             return changed(b);
     return false;
 }
@@ -241,14 +248,9 @@ bool DataControl::writeBound()
         const int i = m_rs.fieldIndex(b.field);
         if (i < 0)
             continue;
-        QVariant now = readControl(b.widget);
-        // An untouched masked field holds only its separators and prompts.
-        if (auto* masked = qobject_cast<MaskedField*>(b.widget); masked && !masked->hasInput())
-            now = QString();
-        QVariant value;
-        if (now.metaType().id() == QMetaType::Bool) {
-            value = now;
-        } else {
+        const QVariant now = b.adapter->fieldValue();
+        QVariant value = now;
+        if (now.metaType().id() == QMetaType::QString) {
             QString why;
             const auto parsed = fromText(m_rs.field(i).type, now.toString(), &why);
             if (!parsed) {
@@ -265,69 +267,17 @@ bool DataControl::writeBound()
 
 void DataControl::showCurrent()
 {
-    const bool has = m_rs.isOpen() && m_rs.hasCurrentRecord();
-    for (Binding& b : m_bindings) {
-        if (!b.widget)
-            continue;
-        const int i = m_rs.isOpen() ? m_rs.fieldIndex(b.field) : -1;
-        const QVariant v = has && i >= 0 ? m_rs.value(i) : QVariant();
-        writeControl(b.widget, v, i >= 0 ? m_rs.field(i).type : FieldType::Unknown);
-        b.shown = readControl(b.widget);
-    }
+    for (Binding& b : m_bindings)
+        if (b.widget())
+            load(b);
     emit reposition();
 }
 
-QVariant DataControl::readControl(QWidget* w)
+void DataControl::readFailed(const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* c = qobject_cast<QCheckBox*>(w))
-        return c->isChecked();
-    // A rich-text box is bound by its markup.
-    if (auto* r = qobject_cast<RichTextBox*>(w))
-        return r->boundValue();
-    if (auto* t = qobject_cast<QTextEdit*>(w))
-        return t->toPlainText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        return p->toPlainText();
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    return {};
-}
-
-void DataControl::writeControl(QWidget* w, const QVariant& value, FieldType type)
-{
-    if (auto* c = qobject_cast<QCheckBox*>(w)) {
-        bool on = false;
-        if (value.isValid() && !value.isNull()) {
-            const auto stored = toStorage(FieldType::YesNo, value, nullptr);
-            on = stored && stored->toLongLong() != 0;
-        }
-        c->setChecked(on);
-        return;
-    }
-    const QString text = displayText(type, value);
-    // Rewriting the same text would only lay a long text out again.
-    if (readControl(w) == QVariant(text))
-        return;
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        l->setText(text);
-    else if (auto* r = qobject_cast<RichTextBox*>(w))
-        r->setBoundValue(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(w))
-        t->setPlainText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-        p->setPlainText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable())
-            c->setEditText(text);
-        else
-            c->setCurrentIndex(c->findText(text));
-    }
+    // Rows are read while a grid paints: the message waits for the event loop.
+    m_error = text;
+    QMetaObject::invokeMethod(this, [this, text] { report(text); }, Qt::QueuedConnection);
 }
 
 void DataControl::report(const QString& text)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/BoundControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -6,6 +7,9 @@
 #include <QPointer>
 #include <QVariant>
 #include <QVector>
+
+#include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -17,10 +21,10 @@ class QWidget;
 // into it, by the user or by code, is stored by the record set's update()
 // and also when the record set leaves a record whose bound values changed
 // (another row picked in the grid, a move, a refresh, the window
-// unloading). Bound kinds: QLineEdit (masked fields too), QLabel,
-// QCheckBox (yes/no), RichTextBox (its markup), QTextEdit and
-// QPlainTextEdit (their plain text),
-// QComboBox (its text).
+// unloading). A control binds through its adapter (BoundControl): the kinds
+// of BoundKinds by type (QLineEdit and masked fields, QLabel, QCheckBox as
+// yes/no, QTextEdit and QPlainTextEdit by their plain text, QComboBox by its
+// text), or any adapter handed in.
 //
 // The record set opens when the window is first shown, on refresh(), or
 // when code first asks for recordset().
@@ -50,7 +54,10 @@ public:
     Recordset& currentRecordset() { return m_rs; }
     QString lastError() const;
 
-    void bind(QWidget* control, const QString& field);
+    // Binds a control of a kind BoundKinds knows; false for any other.
+    bool bind(QWidget* control, const QString& field);
+    // Binds a control through its own adapter.
+    void bind(std::unique_ptr<BoundControl> control, const QString& field);
     void unbind(QWidget* control);
     QString boundField(QWidget* control) const;
     // Whether a bound control holds a value other than the one it was given.
@@ -92,9 +99,9 @@ protected:
 
 private:
     struct Binding {
-        QPointer<QWidget> widget;
+        std::unique_ptr<BoundControl> adapter;
         QString field;
-        QVariant shown;
+        QWidget* widget() const { return adapter->control(); }
     };
 
     // What the record set tells this control.
@@ -109,6 +116,7 @@ private:
         void rowRemoved(int row) override { emit m_dc->rowRemoved(row); }
         void rowChanged(int row) override { emit m_dc->rowChanged(row); }
         void rowsReset() override { emit m_dc->rowsReset(); }
+        void readFailed(const QString& text) override { m_dc->readFailed(text); }
 
     private:
         DataControl* m_dc;
@@ -120,20 +128,20 @@ private:
     void attachToWindow();
     void showCurrent();
     void report(const QString& text);
+    void readFailed(const QString& text);
     bool changed(const Binding& b) const;
-    static QVariant readControl(QWidget* w);
-    void writeControl(QWidget* w, const QVariant& value, Db::FieldType type);
+    void load(Binding& b) const;
 
     QString m_databaseName;
     Database m_db;
     QString m_source;
     QVariantList m_params;
     Recordset m_rs;
-    QVector<Binding> m_bindings;
+    std::vector<Binding> m_bindings;
     QString m_error;
     bool m_opened = false;
     bool m_saving = false;
-    bool m_attached = false;
     bool m_readOnly = false;
+    bool m_attached = false;
     Listener m_listener{this};
 };

@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/forms/Paths.h"
+#include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
 
 #include <QCryptographicHash>
@@ -17,10 +18,17 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+
+// Older SQLite follows a link in the book's place; open() looks first.
+#ifndef SQLITE_OPEN_NOFOLLOW
+#define SQLITE_OPEN_NOFOLLOW 0
+#endif
 
 static void initSchemaResources()
 {
@@ -35,7 +43,9 @@ namespace Db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 60000;
+// Long enough for another program's short write, short enough that a
+// window never hangs on a book another program keeps locked.
+constexpr int kBusyTimeoutMs = 3000;
 constexpr int kStatementCache = 48;
 constexpr int kIdleChunk = 4096;
 const QByteArray kPlainHeader("SQLite format 3\0", 16);
@@ -111,15 +121,6 @@ void removeWithSidecars(const QString& path)
         QFile::remove(path + suffix);
 }
 
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Builds the book in a hidden file beside it and links it into place, so a
 // half-made file is never left under the book's name and a file that
 // appeared meanwhile is never replaced.
@@ -135,12 +136,23 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
         *error = QStringLiteral("Não foi possível criar o banco de dados %1: a pasta não existe.").arg(fileLabel(path));
         return false;
     }
-    const QString temp = info.dir().filePath(QStringLiteral(".%1.novo-%2")
-                                                 .arg(info.fileName())
-                                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    // Owner-only from its first byte: SQLite gives the side files the mode
+    // of the book. The lock tells the next start this file is still being
+    // built, not left over.
+    const QString temp = PrivateFile::temporaryBeside(path);
+    const int lockFd = PrivateFile::create(temp);
+    if (lockFd < 0) {
+        *error = QStringLiteral("Não foi possível criar o banco de dados %1.").arg(fileLabel(path));
+        return false;
+    }
+    ::flock(lockFd, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock() { ::close(fd); }
+    } unlock{lockFd};
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     auto failWith = [&](const QString& why) {
         if (db)
             sqlite3_close(db);
@@ -188,8 +200,26 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
         }
     }
     removeWithSidecars(temp);
-    syncFolder(info.absolutePath());
+    PrivateFile::syncFolder(info.absolutePath());
     return true;
+}
+
+// What PRAGMA quick_check finds, in words for the user; empty when the
+// file is sound.
+QString quickCheck(Connection& conn)
+{
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(conn.db(), "PRAGMA quick_check", -1, &s, nullptr);
+    QString result;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    if (rc == SQLITE_ROW && result == QLatin1String("ok"))
+        return {};
+    const int code = rc == SQLITE_ROW ? SQLITE_CORRUPT : rc & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_IOERR)
+        return conn.message(code);
+    return conn.message(SQLITE_CORRUPT);
 }
 
 } // namespace
@@ -341,15 +371,17 @@ QString Connection::message(int rc) const
 QString Connection::message(int rc, const QString& detail) const
 {
     const QString file = fileLabel(m_path);
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        m_damaged = true;
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("O banco de dados %1 está ocupado por outro programa. Tente novamente.").arg(file);
+        return QStringLiteral("O banco de dados está ocupado por outro programa do Corvane. Tente novamente.");
     case SQLITE_CORRUPT:
         return QStringLiteral("O banco de dados %1 está danificado.").arg(file);
     case SQLITE_NOTADB:
-        return QStringLiteral("Não foi possível ler o banco de dados %1: a senha não confere ou o arquivo está danificado.")
-            .arg(file);
+        // The key was right at open: a page that no longer decrypts is damage.
+        return QStringLiteral("O banco de dados %1 está danificado.").arg(file);
     case SQLITE_FULL:
         return QStringLiteral("Não há espaço em disco para gravar o banco de dados %1.").arg(file);
     case SQLITE_READONLY:
@@ -363,6 +395,15 @@ QString Connection::message(int rc, const QString& detail) const
     default:
         return QStringLiteral("Erro no banco de dados %1: %2").arg(file, detail);
     }
+}
+
+bool Connection::mayWrite(QString* error) const
+{
+    if (!m_damaged)
+        return true;
+    if (error)
+        *error = QStringLiteral("O banco de dados %1 está danificado e não foi alterado.").arg(fileLabel(m_path));
+    return false;
 }
 
 } // namespace Db
@@ -399,11 +440,17 @@ bool Database::fail(ErrorCode code, const QString& text)
 Database Database::open(const QString& path, const QString& password)
 {
     Database db;
-    const QFileInfo info(path);
-    db.d->path = info.absoluteFilePath();
+    db.d->path = QFileInfo(path).absoluteFilePath();
+    const QString file = fileLabel(db.d->path);
     const QByteArray digest = digestOf(password);
 
-    if (!info.exists()) {
+    if (PrivateFile::kindOf(db.d->path) == PrivateFile::Kind::Missing) {
+        // A book that takes the installation's password is never made without it.
+        if (password.isEmpty() && isKeyed(db.d->path)) {
+            db.fail(ErrorCode::NotOpen,
+                    QStringLiteral("O banco de dados %1 não foi criado: falta a senha da instalação.").arg(file));
+            return db;
+        }
         QString error;
         if (!createFromSchema(db.d->path, password, &error)) {
             db.fail(ErrorCode::NotOpen, error);
@@ -416,18 +463,37 @@ Database Database::open(const QString& path, const QString& password)
         return db;
     }
 
-    const QString file = fileLabel(db.d->path);
+    // Only the user's own regular file, never through a link (nor its side
+    // files, which SQLite would write through one), and never a FIFO that
+    // would hang the program. A looser file becomes owner-only.
+    QString why;
+    const int fd = PrivateFile::open(db.d->path, O_RDONLY, &why);
+    if (fd < 0) {
+        db.fail(ErrorCode::NotOpen, why);
+        return db;
+    }
     // Look at the first bytes before SQLite does: an empty file would
     // otherwise be taken for a new database and written into.
-    QFile raw(db.d->path);
-    if (!raw.open(QIODevice::ReadOnly)) {
+    QByteArray head(16, '\0');
+    struct stat st {};
+    const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, head.data(), size_t(head.size()), 0) >= 0;
+    PrivateFile::tighten(fd);
+    ::close(fd);
+    if (!read) {
         db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível ler o banco de dados %1.").arg(file));
         return db;
     }
-    const QByteArray head = raw.read(16);
-    const qint64 size = raw.size();
-    raw.close();
-    if (size < 512) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString side = db.d->path + QLatin1String(suffix);
+        const PrivateFile::Kind kind = PrivateFile::kindOf(side);
+        if (kind == PrivateFile::Kind::Missing)
+            continue;
+        if (kind != PrivateFile::Kind::Own || !PrivateFile::tighten(side, &why)) {
+            db.fail(ErrorCode::NotOpen, kind != PrivateFile::Kind::Own ? PrivateFile::refusal(side, kind) : why);
+            return db;
+        }
+    }
+    if (st.st_size < 512) {
         db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
         return db;
     }
@@ -442,7 +508,8 @@ Database Database::open(const QString& path, const QString& password)
     }
 
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(db.d->path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(db.d->path).constData(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(handle);
         db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível abrir o banco de dados %1.").arg(file));
@@ -469,6 +536,12 @@ Database Database::open(const QString& path, const QString& password)
             db.fail(ErrorCode::NotOpen, conn->message(rc));
         return db;
     }
+    // Damage past the first page would otherwise show as missing or blank
+    // rows, or only when a save fails: the whole file is read once here.
+    if (const QString damage = quickCheck(*conn); !damage.isEmpty()) {
+        db.fail(ErrorCode::NotOpen, damage);
+        return db;
+    }
     // WAL lets the programs that share a book read while one writes; NORMAL
     // keeps every commit across a crash of the program.
     sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
@@ -486,28 +559,38 @@ Database Database::open(const QString& path, const QString& password)
     return db;
 }
 
+bool Database::isKeyed(const QString& fileName)
+{
+    return QFileInfo(fileName).fileName().compare(QStringLiteral("sm.mdb"), Qt::CaseInsensitive) != 0;
+}
+
 QString Database::passwordFor(const QString& fileName)
 {
-    if (QFileInfo(fileName).fileName().compare(QStringLiteral("sm.mdb"), Qt::CaseInsensitive) == 0)
+    if (!isKeyed(fileName))
         return QString();
     return InstallationSettings::instance().password();
 }
 
+Database Database::openInstalled(const QString& path)
+{
+    if (!isKeyed(path))
+        return open(path, QString());
+    // Settings that cannot be used give no password: without this check the
+    // book would be made, and written, in the clear.
+    const auto& settings = InstallationSettings::instance();
+    if (!settings.ok() || settings.password().isEmpty()) {
+        Database db;
+        db.d->path = QFileInfo(path).absoluteFilePath();
+        db.fail(ErrorCode::NotOpen,
+                settings.ok() ? QStringLiteral("A senha dos bancos de dados não foi encontrada.") : settings.errorText());
+        return db;
+    }
+    return open(path, settings.password());
+}
+
 Database Database::openBook(const QString& fileName)
 {
-    const QString path = Paths::inProgramFolder(fileName);
-    const QString password = passwordFor(fileName);
-    if (QFileInfo(fileName).fileName().compare(QStringLiteral("sm.mdb"), Qt::CaseInsensitive) != 0) {
-        const auto& settings = InstallationSettings::instance();
-        if (!settings.ok() || password.isEmpty()) {
-            Database db;
-            db.d->path = QFileInfo(path).absoluteFilePath();
-            db.fail(ErrorCode::NotOpen,
-                    settings.ok() ? QStringLiteral("A senha dos bancos de dados não foi encontrada.") : settings.errorText());
-            return db;
-        }
-    }
-    return open(path, password);
+    return openInstalled(Paths::inProgramFolder(fileName));
 }
 
 bool Database::isOpen() const
@@ -557,6 +640,8 @@ bool Database::execute(const QString& sql, const QVariantList& params)
     d->changes = 0;
     if (!d->conn)
         return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+    if (QString why; !d->conn->mayWrite(&why))
+        return fail(ErrorCode::Database, why);
     d->conn->finishReaders();
     sqlite3* db = d->conn->db();
     sqlite3_stmt* s = nullptr;
@@ -628,6 +713,8 @@ bool Database::createQueryDef(const QString& name, const QString& sql)
     while (body.endsWith(QLatin1Char(';')))
         body.chop(1);
     // One SELECT and nothing after it.
+    if (QString why; !d->conn->mayWrite(&why))
+        return fail(ErrorCode::Database, why);
     const QByteArray text = (QStringLiteral("CREATE VIEW ") + quoteIdentifier(name) + QStringLiteral(" AS ") + body).toUtf8();
     d->conn->finishReaders();
     sqlite3_stmt* s = nullptr;

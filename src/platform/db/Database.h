@@ -26,12 +26,23 @@ public:
 
     // Opens the file; an empty password opens an unencrypted file. A missing
     // file is created from the schema of its name ("cadastro.mdb" from
-    // cadastro.sql); an existing file is never created over.
+    // cadastro.sql), owner-only; an existing file is never created over, and
+    // a keyed book is never created without a password. Only the user's own
+    // regular files are opened, never through a link; a damaged file
+    // (PRAGMA quick_check) is refused.
     static Database open(const QString& path, const QString& password);
     // A book of the program folder with the installation's password
     // (the psalms book has none).
     static Database openBook(const QString& fileName);
-    // The password a book of that file name is kept under.
+    // A book file with the installation's password. When the settings are
+    // not usable nothing is opened or created, and lastError() is the
+    // settings' own message. Every road to a keyed book goes through here.
+    static Database openInstalled(const QString& path);
+    // Whether a book of that file name is kept under the installation's
+    // password (all but the psalms book).
+    static bool isKeyed(const QString& fileName);
+    // The password a book of that file name is kept under; empty when the
+    // settings are not usable (openInstalled() says why).
     static QString passwordFor(const QString& fileName);
 
     bool isOpen() const;

@@ -1,697 +1,93 @@
-#include "platform/db/Recordset.h"
+// The record-set operations: moving, finding, bookmarks, adding, editing,
+// saving and deleting.
+#include "platform/db/RecordsetImpl.h"
 
-#include "platform/db/Connection.h"
-
-#include <QHash>
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <climits>
-#include <deque>
-#include <vector>
 
 using namespace Db;
 
-namespace {
-
-constexpr int kBatch = 64;          // rows read at once for a grid
-constexpr int kCacheRows = 1024;    // rows a grid keeps read
-constexpr int kFirstChunk = 256;    // row ids read ahead when moving on
-constexpr int kMaxChunk = 16384;
-
-// ---- The shape of a record source -------------------------------------------------
-
-struct Token {
-    enum Kind { Word, Quoted, String, Number, Punct } kind;
-    QString text;
-    int start;
-    int end;
-    int depth;
-};
-
-QList<Token> tokenize(const QString& s)
+void Recordset::Impl::currentMoved()
 {
-    QList<Token> out;
-    int depth = 0;
-    int i = 0;
-    const int n = int(s.size());
-    while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            ++i;
-            continue;
-        }
-        const int start = i;
-        if (c == QLatin1Char('\'')) {
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-            out.append({Token::String, s.mid(start, i - start), start, i, depth});
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('[') || c == QLatin1Char('`')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            ++i;
-            while (i < n && s[i] != close)
-                ++i;
-            ++i;
-            out.append({Token::Quoted, s.mid(start + 1, i - start - 2), start, i, depth});
-        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c.isLetter() || c == QLatin1Char('_')) {
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_') || s[i] == QLatin1Char('$')))
-                ++i;
-            out.append({Token::Word, s.mid(start, i - start), start, i, depth});
-        } else if (c.isDigit()) {
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('.')))
-                ++i;
-            out.append({Token::Number, s.mid(start, i - start), start, i, depth});
-        } else {
-            if (c == QLatin1Char(')'))
-                --depth;
-            out.append({Token::Punct, QString(c), start, i + 1, depth});
-            if (c == QLatin1Char('('))
-                ++depth;
-            ++i;
-        }
-    }
-    return out;
+    rowLoaded = false;
+    if (listener && !quiet)
+        listener->currentChanged();
 }
 
-bool isWord(const Token& t, const char* w)
+bool Recordset::Impl::leave(DataAction action)
 {
-    return t.kind == Token::Word && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-}
-
-// A SELECT over one table, with at most WHERE and ORDER BY after it.
-struct SimpleSelect {
-    QString table;
-    bool star = false;
-    QStringList columns;
-    QString where;
-    QString order;
-};
-
-std::optional<SimpleSelect> parseSimpleSelect(const QString& sqlIn)
-{
-    QString sql = sqlIn.trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    const QList<Token> t = tokenize(sql);
-    if (t.size() < 4 || !isWord(t[0], "select"))
-        return std::nullopt;
-    int from = -1;
-    for (int i = 1; i < t.size(); ++i)
-        if (t[i].depth == 0 && isWord(t[i], "from")) {
-            from = i;
-            break;
-        }
-    if (from < 2 || from + 1 >= t.size())
-        return std::nullopt;
-    SimpleSelect out;
-    if (from == 2 && t[1].kind == Token::Punct && t[1].text == QLatin1String("*")) {
-        out.star = true;
-    } else {
-        for (int i = 1; i < from; ++i) {
-            const bool expectName = (i - 1) % 2 == 0;
-            if (expectName) {
-                if (t[i].kind == Token::Quoted || (t[i].kind == Token::Word && !isWord(t[i], "distinct") && !isWord(t[i], "all")))
-                    out.columns << t[i].text;
-                else
-                    return std::nullopt;
-            } else if (!(t[i].kind == Token::Punct && t[i].text == QLatin1String(","))) {
-                return std::nullopt;
-            }
-        }
-        if (out.columns.isEmpty() || (from - 1) % 2 == 0)
-            return std::nullopt;
-    }
-    const Token& table = t[from + 1];
-    if (table.kind != Token::Word && table.kind != Token::Quoted)
-        return std::nullopt;
-    out.table = table.text;
-    int where = -1, order = -1;
-    for (int i = from + 2; i < t.size(); ++i) {
-        if (t[i].depth != 0)
-            continue;
-        static const char* const refused[] = {"group", "having", "union", "intersect", "except", "limit",
-                                              "join", "offset", "window", "from"};
-        for (const char* w : refused)
-            if (isWord(t[i], w))
-                return std::nullopt;
-        if (t[i].kind == Token::Punct && t[i].text == QLatin1String(","))
-            if (where < 0 && order < 0)
-                return std::nullopt;
-        if (isWord(t[i], "where") && where < 0 && order < 0) {
-            if (i != from + 2)
-                return std::nullopt;
-            where = i;
-        } else if (isWord(t[i], "order") && i + 1 < t.size() && isWord(t[i + 1], "by") && order < 0) {
-            order = i;
-        }
-    }
-    if (from + 2 < t.size() && where != from + 2 && order != from + 2)
-        return std::nullopt; // an alias or anything else after the table name
-    if (where >= 0) {
-        const int end = order >= 0 ? t[order].start : int(sql.size());
-        out.where = sql.mid(t[where].end, end - t[where].end).trimmed();
-    }
-    if (order >= 0)
-        out.order = sql.mid(t[order + 1].end).trimmed();
-    return out;
-}
-
-bool isBareName(const QString& s)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\[[^\]]+\]|"[^"]+"|[\w$]+)\s*$)"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re.match(s).hasMatch();
-}
-
-QString unbracket(QString s)
-{
-    s = s.trimmed();
-    if (s.size() >= 2 && ((s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']')))
-                          || (s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))))
-        return s.mid(1, s.size() - 2);
-    return s;
-}
-
-struct ResetOnExit {
-    sqlite3_stmt* s;
-    ~ResetOnExit()
-    {
-        if (s) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-        }
-    }
-};
-
-} // namespace
-
-namespace Db {
-
-// What a record source is, worked out once per connection and schema: a
-// keyset over one table with the statements it runs, or a snapshot.
-struct SourcePlan {
-    bool keyset = false;
-    QString table; // quoted
-    QString where;
-    QString order;
-    QVector<FieldInfo> fields;
-    QString keySql;
-    QString rowSql;
-    QString batchSql;
-    QString deleteSql;
-    QString snapshotSql;
-    // By the set of columns written.
-    QHash<quint64, QString> insertSql;
-    QHash<quint64, QString> updateSql;
-};
-
-} // namespace Db
-
-namespace {
-
-QString tableKind(Connection& conn, const QString& name, QString* realName)
-{
-    sqlite3_stmt* s = conn.statement(
-        QStringLiteral("SELECT type, name FROM sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')"), nullptr);
-    if (!s)
-        return QString();
-    ResetOnExit reset{s};
-    bindValue(s, 1, name);
-    if (sqlite3_step(s) != SQLITE_ROW)
-        return QString();
-    *realName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-}
-
-// A keyset plan when the source is a plain SELECT over one table; nullptr
-// when it is something else.
-std::shared_ptr<SourcePlan> keysetPlan(Connection& conn, const SimpleSelect& sel, const QString& realTable)
-{
-    auto plan = std::make_shared<SourcePlan>();
-    plan->keyset = true;
-    plan->table = quoteIdentifier(realTable);
-    plan->where = sel.where;
-    plan->order = sel.order;
-    sqlite3_stmt* s = nullptr;
-    const QByteArray info = (QStringLiteral("PRAGMA table_info(") + plan->table + QLatin1Char(')')).toUtf8();
-    if (sqlite3_prepare_v2(conn.db(), info.constData(), -1, &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return nullptr;
-    }
-    QVector<FieldInfo> all;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        FieldInfo f;
-        f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-        const QString declared = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-        f.type = fieldTypeFromDeclared(declared, &f.size);
-        if (sqlite3_column_int(s, 5) == 1 && declared.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
-            f.type = FieldType::AutoNumber;
-            f.updatable = false;
-        }
-        all.append(f);
-    }
-    sqlite3_finalize(s);
-    if (sel.star) {
-        plan->fields = all;
-    } else {
-        for (const QString& c : sel.columns) {
-            auto it = std::find_if(all.begin(), all.end(),
-                                   [&](const FieldInfo& f) { return f.name.compare(c, Qt::CaseInsensitive) == 0; });
-            if (it == all.end())
-                return nullptr;
-            plan->fields.append(*it);
-        }
-    }
-    if (plan->fields.isEmpty() || plan->fields.size() > 64)
-        return nullptr;
-    QStringList names;
-    for (const FieldInfo& f : std::as_const(plan->fields))
-        names << quoteIdentifier(f.name);
-    const QString columns = names.join(QStringLiteral(", "));
-    plan->keySql = QStringLiteral("SELECT rowid FROM ") + plan->table;
-    if (!plan->where.isEmpty())
-        plan->keySql += QStringLiteral(" WHERE ") + plan->where;
-    if (!plan->order.isEmpty())
-        plan->keySql += QStringLiteral(" ORDER BY ") + plan->order;
-    plan->rowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columns, plan->table);
-    QString marks;
-    for (int i = 0; i < kBatch; ++i)
-        marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-    plan->batchSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)").arg(columns, plan->table, marks);
-    plan->deleteSql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(plan->table);
-    // A WHERE or ORDER BY the table alone cannot run (an alias of the
-    // select list, a column number) makes the source a snapshot.
-    sqlite3_stmt* key = conn.takeStatement(plan->keySql, nullptr);
-    if (!key)
-        return nullptr;
-    conn.giveBackStatement(plan->keySql, key);
-    return plan;
-}
-
-std::shared_ptr<SourcePlan> planFor(Connection& conn, const QString& source, QString* error)
-{
-    if (auto known = conn.plan(source))
-        return known;
-    std::shared_ptr<SourcePlan> plan;
-    if (isBareName(source)) {
-        QString real;
-        const QString kind = tableKind(conn, unbracket(source), &real);
-        if (kind.isEmpty()) {
-            *error = QStringLiteral("A tabela ou consulta \"%1\" não existe no banco de dados %2.")
-                         .arg(unbracket(source), fileLabel(conn.path()));
-            return nullptr;
-        }
-        if (kind == QLatin1String("table")) {
-            SimpleSelect all;
-            all.table = real;
-            all.star = true;
-            plan = keysetPlan(conn, all, real);
-        }
-        if (!plan) {
-            plan = std::make_shared<SourcePlan>();
-            plan->snapshotSql = QStringLiteral("SELECT * FROM ") + quoteIdentifier(real);
-        }
-    } else {
-        QString real;
-        const auto simple = parseSimpleSelect(source);
-        if (simple && tableKind(conn, simple->table, &real) == QLatin1String("table"))
-            plan = keysetPlan(conn, *simple, real);
-        if (!plan) {
-            plan = std::make_shared<SourcePlan>();
-            plan->snapshotSql = source;
-        }
-    }
-    conn.keepPlan(source, plan);
-    return plan;
-}
-
-} // namespace
-
-// ---- The record set ---------------------------------------------------------------
-
-struct Recordset::Impl : PendingReader {
-    Database db;
-    std::shared_ptr<Connection> conn;
-    QString source;
-    QVariantList params;
-    bool open = false;
-    bool keyset = false;
-
-    std::shared_ptr<SourcePlan> plan;
-
-    // keyset
-    std::vector<qint64> keys;
-    int orderedCount = 0; // keys in the query's own order; added rows follow
-    sqlite3_stmt* keyStmt = nullptr;
-    bool complete = true;
-    int chunk = kFirstChunk;
-    QHash<qint64, int> index;
-    bool indexValid = false;
-    QHash<qint64, QVector<QVariant>> cache;
-    std::deque<qint64> cacheOrder;
-
-    // snapshot
-    std::vector<QVector<QVariant>> rows;
-
-    QVector<FieldInfo> fields;
-
-    // cursor: pos in [-1, size]; onDeleted means the row at pos was deleted
-    // here and the cursor stands between pos-1 and pos.
-    int pos = 0;
-    bool onDeleted = false;
-    mutable bool rowLoaded = false;
-    mutable bool rowGone = false;
-    mutable QVector<QVariant> row;
-
-    EditMode mode = EditMode::None;
-    QVector<QVariant> buffer;
-    QVector<QVariant> storage;
-    QVector<bool> changed;
-    int savedPos = 0;
-    bool savedOnDeleted = false;
-
-    bool noMatch = false;
-    mutable QString error;
-    mutable ErrorCode code = ErrorCode::None;
-    RecordsetListener* listener = nullptr;
-    bool quiet = false;
-
-    ~Impl() override { closeKeys(); }
-
-    int size() const { return keyset ? int(keys.size()) : int(rows.size()); }
-    bool empty() const { return size() == 0; }
-    bool currentRow() const { return open && mode != EditMode::Add && !onDeleted && pos >= 0 && pos < size(); }
-
-    bool fail(ErrorCode c, const QString& text) const
-    {
-        code = c;
-        error = text;
+    if (listener && !listener->recordLeaving(action)) {
+        if (code == ErrorCode::None)
+            fail(ErrorCode::Database, QStringLiteral("A operação foi cancelada."));
         return false;
     }
-    void ok() const
-    {
-        code = ErrorCode::None;
-        error.clear();
-    }
-    bool failNotOpen() const { return fail(ErrorCode::NotOpen, QStringLiteral("O conjunto de registros não está aberto.")); }
-    bool failNoCurrent() const { return fail(ErrorCode::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
-    bool failReadOnly() const
-    {
-        return fail(ErrorCode::ReadOnly, QStringLiteral("Não é possível atualizar: o conjunto de registros é somente leitura."));
-    }
+    discardEdit();
+    return true;
+}
 
-    void closeKeys()
-    {
-        if (keyStmt) {
-            conn->giveBackStatement(plan->keySql, keyStmt);
-            keyStmt = nullptr;
-        }
-        if (conn)
-            conn->removePendingReader(this);
-        complete = true;
+void Recordset::Impl::discardEdit()
+{
+    if (mode == EditMode::Add) {
+        pos = savedPos;
+        onDeleted = savedOnDeleted;
     }
+    mode = EditMode::None;
+    rowLoaded = false;
+}
 
-    // Reads row ids until there are `target` of them or the query ends.
-    void loadKeys(int target)
-    {
-        if (complete)
-            return;
-        if (!keyStmt) {
-            closeKeys();
-            return;
-        }
-        const int first = size();
-        while (int(keys.size()) < target) {
-            const int rc = sqlite3_step(keyStmt);
-            if (rc == SQLITE_ROW) {
-                const qint64 id = sqlite3_column_int64(keyStmt, 0);
-                if (indexValid)
-                    index.insert(id, int(keys.size()));
-                keys.push_back(id);
-                continue;
-            }
-            if (rc != SQLITE_DONE)
-                fail(ErrorCode::Database, conn->message(rc));
-            closeKeys();
-            break;
-        }
-        orderedCount = int(keys.size());
-        if (size() > first && listener && !quiet)
-            listener->rowsLoaded(first, size() - 1);
-    }
+void Recordset::Impl::startBuffer(const QVector<QVariant>& values)
+{
+    buffer = values;
+    buffer.resize(fields.size());
+    storage = QVector<QVariant>(fields.size());
+    changed = QVector<bool>(fields.size(), false);
+}
 
-    void readAll() override { loadKeys(INT_MAX); }
-    void readSome(int n) override { loadKeys(size() + n); }
+void Recordset::Impl::reset()
+{
+    closeKeys();
+    open = false;
+    keyset = false;
+    keys.clear();
+    orderedCount = 0;
+    chunk = kFirstChunk;
+    index.clear();
+    indexValid = false;
+    clearCache();
+    rows.clear();
+    fields.clear();
+    pos = 0;
+    onDeleted = false;
+    rowLoaded = false;
+    row.clear();
+    mode = EditMode::None;
+    noMatch = false;
+    readFailureSaid = false;
+    ok();
+}
 
-    // Makes sure the row at `at` is read, when the set has one.
-    void ensureLoaded(int at)
-    {
-        if (at < size() || complete)
-            return;
-        loadKeys(std::max(at + 1, size() + chunk));
-        chunk = std::min(chunk * 2, kMaxChunk);
-    }
-
-    void ensureIndex()
-    {
-        if (indexValid)
-            return;
-        index.clear();
-        index.reserve(qsizetype(keys.size()));
-        for (int i = 0; i < int(keys.size()); ++i)
-            index.insert(keys[size_t(i)], i);
-        indexValid = true;
-    }
-
-    bool fetchRow(qint64 id, QVector<QVariant>& out) const
-    {
-        QString err;
-        sqlite3_stmt* s = conn->statement(plan->rowSql, &err);
-        if (!s) {
-            fail(ErrorCode::Database, err);
-            return false;
-        }
-        ResetOnExit reset{s};
-        sqlite3_bind_int64(s, 1, id);
-        const int rc = sqlite3_step(s);
-        out.resize(fields.size());
-        if (rc != SQLITE_ROW) {
-            if (rc != SQLITE_DONE)
-                fail(ErrorCode::Database, conn->message(rc));
-            for (auto& v : out)
-                v = QVariant();
-            return false;
-        }
-        for (int i = 0; i < fields.size(); ++i)
-            out[i] = fromColumn(s, i, fields[i].type);
-        return true;
-    }
-
-    void ensureRow() const
-    {
-        if (rowLoaded)
-            return;
-        rowLoaded = true;
-        rowGone = false;
-        if (!currentRow()) {
-            row.clear();
-            return;
-        }
-        if (keyset)
-            rowGone = !fetchRow(keys[size_t(pos)], row);
-        else
-            row = rows[size_t(pos)];
-    }
-
-    void fetchBatch(int at)
-    {
-        QVector<qint64> ids;
-        for (int r = at; r < size() && ids.size() < kBatch; ++r)
-            if (!cache.contains(keys[size_t(r)]))
-                ids.append(keys[size_t(r)]);
-        if (ids.isEmpty())
-            return;
-        QString err;
-        sqlite3_stmt* s = conn->statement(plan->batchSql, &err);
-        if (!s)
-            return;
-        ResetOnExit reset{s};
-        for (int i = 0; i < kBatch; ++i)
-            sqlite3_bind_int64(s, i + 1, ids[std::min<qsizetype>(i, ids.size() - 1)]);
-        QHash<qint64, QVector<QVariant>> got;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QVector<QVariant> values(fields.size());
-            for (int i = 0; i < fields.size(); ++i)
-                values[i] = fromColumn(s, i + 1, fields[i].type);
-            got.insert(sqlite3_column_int64(s, 0), values);
-        }
-        for (qint64 id : ids) {
-            cache.insert(id, got.value(id)); // a row deleted elsewhere reads empty
-            cacheOrder.push_back(id);
-        }
-        while (int(cacheOrder.size()) > kCacheRows) {
-            cache.remove(cacheOrder.front());
-            cacheOrder.pop_front();
-        }
-    }
-
-    void forgetRow(qint64 id)
-    {
-        cache.remove(id);
-    }
-
-    void clearCache()
-    {
-        cache.clear();
-        cacheOrder.clear();
-    }
-
-    void currentMoved()
-    {
-        rowLoaded = false;
-        if (listener && !quiet)
-            listener->currentChanged();
-    }
-
-    // Before leaving the current record: the data control may save it; a
-    // pending addition or edit that is not saved is dropped.
-    bool leave(DataAction action)
-    {
-        if (listener && !listener->recordLeaving(action)) {
-            if (code == ErrorCode::None)
-                fail(ErrorCode::Database, QStringLiteral("A operação foi cancelada."));
-            return false;
-        }
-        discardEdit();
-        return true;
-    }
-
-    void discardEdit()
-    {
-        if (mode == EditMode::Add) {
-            pos = savedPos;
-            onDeleted = savedOnDeleted;
-        }
-        mode = EditMode::None;
-        rowLoaded = false;
-    }
-
-    void startBuffer(const QVector<QVariant>& values)
-    {
-        buffer = values;
-        buffer.resize(fields.size());
-        storage = QVector<QVariant>(fields.size());
-        changed = QVector<bool>(fields.size(), false);
-    }
-
-    bool openKeyset()
-    {
-        fields = plan->fields;
-        QString err;
-        keyStmt = conn->takeStatement(plan->keySql, &err);
-        if (!keyStmt)
-            return fail(ErrorCode::Database, err);
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(keyStmt, i + 1, params[i]);
-        keyset = true;
-        complete = false;
-        loadKeys(1);
-        if (!complete)
-            conn->addPendingReader(this);
-        return code == ErrorCode::None;
-    }
-
-    bool openSnapshot()
-    {
-        QString err;
-        sqlite3_stmt* s = conn->takeStatement(plan->snapshotSql, &err);
-        if (!s)
-            return fail(ErrorCode::Database, err);
-        for (int i = 0; i < params.size(); ++i)
-            bindValue(s, i + 1, params[i]);
-        const int n = sqlite3_column_count(s);
-        for (int i = 0; i < n; ++i) {
-            FieldInfo f;
-            f.name = QString::fromUtf8(sqlite3_column_name(s, i));
-            const char* decl = sqlite3_column_decltype(s, i);
-            f.type = decl ? fieldTypeFromDeclared(QString::fromUtf8(decl), &f.size) : FieldType::Unknown;
-            f.updatable = false;
-            fields.append(f);
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            QVector<QVariant> values(n);
-            for (int i = 0; i < n; ++i)
-                values[i] = fromColumn(s, i, fields[i].type);
-            rows.push_back(std::move(values));
-        }
-        conn->giveBackStatement(plan->snapshotSql, s);
-        if (rc != SQLITE_DONE) {
-            rows.clear();
-            fields.clear();
-            return fail(ErrorCode::Database, conn->message(rc));
-        }
-        keyset = false;
-        complete = true;
-        return true;
-    }
-
-    void reset()
-    {
-        closeKeys();
-        open = false;
-        keyset = false;
-        keys.clear();
-        orderedCount = 0;
-        chunk = kFirstChunk;
-        index.clear();
-        indexValid = false;
-        clearCache();
-        rows.clear();
-        fields.clear();
-        pos = 0;
-        onDeleted = false;
-        rowLoaded = false;
-        row.clear();
-        mode = EditMode::None;
-        noMatch = false;
-        ok();
-    }
-
-    bool run(qint64 id, const QString& sql, const QVariantList& values, int* changes = nullptr)
-    {
-        QString err;
-        sqlite3_stmt* s = conn->statement(sql, &err);
-        if (!s)
-            return fail(ErrorCode::Database, err);
-        ResetOnExit reset{s};
-        int i = 1;
-        for (const QVariant& v : values)
-            bindValue(s, i++, v);
-        if (id >= 0)
-            sqlite3_bind_int64(s, i, id);
-        const int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE)
-            return fail(ErrorCode::Database, conn->message(rc));
-        if (changes)
-            *changes = sqlite3_changes(conn->db());
-        return true;
-    }
-};
+bool Recordset::Impl::run(qint64 id, const QString& sql, const QVariantList& values, int* changes)
+{
+    QString err;
+    if (!conn->mayWrite(&err))
+        return fail(ErrorCode::Database, err);
+    sqlite3_stmt* s = conn->statement(sql, &err);
+    if (!s)
+        return fail(ErrorCode::Database, err);
+    ResetOnExit reset{s};
+    int i = 1;
+    for (const QVariant& v : values)
+        bindValue(s, i++, v);
+    if (id >= 0)
+        sqlite3_bind_int64(s, i, id);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE)
+        return fail(ErrorCode::Database, conn->message(rc));
+    if (changes)
+        *changes = sqlite3_changes(conn->db());
+    return true;
+}
 
 Recordset::Recordset()
     : d(std::make_unique<Impl>())

@@ -31,6 +31,8 @@ public:
     virtual void rowRemoved(int /*row*/) {}
     virtual void rowChanged(int /*row*/) {}
     virtual void rowsReset() {}
+    // Rows could not be read (a damaged file): said once per opening.
+    virtual void readFailed(const QString& /*text*/) {}
 };
 
 // The rows of a table name or a SELECT, walked like a DAO record set.

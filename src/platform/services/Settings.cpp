@@ -2,12 +2,17 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
+#include "platform/services/PrivateFile.h"
+#include "platform/services/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,28 +88,70 @@ void InstallationSettings::load()
 {
     const QString folder = Paths::programFolder();
     m_path = Paths::join(folder, QString::fromLatin1(kIniName));
-    m_status = Status::Ok;
-    m_error.clear();
-    m_password.clear();
-    m_makerAddress = defaultMakerAddress();
-    m_shutdownCommand = defaultShutdownCommand();
+    m_warnings = ProgramFolder::secure(folder);
+    // A second round reads the file another program's first start wrote
+    // while this one was making its own.
+    for (int round = 0; round < 2; ++round) {
+        m_status = Status::Ok;
+        m_error.clear();
+        m_password.clear();
+        m_makerAddress = defaultMakerAddress();
+        m_shutdownCommand = defaultShutdownCommand();
 
-    QFile file(m_path);
-    const bool exists = file.exists();
-    if (exists) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_status = Status::Unreadable;
-            m_error = QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(m_path);
+        bool exists = false;
+        QByteArray bytes;
+        if (!readFile(&exists, &bytes))
+            return;
+        if (!m_password.isEmpty())
+            return;
+        // Without a password the books cannot be opened; a new one is made only on the very first start,
+        // never over databases that were locked with another.
+        if (anyDatabaseExists(folder)) {
+            m_status = Status::MissingPassword;
+            m_error = QStringLiteral("A senha dos bancos de dados não está em %1. "
+                                     "Restaure o arquivo de configuração para abrir os seus dados.")
+                          .arg(m_path);
             return;
         }
-        const QByteArray bytes = file.readAll();
-        file.close();
-        if (!looksLikeIni(bytes)) {
+        if (writeFirstStart(exists, bytes) || m_status != Status::Ok)
+            return;
+    }
+    m_status = Status::CannotWrite;
+    m_error = QStringLiteral("Não foi possível gravar o arquivo de configuração em %1.").arg(folder);
+}
+
+// Reads the file only when it is the user's own regular file, and reads
+// that same file: a link, another user's file or a FIFO in its place is
+// refused.
+bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
+{
+    *exists = PrivateFile::kindOf(m_path) != PrivateFile::Kind::Missing;
+    struct stat before {};
+    if (*exists) {
+        QString why;
+        const int fd = PrivateFile::open(m_path, O_RDONLY, &why);
+        if (fd < 0) {
+            m_status = Status::Unreadable;
+            m_error = why;
+            return false;
+        }
+        QFile file;
+        const bool read = ::fstat(fd, &before) == 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (read)
+            *bytes = file.readAll();
+        else
+            ::close(fd);
+        if (!read || file.error() != QFileDevice::NoError) {
+            m_status = Status::Unreadable;
+            m_error = QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(m_path);
+            return false;
+        }
+        if (!looksLikeIni(*bytes)) {
             m_status = Status::Damaged;
             m_error = QStringLiteral("O arquivo de configuração %1 está danificado. "
                                      "Corrija-o ou restaure uma cópia; a senha dos bancos de dados está nele.")
                           .arg(m_path);
-            return;
+            return false;
         }
     }
 
@@ -112,45 +159,79 @@ void InstallationSettings::load()
     if (ini.status() != QSettings::NoError) {
         m_status = Status::Damaged;
         m_error = QStringLiteral("O arquivo de configuração %1 está danificado.").arg(m_path);
-        return;
+        return false;
     }
     m_password = ini.value(QStringLiteral("banco/senha")).toString();
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
-    if (!m_password.isEmpty())
-        return;
-
-    // Without a password the books cannot be opened; a new one is made only on the very first start,
-    // never over databases that were locked with another.
-    if (anyDatabaseExists(folder)) {
-        m_status = Status::MissingPassword;
-        m_error = QStringLiteral("A senha dos bancos de dados não está em %1. "
-                                 "Restaure o arquivo de configuração para abrir os seus dados.")
+    struct stat after {};
+    const bool same = *exists
+        ? ::lstat(QFile::encodeName(m_path).constData(), &after) == 0 && S_ISREG(after.st_mode)
+              && after.st_dev == before.st_dev && after.st_ino == before.st_ino
+        : PrivateFile::kindOf(m_path) == PrivateFile::Kind::Missing;
+    if (!same) {
+        m_password.clear();
+        m_status = Status::Unreadable;
+        m_error = QStringLiteral("O arquivo de configuração %1 foi trocado enquanto era lido. Abra o programa novamente.")
                       .arg(m_path);
-        return;
+        return false;
     }
+    return true;
+}
 
+// The first start: a new password into a new file, or into the file the
+// user left without one. The file is the user's alone from its first byte.
+bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
+{
     const QString password = generatePassword();
-    QSettings out(m_path, QSettings::IniFormat);
-    out.setValue(QStringLiteral("banco/senha"), password);
+    const QByteArray line = "senha=" + password.toLatin1();
+    QByteArray text;
     if (!exists) {
-        out.setValue(QStringLiteral("fabricante/endereco"), m_makerAddress);
-        out.setValue(QStringLiteral("sistema/desligar"), m_shutdownCommand);
+        text = "[banco]\n" + line + "\n\n[fabricante]\nendereco=" + m_makerAddress.toUtf8()
+               + "\n\n[sistema]\ndesligar=" + m_shutdownCommand.toUtf8() + "\n";
+    } else {
+        // The user's lines stay; an empty password line gives way.
+        QList<QByteArray> lines = bytes.split('\n');
+        QByteArray section;
+        int banco = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QByteArray t = lines[i].trimmed();
+            if (t.startsWith('[') && t.endsWith(']')) {
+                section = t.mid(1, t.size() - 2).trimmed();
+                if (section == "banco" && banco < 0)
+                    banco = i;
+            } else if (section == "banco" && t.contains('=') && t.left(t.indexOf('=')).trimmed() == "senha") {
+                lines.removeAt(i--);
+            }
+        }
+        if (banco >= 0) {
+            lines.insert(banco + 1, line);
+        } else {
+            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+                lines << QByteArray();
+            lines << "[banco]" << line << QByteArray();
+        }
+        text = lines.join('\n');
     }
-    out.sync();
-    if (out.status() != QSettings::NoError || !QFile::exists(m_path)) {
+    QString why;
+    bool appeared = false;
+    if (!PrivateFile::write(m_path, text, exists, &why, &appeared)) {
+        if (appeared)
+            return false; // read the other start's file
         m_status = Status::CannotWrite;
         m_error = QStringLiteral("Não foi possível gravar o arquivo de configuração em %1. "
                                  "Verifique se a pasta do programa permite gravação.")
-                      .arg(folder);
-        return;
+                      .arg(QFileInfo(m_path).absolutePath());
+        return false;
     }
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_password = password;
+    return true;
 }
 
 bool InstallationSettings::reportProblem() const
 {
+    for (const QString& warning : m_warnings)
+        Dialogs::msgBox(warning, Msg::Exclamation);
     if (ok())
         return true;
     Dialogs::msgBox(m_error, Msg::Critical);

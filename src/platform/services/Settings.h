@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // The installation's settings in corvane.ini in the program folder: the
 // database password, the maker's web address and the shut-down command.
@@ -18,7 +19,11 @@ public:
     bool ok() const { return m_status == Status::Ok; }
     // A Portuguese text for the user when status() is not Ok.
     QString errorText() const { return m_error; }
-    // Shows errorText() in a message box when there is one; true when all is well.
+    // What the start found amiss in the program folder and put right or
+    // could not (see ProgramFolder); the programs still run.
+    QStringList warnings() const { return m_warnings; }
+    // Shows the warnings, then errorText() in a message box when there is
+    // one; true when the settings are usable.
     bool reportProblem() const;
 
     QString password() const { return m_password; }
@@ -32,9 +37,12 @@ public:
 private:
     InstallationSettings() = default;
     void load();
+    bool readFile(bool* exists, QByteArray* bytes);
+    bool writeFirstStart(bool exists, const QByteArray& bytes);
 
     Status m_status = Status::Ok;
     QString m_error;
+    QStringList m_warnings;
     QString m_path;
     QString m_password;
     QString m_makerAddress;

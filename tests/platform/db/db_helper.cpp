@@ -3,6 +3,8 @@
 //   churn                adds an appointment and updates the settings row in a
 //                        loop, printing the number of each committed round,
 //                        until it is killed
+//   hold                 starts a write, prints "held", and commits when its
+//                        input ends
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -34,6 +36,18 @@ int main(int argc, char** argv)
         }
         std::printf("ok\n");
         return 0;
+    }
+    if (args[1] == QLatin1String("hold")) {
+        if (!db.execute(QStringLiteral("BEGIN IMMEDIATE")) || !db.execute(QStringLiteral("UPDATE Config SET slide = 1"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        return db.execute(QStringLiteral("COMMIT")) ? 0 : 1;
     }
     if (args[1] == QLatin1String("churn")) {
         for (long i = 1;; ++i) {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -325,4 +326,127 @@ TEST_F(DbDataControl, ASourceThatCannotOpenIsReportedWhenTheWindowShows)
     EXPECT_FALSE(w.Data1->recordset().addNew());
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 0);
     EXPECT_TRUE(w.lbldata->text().isEmpty());
+}
+
+namespace {
+
+// A picture kept in the table, as a kind of control no data control knows.
+class PhotoBox : public QLabel {
+public:
+    void setPhoto(const QByteArray& bytes)
+    {
+        photo = bytes;
+        setText(bytes.isEmpty() ? QString() : QStringLiteral("foto"));
+    }
+    QByteArray photo;
+};
+
+class PhotoKind : public BoundControl {
+public:
+    explicit PhotoKind(PhotoBox* box) : BoundControl(box), m_box(box) {}
+
+protected:
+    void show(const QVariant& value, const Db::FieldInfo&) override { m_box->setPhoto(value.toByteArray()); }
+    QVariant current() const override { return m_box->photo; }
+
+private:
+    PhotoBox* m_box;
+};
+
+// A whole number in a spin box, handed to the data control as an adapter.
+class SpinKind : public BoundControl {
+public:
+    explicit SpinKind(QSpinBox* box) : BoundControl(box), m_box(box) {}
+
+protected:
+    void show(const QVariant& value, const Db::FieldInfo&) override { m_box->setValue(value.toInt()); }
+    QVariant current() const override { return m_box->value(); }
+
+private:
+    QSpinBox* m_box;
+};
+
+} // namespace
+
+TEST_F(DbDataControl, NewKindsOfControlBindThroughTheirAdapters)
+{
+    // Registered by type: a label subclass, which the label kind would
+    // otherwise take as text.
+    BoundKinds::add([](QWidget* w) -> std::unique_ptr<BoundControl> {
+        if (auto* box = dynamic_cast<PhotoBox*>(w))
+            return std::make_unique<PhotoKind>(box);
+        return nullptr;
+    });
+    const QByteArray first("\x89PNG\r\n\x1a\n\0\x01 primeira", 20);
+    const QByteArray second("\xff\xd8\xff\0 segunda", 12);
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO contatos (nome, idade, foto) VALUES ('Ana', 30, ?), ('Bia', 41, NULL)"),
+                           {first}));
+
+    DataControl data;
+    PhotoBox photo;
+    QSpinBox age;
+    age.setRange(0, 150);
+    QLineEdit name;
+    EXPECT_TRUE(data.bind(&photo, QStringLiteral("foto")));
+    data.bind(std::make_unique<SpinKind>(&age), QStringLiteral("idade"));
+    EXPECT_TRUE(data.bind(&name, QStringLiteral("nome")));
+    QWidget plain;
+    EXPECT_FALSE(data.bind(&plain, QStringLiteral("nome"))); // no kind takes it
+    data.setDatabase(db);
+    data.setRecordSource(QStringLiteral("SELECT * FROM contatos ORDER BY nome"));
+    ASSERT_TRUE(data.refresh()) << data.lastError().toStdString();
+
+    EXPECT_EQ(photo.photo, first);
+    EXPECT_EQ(age.value(), 30);
+    EXPECT_FALSE(data.dataChanged());
+
+    photo.setPhoto(second);
+    age.setValue(31);
+    EXPECT_TRUE(data.dataChanged(&photo));
+    EXPECT_TRUE(data.dataChanged(&age));
+    EXPECT_FALSE(data.dataChanged(&name));
+    ASSERT_TRUE(data.recordset().moveNext()) << data.recordset().lastError().toStdString();
+    EXPECT_EQ(name.text(), QStringLiteral("Bia"));
+    EXPECT_TRUE(photo.photo.isEmpty());
+    EXPECT_EQ(age.value(), 41);
+
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT foto FROM contatos WHERE nome = 'Ana'")).toByteArray(), second);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT idade FROM contatos WHERE nome = 'Ana'")).toInt(), 31);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT foto FROM contatos WHERE nome = 'Bia'")).isNull());
+}
+
+TEST_F(DbDataControl, ACheckBoxKeptAsWordsInATextField)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("UPDATE agenda SET realizado = 'Sim' WHERE compromisso = 'dentista'")));
+    DataControl data;
+    QCheckBox done;
+    data.bind(std::make_unique<CheckWords>(&done, QStringLiteral("Sim"), QStringLiteral("Não")),
+              QStringLiteral("realizado"));
+    data.setDatabase(db);
+    data.setRecordSource(QStringLiteral("SELECT * FROM agenda ORDER BY compromisso"));
+    ASSERT_TRUE(data.refresh());
+    Recordset& rs = data.recordset();
+
+    struct Step {
+        const char* subject;
+        bool shown;
+        bool click;
+        const char* stored;
+    };
+    const Step steps[] = {
+        {"banco", false, true, "Sim"},
+        {"dentista", true, true, "Não"},
+        {"reunião", false, false, "Não"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.subject);
+        ASSERT_EQ(rs.value(QStringLiteral("compromisso")).toString(), QString::fromUtf8(step.subject));
+        EXPECT_EQ(done.isChecked(), step.shown);
+        if (step.click)
+            done.click();
+        EXPECT_EQ(data.dataChanged(), step.click);
+        rs.moveNext();
+        EXPECT_EQ(stored(QStringLiteral("SELECT realizado FROM agenda WHERE compromisso = '%1'").arg(QString::fromUtf8(step.subject))),
+                  QString::fromUtf8(step.stored));
+    }
 }

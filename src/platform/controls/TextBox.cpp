@@ -1,4 +1,4 @@
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

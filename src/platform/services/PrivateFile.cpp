@@ -1,0 +1,192 @@
+#include "platform/services/PrivateFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace PrivateFile {
+
+namespace {
+
+QString label(const QString& path)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(path) + QLatin1Char('"');
+}
+
+Kind kindOfStat(const struct stat& st)
+{
+    if (S_ISLNK(st.st_mode))
+        return Kind::Link;
+    if (!S_ISREG(st.st_mode))
+        return Kind::NotRegular;
+    if (st.st_uid != ::geteuid())
+        return Kind::Foreign;
+    return Kind::Own;
+}
+
+} // namespace
+
+Kind kindOf(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Missing : Kind::Unreadable;
+    return kindOfStat(st);
+}
+
+QString refusal(const QString& path, Kind kind)
+{
+    switch (kind) {
+    case Kind::Link:
+        return QStringLiteral("O arquivo %1 é um atalho para outro lugar e, por segurança, não foi usado.").arg(label(path));
+    case Kind::NotRegular:
+        return QStringLiteral("%1 não é um arquivo comum e não foi usado.").arg(label(path));
+    case Kind::Foreign:
+        return QStringLiteral("O arquivo %1 pertence a outro usuário e, por segurança, não foi usado.").arg(label(path));
+    case Kind::Missing:
+        return QStringLiteral("O arquivo %1 não foi encontrado.").arg(label(path));
+    case Kind::Unreadable:
+    case Kind::Own:
+        break;
+    }
+    return QStringLiteral("Não foi possível ler o arquivo %1.").arg(label(path));
+}
+
+int open(const QString& path, int flags, QString* why)
+{
+    // O_NONBLOCK: a FIFO in the file's place must not hang the program;
+    // it is refused below like any other file that is not a regular one.
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        Kind kind = Kind::Unreadable;
+        if (err == ELOOP)
+            kind = Kind::Link;
+        else if (err == ENOENT)
+            kind = Kind::Missing;
+        else if (err == ENXIO) // a FIFO without a writer, opened for writing
+            kind = Kind::NotRegular;
+        if (why)
+            *why = refusal(path, kind);
+        return -1;
+    }
+    struct stat st;
+    const Kind kind = ::fstat(fd, &st) == 0 ? kindOfStat(st) : Kind::Unreadable;
+    if (kind != Kind::Own) {
+        ::close(fd);
+        if (why)
+            *why = refusal(path, kind);
+        return -1;
+    }
+    // Reads and writes of a regular file wait for the disk as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool isLoose(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0;
+}
+
+bool tighten(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    if ((st.st_mode & 077) == 0)
+        return true;
+    return ::fchmod(fd, st.st_mode & 0700) == 0;
+}
+
+bool tighten(const QString& path, QString* why)
+{
+    if (kindOf(path) == Kind::Missing)
+        return true;
+    const int fd = open(path, O_RDONLY, why);
+    if (fd < 0)
+        return false;
+    const bool ok = tighten(fd);
+    ::close(fd);
+    if (!ok && why)
+        *why = QStringLiteral("Não foi possível tornar o arquivo %1 acessível somente a você.").arg(label(path));
+    return ok;
+}
+
+int create(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+QString temporaryBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(QStringLiteral(".%1.novo-%2")
+                                   .arg(info.fileName())
+                                   .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists)
+{
+    if (exists)
+        *exists = false;
+    const QString temp = temporaryBeside(path);
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = create(temp);
+    if (fd < 0) {
+        *why = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(label(path));
+        return false;
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    const QByteArray target = QFile::encodeName(path);
+    bool placed = false;
+    if (written) {
+        if (replace) {
+            placed = ::rename(tempName.constData(), target.constData()) == 0;
+        } else {
+            placed = ::link(tempName.constData(), target.constData()) == 0;
+            if (!placed && errno == EEXIST) {
+                if (exists)
+                    *exists = true;
+            } else if (!placed && kindOf(path) == Kind::Missing) {
+                // File systems without hard links: rename, still never over a file.
+                placed = ::rename(tempName.constData(), target.constData()) == 0;
+            }
+        }
+    }
+    ::unlink(tempName.constData());
+    if (!placed) {
+        *why = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(label(path));
+        return false;
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+} // namespace PrivateFile

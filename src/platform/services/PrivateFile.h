@@ -1,0 +1,40 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The program folder's files are the user's alone: the settings hold the
+// books' password, and the books hold the user's data. These checks keep
+// another user from handing the programs a file of theirs (a link, a file
+// they own, a FIFO that would hang the start), and create every file
+// owner-only from its first byte.
+namespace PrivateFile {
+
+// What stands at a path, looked at without following a link.
+enum class Kind { Missing, Own, Link, NotRegular, Foreign, Unreadable };
+Kind kindOf(const QString& path);
+// Why a file of that kind is not used, for the user.
+QString refusal(const QString& path, Kind kind);
+
+// Opens the user's own regular file, never through a link and never waiting
+// on a FIFO; -1 with *why set otherwise. flags: O_RDONLY or O_RDWR.
+int open(const QString& path, int flags, QString* why);
+// Whether an open file lets anyone but its owner in.
+bool isLoose(int fd);
+// Makes a looser file owner-only; false when that failed.
+bool tighten(int fd);
+// The same for a path; a missing file is fine, anything but the user's own
+// regular file is refused. False with *why set.
+bool tighten(const QString& path, QString* why);
+
+// A new owner-only file; -1 (errno set) when anything is already there.
+int create(const QString& path);
+// A hidden name beside path for building it: ".<name>.novo-<random>".
+QString temporaryBeside(const QString& path);
+// Writes a new owner-only file beside path and puts it in place: linked
+// when nothing is there yet (false with *exists set when something is), or
+// renamed over the old file when replace is true.
+bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists = nullptr);
+// Makes a rename or link in the folder survive a crash.
+void syncFolder(const QString& folder);
+
+}

@@ -1,0 +1,387 @@
+// The books and the settings as files: never made or written without the
+// installation's password, damage found when a book opens and never
+// written over, files that are the user's alone, and a book another
+// program keeps locked.
+#include "DbFixture.h"
+
+#include "platform/db/DataControl.h"
+#include "platform/forms/Paths.h"
+#include "platform/services/Settings.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+void flipByte(const QString& path, qint64 offset)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    char c = 0;
+    ASSERT_TRUE(f.getChar(&c));
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_TRUE(f.putChar(char(c ^ 0x10)));
+}
+
+const char* const kBookFiles[] = {"cadastro.mdb", "cadastro.mdb-wal", "cadastro.mdb-shm", "diario.mdb",
+                                  "diario.mdb-wal", "diario.mdb-shm", "sm.mdb", "sm.mdb-wal", "sm.mdb-shm"};
+
+} // namespace
+
+class BookFiles : public DbFixture {
+protected:
+    // Appointments enough for the table to span many pages; the agenda
+    // table's first page and the page size, for the damage tests.
+    void fill(int rows, qint64* rootOffset = nullptr)
+    {
+        Database db = book();
+        ASSERT_TRUE(db.execute(QStringLiteral("BEGIN")));
+        for (int i = 0; i < rows; ++i)
+            addAppointment(db, QDate(2004, 1, 1).addDays(i % 700), QStringLiteral("10:00"),
+                           QStringLiteral("compromisso número %1 com um texto de tamanho médio").arg(i));
+        ASSERT_TRUE(db.execute(QStringLiteral("COMMIT")));
+        const qint64 root = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'agenda'")).toLongLong();
+        const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        ASSERT_GT(root, 1);
+        if (rootOffset)
+            *rootOffset = (root - 1) * pageSize + pageSize / 2;
+    }
+};
+
+TEST_F(BookFiles, NoKeyedBookIsMadeWithoutThePassword)
+{
+    struct Case {
+        const char* name;
+        QByteArray ini;     // corvane.ini; empty: none
+        const char* other;  // another book already there
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"damaged settings", QByteArray("\x01\x02 lixo\0 sem forma", 19), nullptr, "danificado"},
+        {"no password beside the diary", "[fabricante]\nendereco=https://exemplo.com.br\n", "diario.mdb",
+         "senha dos bancos de dados não está"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        writeFile(file(QStringLiteral("corvane.ini")), c.ini);
+        if (c.other)
+            writeFile(file(QString::fromLatin1(c.other)), "x");
+        InstallationSettings::reload();
+        const QString says = InstallationSettings::instance().errorText();
+        ASSERT_TRUE(says.contains(QString::fromUtf8(c.expected))) << says.toStdString();
+
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(db.lastError(), says);
+
+        // The data control, as a window binds it, takes the same road.
+        DataControl data;
+        data.setDatabaseName(Paths::inProgramFolder(QStringLiteral("cadastro.mdb")));
+        data.setRecordSource(QStringLiteral("agenda"));
+        EXPECT_FALSE(data.refresh());
+        EXPECT_EQ(data.lastError(), says);
+
+        // Nor a password left empty by a caller.
+        Database plain = Database::open(file(QStringLiteral("cadastro.mdb")), QString());
+        EXPECT_FALSE(plain.isOpen());
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("cadastro.mdb"))));
+
+        // The psalms book takes no password and opens all the same.
+        EXPECT_TRUE(Database::openBook(QStringLiteral("sm.mdb")).isOpen());
+    }
+}
+
+TEST_F(BookFiles, DamageAnywhereIsFoundWhenTheBookOpensAndTheFileIsLeftAsItWas)
+{
+    qint64 agendaPage = 0;
+    fill(3000, &agendaPage);
+    const QString password = InstallationSettings::instance().password();
+    const QString original = file(QStringLiteral("cadastro.mdb"));
+    struct Case {
+        const char* name;
+        qint64 offset; // -1: the middle of the file; -2: cut there
+    };
+    const Case cases[] = {{"the agenda's first page", agendaPage}, {"the middle of the file", -1}, {"cut in half", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("danificado.mdb"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(original, path));
+        if (c.offset == -2)
+            ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
+        else
+            flipByte(path, c.offset >= 0 ? c.offset : QFileInfo(path).size() / 2);
+        const QByteArray before = fileHash(path);
+        Database db = Database::open(path, password);
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(db.lastError(), QStringLiteral("O banco de dados \"%1\" está danificado.").arg(path));
+        db.close();
+        EXPECT_EQ(fileHash(path), before);
+    }
+}
+
+TEST_F(BookFiles, DamageMetWhileReadingReachesTheWindowAndNothingIsWrittenAfter)
+{
+    fill(3000);
+    const QString path = file(QStringLiteral("cadastro.mdb"));
+    DataControl data;
+    data.setDatabaseName(path);
+    data.setRecordSource(QStringLiteral("SELECT * FROM agenda ORDER BY codigo"));
+    ASSERT_TRUE(data.refresh()) << data.lastError().toStdString();
+    QStringList said;
+    QObject::connect(&data, &DataControl::errorOccurred, [&](const QString& text, bool&) { said << text; });
+
+    // The file is damaged under the open book, past what was read so far,
+    // and the book forgets the pages it holds.
+    flipByte(path, QFileInfo(path).size() - 2000);
+    Database db = data.database();
+    db.scalar(QStringLiteral("PRAGMA shrink_memory"));
+    const QByteArray before = fileHash(path);
+
+    Recordset& rs = data.recordset();
+    const int count = rs.recordCount();
+    EXPECT_LT(count, 3000);
+    EXPECT_TRUE(rs.lastError().contains(QStringLiteral("danificado"))) << rs.lastError().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].contains(QStringLiteral("danificado")));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, said[0]);
+
+    // Nothing more goes into the file.
+    ASSERT_TRUE(rs.moveFirst());
+    ASSERT_TRUE(rs.edit());
+    ASSERT_TRUE(rs.setValue(QStringLiteral("compromisso"), QStringLiteral("alterado")));
+    EXPECT_FALSE(rs.update());
+    EXPECT_TRUE(rs.lastError().contains(QStringLiteral("não foi alterado"))) << rs.lastError().toStdString();
+    EXPECT_FALSE(db.execute(QStringLiteral("DELETE FROM agenda")));
+    data.close();
+    db.close();
+    EXPECT_EQ(fileHash(path), before);
+}
+
+TEST_F(BookFiles, SettingsBooksAndSideFilesAreTheUsersAlone)
+{
+    auto checkAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(modeOf(file(QStringLiteral("corvane.ini"))), 0600);
+        for (const char* name : kBookFiles)
+            EXPECT_EQ(modeOf(file(QString::fromLatin1(name))), 0600) << name;
+    };
+    // A first start, with the usual umask.
+    const mode_t oldMask = ::umask(022);
+    InstallationSettings::reload();
+    Database main = book();
+    Database diary = book(QStringLiteral("diario.mdb"));
+    Database psalms = book(QStringLiteral("sm.mdb"));
+    addAppointment(main, QDate(2004, 3, 17), QStringLiteral("08:30"), QStringLiteral("dentista"));
+    checkAll("after a first start");
+
+    // Files some other tool left readable by all are made private at the
+    // next start.
+    ASSERT_EQ(::chmod(QFile::encodeName(file(QStringLiteral("corvane.ini"))).constData(), 0644), 0);
+    for (const char* name : kBookFiles)
+        ASSERT_EQ(::chmod(QFile::encodeName(file(QString::fromLatin1(name))).constData(), 0666), 0) << name;
+    InstallationSettings::reload();
+    checkAll("after a start that found them open");
+    EXPECT_TRUE(InstallationSettings::instance().warnings().isEmpty());
+
+    // A book opened by a program that made no such start is made private too.
+    main.close();
+    diary.close();
+    psalms.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file(QStringLiteral("cadastro.mdb"))).constData(), 0644), 0);
+    EXPECT_TRUE(book().isOpen());
+    EXPECT_EQ(modeOf(file(QStringLiteral("cadastro.mdb"))), 0600);
+    ::umask(oldMask);
+}
+
+TEST_F(BookFiles, SettingsThatAreNotTheUsersOwnFileAreNeverUsed)
+{
+    QTemporaryDir elsewhere;
+    const QString planted = elsewhere.filePath(QStringLiteral("corvane.ini"));
+    writeFile(planted, "[banco]\nsenha=uma-senha-que-outro-conhece\n");
+    const QString ini = file(QStringLiteral("corvane.ini"));
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a link to another file", [&] { return QFile::link(planted, ini); }, "atalho"},
+        {"a file of another user",
+         [&] {
+             if (::geteuid() != 0)
+                 return false; // only root can give a file away
+             writeFile(ini, "[banco]\nsenha=uma-senha-que-outro-conhece\n");
+             return ::chown(QFile::encodeName(ini).constData(), 65534, 65534) == 0;
+         },
+         "outro usuário"},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(ini).constData(), 0600) == 0; }, "não é um arquivo comum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        QFile::remove(file(QStringLiteral("cadastro.mdb")));
+        if (!c.make()) {
+            if (::geteuid() != 0 && QString::fromLatin1(c.name).contains(QLatin1String("another user")))
+                continue;
+            ADD_FAILURE() << "could not set the case up";
+            continue;
+        }
+        InstallationSettings::reload(); // must not hang on the FIFO
+        const auto& s = InstallationSettings::instance();
+        EXPECT_EQ(s.status(), InstallationSettings::Status::Unreadable);
+        EXPECT_TRUE(s.password().isEmpty());
+        EXPECT_TRUE(s.errorText().contains(QString::fromUtf8(c.expected))) << s.errorText().toStdString();
+        // So no book is keyed with a password someone else knows.
+        EXPECT_FALSE(Database::openBook(QStringLiteral("cadastro.mdb")).isOpen());
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("cadastro.mdb"))));
+    }
+    EXPECT_EQ(fileHash(planted), QCryptographicHash::hash("[banco]\nsenha=uma-senha-que-outro-conhece\n",
+                                                          QCryptographicHash::Sha256));
+}
+
+TEST_F(BookFiles, BooksAndSideFilesThatAreNotTheUsersOwnAreNeverOpened)
+{
+    fill(10);
+    const QString password = InstallationSettings::instance().password();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("alvo"));
+    writeFile(target, "intacto");
+    const QString real = elsewhere.filePath(QStringLiteral("real.mdb"));
+    ASSERT_TRUE(QFile::copy(file(QStringLiteral("cadastro.mdb")), real));
+    const QString path = file(QStringLiteral("outro.mdb"));
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a link to a book", [&] { return QFile::link(real, path); }, "atalho"},
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, "não é um arquivo comum"},
+        {"a book of another user",
+         [&] {
+             return ::geteuid() == 0 && QFile::copy(real, path)
+                 && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+         },
+         "outro usuário"},
+        {"a link in place of its WAL",
+         [&] { return QFile::copy(real, path) && QFile::link(target, path + QStringLiteral("-wal")); }, "atalho"},
+        {"a link in place of its shared memory",
+         [&] { return QFile::copy(real, path) && QFile::link(target, path + QStringLiteral("-shm")); }, "atalho"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        if (!c.make()) {
+            if (::geteuid() != 0 && QString::fromLatin1(c.name).contains(QLatin1String("another user")))
+                continue;
+            ADD_FAILURE() << "could not set the case up";
+            continue;
+        }
+        Database db = Database::open(path, password); // must not hang on the FIFO
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_TRUE(db.lastError().contains(QString::fromUtf8(c.expected))) << db.lastError().toStdString();
+    }
+    EXPECT_EQ(fileHash(target), QCryptographicHash::hash("intacto", QCryptographicHash::Sha256));
+}
+
+TEST_F(BookFiles, LeftoversOfAnInterruptedFirstStartGoAtTheNextStart)
+{
+    const QString abandoned = file(QStringLiteral(".cadastro.mdb.novo-0badf00d"));
+    const QString inProgress = file(QStringLiteral(".diario.mdb.novo-12345678"));
+    for (const QString& p : {abandoned, abandoned + QStringLiteral("-journal"), inProgress})
+        writeFile(p, "meio banco");
+    // An hour old; the one another program is still building is locked.
+    struct utimbuf old{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    for (const QString& p : {abandoned, abandoned + QStringLiteral("-journal"), inProgress})
+        ::utime(QFile::encodeName(p).constData(), &old);
+    const int lock = ::open(QFile::encodeName(inProgress).constData(), O_RDONLY);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    InstallationSettings::reload();
+    EXPECT_FALSE(QFile::exists(abandoned));
+    EXPECT_FALSE(QFile::exists(abandoned + QStringLiteral("-journal")));
+    EXPECT_TRUE(QFile::exists(inProgress));
+    ::close(lock);
+}
+
+TEST_F(BookFiles, AProgramFolderOthersMayWriteIntoIsNamedAtStart)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
+    InstallationSettings::reload();
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
+    const auto& s = InstallationSettings::instance();
+    ASSERT_EQ(s.warnings().size(), 1);
+    EXPECT_TRUE(s.warnings()[0].contains(QStringLiteral("outros usuários"))) << s.warnings()[0].toStdString();
+    EXPECT_TRUE(s.ok()); // a warning, not a stop
+    EXPECT_TRUE(s.reportProblem());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].style, 48);
+}
+
+TEST_F(BookFiles, ABookAnotherProgramKeepsLockedGivesTheBusyMessageAndTheEditStays)
+{
+    fill(1);
+    QProcess holder;
+    holder.start(QStringLiteral(CORVANE_DB_HELPER), {QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForReadyRead(20000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+    DataControl data;
+    QLineEdit subject;
+    data.bind(&subject, QStringLiteral("compromisso"));
+    data.setDatabaseName(file(QStringLiteral("cadastro.mdb")));
+    data.setRecordSource(QStringLiteral("agenda"));
+    ASSERT_TRUE(data.refresh()) << data.lastError().toStdString();
+    subject.setText(QStringLiteral("novo assunto"));
+    Recordset& rs = data.recordset();
+    EXPECT_FALSE(rs.update());
+    EXPECT_EQ(rs.lastError(), QStringLiteral("O banco de dados está ocupado por outro programa do Corvane. Tente novamente."));
+    EXPECT_EQ(rs.editMode(), EditMode::InProgress);
+    EXPECT_EQ(subject.text(), QStringLiteral("novo assunto"));
+
+    // Once the other program is done, the same save goes through.
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().toStdString();
+    EXPECT_TRUE(rs.update()) << rs.lastError().toStdString();
+    EXPECT_EQ(book().scalar(QStringLiteral("SELECT compromisso FROM agenda")).toString(), QStringLiteral("novo assunto"));
+}
