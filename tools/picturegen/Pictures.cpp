@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Glyphs.h"
+#include "SalmosPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -794,6 +795,7 @@ QStringList pictureNames()
     QStringList names;
     for (const Entry& e : entries())
         names << e.file;
+    names << salmosPictureNames();
     return names;
 }
 
@@ -812,5 +814,5 @@ QImage drawPicture(const QString& fileName)
         // JPEG has no alpha; icons keep theirs.
         return e.background.alpha() == 255 ? image.convertToFormat(QImage::Format_RGB32) : image;
     }
-    return QImage();
+    return drawSalmosPicture(fileName);
 }
