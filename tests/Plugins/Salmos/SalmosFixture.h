@@ -7,7 +7,7 @@
 // The source's verse count of each psalm (index 0 is psalm 1).
 const QVector<int>& sourceVerseCounts();
 // Every psalm shipped: switched on with the last slice of the verses.
-constexpr bool kAllPsalmsShipped = false;
+constexpr bool kAllPsalmsShipped = true;
 
 // A program folder where the reader can load: a stand-in main program that
 // notes how it was started, and the book made from the shipped content.

@@ -45,11 +45,11 @@ TEST_F(SalmosBookTest, AnOlderBookGetsTheShippedVersesAndKeepsItsPreferences)
              QStringLiteral(" 0"), QStringLiteral("especificado"), QStringLiteral("7"));
     Database db = Database::openBook(QStringLiteral("sm.mdb"));
     for (const char* older : {"delete from salmos where salmo > 1",
-                              "insert into salmos (salmo, verso, numero, texto) values (1, 99, 99, 'extra')"}) {
+                              "insert into salmos (salmo, verso, numero, texto) values (1, 999, 99999, 'extra')"}) {
         ASSERT_TRUE(db.execute(QString::fromLatin1(older)));
         EXPECT_EQ(SalmosBook::refreshVerses(db), SalmosBook::Refresh::Replaced) << older;
         EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salmos")).toInt(), SalmosBook::shippedVerseCount());
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salmos where verso = 99")).toInt(), 0);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salmos where verso = 999")).toInt(), 0);
     }
     EXPECT_EQ(SalmosBook::refreshVerses(db), SalmosBook::Refresh::Current);
     EXPECT_EQ(db.scalar(QStringLiteral("select fonte || '|' || estilo || '|' || tamanho || '|' || cor || '|' || fundo || "
