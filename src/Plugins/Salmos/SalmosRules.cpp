@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -85,8 +86,9 @@ int findTarget(const QString& text)
 {
     if (text.isEmpty())
         return 1;
+    // Any run of digits past the book is "past 150"; it only has to stay an int.
     const double n = Fmt::val(text);
-    return n > 0 && n < 1e9 ? int(n) : (n >= 1e9 ? 1000000000 : 0);
+    return n <= 0 ? 0 : int(std::min(n, 1e9));
 }
 
 }

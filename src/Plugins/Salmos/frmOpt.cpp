@@ -211,7 +211,7 @@ void frmOpt::save()
 
 void frmOpt::checkStartPsalm()
 {
-    if (m_checking || Salmos::psalmExists(Salmos::findTarget(Text1->text().isEmpty() ? QStringLiteral("0") : Text1->text())))
+    if (m_checking || Fmt::val(Text1->text()) <= Salmos::PsalmCount)
         return;
     m_checking = true;
     Dialogs::msgBox(QStringLiteral("Salmo Inexistente."), Msg::Exclamation, kTitle);

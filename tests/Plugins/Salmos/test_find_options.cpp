@@ -70,6 +70,14 @@ TEST_F(FindTest, TheBoxStartsAtTheCurrentPsalmAndTakesDigitsOnly)
     QTest::keyClick(find.Text1, Qt::Key_3);
     EXPECT_EQ(find.Text1->text(), QStringLiteral("23"));
 
+    // Taking the focus selects the box's digits, ready to be typed over.
+    find.Text1->setText(QStringLiteral("123"));
+    find.Text1->deselect();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(find.Text1, &in);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(find.Text1->selectedText(), QStringLiteral("123"));
+
     // Opening it again only brings it forward.
     find.Text1->setText(QStringLiteral("7"));
     form.ctbButton_Click(3);
@@ -166,6 +174,7 @@ TEST_F(OptionsTest, LoadSelectsTheSavedValues)
     EXPECT_TRUE(options.Text1->isEnabled());
     EXPECT_TRUE(options.Label1->isEnabled());
     EXPECT_EQ(options.Text1->text(), QStringLiteral("7"));
+    EXPECT_EQ(options.Text1->selectedText(), QStringLiteral("7"));
     EXPECT_FALSE(options.ctbCom(0)->isEnabled());
     EXPECT_FALSE(options.ctbCom.contains(2));
 
