@@ -294,6 +294,16 @@ TEST_F(OptionsTest, SaveWritesThePreferencesAndRandomKeepsTheStartPsalm)
     again.ctbCom_Click(1);
     again.ctbCom_Click(0);
     EXPECT_EQ(storedPrefs(), family + QStringLiteral("|Italico|12| 0| 16777215|especificado|44"));
+
+    // The next start shows them.
+    form.unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmSalmo& next = shownReader();
+    EXPECT_EQ(next.rtfSalmo->font().family(), family);
+    EXPECT_EQ(next.rtfSalmo->font().pointSize(), 12);
+    EXPECT_EQ(next.textColour(), QColor(Qt::black));
+    EXPECT_EQ(next.backgroundColour(), QColor(Qt::white));
+    EXPECT_EQ(next.lblTitulo->text(), QStringLiteral("Salmo:44:1"));
 }
 
 TEST_F(OptionsTest, AFailedSaveSaysSoAndStaysOpen)
