@@ -2,6 +2,7 @@
 
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
+#include "SalmosPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -797,6 +798,7 @@ QStringList pictureNames()
     QStringList names;
     for (const Entry& e : entries())
         names << e.file;
+    names << salmosPictureNames();
     return names;
 }
 
@@ -815,5 +817,5 @@ QImage drawPicture(const QString& fileName)
         // JPEG has no alpha; icons keep theirs.
         return e.background.alpha() == 255 ? image.convertToFormat(QImage::Format_RGB32) : image;
     }
-    return QImage();
+    return drawSalmosPicture(fileName);
 }

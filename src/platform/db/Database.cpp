@@ -93,15 +93,11 @@ QString schemaResource(const QString& path)
     return QStringLiteral(":/corvane/sql/%1.sql").arg(schemaName(path));
 }
 
-// The schema, then the content files of the book's folder in name order.
-QStringList schemaScripts(const QString& path)
+// The content files of the book's folder in name order.
+QStringList contentScripts(const QString& path)
 {
     initSchemaResources();
     QStringList scripts;
-    QFile base(schemaResource(path));
-    if (!base.open(QIODevice::ReadOnly))
-        return scripts;
-    scripts << QString::fromUtf8(base.readAll());
     QStringList extra;
     QDirIterator it(QStringLiteral(":/corvane/sql/%1").arg(schemaName(path)), {QStringLiteral("*.sql")}, QDir::Files);
     while (it.hasNext())
@@ -113,6 +109,18 @@ QStringList schemaScripts(const QString& path)
             scripts << QString::fromUtf8(file.readAll());
     }
     return scripts;
+}
+
+// The schema, then the content files.
+QStringList schemaScripts(const QString& path)
+{
+    initSchemaResources();
+    QStringList scripts;
+    QFile base(schemaResource(path));
+    if (!base.open(QIODevice::ReadOnly))
+        return scripts;
+    scripts << QString::fromUtf8(base.readAll());
+    return scripts + contentScripts(path);
 }
 
 void removeWithSidecars(const QString& path)
@@ -662,6 +670,28 @@ bool Database::execute(const QString& sql, const QVariantList& params)
     d->code = ErrorCode::None;
     d->error.clear();
     return true;
+}
+
+bool Database::executeScript(const QString& sql)
+{
+    d->changes = 0;
+    if (!d->conn)
+        return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
+    d->conn->finishReaders();
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    const QString text = msg ? QString::fromUtf8(msg) : QString();
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK)
+        return fail(ErrorCode::Database, text.isEmpty() ? d->conn->message(rc) : d->conn->message(rc, text));
+    d->code = ErrorCode::None;
+    d->error.clear();
+    return true;
+}
+
+QStringList Database::shippedContent(const QString& fileName)
+{
+    return Db::contentScripts(fileName);
 }
 
 int Database::rowsAffected() const

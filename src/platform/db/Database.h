@@ -2,6 +2,7 @@
 #include "platform/db/Types.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -56,6 +57,10 @@ public:
     std::unique_ptr<Recordset> openRecordset(const QString& source, const QVariantList& params = {}) const;
 
     bool execute(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters (shipped content).
+    bool executeScript(const QString& sql);
+    // The content scripts shipped with a book ("sm.mdb": data/sql/sm/*.sql), in name order.
+    static QStringList shippedContent(const QString& fileName);
     // Rows changed by the last execute().
     int rowsAffected() const;
     // First column of the first row; invalid when there is none or on error.

@@ -1,0 +1,57 @@
+#include "platform/controls/modApi.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <algorithm>
+
+namespace modApi {
+
+int EnumFontFamProc(const QString& faceName, QComboBox& target)
+{
+    target.addItem(faceName);
+    return 1;
+}
+
+QStringList fontFamilies()
+{
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    families.erase(std::unique(families.begin(), families.end(),
+                               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }),
+                   families.end());
+    return families;
+}
+
+QString defaultFontFamily()
+{
+    return QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+}
+
+int selectFontFamily(QComboBox& names, const QString& family)
+{
+    int index = family.isEmpty() ? -1 : names.findText(family, Qt::MatchFixedString);
+    if (index < 0)
+        index = names.findText(defaultFontFamily(), Qt::MatchFixedString);
+    if (index < 0 && names.count() > 0)
+        index = 0;
+    names.setCurrentIndex(index);
+    return index;
+}
+
+void FillFontLists(QComboBox& names, QComboBox& sizes)
+{
+    names.clear();
+    for (const QString& family : fontFamilies())
+        if (EnumFontFamProc(family, names) != 1)
+            break;
+    selectFontFamily(names, QString());
+    for (int size = 5; size <= 72; ++size)
+        sizes.addItem(QString::number(size));
+}
+
+}
