@@ -535,8 +535,11 @@ struct Recordset::Impl : PendingReader {
         QHash<qint64, QVector<QVariant>> got;
         while (sqlite3_step(s) == SQLITE_ROW) {
             QVector<QVariant> values(fields.size());
+            // Pictures stay out of the rows a grid keeps: a thousand photos
+            // would fill the memory. valueAt() reads them one at a time.
             for (int i = 0; i < fields.size(); ++i)
-                values[i] = fromColumn(s, i + 1, fields[i].type);
+                if (fields[i].type != FieldType::Blob)
+                    values[i] = fromColumn(s, i + 1, fields[i].type);
             got.insert(sqlite3_column_int64(s, 0), values);
         }
         for (qint64 id : ids) {
@@ -1313,6 +1316,10 @@ QVariant Recordset::valueAt(int row, int field)
     if (!d->keyset)
         return d->rows[size_t(row)].value(field);
     const qint64 id = d->keys[size_t(row)];
+    if (d->fields[field].type == FieldType::Blob) {
+        QVector<QVariant> values;
+        return d->fetchRow(id, values) ? values.value(field) : QVariant();
+    }
     auto it = d->cache.constFind(id);
     if (it == d->cache.cend()) {
         d->fetchBatch(row);

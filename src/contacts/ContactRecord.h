@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// What the record view derives from a contact's stored values.
+namespace ContactRecord {
+
+// The birth date as stored (dd/mm/yyyy); nullopt when it is incomplete or
+// not a real day ("05/03/____", "31/02/1990").
+std::optional<QDate> birthDate(const QString& stored);
+
+// Whole years by calendar months: the day of the month plays no part, so
+// the age goes up on the first day of the birth month. A birth date in the
+// future gives a negative age. nullopt without a valid birth date.
+std::optional<int> age(const QString& storedBirthDate, const QDate& today);
+
+// The icon file of a sign name, compared exactly (case and accents count);
+// empty for any other text.
+QString signIconFile(const QString& sign);
+
+}
