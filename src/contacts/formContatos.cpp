@@ -17,6 +17,8 @@
 #include "shared/modShared.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,12 +61,11 @@ void formContatos::buildControls()
     };
     int left = 30;
     for (const Top& t : tops) {
-        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(left, 15, 1035, 489));
+        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(left, 15, 1200, 489));
         b->setCaption(QString::fromUtf8(t.caption));
         b->setPicture(QIcon(Paths::inProgramFolder(QLatin1String(t.picture))));
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button1.add(t.index, b);
-        left += 1035;
+        left += 1200;
     }
     button1.on(&ToolButton::clicked, [this](int i) { Button1_Click(i); });
     Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(8160, 25, 489, 489));
@@ -81,6 +82,7 @@ void formContatos::buildControls()
         {QStringLiteral("NickName"), QStringLiteral("nick"), {}},
         {QStringLiteral("Nome"), QStringLiteral("nome"), {}},
     });
+    DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
 
     buildRecordView();
     buildBottomBar();

@@ -31,6 +31,16 @@ public:
     QLineEdit* Text2;
 };
 
+// The launcher as the book reaches its credits: by name.
+class FormSol : public Form {
+    Q_OBJECT
+public:
+    FormSol() { setObjectName(QStringLiteral("FormSol")); }
+    int creditsStarted = 0;
+public slots:
+    void startCreditsFromBook() { ++creditsStarted; }
+};
+
 } // namespace
 
 class ContactsBook : public ContactsFixture {};
@@ -331,3 +341,30 @@ TEST_F(ContactsBook, ToolbarHintsMakerLinkAndStatusClearing)
     f.cmdFechar->click();
     EXPECT_EQ(Forms::loaded<formContatos>(), nullptr);
 }
+
+TEST_F(ContactsBook, CreditsPictureStartsTheLaunchersCredits)
+{
+    formContatos& f = openBook();
+    QTest::mouseClick(f.Image2, Qt::LeftButton); // no launcher: nothing happens
+    auto& launcher = Forms::get<FormSol>();
+    QTest::mouseClick(f.Image2, Qt::LeftButton);
+    EXPECT_EQ(launcher.creditsStarted, 1);
+}
+
+TEST_F(ContactsBook, GridRowsLeavePhotosForTheCurrentRow)
+{
+    // The list keeps up to a thousand rows read; photos are read one at a time.
+    const QByteArray photo(300000, 'p');
+    addContact({{"nome", "Ana"}, {"foto", photo}});
+    addContact({{"nome", "Bia"}});
+    formContatos& f = openBook();
+    Recordset& rs = f.Data1->recordset();
+    const int foto = rs.fieldIndex(QStringLiteral("foto"));
+    EXPECT_EQ(names(f), (QStringList{"Ana", "Bia"}));
+    EXPECT_EQ(rs.valueAt(0, foto).toByteArray(), photo);
+    EXPECT_FALSE(rs.valueAt(1, foto).isValid() && !rs.valueAt(1, foto).isNull());
+    EXPECT_EQ(rs.valueAt(0, rs.fieldIndex(QStringLiteral("nome"))).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(rs.value(QStringLiteral("foto")).toByteArray(), photo);
+}
+
+#include "test_formContatos.moc"
