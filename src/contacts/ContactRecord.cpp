@@ -25,6 +25,23 @@ std::optional<int> age(const QString& storedBirthDate, const QDate& today)
     return months >= 0 ? months / 12 : -((-months + 11) / 12);
 }
 
+QString sign(const QString& storedBirthDate)
+{
+    const auto born = birthDate(storedBirthDate);
+    if (!born)
+        return {};
+    // Per month: the last day of the sign that starts the month, and the two signs.
+    struct Month { int lastDay; const char* early; const char* late; };
+    static const Month months[] = {
+        {20, "Capricórnio", "Aquário"}, {19, "Aquário", "Peixes"},      {21, "Peixes", "Áries"},
+        {20, "Áries", "Touro"},         {20, "Touro", "Gêmeos"},        {20, "Gêmeos", "Câncer"},
+        {21, "Câncer", "Leão"},         {22, "Leão", "Virgem"},         {22, "Virgem", "Libra"},
+        {22, "Libra", "Escorpião"},     {21, "Escorpião", "Sagitário"}, {21, "Sagitário", "Capricórnio"},
+    };
+    const Month& m = months[born->month() - 1];
+    return QString::fromUtf8(born->day() <= m.lastDay ? m.early : m.late);
+}
+
 QString signIconFile(const QString& sign)
 {
     struct Icon { const char* sign; const char* file; };

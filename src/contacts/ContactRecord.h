@@ -15,6 +15,10 @@ std::optional<QDate> birthDate(const QString& stored);
 // future gives a negative age. nullopt without a valid birth date.
 std::optional<int> age(const QString& storedBirthDate, const QDate& today);
 
+// The zodiac sign of a birth date by month and day (the year plays no
+// part); empty without a valid birth date.
+QString sign(const QString& storedBirthDate);
+
 // The icon file of a sign name, compared exactly (case and accents count);
 // empty for any other text.
 QString signIconFile(const QString& sign);

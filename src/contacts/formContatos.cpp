@@ -1,5 +1,7 @@
 #include "contacts/formContatos.h"
 
+#include "contacts/formDados.h"
+
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/controls/ZOrder.h"
@@ -436,10 +438,24 @@ bool formContatos::replaceSource(const QString& sql, const QVariantList& params,
 void formContatos::Button1_Click(int index)
 {
     switch (index) {
-    case 0: // Novo
-    case 2: // Editar
-        // The data-entry form comes with its own work.
+    case 0: { // Novo
+        // A row still pending in the data-entry form is settled first.
+        auto& entry = Forms::get<formDados>();
+        if (entry.settlePending() && entry.startNew())
+            entry.showModeless();
         break;
+    }
+    case 2: { // Editar
+        // Without a current contact there is nothing to open.
+        if (Text1->text().trimmed().isEmpty())
+            break;
+        if (auto* open = Forms::loaded<formDados>(); open && !open->settlePending())
+            break;
+        auto& entry = Forms::get<formDados>();
+        if (entry.startEdit(Text1->text()))
+            entry.showModeless();
+        break;
+    }
     case 3:
         deleteCurrent();
         break;

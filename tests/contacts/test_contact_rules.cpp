@@ -192,3 +192,29 @@ TEST(ContactPhotoCodec, OnlyPictureFilesAreTaken)
     }
     EXPECT_FALSE(ContactPhoto::readPictureFile(dir.filePath(QStringLiteral("nenhum.png"))).error.isEmpty());
 }
+
+TEST(ContactSigns, SignByMonthAndLastDayWhateverTheYear)
+{
+    const QList<QPair<const char*, const char*>> cases {
+        {"20/01/1970", "Capricórnio"}, {"21/01/1970", "Aquário"}, {"19/02/1970", "Aquário"}, {"20/02/1970", "Peixes"},
+        {"21/03/1970", "Peixes"},      {"22/03/1970", "Áries"},   {"20/04/1999", "Áries"},   {"21/04/1999", "Touro"},
+        {"20/05/2001", "Touro"},       {"21/05/2001", "Gêmeos"},  {"20/06/1950", "Gêmeos"},  {"21/06/1950", "Câncer"},
+        {"21/07/1980", "Câncer"},      {"22/07/1980", "Leão"},    {"22/08/1980", "Leão"},    {"23/08/1980", "Virgem"},
+        {"22/09/1980", "Virgem"},      {"23/09/1980", "Libra"},   {"22/10/1980", "Libra"},   {"23/10/1980", "Escorpião"},
+        {"21/11/1980", "Escorpião"},   {"22/11/1980", "Sagitário"}, {"21/12/1980", "Sagitário"},
+        {"22/12/1980", "Capricórnio"}, {"29/02/2000", "Peixes"},
+        // Partial or impossible dates: no sign.
+        {"05/0_/____", ""}, {"31/02/1990", ""}, {"__/__/____", ""}, {"", ""},
+    };
+    for (const auto& [born, sign] : cases)
+        EXPECT_EQ(ContactRecord::sign(QString::fromUtf8(born)), QString::fromUtf8(sign)) << born;
+}
+
+TEST(ContactAge, TheEntryFormsCasesOnADecemberDay)
+{
+    const QDate today(2026, 12, 14);
+    EXPECT_EQ(ContactRecord::age(QStringLiteral("31/12/1980"), today), 46);
+    EXPECT_EQ(ContactRecord::age(QStringLiteral("15/01/1981"), today), 45);
+    EXPECT_EQ(ContactRecord::age(QStringLiteral("01/12/1980"), today), 46);
+    EXPECT_EQ(ContactRecord::age(QStringLiteral("15/08/2030"), today), -4);
+}
