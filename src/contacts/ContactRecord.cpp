@@ -42,6 +42,11 @@ QString sign(const QString& storedBirthDate)
     return QString::fromUtf8(born->day() <= m.lastDay ? m.early : m.late);
 }
 
+QString shownNumber(const QString& areaCode, const QString& number)
+{
+    return areaCode.isEmpty() ? number : areaCode + QLatin1Char('-') + number;
+}
+
 QString signIconFile(const QString& sign)
 {
     struct Icon { const char* sign; const char* file; };

@@ -19,6 +19,11 @@ std::optional<int> age(const QString& storedBirthDate, const QDate& today);
 // part); empty without a valid birth date.
 QString sign(const QString& storedBirthDate);
 
+// A telephone or fax number as the book shows it: the number alone without
+// an area code, else the area code, "-" and the number ("12-345"; an area
+// code alone gives "11-").
+QString shownNumber(const QString& areaCode, const QString& number);
+
 // The icon file of a sign name, compared exactly (case and accents count);
 // empty for any other text.
 QString signIconFile(const QString& sign);

@@ -1,5 +1,6 @@
 #include "contacts/formContatos.h"
 
+#include "contacts/ContactRecord.h"
 #include "contacts/formDados.h"
 
 #include "platform/controls/FormResizer.h"
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <utility>
 
 using ContactSources::SortEntry;
 using ContactSources::SortField;
@@ -104,6 +107,12 @@ void formContatos::buildControls()
 
     connect(Data1, &DataControl::reposition, this, [this] {
         boundLabelsMoved();
+        // A number changed while the record was being shown: choose again
+        // now that every field holds the new contact.
+        if (std::exchange(m_phonesChanged, false))
+            ChooseShownPhone();
+        if (std::exchange(m_faxesChanged, false))
+            ChooseShownFax();
         showPhoto();
     });
 }
@@ -132,11 +141,7 @@ void formContatos::buildRecordView()
     for (QLabel* l : {lblnick, lblprofissao})
         l->setTextFormat(Qt::PlainText);
 
-    // The places of the telephone and fax frames and of their switch.
-    Frame1 = makeControl<QFrame>(this, "Frame1", twipsRect(4470, 1320, 3420, 1320));
-    Frame3 = makeControl<QFrame>(this, "Frame3", twipsRect(4470, 1320, 3420, 1320));
-    Frame2 = makeControl<QFrame>(this, "Frame2", twipsRect(7890, 1320, 735, 1320));
-    ZOrder::asDesigned({Frame1, Frame3});
+    buildPhoneFrames();
 
     SSTab1 = makeControl<QTabWidget>(this, "SSTab1", twipsRect(2535, 2700, 6090, 3030));
     auto page = [this](const QString& caption) {
@@ -343,6 +348,7 @@ void formContatos::Form_Load()
     // be read says so once, before the window appears.
     if (!Data1->refresh() && failure.isEmpty())
         failure = Data1->lastError();
+    setShownPhone(ContactRecord::shownNumber(txtdddres->text(), txttelres->text()));
     if (!failure.isEmpty()) {
         m_loadError = failure;
         Dialogs::msgBox(kReadFailure + QStringLiteral("\r\n") + failure, Msg::Critical);
@@ -378,11 +384,6 @@ void formContatos::showBioButton()
     ctbBio->setVisible(found);
     if (found)
         ctbBio->setEnabled(!Lblnasc->text().isEmpty());
-}
-
-void formContatos::ChooseShownPhone()
-{
-    // The shown telephone number comes with the telephone frames.
 }
 
 void formContatos::Form_Unload(bool& cancel)

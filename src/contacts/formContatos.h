@@ -19,6 +19,9 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
 class QTabWidget;
 class QTimer;
 
@@ -47,9 +50,20 @@ public:
     QLabel* OLE1;
     QLabel* lblnick;
     QLabel* lblprofissao;
-    QFrame* Frame1; // telephone, fax and their switch: filled by the data-entry work
+    // Telephone frame, fax frame at the same place, and their switch.
+    QFrame* Frame1;
+    QRadioButton* Option3;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QLabel* lbltel;
+    QPushButton* cmdDial;
     QFrame* Frame3;
+    QRadioButton* optFax1;
+    QRadioButton* optFax2;
+    QLabel* lblfax;
     QFrame* Frame2;
+    QToolButton* Option4;
+    QToolButton* Option5;
     QTabWidget* SSTab1;
     QLabel* lblnome;
     QLabel* lblendereco;
@@ -82,6 +96,17 @@ public:
     QLabel* Lblnasc;
     QLabel* Label1;
     QLabel* lblHP;
+    QLineEdit* txtdddres;
+    QLineEdit* txttelres;
+    QLineEdit* txtdddcel;
+    QLineEdit* txttelcel;
+    QLineEdit* txtdddtrab;
+    QLineEdit* txttelTrab;
+    QLineEdit* txtramal;
+    QLineEdit* txtDFax1;
+    QLineEdit* txtFax1;
+    QLineEdit* txtDFax2;
+    QLineEdit* txtFax2;
     QListWidget* File1;
     QListWidget* FileListHidden;
 
@@ -154,9 +179,20 @@ public:
     // Shows the current contact's photo fitted into OLE1.
     void showPhoto();
 
-    // The telephone frames belong to the data-entry work; the activation
-    // already calls this.
+    // Telephone and fax pickers and dialing.
     void ChooseShownPhone();
+    void ChooseShownFax();
+    void Option3_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Option2_MouseMove();
+    void optFax1_Click();
+    void optFax2_Click();
+    void Option4_Click();
+    void Option5_Click();
+    void cmdDial_Click();
+    // Writes lbltel and runs its change (the dial button's state).
+    void setShownPhone(const QString& text);
 
     void ArrangeContactsLayout();
 
@@ -180,6 +216,7 @@ private:
     void buildRecordView();
     void buildBottomBar();
     void buildMenus();
+    void buildPhoneFrames();
     QLabel* tabLabel(QWidget* page, const char* name, int left, int top, int width, const QString& field);
 
     // Replaces the list's record source; on failure says why, and the list
@@ -202,5 +239,7 @@ private:
     QString m_shownBirth;
     QString m_shownMail;
     QString m_shownHome;
+    bool m_phonesChanged = false;
+    bool m_faxesChanged = false;
     QTimer* m_photoTimer = nullptr;
 };

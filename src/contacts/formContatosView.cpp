@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -162,6 +163,11 @@ void formContatos::insertPhoto()
 
 bool formContatos::eventFilter(QObject* watched, QEvent* e)
 {
+    // The work option's tooltip tells the extension; the option works on as usual.
+    if (watched == Option2 && (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter)) {
+        Option2_MouseMove();
+        return Form::eventFilter(watched, e);
+    }
     const bool click = e->type() == QEvent::MouseButtonRelease
                        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
                        && static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint());

@@ -192,6 +192,58 @@ void birthdayCake(QPainter& p)
         p.drawEllipse(QPointF(31 + i * 20, 18), 5, 8);
 }
 
+void telephone(QPainter& p)
+{
+    // A desk telephone: handset over a body with a dial.
+    QLinearGradient g(0, 40, 0, 92);
+    g.setColorAt(0, QColor(0xef, 0x53, 0x50));
+    g.setColorAt(1, QColor(0xb7, 0x1c, 0x1c));
+    p.setPen(pen(QColor(0x7f, 0x00, 0x00), 3));
+    p.setBrush(g);
+    QPainterPath body;
+    body.moveTo(18, 90);
+    body.lineTo(28, 50);
+    body.lineTo(72, 50);
+    body.lineTo(82, 90);
+    body.closeSubpath();
+    p.drawPath(body);
+    QPainterPath handset;
+    handset.moveTo(8, 40);
+    handset.cubicTo(8, 14, 92, 14, 92, 40);
+    handset.lineTo(76, 44);
+    handset.cubicTo(72, 30, 28, 30, 24, 44);
+    handset.closeSubpath();
+    p.drawPath(handset);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(50, 70), 13, 13);
+    p.setBrush(QColor(0x7f, 0x00, 0x00));
+    p.drawEllipse(QPointF(50, 70), 4, 4);
+}
+
+void fax(QPainter& p)
+{
+    // A machine with a sheet coming out of it.
+    p.setPen(pen(QColor(0x45, 0x5a, 0x64), 3));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(30, 8, 44, 40));
+    p.setPen(pen(QColor(0x90, 0xa4, 0xae), 3));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(37, 18 + i * 9), QPointF(67, 18 + i * 9));
+    QLinearGradient g(0, 40, 0, 92);
+    g.setColorAt(0, QColor(0x90, 0xa4, 0xae));
+    g.setColorAt(1, QColor(0x54, 0x6e, 0x7a));
+    p.setPen(pen(QColor(0x26, 0x32, 0x38), 3));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(10, 40, 80, 50), 8, 8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x26, 0x32, 0x38));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(QRectF(56 + c * 10, 52 + r * 10, 6, 6));
+    p.setBrush(QColor(0x66, 0xbb, 0x6a));
+    p.drawRect(QRectF(18, 54, 28, 12));
+}
+
 } // namespace
 
 std::vector<IconDrawing> contactsPictures()
@@ -206,5 +258,7 @@ std::vector<IconDrawing> contactsPictures()
         {QStringLiteral("fecharpesquisa.ico"), 32, closeSearch},
         {QStringLiteral("bioritmo.ico"), 32, biorhythm},
         {QStringLiteral("aniversario.ico"), 32, birthdayCake},
+        {QStringLiteral("telefone.ico"), 32, telephone},
+        {QStringLiteral("fax.ico"), 32, fax},
     };
 }

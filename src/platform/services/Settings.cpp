@@ -88,6 +88,7 @@ void InstallationSettings::load()
     m_password.clear();
     m_makerAddress = defaultMakerAddress();
     m_shutdownCommand = defaultShutdownCommand();
+    m_dialCommand.clear();
 
     QFile file(m_path);
     const bool exists = file.exists();
@@ -117,6 +118,7 @@ void InstallationSettings::load()
     m_password = ini.value(QStringLiteral("banco/senha")).toString();
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
+    m_dialCommand = ini.value(QStringLiteral("telefonia/discar")).toString();
     if (!m_password.isEmpty())
         return;
 
@@ -136,6 +138,7 @@ void InstallationSettings::load()
     if (!exists) {
         out.setValue(QStringLiteral("fabricante/endereco"), m_makerAddress);
         out.setValue(QStringLiteral("sistema/desligar"), m_shutdownCommand);
+        out.setValue(QStringLiteral("telefonia/discar"), m_dialCommand);
     }
     out.sync();
     if (out.status() != QSettings::NoError || !QFile::exists(m_path)) {
