@@ -13,6 +13,9 @@
 #include "platform/forms/Paths.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,6 +47,50 @@ void limitText(QPlainTextEdit* box, int limit)
         at = box->textCursor();
         at.setPosition(pos);
         box->setTextCursor(at);
+    });
+}
+
+QString digitsOf(const QString& text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits;
+}
+
+// Pasted text keeps only its digits: from the keyboard (taken here before
+// the key rule, which refuses the paste key) and from the context menu.
+class DigitsPaste : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+            if (!edit->isReadOnly())
+                edit->insert(digitsOf(QGuiApplication::clipboard()->text()));
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+void keepDigitsOfPastes(QLineEdit* edit, int limit)
+{
+    // Installed after the key rule, so it sees the key first.
+    edit->installEventFilter(new DigitsPaste(edit));
+    // The field's length is kept here, so a pasted text is cut after its digits are taken.
+    edit->setMaxLength(32767);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
+        const QString digits = digitsOf(text).left(limit);
+        if (digits != text) {
+            const int at = std::min<int>(edit->cursorPosition(), int(digits.size()));
+            edit->setText(digits);
+            edit->setCursorPosition(at);
+        }
     });
 }
 
@@ -89,8 +136,11 @@ void formDados::buildControls()
         Data1->bind(edit, QString::fromUtf8(f.field));
         if (f.keys & Enter)
             FieldKeys::enterMovesNext(edit);
-        if (f.keys & Digits)
+        if (f.keys & Digits) {
             FieldKeys::digitsOnly(edit);
+            if (!qobject_cast<MaskedField*>(edit))
+                keepDigitsOfPastes(edit, f.limit);
+        }
     };
 
     QWidget* personal = SSTab1->addPage(QStringLiteral("&Pessoais"));

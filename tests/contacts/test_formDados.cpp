@@ -7,6 +7,7 @@
 #include "platform/controls/TabDialog.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -261,6 +262,21 @@ TEST_F(EntryForm, EnterDigitsAndTabOrder)
         QTest::keyClick(c.field, Qt::Key_Return);
         EXPECT_NE(QApplication::focusWidget(), c.field);
     }
+    // Pasted text keeps only its digits.
+    QGuiApplication::clipboard()->setText(QStringLiteral("(81) 3333-4444"));
+    d.SSTab1->setCurrentIndex(1);
+    d.mskTelres->clear();
+    d.mskTelres->setFocus();
+    QTest::keyClick(d.mskTelres, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.mskTelres->text(), QStringLiteral("813333444"));
+    d.txtramal->clear();
+    d.txtramal->setFocus();
+    d.txtramal->paste();
+    EXPECT_EQ(d.txtramal->text(), QStringLiteral("8133"));
+    // Typing stops at the field's length.
+    QTest::keyClicks(d.txtramal, QStringLiteral("9"));
+    EXPECT_EQ(d.txtramal->text(), QStringLiteral("8133"));
+
     // Enter starts a new line in the two long boxes.
     d.SSTab1->setCurrentIndex(4);
     d.Text5->setFocus();
