@@ -2,8 +2,10 @@
 // photo: opening the book until the grid shows its first rows, each sort,
 // moving to the last row, the birthday filter and back. Beside each, the
 // bare sqlite3_prepare/sqlite3_step loop over the same statement, and the
-// memory while moving through every row.
+// memory while moving through every row; and saving a new contact
+// through the data-entry form beside one open of the book.
 #include "contacts/formContatos.h"
+#include "contacts/formDados.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/forms/Clock.h"
@@ -16,7 +18,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImageWriter>
+#include <QLineEdit>
 #include <QRandomGenerator>
+#include "platform/controls/MaskedField.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -259,6 +263,29 @@ void BM_BareBirthdaysAndBack(benchmark::State& state)
 }
 BENCHMARK(BM_BareBirthdaysAndBack)->Unit(benchmark::kMillisecond);
 
+// "&Salvar" on a new contact until the book shows the saved data: the
+// form's own refresh and the book's.
+void BM_SaveContact(benchmark::State& state)
+{
+    auto& book = openBook();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.Button1_Click(0);
+        auto* entry = Forms::loaded<formDados>();
+        entry->txtnome->setText(QStringLiteral("Novo contato %1").arg(++n));
+        entry->msknascimento->setText(QStringLiteral("05/08/1975"));
+        state.ResumeTiming();
+        entry->Button1_Click(0);
+        if (readFirstRows(book) != kShownRows || entry->isEditing())
+            state.SkipWithError("the contact was not saved");
+    }
+    unloadBook();
+    if (auto* entry = Forms::loaded<formDados>())
+        entry->unload();
+}
+BENCHMARK(BM_SaveContact)->Unit(benchmark::kMillisecond);
+
 struct Walk {
     double heapMB = 0, residentMB = 0, peakHeapMB = 0, seconds = 0;
 };
@@ -340,6 +367,9 @@ int main(int argc, char** argv)
                 reporter.ms(QStringLiteral("BM_BirthdaysAndBack")),
                 reporter.ms(QStringLiteral("BM_BareBirthdaysAndBack")),
                 ratio(QStringLiteral("BM_BirthdaysAndBack"), QStringLiteral("BM_BareBirthdaysAndBack")));
+    std::printf("  saving a contact   %8.2f ms  one open %8.2f ms  ratio %.2f (aim: at most 2x one open)\n",
+                reporter.ms(QStringLiteral("BM_SaveContact")), reporter.ms(QStringLiteral("BM_OpenBook")),
+                ratio(QStringLiteral("BM_SaveContact"), QStringLiteral("BM_OpenBook")));
     std::printf("Moving through every row (%.1f s): %+.2f MB allocated at the end, %+.2f MB at the most, "
                 "%+.2f MB resident\n",
                 walk.seconds, walk.heapMB, walk.peakHeapMB, walk.residentMB);
