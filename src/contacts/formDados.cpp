@@ -27,7 +27,7 @@ namespace {
 
 enum Keys { Plain = 0, Enter = 1, Digits = 2 };
 
-QLabel* fieldCaption(QWidget* page, const QString& text, int left, int top, int width = 1000)
+QLabel* fieldCaption(QWidget* page, const QString& text, int left, int top, int width = 1150)
 {
     auto* l = new QLabel(text, page);
     l->setGeometry(twipsRect(left, top + 30, width, 285));
@@ -194,16 +194,16 @@ void formDados::buildControls()
     fieldCaption(internet, QStringLiteral("HomePage"), 120, 1410);
 
     const Field fields[] = {
-        {&txtnome, "txtnome", personal, 1200, 150, 5300, "nome", 50, Enter},
-        {&nascimento, "msknascimento", personal, 1200, 570, 1300, "nascimento", 10, Enter | Digits},
+        {&txtnome, "txtnome", personal, 1300, 150, 5200, "nome", 50, Enter},
+        {&nascimento, "msknascimento", personal, 1300, 570, 1300, "nascimento", 10, Enter | Digits},
         {&Text7, "Text7", personal, 3400, 570, 600, "idade", 3, Enter | Digits},
-        {&txtprofissao, "txtprofissão", personal, 1200, 990, 5300, "profissao", 40, Enter},
-        {&txtendereco, "txtendereco", personal, 1200, 1410, 5300, "endereco", 80, Enter},
-        {&txtbairro, "txtbairro", personal, 1200, 1830, 2400, "bairro", 25, Enter},
+        {&txtprofissao, "txtprofissão", personal, 1300, 990, 5200, "profissao", 40, Enter},
+        {&txtendereco, "txtendereco", personal, 1300, 1410, 5200, "endereco", 80, Enter},
+        {&txtbairro, "txtbairro", personal, 1300, 1830, 2250, "bairro", 25, Enter},
         {&txtcidade, "txtcidade", personal, 4400, 1830, 2100, "cidade", 30, Enter},
-        {&txtuf, "txtuf", personal, 1200, 2250, 500, "uf", 2, Enter},
+        {&txtuf, "txtuf", personal, 1300, 2250, 500, "uf", 2, Enter},
         {&cep, "mskcep", personal, 2500, 2250, 1300, "cep", 9, Enter},
-        {&Text6, "Text6", personal, 1200, 2670, 2400, "país", 25, Enter},
+        {&Text6, "Text6", personal, 1300, 2670, 2400, "país", 25, Enter},
         {&txtdddres, "txtdddres", phones, 1800, 480, 1000, "telddd", 9, Enter | Digits},
         {&mskTelres, "mskTelres", phones, 2900, 480, 1450, "telresid", 9, Enter | Digits},
         {&txtdddcel, "txtdddcel", phones, 1800, 900, 1000, "celddd", 9, Enter | Digits},
@@ -215,17 +215,17 @@ void formDados::buildControls()
         {&txtFaxResid, "txtFaxResid", phones, 2900, 1740, 1450, "faxResid", 9, Enter},
         {&txtdddFax2, "txtdddFax2", phones, 1800, 2160, 1000, "faxdddTrab", 9, Enter},
         {&txtFaxtrab, "txtFaxtrab", phones, 2900, 2160, 1450, "faxTrab", 9, Enter},
-        {&txtFirma, "txtFirma", work, 1200, 150, 5300, "Firma", 50, Enter},
-        {&txtEndFirma, "txtEndFirma", work, 1200, 570, 5300, "EnderFirma", 80, Enter},
-        {&txtbairFirma, "txtbairFirma", work, 1200, 990, 2400, "BairFirma", 25, Enter},
+        {&txtFirma, "txtFirma", work, 1300, 150, 5200, "Firma", 50, Enter},
+        {&txtEndFirma, "txtEndFirma", work, 1300, 570, 5200, "EnderFirma", 80, Enter},
+        {&txtbairFirma, "txtbairFirma", work, 1300, 990, 2250, "BairFirma", 25, Enter},
         {&txtCidFirma, "txtCidFirma", work, 4400, 990, 2100, "CidFirma", 30, Enter},
-        {&txtUfFirma, "txtUfFirma", work, 1200, 1410, 500, "ufFirma", 2, Enter},
+        {&txtUfFirma, "txtUfFirma", work, 1300, 1410, 500, "ufFirma", 2, Enter},
         {&cepFirma, "mskCepFirma", work, 2500, 1410, 1300, "cepFirma", 9, Enter},
-        {&txtpaiFirma, "txtpaiFirma", work, 1200, 1830, 2400, "PaisFirma", 25, Enter},
-        {&Text1, "Text1", internet, 1200, 150, 2400, "nick", 17, Enter},
-        {&Text2, "Text2", internet, 1200, 570, 5300, "email", 50, Enter},
-        {&Text3, "Text3", internet, 1200, 990, 1400, "uin", 8, Enter | Digits},
-        {&Text4, "Text4", internet, 1200, 1410, 5300, "hp", 80, Enter},
+        {&txtpaiFirma, "txtpaiFirma", work, 1300, 1830, 2400, "PaisFirma", 25, Enter},
+        {&Text1, "Text1", internet, 1300, 150, 2400, "nick", 17, Enter},
+        {&Text2, "Text2", internet, 1300, 570, 5200, "email", 50, Enter},
+        {&Text3, "Text3", internet, 1300, 990, 1400, "uin", 8, Enter | Digits},
+        {&Text4, "Text4", internet, 1300, 1410, 5200, "hp", 80, Enter},
     };
     for (const Field& f : fields) {
         QLineEdit* edit = nullptr;
