@@ -291,7 +291,7 @@ void BM_FourReminderCounts(benchmark::State& state)
 {
     Database db = Database::open(g_bookPath, InstallationSettings::instance().password());
     const QDate today = QDate::currentDate();
-    const QString key = Reminders::todayKey(today);
+    const QString key = modShared::todayKey(today);
     using Reminders::Query;
     const Query queries[] = {Query::Birthdays, Query::PayablesToday, Query::ReceivablesToday, Query::Overdue};
     for (auto _ : state) {
@@ -313,7 +313,7 @@ void BM_FourCountsBareSqlite(benchmark::State& state)
     Database db = Database::open(g_bookPath, InstallationSettings::instance().password());
     sqlite3* handle = db.nativeHandle();
     const QDate today = QDate::currentDate();
-    const QByteArray birthday = ("%" + Reminders::todayKey(today) + "%").toUtf8();
+    const QByteArray birthday = ("%" + modShared::todayKey(today) + "%").toUtf8();
     const QByteArray iso = Fmt::dateISO(today).toUtf8();
     struct Count {
         const char* sql;
@@ -404,7 +404,7 @@ bool prepareFolder(const QString& folder, QString* why)
         return false;
     }
     using Reminders::Query;
-    const QString key = Reminders::todayKey(today);
+    const QString key = modShared::todayKey(today);
     const Query queries[] = {Query::Birthdays, Query::PayablesToday, Query::ReceivablesToday, Query::Overdue};
     for (int i = 0; i < 4; ++i) {
         g_expected[i] = Reminders::count(db, queries[i], key, today);

@@ -1,4 +1,6 @@
 #pragma once
+#include <QDate>
+#include <QString>
 
 // Flags the main program's windows pass to each other: the start-up reminders
 // travel from the launcher and the reminders window to the books, which read
@@ -13,6 +15,10 @@ inline bool AboutOpenedFromBook = false;
 inline bool NewAppointmentPending = false;
 inline bool SignFromAgendaPending = false;
 inline bool SignFromContactPending = false;
+
+// Today's day and month, two digits each, each followed by "/" ("05/03/"):
+// the pattern of every birthday query.
+QString todayKey(const QDate& today);
 
 // All back to their start values (a new start of the program, or a test).
 void resetAll();

@@ -268,7 +268,7 @@ void FormSol::Form_Load()
 
 void FormSol::BuildTodayDayMonth()
 {
-    const QString key = Reminders::todayKey(Clock::today());
+    const QString key = modShared::todayKey(Clock::today());
     Text3->setText(key.mid(3, 2));
     Text2->setText(key);
 }

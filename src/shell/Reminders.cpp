@@ -5,11 +5,6 @@
 
 namespace Reminders {
 
-QString todayKey(const QDate& today)
-{
-    return QStringLiteral("%1/%2/").arg(today.day(), 2, 10, QLatin1Char('0')).arg(today.month(), 2, 10, QLatin1Char('0'));
-}
-
 int count(Database& db, Query query, const QString& key, const QDate& today)
 {
     if (!db.isOpen())

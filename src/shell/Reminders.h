@@ -9,10 +9,8 @@ class Database;
 namespace Reminders {
 enum class Query { Birthdays, PayablesToday, ReceivablesToday, Overdue };
 
-// Today's day and month, two digits each, each followed by "/" ("05/03/").
-QString todayKey(const QDate& today);
-
-// Rows of the reminder query; 0 when there are none, -1 when it cannot run
+// Rows of the reminder query, for a key as modShared::todayKey builds it;
+// 0 when there are none, -1 when it cannot run
 // (no database, a damaged file).
 int count(Database& db, Query query, const QString& todayKey, const QDate& today);
 }

@@ -98,7 +98,7 @@ void frmLembrete::Form_Load()
 
 void frmLembrete::BuildTodayDayMonth()
 {
-    const QString key = Reminders::todayKey(Clock::today());
+    const QString key = modShared::todayKey(Clock::today());
     Text3->setText(key.mid(3, 2));
     Text2->setText(key);
 }

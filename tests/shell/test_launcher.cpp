@@ -2,6 +2,8 @@
 #include "contacts/formContatos.h"
 #include "finance/formContabil.h"
 #include "platform/controls/Controls3D.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
 #include "platform/services/Help.h"
@@ -102,8 +104,8 @@ protected:
 
 TEST_F(LauncherTest, TodayKeyHasTwoDigitsAndSlashes)
 {
-    EXPECT_EQ(Reminders::todayKey(QDate(2026, 3, 5)), QStringLiteral("05/03/"));
-    EXPECT_EQ(Reminders::todayKey(QDate(2026, 12, 14)), QStringLiteral("14/12/"));
+    EXPECT_EQ(modShared::todayKey(QDate(2026, 3, 5)), QStringLiteral("05/03/"));
+    EXPECT_EQ(modShared::todayKey(QDate(2026, 12, 14)), QStringLiteral("14/12/"));
 }
 
 TEST_F(LauncherTest, StartWithoutRemindersOpensNoWindow)
@@ -437,6 +439,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
 {
     bill(QStringLiteral("A Pagar"), today().addDays(-1));
     contact(QStringLiteral("Ana"), QDate(1980, 3, 17));
+    contact(QStringLiteral("Bia"), QDate(1980, 4, 17));
     remindOverdue(true);
     auto& lembrete = Forms::get<frmLembrete>();
     lembrete.showModeless();
@@ -458,8 +461,12 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     ticked.chkNiver->setChecked(true);
     ticked.ctbok_Click();
     ASSERT_NE(Forms::loaded<formContatos>(), nullptr);
-    activate(*Forms::loaded<formContatos>());
-    EXPECT_TRUE(Forms::loaded<formContatos>()->openedForBirthdays());
+    auto& book = *Forms::loaded<formContatos>();
+    activate(book);
+    // Only today's birthdays, with the way back to the whole list in front.
+    EXPECT_EQ(book.Data1->recordset().recordCount(), 1);
+    EXPECT_EQ(book.lblnome->text(), QStringLiteral("Ana"));
+    EXPECT_TRUE(ZOrder::isInFront(book.ctbfechar));
     EXPECT_FALSE(modShared::HasBirthdaysToday);
 
     auto& again = Forms::get<frmLembrete>();

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "ContactsPictures.h"
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
 #include "SalmosPictures.h"
@@ -782,6 +783,8 @@ std::vector<Entry> catalogue()
     e.push_back({QStringLiteral("logo.jpg"), 220, 100, 220, 100, Qt::black, logo});
     for (const CalculatorPicture& c : calculatorPictures())
         icon(c.file, c.size, c.draw);
+    for (const IconDrawing& d : contactsPictures())
+        icon(d.file, d.size, d.draw);
     return e;
 }
 

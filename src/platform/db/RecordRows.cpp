@@ -137,8 +137,11 @@ void Recordset::Impl::fetchBatch(int at)
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         QVector<QVariant> values(fields.size());
+        // Pictures stay out of the rows a grid keeps: a thousand photos
+        // would fill the memory. valueAt() reads them one at a time.
         for (int i = 0; i < fields.size(); ++i)
-            values[i] = fromColumn(s, i + 1, fields[i].type);
+            if (fields[i].type != FieldType::Blob)
+                values[i] = fromColumn(s, i + 1, fields[i].type);
         got.insert(sqlite3_column_int64(s, 0), values);
     }
     if (rc != SQLITE_DONE) {

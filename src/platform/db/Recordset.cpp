@@ -709,6 +709,10 @@ QVariant Recordset::valueAt(int row, int field)
     if (!d->keyset)
         return d->rows[size_t(row)].value(field);
     const qint64 id = d->keys[size_t(row)];
+    if (d->fields[field].type == FieldType::Blob) {
+        QVector<QVariant> values;
+        return d->fetchRow(id, values) ? values.value(field) : QVariant();
+    }
     auto it = d->cache.constFind(id);
     if (it == d->cache.cend()) {
         d->fetchBatch(row);

@@ -97,6 +97,7 @@ void InstallationSettings::load()
         m_password.clear();
         m_makerAddress = defaultMakerAddress();
         m_shutdownCommand = defaultShutdownCommand();
+        m_dialCommand.clear();
 
         bool exists = false;
         QByteArray bytes;
@@ -164,6 +165,7 @@ bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
     m_password = ini.value(QStringLiteral("banco/senha")).toString();
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
+    m_dialCommand = ini.value(QStringLiteral("telefonia/discar")).toString();
     struct stat after {};
     const bool same = *exists
         ? ::lstat(QFile::encodeName(m_path).constData(), &after) == 0 && S_ISREG(after.st_mode)
@@ -188,7 +190,8 @@ bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
     QByteArray text;
     if (!exists) {
         text = "[banco]\n" + line + "\n\n[fabricante]\nendereco=" + m_makerAddress.toUtf8()
-               + "\n\n[sistema]\ndesligar=" + m_shutdownCommand.toUtf8() + "\n";
+               + "\n\n[sistema]\ndesligar=" + m_shutdownCommand.toUtf8()
+               + "\n\n[telefonia]\ndiscar=" + m_dialCommand.toUtf8() + "\n";
     } else {
         // The user's lines stay; an empty password line gives way.
         QList<QByteArray> lines = bytes.split('\n');

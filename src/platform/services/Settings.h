@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // The installation's settings in corvane.ini in the program folder: the
-// database password, the maker's web address and the shut-down command.
+// database password, the maker's web address, the shut-down command and the
+// dial command.
 // The password is a secret: it never goes into a message or a log.
 class InstallationSettings {
 public:
@@ -29,6 +30,9 @@ public:
     QString password() const { return m_password; }
     QString makerAddress() const { return m_makerAddress; }
     QString shutdownCommand() const { return m_shutdownCommand; }
+    // The program that dials a number (the number as its last argument);
+    // empty to use the desktop's tel: handler.
+    QString dialCommand() const { return m_dialCommand; }
     QString filePath() const { return m_path; }
 
     static QString defaultMakerAddress();
@@ -47,4 +51,5 @@ private:
     QString m_password;
     QString m_makerAddress;
     QString m_shutdownCommand;
+    QString m_dialCommand;
 };

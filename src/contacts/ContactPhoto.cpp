@@ -1,0 +1,74 @@
+#include "contacts/ContactPhoto.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace ContactPhoto {
+
+namespace {
+
+// The size as shown, after the picture's own orientation mark is applied.
+QSize orientedSize(QImageReader& reader)
+{
+    QSize s = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        s.transpose();
+    return s;
+}
+
+QImage decode(QIODevice* device, const QSize& box)
+{
+    QImageReader reader(device);
+    reader.setAutoTransform(true);
+    if (!reader.canRead())
+        return {};
+    const QSize full = orientedSize(reader);
+    if (full.isValid() && box.isValid()) {
+        QSize target = fitted(full, box);
+        // The reader scales before it turns the picture.
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            target.transpose();
+        reader.setScaledSize(target);
+    }
+    return reader.read();
+}
+
+} // namespace
+
+QSize fitted(const QSize& picture, const QSize& box)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return {};
+    return picture.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+Picked readPictureFile(const QString& path)
+{
+    const QString notPicture = QStringLiteral("O arquivo escolhido não é uma imagem.");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("Não foi possível abrir o arquivo escolhido.\r\n") + file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (bytes.isEmpty())
+        return {{}, notPicture};
+    // Decoding it small checks the whole picture without the cost of its full size.
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (decode(&buffer, QSize(64, 64)).isNull())
+        return {{}, notPicture};
+    return {bytes, {}};
+}
+
+QImage decodeToFit(const QByteArray& bytes, const QSize& box)
+{
+    if (bytes.isEmpty())
+        return {};
+    QByteArray copy = bytes; // shares the data; QBuffer wants a non-const array
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(&buffer, box);
+}
+
+}

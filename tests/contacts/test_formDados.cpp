@@ -1,0 +1,334 @@
+// The data-entry form: new and edited contacts, the derived sign and age,
+// the editing and idle states, keys and the pending-row question.
+#include "ContactsFixture.h"
+
+#include "contacts/formDados.h"
+#include "platform/controls/MaskedField.h"
+#include "platform/controls/TabDialog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+namespace {
+
+bool activateWindow(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+struct States {
+    bool salvar, cancelar, novo, sair;
+    bool operator==(const States&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const States& s)
+{
+    return os << s.salvar << s.cancelar << s.novo << s.sair;
+}
+States statesOf(formDados& d)
+{
+    return {d.button1(0)->isEnabled(), d.button1(1)->isEnabled(), d.button1(2)->isEnabled(), d.button1(3)->isEnabled()};
+}
+const States Editing{true, true, false, false};
+const States Idle{false, false, true, true};
+
+QVariant stored(qint64 codigo, const QString& field)
+{
+    Database d = Database::openBook(QStringLiteral("cadastro.mdb"));
+    return d.scalar(QStringLiteral("select %1 from contatos where codigo = ?").arg(field), {codigo});
+}
+
+qint64 lastCode()
+{
+    Database d = Database::openBook(QStringLiteral("cadastro.mdb"));
+    return d.scalar(QStringLiteral("select max(codigo) from contatos")).toLongLong();
+}
+
+} // namespace
+
+class EntryForm : public ContactsFixture {
+protected:
+    formDados& novo(formContatos& book)
+    {
+        book.button1(0)->click();
+        formDados* d = Forms::loaded<formDados>();
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+};
+
+TEST_F(EntryForm, NovoTypesAContactThatTheBookThenShows)
+{
+    add(QStringLiteral("Zeca"));
+    setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.caption(), QStringLiteral("Entrada de Dados"));
+    EXPECT_EQ(statesOf(d), Editing);
+    EXPECT_TRUE(d.txtnome->text().isEmpty());
+    EXPECT_FALSE(d.msknascimento->hasInput());
+    QStringList pages;
+    for (int i = 0; i < d.SSTab1->count(); ++i)
+        pages << d.SSTab1->tabText(i);
+    EXPECT_EQ(pages, (QStringList{"&Pessoais", "&Telefones", "Tra&balho", "&Internet", "Co&mentários"}));
+
+    ASSERT_TRUE(activateWindow(d));
+    d.txtnome->setFocus();
+    QTest::keyClicks(d.txtnome, QStringLiteral("Ana Lima"));
+    QTest::keyClick(d.txtnome, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), d.msknascimento);
+    QTest::keyClicks(d.msknascimento, QStringLiteral("31121980"));
+    // Leaving the date gives the sign; the age waits for its own field or the save.
+    QTest::keyClick(d.msknascimento, Qt::Key_Tab);
+    EXPECT_EQ(d.txtsigno->text(), QStringLiteral("Capricórnio"));
+    EXPECT_EQ(d.txtDia->text(), QStringLiteral("31"));
+    EXPECT_EQ(d.txtMes->text(), QStringLiteral("12"));
+    EXPECT_EQ(QApplication::focusWidget(), d.Text7);
+    EXPECT_EQ(d.Text7->text(), QStringLiteral("46"));
+    d.Text7->clear(); // saved with the mouse: the age is computed anyway
+    d.mskTelres->setText(QStringLiteral("33334444"));
+
+    d.button1(0)->click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    const qint64 code = lastCode();
+    EXPECT_EQ(stored(code, QStringLiteral("nome")).toString(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(stored(code, QStringLiteral("nick")).toString(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(stored(code, QStringLiteral("nascimento")).toString(), QStringLiteral("31/12/1980"));
+    EXPECT_EQ(stored(code, QStringLiteral("signo")).toString(), QStringLiteral("Capricórnio"));
+    EXPECT_EQ(stored(code, QStringLiteral("idade")).toInt(), 46);
+    EXPECT_EQ(stored(code, QStringLiteral("telresid")).toString(), QStringLiteral("33334444"));
+    EXPECT_EQ(statesOf(d), Idle);
+    EXPECT_EQ(d.SSTab1->currentIndex(), 0);
+    // The book was refreshed.
+    EXPECT_EQ(names(book), (QStringList{"Zeca", "Ana Lima"}));
+
+    // Idle: the fields take no typing.
+    const QString shown = d.txtnome->text();
+    QTest::keyClicks(d.txtnome, QStringLiteral("xyz"));
+    EXPECT_EQ(d.txtnome->text(), shown);
+    EXPECT_FALSE(d.txtnome->isEnabled());
+
+    // "&Novo" empties the date and the sign and opens the fields again.
+    d.button1(2)->click();
+    EXPECT_EQ(statesOf(d), Editing);
+    EXPECT_FALSE(d.msknascimento->hasInput());
+    EXPECT_TRUE(d.txtsigno->text().isEmpty());
+    EXPECT_TRUE(d.txtnome->isEnabled());
+    d.txtnome->setText(QStringLiteral("Bia"));
+    d.Text1->setText(QStringLiteral("bibi"));
+    d.button1(0)->click();
+    EXPECT_EQ(stored(lastCode(), QStringLiteral("nick")).toString(), QStringLiteral("bibi"));
+    EXPECT_TRUE(stored(lastCode(), QStringLiteral("nascimento")).isNull());
+    EXPECT_EQ(names(book).size(), 3);
+
+    d.button1(3)->click();
+    EXPECT_EQ(Forms::loaded<formDados>(), nullptr);
+}
+
+TEST_F(EntryForm, ARefusedSaveKeepsTheRowPendingAndTheBookAsItWas)
+{
+    add(QStringLiteral("Zeca"));
+    {
+        Database db = this->db();
+        ASSERT_TRUE(db.execute(QStringLiteral("create trigger guarda before insert on contatos "
+                                              "begin select raise(abort, 'livro cheio'); end")));
+    }
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    d.txtnome->setText(QStringLiteral("Ana"));
+    d.button1(0)->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("O contato não foi salvo.\r\n")));
+    EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("livro cheio")));
+    EXPECT_EQ(statesOf(d), Editing);
+    EXPECT_EQ(d.txtnome->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(d.Data1->recordset().editMode(), EditMode::Add);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(names(book), QStringList{"Zeca"});
+}
+
+TEST_F(EntryForm, CancelOnANewRowLeavesNothingAndDoesNotRefreshTheBook)
+{
+    add(QStringLiteral("Ana"));
+    add(QStringLiteral("Bia"));
+    formContatos& book = openBook();
+    clickRow(book, 1);
+    formDados& d = novo(book);
+    d.txtnome->setText(QStringLiteral("Caio"));
+    d.button1(1)->click();
+    EXPECT_EQ(statesOf(d), Idle);
+    EXPECT_EQ(storedCount(), 2);
+    // The book still stands on the contact it showed.
+    EXPECT_EQ(book.lblnome->text(), QStringLiteral("Bia"));
+    // Closing it now changes nothing either.
+    d.unload();
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from contatos where nome = 'Caio'")).toInt(), 0);
+}
+
+TEST_F(EntryForm, EditarOpensTheCurrentContactOnlyWhenThereIsOne)
+{
+    const qint64 bia = add(QStringLiteral("Bia"), QStringLiteral("bb"), QStringLiteral("05/08/1975"));
+    add(QStringLiteral("Ana"));
+    formContatos& book = openBook();
+    book.button1(2)->click();
+    formDados* d = Forms::loaded<formDados>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->txtnome->text(), QStringLiteral("Bia"));
+    EXPECT_EQ(d->msknascimento->text(), QStringLiteral("05/08/1975"));
+    EXPECT_EQ(d->Data1->recordset().editMode(), EditMode::InProgress);
+    EXPECT_EQ(statesOf(*d), Editing);
+    d->txtprofissao->setText(QStringLiteral("Bióloga"));
+    d->button1(0)->click();
+    EXPECT_EQ(stored(bia, QStringLiteral("profissao")).toString(), QStringLiteral("Bióloga"));
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(book.lblprofissao->text(), QStringLiteral("Bióloga"));
+    d->unload();
+
+    // No current contact: nothing opens.
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    ASSERT_TRUE(book.Text1->text().isEmpty());
+    book.button1(2)->click();
+    EXPECT_EQ(Forms::loaded<formDados>(), nullptr);
+}
+
+TEST_F(EntryForm, ThePendingRowQuestionAndItsThreeAnswers)
+{
+    formContatos& book = openBook();
+    const QString question = QStringLiteral("Salvar as alterações deste contato?");
+
+    // Cancelar keeps the form and its row.
+    formDados& d = novo(book);
+    d.txtnome->setText(QStringLiteral("Ana"));
+    dialogs.answerMsgBox(Msg::Cancel);
+    d.close();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, question);
+    EXPECT_EQ(dialogs.messages()[0].style, Msg::YesNoCancel | Msg::Question);
+    ASSERT_EQ(Forms::loaded<formDados>(), &d);
+    EXPECT_EQ(d.txtnome->text(), QStringLiteral("Ana"));
+
+    // Não drops the row; the form closes.
+    dialogs.answerMsgBox(Msg::No);
+    d.close();
+    EXPECT_EQ(Forms::loaded<formDados>(), nullptr);
+    EXPECT_EQ(storedCount(), 0);
+
+    // The book's "Novo" over a pending row asks too; Sim saves it first.
+    formDados& again = novo(book);
+    again.txtnome->setText(QStringLiteral("Bia"));
+    dialogs.answerMsgBox(Msg::Yes);
+    book.button1(0)->click();
+    EXPECT_EQ(dialogs.messages().size(), 3);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(statesOf(again), Editing);
+    EXPECT_TRUE(again.txtnome->text().isEmpty());
+    EXPECT_EQ(names(book), QStringList{"Bia"});
+    // Nothing pending after a cancel: the close box asks nothing.
+    again.button1(1)->click();
+    again.close();
+    EXPECT_EQ(dialogs.messages().size(), 3);
+    EXPECT_EQ(Forms::loaded<formDados>(), nullptr);
+}
+
+TEST_F(EntryForm, EnterDigitsAndTabOrder)
+{
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    ASSERT_TRUE(activateWindow(d));
+    struct Case { QWidget* field; bool digits; };
+    const Case cases[] = {
+        {d.txtnome, false}, {d.Text7, true}, {d.txtcidade, false}, {d.mskcep, false}, {d.txtdddres, true},
+        {d.mskTelres, true}, {d.txtramal, true}, {d.txtdddfax1, false}, {d.txtFaxtrab, false},
+        {d.mskCepFirma, false}, {d.Text1, false}, {d.Text3, true}, {d.Text4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field->objectName().toStdString());
+        auto* edit = qobject_cast<QLineEdit*>(c.field);
+        d.SSTab1->setCurrentWidget(c.field->parentWidget());
+        c.field->setFocus();
+        edit->clear();
+        dialogs.clear();
+        QTest::keyClicks(c.field, QStringLiteral("1a2"));
+        EXPECT_EQ(edit->text().remove(QLatin1Char('_')), c.digits ? QStringLiteral("12") : QStringLiteral("1a2"));
+        EXPECT_EQ(dialogs.beeps(), c.digits ? 1 : 0);
+        QTest::keyClick(c.field, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), c.field);
+    }
+    // Pasted text keeps only its digits.
+    QGuiApplication::clipboard()->setText(QStringLiteral("(81) 3333-4444"));
+    d.SSTab1->setCurrentIndex(1);
+    d.mskTelres->clear();
+    d.mskTelres->setFocus();
+    QTest::keyClick(d.mskTelres, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.mskTelres->text(), QStringLiteral("813333444"));
+    d.txtramal->clear();
+    d.txtramal->setFocus();
+    d.txtramal->paste();
+    EXPECT_EQ(d.txtramal->text(), QStringLiteral("8133"));
+    // Typing stops at the field's length.
+    QTest::keyClicks(d.txtramal, QStringLiteral("9"));
+    EXPECT_EQ(d.txtramal->text(), QStringLiteral("8133"));
+
+    // Enter starts a new line in the two long boxes.
+    d.SSTab1->setCurrentIndex(4);
+    d.Text5->setFocus();
+    QTest::keyClicks(d.Text5, QStringLiteral("a"));
+    QTest::keyClick(d.Text5, Qt::Key_Return);
+    QTest::keyClicks(d.Text5, QStringLiteral("b"));
+    EXPECT_EQ(d.Text5->toPlainText(), QStringLiteral("a\nb"));
+    EXPECT_EQ(QApplication::focusWidget(), d.Text5);
+
+    // The tab order from the name to "Lembrar data".
+    const QList<QWidget*> order{d.txtnome, d.msknascimento, d.Text7, d.txtprofissao, d.txtendereco, d.txtbairro,
+                                d.txtcidade, d.txtuf, d.mskcep, d.Text6, d.txtdddres, d.mskTelres, d.txtdddcel,
+                                d.txttelcel, d.txtdddtrab, d.mskTeltrab, d.txtramal, d.txtdddfax1, d.txtFaxResid,
+                                d.txtdddFax2, d.txtFaxtrab, d.txtFirma, d.txtEndFirma, d.txtbairFirma,
+                                d.txtCidFirma, d.txtUfFirma, d.mskCepFirma, d.txtpaiFirma, d.Text1, d.Text2,
+                                d.Text3, d.Text4, d.Text5, d.Text8, d.button1(0), d.button1(1), d.button1(3),
+                                d.SSTab1->tabBar(), d.Check1, d.button1(2), d.txtsigno, d.txtDia, d.txtMes, d.Check2};
+    QStringList chain;
+    QWidget* w = d.txtnome;
+    for (int i = 0; i < 400 && chain.size() < order.size(); ++i, w = w->nextInFocusChain())
+        if (order.contains(w))
+            chain << w->objectName() + QLatin1Char('/') + w->property("Index").toString();
+    QStringList expected;
+    for (QWidget* o : order)
+        expected << o->objectName() + QLatin1Char('/') + o->property("Index").toString();
+    EXPECT_EQ(chain.join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(d.txtprofissao->objectName(), QStringLiteral("txtprofissão"));
+}
+
+TEST_F(EntryForm, APartialOrImpossibleDateEmptiesTheSignAndKeepsTheAge)
+{
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    d.msknascimento->setText(QStringLiteral("05/08/1975"));
+    d.ComputeContactSign();
+    EXPECT_EQ(d.txtsigno->text(), QStringLiteral("Leão"));
+    d.Text7_GotFocus();
+    EXPECT_EQ(d.Text7->text(), QStringLiteral("28"));
+    // Leaving the date unchanged computes the sign again.
+    d.txtsigno->setText(QStringLiteral("x"));
+    d.ComputeContactSign();
+    EXPECT_EQ(d.txtsigno->text(), QStringLiteral("Leão"));
+    for (const char* text : {"05/0_/____", "31/02/1990"}) {
+        d.msknascimento->setText(QString::fromLatin1(text));
+        d.ComputeContactSign();
+        EXPECT_TRUE(d.txtsigno->text().isEmpty()) << text;
+        d.Text7_GotFocus();
+        EXPECT_EQ(d.Text7->text(), QStringLiteral("28")) << text;
+    }
+    // A partial date is stored as typed.
+    d.txtnome->setText(QStringLiteral("Eva"));
+    d.msknascimento->setText(QStringLiteral("05/03/____"));
+    d.button1(0)->click();
+    EXPECT_EQ(stored(lastCode(), QStringLiteral("nascimento")).toString(), QStringLiteral("05/03/____"));
+}
