@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "FinancePictures.h"
 #include "Glyphs.h"
 
 #include <QLinearGradient>
@@ -778,6 +779,7 @@ std::vector<Entry> catalogue()
     icon(QStringLiteral("mao.ico"), 32, hand);
     icon(QStringLiteral("emblema.ico"), 40, emblem);
     e.push_back({QStringLiteral("logo.jpg"), 220, 100, 220, 100, Qt::black, logo});
+    addFinancePictures(icon);
     return e;
 }
 
