@@ -1,6 +1,7 @@
 #include "finance/FinanceTotals.h"
 
 #include "finance/FinanceViews.h"
+#include "platform/db/Recordset.h"
 
 #include <limits>
 
@@ -42,26 +43,64 @@ Balance balanceOf(Db::Currency first, Db::Currency second)
     return {Db::Currency::fromRaw(0), BalanceColour::White};
 }
 
+namespace {
+
+// An integer sum, or why it is none.
+Sum readSum(const QVariant& v, const QString& failure)
+{
+    Sum sum;
+    if (!v.isValid()) {
+        sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
+    } else if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
+        // A stored amount that is not a currency value: no exact sum exists.
+        sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");
+    } else {
+        sum.ok = true;
+        sum.total = Db::Currency::fromRaw(v.toLongLong());
+    }
+    return sum;
+}
+
+// Both kinds' sums in one pass over the rows where the condition holds.
+Totals twoSums(const Database& db, const QString& condition, QVariantList params, const QString& kindA,
+               const QString& kindB)
+{
+    params.prepend(kindB);
+    params.prepend(kindA);
+    const auto rs = db.openRecordset(
+        QStringLiteral("SELECT coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0), "
+                       "coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0) FROM contabilidade WHERE ")
+            + condition,
+        params);
+    const bool read = rs->isOpen() && rs->hasCurrentRecord();
+    const QString failure = rs->lastError();
+    return {readSum(read ? rs->value(0) : QVariant(), failure), readSum(read ? rs->value(1) : QVariant(), failure)};
+}
+
+QString anywhere(const QString& kind)
+{
+    return QLatin1Char('%') + kind + QLatin1Char('%');
+}
+
+} // namespace
+
 Totals financeTotals(const Database& db, const QString& kindA, const QString& kindB)
 {
-    auto anywhere = [](const QString& kind) { return QLatin1Char('%') + kind + QLatin1Char('%'); };
-    return {sumOfAmounts(db, QStringLiteral("tipo LIKE ?"), {anywhere(kindA)}),
-            sumOfAmounts(db, QStringLiteral("tipo LIKE ?"), {anywhere(kindB)})};
+    // Every row that can count, so the one pass reads no other.
+    return twoSums(db, QStringLiteral("tipo LIKE ? OR tipo LIKE ?"), {anywhere(kindA), anywhere(kindB)},
+                   anywhere(kindA), anywhere(kindB));
 }
 
 Totals overdueTotals(const Database& db, const QDate& today)
 {
-    const QString condition = QStringLiteral("data < ? AND (tipo LIKE ?)");
-    return {sumOfAmounts(db, condition, {today, QStringLiteral("%A Receber%")}),
-            sumOfAmounts(db, condition, {today, QStringLiteral("%A Pagar%")})};
+    return twoSums(db, QStringLiteral("data < ?"), {today}, anywhere(QStringLiteral("A Receber")),
+                   anywhere(QStringLiteral("A Pagar")));
 }
 
 Totals monthTotals(const Database& db, int year, int month, const QString& kindA, const QString& kindB)
 {
     const auto range = FinanceViews::monthRange(year, month);
-    const QString condition = QStringLiteral("data >= ? AND data < ? AND (tipo LIKE ?)");
-    return {sumOfAmounts(db, condition, {range.first, range.second, kindA}),
-            sumOfAmounts(db, condition, {range.first, range.second, kindB})};
+    return twoSums(db, QStringLiteral("data >= ? AND data < ?"), {range.first, range.second}, kindA, kindB);
 }
 
 }

@@ -190,12 +190,12 @@ void formContabil::buildTopBars()
 
     Picture1 = makeControl<QFrame>(ctbBar3, "Picture1", twipsRect(5412, 0, 4107, 540));
     Frame3 = makeControl<QGroupBox>(Picture1, "Frame3", twipsRect(0, 0, 4107, 510));
-    OptHist = makeControl<QRadioButton>(Frame3, "OptHist", twipsRect(90, 150, 1250, 285));
+    OptHist = makeControl<QRadioButton>(Frame3, "OptHist", twipsRect(90, 150, 1200, 285));
     OptHist->setText(QStringLiteral("Histórico"));
     OptHist->setChecked(true);
-    optMesAtual = makeControl<QRadioButton>(Frame3, "optMesAtual", twipsRect(1380, 150, 1250, 285));
+    optMesAtual = makeControl<QRadioButton>(Frame3, "optMesAtual", twipsRect(1320, 150, 1200, 285));
     optMesAtual->setText(QStringLiteral("Mês Atual"));
-    OptMesAnt = makeControl<QRadioButton>(Frame3, "OptMesAnt", twipsRect(2670, 150, 1400, 285));
+    OptMesAnt = makeControl<QRadioButton>(Frame3, "OptMesAnt", twipsRect(2550, 150, 1540, 285));
     OptMesAnt->setText(QStringLiteral("Mês Anterior"));
 
     connect(ctbMudar, &ToolButton::clicked, this, [this] { ctbMudar_Click(); });
@@ -216,29 +216,29 @@ void formContabil::buildFields()
     DBGrid1 = makeControl<DataGrid>(this, "DBGrid1", twipsRect(60, 1140, 9480, 2640));
     DBGrid1->setCaption(QStringLiteral("Receitas e Despesas"));
 
-    Label1 = labelControl(this, "Label1", twipsRect(60, 3915, 1100, 255), QStringLiteral("Data:"));
-    mskData = makeControl<MaskedField>(this, "mskData", twipsRect(1200, 3870, 1410, 315));
+    Label1 = labelControl(this, "Label1", twipsRect(60, 3915, 1260, 255), QStringLiteral("Data:"));
+    mskData = makeControl<MaskedField>(this, "mskData", twipsRect(1380, 3870, 1410, 315));
     mskData->setEditMask(QStringLiteral("##/##/####"));
     mskData->setPromptChar(QLatin1Char('_'));
     mskData->setMaxLength(10);
-    Text1 = makeControl<QLineEdit>(this, "Text1", twipsRect(1200, 3870, 1410, 315));
+    Text1 = makeControl<QLineEdit>(this, "Text1", twipsRect(1380, 3870, 1410, 315));
     Text1->setReadOnly(true);
 
-    Label8 = labelControl(this, "Label8", twipsRect(60, 4290, 1100, 255), QStringLiteral("Referente a:"));
-    txtReferencia = makeControl<QLineEdit>(this, "txtReferencia", twipsRect(1200, 4245, 3600, 315));
+    Label8 = labelControl(this, "Label8", twipsRect(60, 4290, 1260, 255), QStringLiteral("Referente a:"));
+    txtReferencia = makeControl<QLineEdit>(this, "txtReferencia", twipsRect(1380, 4245, 3420, 315));
     txtReferencia->setMaxLength(50);
-    lblAgente = labelControl(this, "lblAgente", twipsRect(60, 4665, 1100, 255), QStringLiteral("Recebido de:"));
-    txtagente = makeControl<QLineEdit>(this, "txtagente", twipsRect(1200, 4620, 3600, 315));
+    lblAgente = labelControl(this, "lblAgente", twipsRect(60, 4665, 1260, 255), QStringLiteral("Recebido de:"));
+    txtagente = makeControl<QLineEdit>(this, "txtagente", twipsRect(1380, 4620, 3420, 315));
 
-    Label9 = labelControl(this, "Label9", twipsRect(60, 5040, 1100, 255), QStringLiteral("Valor:"));
-    mskValor = makeControl<MaskedField>(this, "mskValor", twipsRect(1200, 4995, 1800, 315));
+    Label9 = labelControl(this, "Label9", twipsRect(60, 5040, 1260, 255), QStringLiteral("Valor:"));
+    mskValor = makeControl<MaskedField>(this, "mskValor", twipsRect(1380, 4995, 1800, 315));
     mskValor->setMaxLength(64);
     mskValor->setDisplayFormat(QStringLiteral("$#,##0.00;($#,##0.00)"));
-    Text2 = makeControl<QLineEdit>(this, "Text2", twipsRect(1200, 4995, 1800, 315));
+    Text2 = makeControl<QLineEdit>(this, "Text2", twipsRect(1380, 4995, 1800, 315));
     Text2->setReadOnly(true);
 
-    Label10 = labelControl(this, "Label10", twipsRect(60, 5415, 1100, 255), QStringLiteral("Observações:"));
-    txtdetalhes = makeControl<TextBox>(this, "txtdetalhes", twipsRect(1200, 5370, 3600, 1560));
+    Label10 = labelControl(this, "Label10", twipsRect(60, 5415, 1260, 255), QStringLiteral("Observações:"));
+    txtdetalhes = makeControl<TextBox>(this, "txtdetalhes", twipsRect(1380, 5370, 3420, 1560));
     txtdetalhes->setMaxLength(255);
     txtdetalhes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtdetalhes->setTabChangesFocus(false);

@@ -32,6 +32,8 @@ void formContabil::applyViewWords(View view)
     DBGrid1->setCaption(w.gridCaption);
     Label2->setText(w.totalCaptionA);
     Label4->setText(w.totalCaptionB);
+    // The first caption sizes itself to its text.
+    Label2->adjustSize();
 }
 
 void formContabil::ctbMudar_Click()

@@ -103,8 +103,11 @@ TEST_F(FinanceTotalsTest, AnOverflowingSumIsReportedAndTheLabelsStayEmpty)
     add(today(), QStringLiteral("Despesa"), big);
     add(today(), QStringLiteral("Despesa"), big);
     const Totals t = financeTotals(db(), QStringLiteral("Receita"), QStringLiteral("Despesa"));
-    EXPECT_TRUE(t.first.ok);
+    // Both kinds are read in one pass: neither total is shown.
+    EXPECT_FALSE(t.ok());
     EXPECT_FALSE(t.second.ok);
+    EXPECT_FALSE(sumOfAmounts(db(), QStringLiteral("tipo = 'Despesa'")).ok);
+    EXPECT_EQ(sumOfAmounts(db(), QStringLiteral("tipo = 'Receita'")).total.raw, 0);
     EXPECT_FALSE(t.error().isEmpty());
 
     auto& book = openBook();

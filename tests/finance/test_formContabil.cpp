@@ -1,6 +1,7 @@
 #include "FinanceFixture.h"
 
 #include "agenda/TextBox.h"
+#include "finance/LeaderLine.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
@@ -285,4 +286,34 @@ TEST_F(FinanceBook, AKindOutsideTheFourWordsClearsTheOptionsAndKeepsTheCaptions)
     clickRow(book, 0);
     EXPECT_FALSE(book.optReceita->isChecked() || book.optDespesa->isChecked());
     EXPECT_EQ(book.Label14->text(), QStringLiteral("Despesa"));
+}
+// The computed layout after a resize.
+TEST_F(FinanceBook, LayoutFollowsTheBars)
+{
+    auto& book = openBook();
+    book.resize(960, 700);
+    QCoreApplication::processEvents();
+    const int side = qRound(book.ctbBar->height() / 1.104);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(book.button1(i)->height(), side, 1) << i;
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(book.button1(i)->x(), book.button1(i - 1)->x() + book.button1(i - 1)->width()) << i;
+    EXPECT_EQ(book.Image2->width(), book.Image2->height());
+    EXPECT_EQ(book.Image2->x(), book.ctbBar->width() - book.ctbBar->height());
+    EXPECT_EQ(book.ctbBar3->geometry(), QRect(book.ctbBar2->x(), book.ctbBar->height(), book.ctbBar2->width(),
+                                              book.ctbBar2->height()));
+    EXPECT_EQ(book.ctbCalc->x(), book.ZazedTBSeparator1->x() + book.ZazedTBSeparator1->width());
+    EXPECT_EQ(book.cmdFechar->x(),
+              book.ctbBar2->width() - book.cmdFechar->width() - qRound(book.ctbBar2->height() / 7.0));
+    EXPECT_EQ(book.Picture2->x(), book.ctbMudar->x() + book.ctbMudar->width());
+    EXPECT_EQ(book.Picture2->width(), qRound(book.ctbBar3->width() / 2.25));
+    EXPECT_EQ(book.Frame5->width(), book.Picture2->width());
+    const int gap = qRound(book.ctbMudar->height() / 6.0);
+    EXPECT_EQ(book.Picture1->x(), book.Picture2->x() + book.Picture2->width() + gap);
+    EXPECT_EQ(book.Picture1->x() + book.Picture1->width(), book.ctbBar3->width() - gap);
+    // A leader line runs from the caption's middle to the value's.
+    const QRect caption = book.Label4->geometry(), value = book.Label5->geometry();
+    EXPECT_NEAR(book.Line1(1)->x(), caption.center().x(), 1);
+    EXPECT_NEAR(book.Line1(1)->x() + book.Line1(1)->width(), value.center().x(), 1);
+    EXPECT_NEAR(book.Line1(1)->geometry().center().y(), caption.center().y(), 1);
 }
