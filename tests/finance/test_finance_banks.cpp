@@ -47,6 +47,25 @@ protected:
     }
 };
 
+// The launcher as the book finds it: by name, with its credits slot and its hand picture.
+class FakeLauncher : public Form {
+    Q_OBJECT
+public:
+    FakeLauncher()
+    {
+        setObjectName(QStringLiteral("FormSol"));
+        Image2 = new QLabel(this);
+        Image2->setObjectName(QStringLiteral("Image2"));
+        QPixmap hand(16, 16);
+        hand.fill(Qt::red);
+        Image2->setPixmap(hand);
+    }
+    QLabel* Image2;
+    int creditsStarted = 0;
+public slots:
+    void startCreditsFromBook() { ++creditsStarted; }
+};
+
 } // namespace
 
 TEST_F(FinancePage, PostingABillAsksAndTurnsItIntoAnExpense)
@@ -199,8 +218,15 @@ TEST_F(FinancePage, SmallCommands)
     book.ZazedTBButton2->click();
     EXPECT_EQ(browser.opened(), QStringList{InstallationSettings::instance().makerAddress()});
 
-    // The credits picture sets the flag through the launcher when it is there;
-    // activation clears it.
+    // With the launcher there: its hand picture and its credits.
+    auto& launcher = Forms::get<FakeLauncher>();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(book.ZazedTBButton2, &leave);
+    EXPECT_EQ(book.ZazedTBButton2->cursor().shape(), Qt::ArrowCursor);
+    QApplication::sendEvent(book.ZazedTBButton2, &enter);
+    EXPECT_EQ(book.ZazedTBButton2->cursor().pixmap().toImage().pixel(4, 4), QColor(Qt::red).rgb());
+    QTest::mouseClick(book.Image2, Qt::LeftButton);
+    EXPECT_EQ(launcher.creditsStarted, 1);
     modShared::AboutOpenedFromBook = true;
     activate(book);
     EXPECT_FALSE(modShared::AboutOpenedFromBook);
@@ -227,3 +253,5 @@ TEST_F(FinancePage, SmallCommands)
     book.cmdFechar->click();
     EXPECT_EQ(Forms::loaded<formContabil>(), nullptr);
 }
+
+#include "test_finance_banks.moc"
