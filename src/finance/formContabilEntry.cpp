@@ -79,6 +79,8 @@ void formContabil::setBrowseMode()
     ZOrder::bringToFront(Text1);
     ZOrder::bringToFront(Text2);
     lock({txtBanco, txtCartao, txtReferencia, txtEspecie, txtNumero, txtRecDesp}, true);
+    // The masked editors lie behind their displays: nothing typed there unseen.
+    lock({mskData, mskValor}, true);
     txtdetalhes->setReadOnly(true);
     CboCartao->setLocked(true);
     CboBanco->setLocked(true);
@@ -97,7 +99,7 @@ void formContabil::setEditMode()
     m_editing = true;
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, ctbpesquisa, cmdConfig, Frame3, ctbMudar, ctbLancar})
         w->setEnabled(false);
-    lock({txtBanco, txtCartao, txtReferencia, txtEspecie, txtNumero, txtRecDesp}, false);
+    lock({txtBanco, txtCartao, txtReferencia, txtEspecie, txtNumero, txtRecDesp, mskData, mskValor}, false);
     txtdetalhes->setReadOnly(false);
     CboCartao->setLocked(false);
     CboBanco->setLocked(false);
@@ -239,6 +241,7 @@ void formContabil::newEntry(const QString& kind)
 
 void formContabil::PrepareNewEntry()
 {
+    lock({mskData, mskValor}, false);
     ZOrder::bringToFront(mskData);
     ZOrder::bringToFront(mskValor);
     optDinheiro->setChecked(true);
