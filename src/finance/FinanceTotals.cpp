@@ -7,25 +7,33 @@
 
 namespace FinanceTotals {
 
-Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params)
+namespace {
+
+// An integer sum, or why it is none.
+Sum readSum(const QVariant& v, const QString& failure)
 {
     Sum sum;
+    if (!v.isValid()) {
+        sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
+    } else if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
+        // A stored amount that is not a currency value: no exact sum exists.
+        sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");
+    } else {
+        sum.ok = true;
+        sum.total = Db::Currency::fromRaw(v.toLongLong());
+    }
+    return sum;
+}
+
+} // namespace
+
+Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params)
+{
     // SUM over the integer column: SQLite adds 64-bit integers exactly and
     // fails on overflow instead of going over to floating point.
     const QVariant v = db.scalar(
         QStringLiteral("SELECT coalesce(SUM(valor), 0) FROM contabilidade WHERE ") + condition, params);
-    if (!v.isValid()) {
-        sum.error = db.lastError().isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : db.lastError();
-        return sum;
-    }
-    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
-        // A stored amount that is not a currency value: no exact sum exists.
-        sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");
-        return sum;
-    }
-    sum.ok = true;
-    sum.total = Db::Currency::fromRaw(v.toLongLong());
-    return sum;
+    return readSum(v, db.lastError());
 }
 
 Balance balanceOf(Db::Currency first, Db::Currency second)
@@ -44,22 +52,6 @@ Balance balanceOf(Db::Currency first, Db::Currency second)
 }
 
 namespace {
-
-// An integer sum, or why it is none.
-Sum readSum(const QVariant& v, const QString& failure)
-{
-    Sum sum;
-    if (!v.isValid()) {
-        sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
-    } else if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
-        // A stored amount that is not a currency value: no exact sum exists.
-        sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");
-    } else {
-        sum.ok = true;
-        sum.total = Db::Currency::fromRaw(v.toLongLong());
-    }
-    return sum;
-}
 
 // Both kinds' sums in one pass over the rows where the condition holds.
 Totals twoSums(const Database& db, const QString& condition, QVariantList params, const QString& kindA,

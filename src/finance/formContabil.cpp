@@ -39,8 +39,6 @@ namespace {
 
 const QString kReceita = QStringLiteral("Receita");
 const QString kDespesa = QStringLiteral("Despesa");
-const QString kAReceber = QStringLiteral("A Receber");
-const QString kAPagar = QStringLiteral("A Pagar");
 const QString kDinheiro = QStringLiteral("Dinheiro");
 const QString kCartao = QStringLiteral("Cartão");
 const QString kCheque = QStringLiteral("Cheque");
