@@ -248,6 +248,11 @@ TEST_F(FinancePage, SmallCommands)
     ASSERT_TRUE(m.open(QIODevice::ReadOnly));
     EXPECT_EQ(m.readAll().trimmed(), QByteArray("normal"));
 
+    // Other windows and plug-ins find the controls by their names.
+    EXPECT_EQ(book.control(QStringLiteral("ctblançar")), book.ctbLancar);
+    EXPECT_EQ(book.member(QStringLiteral("data2")), book.Data2);
+    EXPECT_EQ(book.control(QStringLiteral("txtcartao")), book.txtCartao);
+
     // Help at the book's context; "Fechar" unloads.
     EXPECT_EQ(Help::contextOf(&book), 5);
     book.cmdFechar->click();

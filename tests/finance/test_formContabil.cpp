@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -270,6 +271,28 @@ TEST_F(FinanceBook, PaymentMeansActWhileEditingOnly)
     book.button1(1)->click();
     expectBrowse(book);
     EXPECT_EQ(scalar(QStringLiteral("SELECT especie || numero FROM contabilidade")).toString(), QStringLiteral("Cheque42"));
+}
+
+TEST_F(FinanceBook, NovaShowsItsMenuAndCancellingAnEditShowsTheStoredEntry)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Receita"), 10000, QStringLiteral("antes"));
+    auto& book = openBook();
+    book.button1(0)->click();
+    EXPECT_TRUE(book.mnuNovo->isVisible());
+    EXPECT_EQ(book.mnuNovo->actions().size(), 4);
+    book.mnuNovo->hide();
+    expectBrowse(book);
+
+    book.button1(2)->click();
+    expectEditing(book);
+    book.txtReferencia->setText(QStringLiteral("depois"));
+    book.mskValor->setText(QStringLiteral("99"));
+    book.button1(4)->click();
+    expectBrowse(book);
+    EXPECT_EQ(book.txtReferencia->text(), QStringLiteral("antes"));
+    EXPECT_EQ(book.Text2->text(), QStringLiteral("R$1,00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT referencia || valor FROM contabilidade")).toString(),
+              QStringLiteral("antes10000"));
 }
 
 TEST_F(FinanceBook, AKindOutsideTheFourWordsClearsTheOptionsAndKeepsTheCaptions)
