@@ -25,6 +25,7 @@ protected:
         EXPECT_TRUE(b.button1(0)->isEnabled() && !b.button1(1)->isEnabled() && b.button1(2)->isEnabled()
                     && b.button1(3)->isEnabled() && !b.button1(4)->isEnabled());
         EXPECT_TRUE(b.txtReferencia->isReadOnly() && b.txtRecDesp->isReadOnly() && b.txtEspecie->isReadOnly());
+        EXPECT_TRUE(b.mskData->isReadOnly() && b.mskValor->isReadOnly());
         EXPECT_TRUE(b.DBGrid1->isEnabled() && b.ctbMudar->isEnabled() && b.Frame3->isEnabled());
         EXPECT_TRUE(ZOrder::isInFront(b.Text1) && ZOrder::isInFront(b.Text2) && ZOrder::isInFront(b.Frame5));
     }
@@ -234,10 +235,60 @@ TEST_F(FinanceBook, DeletingTheLastAndTheOnlyEntry)
     EXPECT_EQ(dialogs.messages().size(), 1); // only the question
     EXPECT_TRUE(book.txtReferencia->text().isEmpty());
 
+    // A refused delete says why and keeps the entry.
+    add(QDate(2004, 1, 5), QStringLiteral("Receita"), 10000, QStringLiteral("preso"));
+    book.OptHist->click();
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE DELETE ON contabilidade BEGIN SELECT RAISE(ABORT, 'protegido'); END")));
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].prompt.contains(QStringLiteral("protegido")));
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 1);
+    ASSERT_TRUE(db().execute(QStringLiteral("DROP TRIGGER recusa")));
+    ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM contabilidade")));
+    book.OptHist->click();
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
     // Deleting in an empty view does nothing.
     dialogs.answerMsgBox(Msg::OK);
     book.button1(3)->click();
     EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+// Browsing an entry without payment means keeps its cheque data.
+TEST_F(FinanceBook, BrowsingAnEntryWithoutMeansKeepsItsData)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Despesa"), 10000, QStringLiteral("velho"), QString());
+    add(QDate(2004, 1, 2), QStringLiteral("Despesa"), 20000, QStringLiteral("novo"));
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE contabilidade SET numero = '77', banco = 'Caixa' "
+                                            "WHERE referencia = 'velho'")));
+    auto& book = openBook();
+    EXPECT_FALSE(book.optDinheiro->isChecked() || book.optCheque->isChecked() || book.optCartao->isChecked());
+    EXPECT_EQ(book.txtNumero->text(), QStringLiteral("77"));
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    clickRow(book, 1);
+    clickRow(book, 0);
+    EXPECT_EQ(book.txtNumero->text(), QStringLiteral("77"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT numero || banco FROM contabilidade WHERE referencia = 'velho'")).toString(),
+              QStringLiteral("77Caixa"));
+
+    // The bank list read again, with a first bank: the entry's bank box keeps its text.
+    clickRow(book, 1);
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO bancos (banco) VALUES ('Outro')")));
+    book.Data2->refresh();
+    EXPECT_TRUE(book.CboBanco->currentText().isEmpty());
+    clickRow(book, 0);
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    book.Data2->refresh();
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    clickRow(book, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM contabilidade WHERE banco = 'Caixa'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM contabilidade WHERE banco IS NULL")).toInt(), 1);
 }
 
 TEST_F(FinanceBook, PaymentMeansActWhileEditingOnly)
