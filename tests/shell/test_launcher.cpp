@@ -3,7 +3,8 @@
 #include "finance/formContabil.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/ZOrder.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
 #include "platform/services/Help.h"
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -450,7 +452,10 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     EXPECT_EQ(Forms::loaded<formContatos>(), nullptr);
     EXPECT_EQ(Forms::loaded<frmLembrete>(), nullptr);
     activate(*Forms::loaded<formContabil>());
-    EXPECT_TRUE(Forms::loaded<formContabil>()->openedForOverdue());
+    // The book shows the bills up to today in its bills view.
+    EXPECT_EQ(Forms::loaded<formContabil>()->DBGrid1->caption(), QStringLiteral("Contas a Pagar e a Receber"));
+    EXPECT_EQ(Forms::loaded<formContabil>()->optReceita->text(), QStringLiteral("A Receber"));
+    EXPECT_EQ(Forms::loaded<formContabil>()->txtRecDesp->text(), QStringLiteral("A Pagar"));
     EXPECT_FALSE(modShared::HasOverdueBills);
     EXPECT_TRUE(modShared::HasBirthdaysToday);
 

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "ContactsPictures.h"
+#include "FinancePictures.h"
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
 #include "SalmosPictures.h"
@@ -785,6 +786,7 @@ std::vector<Entry> catalogue()
         icon(c.file, c.size, c.draw);
     for (const IconDrawing& d : contactsPictures())
         icon(d.file, d.size, d.draw);
+    addFinancePictures(icon);
     return e;
 }
 

@@ -1,0 +1,98 @@
+#include "finance/FinanceTotals.h"
+
+#include "finance/FinanceViews.h"
+#include "platform/db/Recordset.h"
+
+#include <limits>
+
+namespace FinanceTotals {
+
+namespace {
+
+// An integer sum, or why it is none.
+Sum readSum(const QVariant& v, const QString& failure)
+{
+    Sum sum;
+    if (!v.isValid()) {
+        sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
+    } else if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
+        // A stored amount that is not a currency value: no exact sum exists.
+        sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");
+    } else {
+        sum.ok = true;
+        sum.total = Db::Currency::fromRaw(v.toLongLong());
+    }
+    return sum;
+}
+
+} // namespace
+
+Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params)
+{
+    // SUM over the integer column: SQLite adds 64-bit integers exactly and
+    // fails on overflow instead of going over to floating point.
+    const QVariant v = db.scalar(
+        QStringLiteral("SELECT coalesce(SUM(valor), 0) FROM contabilidade WHERE ") + condition, params);
+    return readSum(v, db.lastError());
+}
+
+Balance balanceOf(Db::Currency first, Db::Currency second)
+{
+    // Both totals are non-negative sums in practice, but a difference of two
+    // extreme values must not wrap either.
+    auto difference = [](qint64 big, qint64 small) {
+        qint64 d = 0;
+        return __builtin_sub_overflow(big, small, &d) ? std::numeric_limits<qint64>::max() : d;
+    };
+    if (second.raw < first.raw)
+        return {Db::Currency::fromRaw(difference(first.raw, second.raw)), BalanceColour::Green};
+    if (second.raw > first.raw)
+        return {Db::Currency::fromRaw(difference(second.raw, first.raw)), BalanceColour::Red};
+    return {Db::Currency::fromRaw(0), BalanceColour::White};
+}
+
+namespace {
+
+// Both kinds' sums in one pass over the rows where the condition holds.
+Totals twoSums(const Database& db, const QString& condition, QVariantList params, const QString& kindA,
+               const QString& kindB)
+{
+    params.prepend(kindB);
+    params.prepend(kindA);
+    const auto rs = db.openRecordset(
+        QStringLiteral("SELECT coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0), "
+                       "coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0) FROM contabilidade WHERE ")
+            + condition,
+        params);
+    const bool read = rs->isOpen() && rs->hasCurrentRecord();
+    const QString failure = rs->lastError();
+    return {readSum(read ? rs->value(0) : QVariant(), failure), readSum(read ? rs->value(1) : QVariant(), failure)};
+}
+
+QString anywhere(const QString& kind)
+{
+    return QLatin1Char('%') + kind + QLatin1Char('%');
+}
+
+} // namespace
+
+Totals financeTotals(const Database& db, const QString& kindA, const QString& kindB)
+{
+    // Every row that can count, so the one pass reads no other.
+    return twoSums(db, QStringLiteral("tipo LIKE ? OR tipo LIKE ?"), {anywhere(kindA), anywhere(kindB)},
+                   anywhere(kindA), anywhere(kindB));
+}
+
+Totals overdueTotals(const Database& db, const QDate& today)
+{
+    return twoSums(db, QStringLiteral("data < ?"), {today}, anywhere(QStringLiteral("A Receber")),
+                   anywhere(QStringLiteral("A Pagar")));
+}
+
+Totals monthTotals(const Database& db, int year, int month, const QString& kindA, const QString& kindB)
+{
+    const auto range = FinanceViews::monthRange(year, month);
+    return twoSums(db, QStringLiteral("data >= ? AND data < ?"), {range.first, range.second}, kindA, kindB);
+}
+
+}

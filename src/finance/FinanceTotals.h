@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/Database.h"
+#include "platform/db/Types.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// Exact sums of the finance entries' amounts and the balance between two
+// of them. Money stays the currency type's ten-thousandths end to end: the
+// database adds the integers itself and an overflowing sum is an error,
+// never a wrapped or rounded number. The window only writes what these
+// return.
+namespace FinanceTotals {
+
+// A sum of amounts, or the reason it could not be read.
+struct Sum {
+    bool ok = false;
+    Db::Currency total;
+    QString error;
+};
+
+// The sum of valor over the rows of contabilidade where the condition
+// holds (an SQL expression, values as ? parameters). An entry without an
+// amount counts as zero; no row gives zero.
+Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params = {});
+
+enum class BalanceColour { Green, Red, White };
+
+struct Balance {
+    Db::Currency amount;   // never negative: the colour tells the side
+    BalanceColour colour;
+};
+
+// The first kind's total against the second's, compared exactly.
+Balance balanceOf(Db::Currency first, Db::Currency second);
+
+struct Totals {
+    Sum first;
+    Sum second;
+    bool ok() const { return first.ok && second.ok; }
+    Balance balance() const { return balanceOf(first.total, second.total); }
+    QString error() const { return first.ok ? second.error : first.error; }
+};
+
+// Every entry of each kind, whatever its date (the kind anywhere in tipo).
+Totals financeTotals(const Database& db, const QString& kindA, const QString& kindB);
+// Bills to receive and to pay dated before today.
+Totals overdueTotals(const Database& db, const QDate& today);
+// One month of the two kinds.
+Totals monthTotals(const Database& db, int year, int month, const QString& kindA, const QString& kindB);
+
+}

@@ -1,0 +1,393 @@
+#include "FinanceFixture.h"
+
+#include "agenda/TextBox.h"
+#include "finance/LeaderLine.h"
+#include "platform/controls/MaskedField.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
+#include "platform/db/Recordset.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class FinanceBook : public FinanceFixture {
+protected:
+    void expectBrowse(formContabil& b)
+    {
+        EXPECT_FALSE(b.isEditing());
+        EXPECT_TRUE(b.button1(0)->isEnabled() && !b.button1(1)->isEnabled() && b.button1(2)->isEnabled()
+                    && b.button1(3)->isEnabled() && !b.button1(4)->isEnabled());
+        EXPECT_TRUE(b.txtReferencia->isReadOnly() && b.txtRecDesp->isReadOnly() && b.txtEspecie->isReadOnly());
+        EXPECT_TRUE(b.mskData->isReadOnly() && b.mskValor->isReadOnly());
+        EXPECT_TRUE(b.DBGrid1->isEnabled() && b.ctbMudar->isEnabled() && b.Frame3->isEnabled());
+        EXPECT_TRUE(ZOrder::isInFront(b.Text1) && ZOrder::isInFront(b.Text2) && ZOrder::isInFront(b.Frame5));
+    }
+    void expectEditing(formContabil& b)
+    {
+        EXPECT_TRUE(b.isEditing());
+        EXPECT_TRUE(!b.button1(0)->isEnabled() && b.button1(1)->isEnabled() && !b.button1(2)->isEnabled()
+                    && !b.button1(3)->isEnabled() && b.button1(4)->isEnabled());
+        EXPECT_FALSE(b.txtReferencia->isReadOnly() || b.txtRecDesp->isReadOnly() || b.txtEspecie->isReadOnly());
+        EXPECT_FALSE(b.DBGrid1->isEnabled() || b.ctbMudar->isEnabled() || b.Frame3->isEnabled());
+        EXPECT_TRUE(ZOrder::isInFront(b.mskData) && ZOrder::isInFront(b.mskValor) && ZOrder::isInFront(b.Frame2));
+    }
+    // Types into a field as the user does.
+    static void type(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+};
+
+} // namespace
+
+// The road of recording an expense, and finding it after a restart.
+TEST_F(FinanceBook, AnExpenseIsRecordedSavedAndThereAfterARestart)
+{
+    add(today().addDays(-5), QStringLiteral("Receita"), 500000);
+    auto& book = openBook();
+    expectBrowse(book);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  50,00"));
+
+    book.mnuDespesa->trigger();
+    expectEditing(book);
+    EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("Despesa"));
+    EXPECT_TRUE(book.optDespesa->isChecked());
+    EXPECT_EQ(book.mskData->text(), QStringLiteral("17/03/2004"));
+    EXPECT_TRUE(book.mskData->hasFocus());
+    EXPECT_EQ(book.txtEspecie->text(), QStringLiteral("Dinheiro"));
+    EXPECT_TRUE(book.optDinheiro->isChecked());
+    EXPECT_EQ(book.lblAgente->text(), QStringLiteral("Pago a: "));
+
+    type(book.txtReferencia, QStringLiteral("Mercado"));
+    type(book.txtagente, QStringLiteral("Feira"));
+    type(book.mskValor, QStringLiteral("120,75"));
+    EXPECT_EQ(book.Text2->text(), QStringLiteral("R$120,75"));
+    type(book.txtdetalhes, QStringLiteral("frutas"));
+    book.button1(1)->click();
+    expectBrowse(book);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  120,75"));
+    EXPECT_EQ(book.Label7->text(), QStringLiteral("R$  70,75"));
+
+    book.unload();
+    auto& again = openBook();
+    EXPECT_EQ(gridColumn(again, QStringLiteral("Referência")), (QStringList{QString(), QStringLiteral("Mercado")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade WHERE referencia = 'Mercado'")).toLongLong(), 1207500);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tipo || '|' || especie || '|' || agente || '|' || detalhes || '|' || data "
+                                    "FROM contabilidade WHERE referencia = 'Mercado'"))
+                  .toString(),
+              QStringLiteral("Despesa|Dinheiro|Feira|frutas|2004-03-17"));
+}
+
+TEST_F(FinanceBook, ABillToPayFromTheIncomeViewAndCancelling)
+{
+    add(QDate(2004, 5, 1), QStringLiteral("A Pagar"), 10000);
+    add(QDate(2003, 5, 1), QStringLiteral("A Receber"), 20000);
+    add(QDate(2004, 1, 1), QStringLiteral("Receita"), 40000);
+    auto& book = openBook();
+    book.mnuPagar->trigger();
+    // The bills without order, and a new bill to pay.
+    EXPECT_EQ(gridColumn(book, QStringLiteral("Data")), (QStringList{"01/05/2004", "01/05/2003"}));
+    EXPECT_EQ(book.optReceita->text(), QStringLiteral("A Receber"));
+    EXPECT_EQ(book.optDespesa->text(), QStringLiteral("A Pagar"));
+    EXPECT_TRUE(book.optDespesa->isChecked());
+    EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("A Pagar"));
+    EXPECT_FALSE(book.ctbLancar->isEnabled());
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  2,00"));
+    // The totals' captions stay as they were.
+    EXPECT_EQ(book.Label2->text(), QStringLiteral("Receitas"));
+
+    // The kind options write the bill kinds while editing.
+    book.optReceita->click();
+    EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("A Receber"));
+    book.optDespesa->click();
+
+    // Cancelling stores nothing and leaves the totals as they were.
+    add(QDate(2004, 2, 1), QStringLiteral("A Receber"), 990000);
+    book.button1(4)->click();
+    expectBrowse(book);
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 4);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  2,00"));
+    EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("A Pagar"));
+}
+
+TEST_F(FinanceBook, ARefusedWriteShowsWhyAndKeepsEditing)
+{
+    auto& book = openBook();
+    book.mnuReceita->trigger();
+    type(book.txtReferencia, QStringLiteral("Salario"));
+
+    // Too large for the currency type.
+    type(book.mskValor, QStringLiteral("99999999999999999"));
+    book.button1(1)->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("O lançamento não foi salvo.")));
+    expectEditing(book);
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 0);
+
+    // The database refuses it.
+    Database d = db();
+    ASSERT_TRUE(d.execute(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE INSERT ON contabilidade BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
+    book.mskValor->clear();
+    type(book.mskValor, QStringLiteral("10"));
+    book.button1(1)->click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].prompt.contains(QStringLiteral("recusado")));
+    expectEditing(book);
+    EXPECT_EQ(book.txtReferencia->text(), QStringLiteral("Salario"));
+
+    ASSERT_TRUE(d.execute(QStringLiteral("DROP TRIGGER recusa")));
+    book.button1(1)->click();
+    expectBrowse(book);
+    EXPECT_EQ(count(QStringLiteral("contabilidade"), QStringLiteral("valor = 100000 AND referencia = 'Salario'")), 1);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  10,00"));
+
+    // "Salvar" with nothing pending changes nothing and says nothing.
+    book.button1(1)->setEnabled(true);
+    book.button1(1)->click();
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 1);
+}
+
+TEST_F(FinanceBook, DateAndAmountInput)
+{
+    auto& book = openBook();
+    book.mnuDespesa->trigger();
+
+    // Digits, Backspace and the comma only.
+    book.mskValor->setFocus();
+    QTest::keyClicks(book.mskValor, QStringLiteral("12,5"));
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+    QTest::keyClicks(book.mskValor, QStringLiteral("a."));
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(dialogs.beeps(), 2);
+    QTest::keyClick(book.mskValor, Qt::Key_Backspace);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("12,"));
+
+    // Enter moves on from the date.
+    book.mskData->setFocus();
+    QTest::keyClick(book.mskData, Qt::Key_Return);
+    EXPECT_TRUE(book.txtReferencia->hasFocus());
+
+    // An impossible or half-typed date, on leaving the field and on "Salvar".
+    for (const QString& bad : {QStringLiteral("31/02/2026"), QStringLiteral("12/1")}) {
+        dialogs.clear();
+        book.mskData->setText(bad);
+        book.mskData->setFocus();
+        book.txtReferencia->setFocus();
+        ASSERT_EQ(dialogs.messages().size(), 1) << bad.toStdString();
+        EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Data Inválida"));
+        EXPECT_EQ(dialogs.messages()[0].style, 64);
+        EXPECT_EQ(dialogs.beeps(), 1);
+        EXPECT_TRUE(book.mskData->hasFocus());
+
+        book.mskData->setText(bad);
+        book.button1(1)->click();
+        EXPECT_EQ(dialogs.messages().size(), 2);
+        expectEditing(book);
+    }
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 0);
+}
+
+TEST_F(FinanceBook, DeletingTheLastAndTheOnlyEntry)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Receita"), 10000, QStringLiteral("um"));
+    add(QDate(2004, 1, 2), QStringLiteral("Receita"), 20000, QStringLiteral("dois"));
+    add(QDate(2004, 1, 3), QStringLiteral("Despesa"), 40000, QStringLiteral("três"));
+    auto& book = openBook();
+    clickRow(book, 2);
+    EXPECT_EQ(book.txtReferencia->text(), QStringLiteral("três"));
+
+    // Cancelling the question deletes nothing but recomputes.
+    add(QDate(2004, 1, 4), QStringLiteral("Receita"), 80000, QStringLiteral("quatro"));
+    dialogs.answerMsgBox(Msg::Cancel);
+    book.button1(3)->click();
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 4);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  11,00"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(dialogs.messages()[0].style, 33);
+
+    // The last row: the one before it becomes current.
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(count(QStringLiteral("contabilidade"), QStringLiteral("referencia = 'três'")), 0);
+    EXPECT_EQ(book.txtReferencia->text(), QStringLiteral("dois"));
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  ,00"));
+
+    ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM contabilidade WHERE referencia <> 'um'")));
+    book.OptHist->click();
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 0);
+    EXPECT_EQ(gridRows(book), 0);
+    EXPECT_EQ(dialogs.messages().size(), 1); // only the question
+    EXPECT_TRUE(book.txtReferencia->text().isEmpty());
+
+    // A refused delete says why and keeps the entry.
+    add(QDate(2004, 1, 5), QStringLiteral("Receita"), 10000, QStringLiteral("preso"));
+    book.OptHist->click();
+    ASSERT_TRUE(db().execute(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE DELETE ON contabilidade BEGIN SELECT RAISE(ABORT, 'protegido'); END")));
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].prompt.contains(QStringLiteral("protegido")));
+    EXPECT_EQ(count(QStringLiteral("contabilidade")), 1);
+    ASSERT_TRUE(db().execute(QStringLiteral("DROP TRIGGER recusa")));
+    ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM contabilidade")));
+    book.OptHist->click();
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    // Deleting in an empty view does nothing.
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(dialogs.messages().size(), 2);
+}
+
+// Browsing an entry without payment means keeps its cheque data.
+TEST_F(FinanceBook, BrowsingAnEntryWithoutMeansKeepsItsData)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Despesa"), 10000, QStringLiteral("velho"), QString());
+    add(QDate(2004, 1, 2), QStringLiteral("Despesa"), 20000, QStringLiteral("novo"));
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE contabilidade SET numero = '77', banco = 'Caixa' "
+                                            "WHERE referencia = 'velho'")));
+    auto& book = openBook();
+    EXPECT_FALSE(book.optDinheiro->isChecked() || book.optCheque->isChecked() || book.optCartao->isChecked());
+    EXPECT_EQ(book.txtNumero->text(), QStringLiteral("77"));
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    clickRow(book, 1);
+    clickRow(book, 0);
+    EXPECT_EQ(book.txtNumero->text(), QStringLiteral("77"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT numero || banco FROM contabilidade WHERE referencia = 'velho'")).toString(),
+              QStringLiteral("77Caixa"));
+
+    // The bank list read again, with a first bank: the entry's bank box keeps its text.
+    clickRow(book, 1);
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO bancos (banco) VALUES ('Outro')")));
+    book.Data2->refresh();
+    EXPECT_TRUE(book.CboBanco->currentText().isEmpty());
+    clickRow(book, 0);
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    book.Data2->refresh();
+    EXPECT_EQ(book.CboBanco->currentText(), QStringLiteral("Caixa"));
+    clickRow(book, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM contabilidade WHERE banco = 'Caixa'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM contabilidade WHERE banco IS NULL")).toInt(), 1);
+}
+
+TEST_F(FinanceBook, PaymentMeansActWhileEditingOnly)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Despesa"), 10000, QStringLiteral("loja"), QStringLiteral("Dinheiro"));
+    auto& book = openBook();
+    // Browsing: a click changes nothing.
+    book.optCheque->click();
+    EXPECT_EQ(book.txtEspecie->text(), QStringLiteral("Dinheiro"));
+    EXPECT_TRUE(book.optDinheiro->isChecked());
+
+    book.button1(2)->click();
+    expectEditing(book);
+    book.optCheque->click();
+    EXPECT_EQ(book.txtEspecie->text(), QStringLiteral("Cheque"));
+    EXPECT_TRUE(book.CboBanco->isEnabled());
+    EXPECT_TRUE(book.txtNumero->isEnabled());
+    EXPECT_FALSE(book.CboCartao->isEnabled());
+    type(book.txtNumero, QStringLiteral("000123"));
+
+    book.optCartao->click();
+    EXPECT_TRUE(book.txtNumero->text().isEmpty());
+    EXPECT_FALSE(book.txtNumero->isEnabled());
+    EXPECT_TRUE(book.CboCartao->isEnabled());
+
+    book.optDinheiro->click();
+    EXPECT_FALSE(book.CboBanco->isEnabled() || book.CboCartao->isEnabled() || book.txtNumero->isEnabled());
+
+    book.optCheque->click();
+    type(book.txtNumero, QStringLiteral("42"));
+    book.button1(1)->click();
+    expectBrowse(book);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT especie || numero FROM contabilidade")).toString(), QStringLiteral("Cheque42"));
+}
+
+TEST_F(FinanceBook, NovaShowsItsMenuAndCancellingAnEditShowsTheStoredEntry)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Receita"), 10000, QStringLiteral("antes"));
+    auto& book = openBook();
+    book.button1(0)->click();
+    EXPECT_TRUE(book.mnuNovo->isVisible());
+    EXPECT_EQ(book.mnuNovo->actions().size(), 4);
+    book.mnuNovo->hide();
+    expectBrowse(book);
+
+    book.button1(2)->click();
+    expectEditing(book);
+    book.txtReferencia->setText(QStringLiteral("depois"));
+    book.mskValor->setText(QStringLiteral("99"));
+    book.button1(4)->click();
+    expectBrowse(book);
+    EXPECT_EQ(book.txtReferencia->text(), QStringLiteral("antes"));
+    EXPECT_EQ(book.Text2->text(), QStringLiteral("R$1,00"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT referencia || valor FROM contabilidade")).toString(),
+              QStringLiteral("antes10000"));
+}
+
+TEST_F(FinanceBook, AKindOutsideTheFourWordsClearsTheOptionsAndKeepsTheCaptions)
+{
+    add(QDate(2004, 1, 1), QStringLiteral("Receitas"), 10000);
+    add(QDate(2004, 1, 2), QStringLiteral("Despesa"), 20000);
+    auto& book = openBook();
+    EXPECT_FALSE(book.optReceita->isChecked() || book.optDespesa->isChecked());
+    EXPECT_EQ(book.optReceita->text(), QStringLiteral("Receita"));
+    clickRow(book, 1);
+    EXPECT_TRUE(book.optDespesa->isChecked());
+    EXPECT_EQ(book.Label14->text(), QStringLiteral("Despesa"));
+    EXPECT_EQ(textColour(book.Label14), QColor(255, 0, 0));
+    clickRow(book, 0);
+    EXPECT_FALSE(book.optReceita->isChecked() || book.optDespesa->isChecked());
+    EXPECT_EQ(book.Label14->text(), QStringLiteral("Despesa"));
+}
+// The computed layout after a resize.
+TEST_F(FinanceBook, LayoutFollowsTheBars)
+{
+    auto& book = openBook();
+    book.resize(960, 700);
+    QCoreApplication::processEvents();
+    const int side = qRound(book.ctbBar->height() / 1.104);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(book.button1(i)->height(), side, 1) << i;
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(book.button1(i)->x(), book.button1(i - 1)->x() + book.button1(i - 1)->width()) << i;
+    EXPECT_EQ(book.Image2->width(), book.Image2->height());
+    EXPECT_EQ(book.Image2->x(), book.ctbBar->width() - book.ctbBar->height());
+    EXPECT_EQ(book.ctbBar3->geometry(), QRect(book.ctbBar2->x(), book.ctbBar->height(), book.ctbBar2->width(),
+                                              book.ctbBar2->height()));
+    EXPECT_EQ(book.ctbCalc->x(), book.ZazedTBSeparator1->x() + book.ZazedTBSeparator1->width());
+    EXPECT_EQ(book.cmdFechar->x(),
+              book.ctbBar2->width() - book.cmdFechar->width() - qRound(book.ctbBar2->height() / 7.0));
+    EXPECT_EQ(book.Picture2->x(), book.ctbMudar->x() + book.ctbMudar->width());
+    EXPECT_EQ(book.Picture2->width(), qRound(book.ctbBar3->width() / 2.25));
+    EXPECT_EQ(book.Frame5->width(), book.Picture2->width());
+    const int gap = qRound(book.ctbMudar->height() / 6.0);
+    EXPECT_EQ(book.Picture1->x(), book.Picture2->x() + book.Picture2->width() + gap);
+    EXPECT_EQ(book.Picture1->x() + book.Picture1->width(), book.ctbBar3->width() - gap);
+    // A leader line runs from the caption's middle to the value's.
+    const QRect caption = book.Label4->geometry(), value = book.Label5->geometry();
+    EXPECT_NEAR(book.Line1(1)->x(), caption.center().x(), 1);
+    EXPECT_NEAR(book.Line1(1)->x() + book.Line1(1)->width(), value.center().x(), 1);
+    EXPECT_NEAR(book.Line1(1)->geometry().center().y(), caption.center().y(), 1);
+}
