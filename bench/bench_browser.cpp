@@ -91,7 +91,7 @@ bool makePhotos(const QString& folder)
         for (int y = 0; y < photo.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
             for (int x = 0; x < photo.width(); ++x) {
-                const int g = int(rng.bounded(13)) - 6;
+                const int g = int(rng.bounded(19)) - 9;
                 const QRgb p = line[x];
                 line[x] = qRgb(std::clamp(qRed(p) + g, 0, 255), std::clamp(qGreen(p) + g, 0, 255),
                                std::clamp(qBlue(p) + g, 0, 255));
@@ -297,6 +297,8 @@ int main(int argc, char** argv)
     if (dialogs.shown)
         std::printf("Warning: %d message boxes were shown (last: %s)\n", dialogs.shown, qPrintable(dialogs.last));
     benchmark::Shutdown();
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Dialogs::setProvider(nullptr);
     return 0;
 }

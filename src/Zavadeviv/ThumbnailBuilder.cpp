@@ -15,17 +15,18 @@ struct Square {
     QImage picture;
 };
 
+// Never destroyed: a job still running while the program ends may reach them.
 QMutex& cacheLock()
 {
-    static QMutex m;
-    return m;
+    static auto* m = new QMutex;
+    return *m;
 }
 
 // Cost in kilobytes, so the bound fits the cache's int.
 QCache<QString, Square>& cache()
 {
-    static QCache<QString, Square> c(int(ThumbnailBuilder::CacheLimitBytes / 1024));
-    return c;
+    static auto* c = new QCache<QString, Square>(int(ThumbnailBuilder::CacheLimitBytes / 1024));
+    return *c;
 }
 
 std::atomic<int> g_decodes{0};
@@ -112,11 +113,19 @@ void ThumbnailBuilder::cancel()
     m_running = false;
 }
 
+void ThumbnailBuilder::waitForDone()
+{
+    m_pool.waitForDone();
+}
+
 void ThumbnailBuilder::take(int build, const Result& r)
 {
     if (build != m_build || !m_running)
         return;
     m_waiting.insert(r.index, r);
+    // The first square shows at once; the rest come in batches.
+    if (r.index == 0 && m_next == 0)
+        flush();
 }
 
 void ThumbnailBuilder::flush()

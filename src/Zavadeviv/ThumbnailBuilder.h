@@ -36,6 +36,8 @@ public:
     // Starts a build and gives its number.
     int start(const QString& folder, const QStringList& names, int size, const QColor& face);
     void cancel();
+    // Waits for the jobs already running (at most one decode each).
+    void waitForDone();
     bool isRunning() const { return m_running; }
     int buildNumber() const { return m_build; }
 

@@ -247,11 +247,13 @@ void frmPortfolio::buildToolbars()
     ctbRename = pictureButton(CtbBar3, "ctbRename", 1965, s->standardIcon(QStyle::SP_FileDialogDetailedView), "Renomear");
     Separador2 = makeControl<ToolSeparator>(CtbBar3, "Separador2", twipsRect(2318, 30, 37, 330));
     ctbProps = pictureButton(CtbBar3, "ctbProps", 2355, s->standardIcon(QStyle::SP_FileDialogInfoView), "Propriedades");
-    ctbTools = pictureButton(CtbBar3, "ctbTools", 2730, s->standardIcon(QStyle::SP_TitleBarMenuButton), "Configurações");
+    ctbTools = pictureButton(CtbBar3, "ctbTools", 2730, s->standardIcon(QStyle::SP_FileDialogListView), "Configurações");
     ctbRefresh = pictureButton(CtbBar3, "ctbRefresh", 3090, s->standardIcon(QStyle::SP_BrowserReload), "Recarregar");
     ctbEfeito = pictureButton(CtbBar3, "ctbEfeito", 3450, programPicture("imagens.ico"), "Filtros/Efeitos");
     for (ToolButton* b : {ctbClips, ctbTela, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbEfeito})
         b->setEnabled(false);
+    // Its place is ctbSlide's; it shows while a slide show runs.
+    ctbSlideF->hide();
     lblNome = makeControl<QLabel>(CtbBar3, "lblNome", twipsRect(7000, 60, 1640, 255));
     lblNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNick = makeControl<QLabel>(CtbBar3, "lblNick", twipsRect(-3000, 60, 1000, 255));
@@ -309,6 +311,8 @@ void frmPortfolio::Form_Load()
     mcsplitbar2->setPanes(PictHd, Picture4);
     mcsplitbar2->setSplitPercent(67);
     FillDriveTree();
+    pointDir1(FileSystem::withSlash(QDir::currentPath()));
+    selectDriveOf(QDir::currentPath());
     LoadSettings();
     ParseThumbSizes();
     Resize1->setEnabled(true);
@@ -464,6 +468,7 @@ void frmPortfolio::mcsplitbar2_Resize()
 void frmPortfolio::Form_Unload(bool&)
 {
     m_builder.cancel();
+    m_builder.waitForDone();
     Module1::UnloadAllForms();
 }
 

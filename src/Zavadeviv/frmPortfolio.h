@@ -185,6 +185,7 @@ private:
     void thumbnailsFinished(int build);
     void showFile(const QString& folder, const QString& name);
     void pointDir1(const QString& path);
+    void selectDriveOf(const QString& folder);
     int numberOf(const QLineEdit* box) const;
 
     Database MainDb;

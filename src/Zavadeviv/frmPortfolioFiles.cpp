@@ -47,6 +47,20 @@ void frmPortfolio::FillDriveTree()
     }
 }
 
+void frmPortfolio::selectDriveOf(const QString& folder)
+{
+    // The root that holds the folder: the longest one that starts its path.
+    const QString path = FileSystem::withSlash(folder);
+    int best = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = Drive1->itemData(i).toString();
+        if (path.startsWith(root) && (best < 0 || root.size() > Drive1->itemData(best).toString().size()))
+            best = i;
+    }
+    if (best >= 0)
+        Drive1->setCurrentIndex(best);
+}
+
 void frmPortfolio::pointDir1(const QString& path)
 {
     Dir1->setProperty("Path", path);
@@ -111,16 +125,7 @@ void frmPortfolio::Drive1_Change()
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable()) {
         Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
-        // Back to the drive of the folder list's folder.
-        const QString dir = Dir1->property("Path").toString();
-        int best = -1;
-        for (int i = 0; i < Drive1->count(); ++i) {
-            const QString root = Drive1->itemData(i).toString();
-            if (dir.startsWith(root) && (best < 0 || root.size() > Drive1->itemData(best).toString().size()))
-                best = i;
-        }
-        if (best >= 0)
-            Drive1->setCurrentIndex(best);
+        selectDriveOf(Dir1->property("Path").toString());
         return;
     }
     pointDir1(key);

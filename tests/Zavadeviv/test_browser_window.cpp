@@ -12,7 +12,10 @@
 #include "platform/files/FileListBox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +24,29 @@
 #include <QMovie>
 
 namespace {
+
+// A bitmap header that asks for 20000 x 20000 pixels (1.6 GB decoded) over a few bytes.
+QByteArray hugeBitmap()
+{
+    QByteArray d;
+    auto put = [&d](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            d.append(char((v >> (8 * i)) & 0xff));
+    };
+    d.append("BM");
+    put(54 + 64, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(20000, 4);
+    put(20000, 4);
+    put(1, 2);
+    put(24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    d.append(QByteArray(64, '\x7f'));
+    return d;
+}
 
 class BrowserWindowTest : public BrowserFixture {
 protected:
@@ -187,13 +213,17 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     writeBytes(QStringLiteral("fotos/quebrada.jpg"), QByteArray("isto nao e uma foto"));
     writeBytes(QStringLiteral("fotos/vazia.bmp"), QByteArray());
     writeBytes(QStringLiteral("fotos/desenho.wmf"), QByteArray::fromHex("d7cdc69a0000"));
+    writeBytes(QStringLiteral("fotos/enorme.bmp"), hugeBitmap());
     auto& w = window();
     openFolder(w, QStringLiteral("fotos"));
-    EXPECT_EQ(w.File1->listCount(), 4);
+    EXPECT_EQ(w.File1->listCount(), 5);
+    // Only the good one has a cell.
+    EXPECT_EQ(w.picSlide->count(), 1);
+    EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("boa.bmp"));
     clickFile(w, QStringLiteral("boa.bmp"));
     const QString path = w.lblPath->text();
     const QString size = w.lbltamanho->text();
-    for (const char* name : {"quebrada.jpg", "vazia.bmp", "desenho.wmf"}) {
+    for (const char* name : {"quebrada.jpg", "vazia.bmp", "desenho.wmf", "enorme.bmp"}) {
         dialogs.clear();
         clickFile(w, QString::fromLatin1(name));
         ASSERT_EQ(dialogs.messages().size(), 1) << name;
@@ -296,6 +326,47 @@ TEST_F(BrowserWindowTest, TheLayoutFollowsTheWindowAndSurvivesATinyOne)
     w.resize(800, 600);
     QCoreApplication::processEvents();
     EXPECT_GT(w.picFrame->width(), 0);
+}
+
+TEST_F(BrowserWindowTest, ADriveThatCannotBeReadSendsTheListBack)
+{
+    auto& w = window();
+    w.Drive1->addItem(QStringLiteral("/sumiu/ PENDRIVE"), file(QStringLiteral("sumiu")) + QLatin1Char('/'));
+    w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
+    w.ctbimprime->setEnabled(true);
+    w.Drive1_Change();
+    EXPECT_FALSE(w.ctbimprime->isEnabled());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"));
+    EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Zavadeviv"));
+    EXPECT_NE(w.Drive1->currentIndex(), w.Drive1->count() - 1);
+    // A readable drive points the folder list at it.
+    w.Drive1->setCurrentIndex(1);
+    w.Drive1_Change();
+    EXPECT_EQ(w.Dir1->property("Path").toString(), QStringLiteral("/"));
+}
+
+TEST_F(BrowserWindowTest, OddNamesAndLinksInARingEndNothing)
+{
+    writePicture(QStringLiteral("estranha/férias; 1 & 2 $(x).bmp"), 30, 20);
+    makeFolder(QStringLiteral("estranha/sub"));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("estranha/anel.jpg")), file(QStringLiteral("estranha/anel.jpg"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("estranha")), file(QStringLiteral("estranha/sub/volta"))));
+    auto& w = window();
+    openFolder(w, QStringLiteral("estranha"));
+    ASSERT_EQ(w.picSlide->count(), 1);
+    EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("férias; 1 & 2 $(x).bmp"));
+    w.optThumb_Click(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("férias; 1 & 2 $(x).bmp"));
+    // The link back to the folder expands like any folder, one level at a time.
+    const QString key = file(QStringLiteral("estranha/sub")) + QLatin1Char('/');
+    QTreeWidgetItem* node = w.tView->addNode(nullptr, key, QStringLiteral("sub"), 2);
+    w.tView->addNode(node, QString(), QString());
+    w.TView_Expand(node);
+    ASSERT_EQ(node->childCount(), 1);
+    w.TView_Expand(node->child(0));
+    EXPECT_EQ(node->child(0)->childCount(), 1);
 }
 
 class OtherWindow : public Form {};

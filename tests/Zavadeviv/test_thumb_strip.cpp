@@ -171,9 +171,12 @@ TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
     EXPECT_GT(ticks, elapsed / 10 / 4) << elapsed;
     ASSERT_FALSE(statuses.isEmpty());
     // "Abrindo:  n %" while it runs, nothing once all are in.
-    for (const auto& [percent, text] : statuses)
-        if (percent < 100)
-            EXPECT_TRUE(text.startsWith(QStringLiteral("Abrindo:  ")) && text.endsWith(QStringLiteral(" %"))) << text.toStdString();
+    for (const auto& [percent, text] : statuses) {
+        if (percent < 100) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Abrindo:  ")) && text.endsWith(QStringLiteral(" %")))
+                << text.toStdString();
+        }
+    }
     EXPECT_TRUE(statuses.last().second.isEmpty());
     // Many rows: the scroll bar runs over the whole sheet.
     w.resize(700, 500);
@@ -182,6 +185,24 @@ TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
     EXPECT_EQ(w.vsbSlide->maximum(), w.picSlide->height() - w.picFrame->height());
     w.vsbSlide->setValue(250);
     EXPECT_EQ(w.picSlide->y(), -250);
+}
+
+TEST_F(ThumbStripTest, TwentyThousandFilesAllGetTheirCells)
+{
+    const QString one = writePicture(QStringLiteral("uma.bmp"), 16, 12);
+    makeFolder(QStringLiteral("enorme"));
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_TRUE(QFile::link(one, file(QStringLiteral("enorme/f%1.bmp").arg(i, 5, 10, QLatin1Char('0')))));
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("enorme")));
+    EXPECT_EQ(w.lblCount->text(), QStringLiteral("Imagens: 20.000"));
+    ASSERT_TRUE(waitForStrip(w, 120000));
+    EXPECT_EQ(w.picSlide->count(), 20000);
+    EXPECT_EQ(w.picSlide->cell(19999).Tag, QStringLiteral("f19999.bmp"));
+    EXPECT_GT(w.vsbSlide->maximum(), 32767);
+    EXPECT_EQ(w.vsbSlide->maximum(), w.picSlide->height() - w.picFrame->height());
+    w.vsbSlide->setValue(w.vsbSlide->maximum());
+    w.picSlide->repaint();
 }
 
 TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
