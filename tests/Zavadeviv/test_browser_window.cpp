@@ -369,6 +369,18 @@ TEST_F(BrowserWindowTest, OddNamesAndLinksInARingEndNothing)
     EXPECT_EQ(node->child(0)->childCount(), 1);
 }
 
+TEST_F(BrowserWindowTest, TheAlbumPluginOfTheProgramFolderJoinsThePluginMenu)
+{
+    for (const char* name : {"CrPAlb", "CrPTel"})
+        ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
+    auto& w = window();
+    const QList<QAction*> entries = w.mnuAllPlugins->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Ação Alb"));
+    EXPECT_EQ(entries[1]->data().toString(), QStringLiteral("CrPAlb.clsPluginInterface"));
+    EXPECT_TRUE(entries[1]->isVisible());
+}
+
 class OtherWindow : public Form {};
 
 TEST_F(BrowserWindowTest, ClosingTheWindowUnloadsTheOthersAndCancelsTheStrip)
