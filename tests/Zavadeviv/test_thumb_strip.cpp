@@ -54,13 +54,19 @@ TEST_F(ThumbStripTest, ReadablePicturesTakeConsecutiveCellsInListOrder)
             writePicture(name, 300, 200);
     }
     writeBytes(QStringLiteral("misto/g.gif"), twoFrameGif());
+    // A cursor is an icon file of type 2.
+    QFile icon(writePicture(QStringLiteral("seta.ico"), 32, 32));
+    ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
+    QByteArray cursor = icon.readAll();
+    cursor[2] = 2;
+    writeBytes(QStringLiteral("misto/seta.cur"), cursor);
     auto& w = window();
     w.File1->setPath(file(QStringLiteral("misto")));
-    EXPECT_EQ(w.lblCount->text(), QStringLiteral("Imagens: 7"));
+    EXPECT_EQ(w.lblCount->text(), QStringLiteral("Imagens: 8"));
     ASSERT_TRUE(waitForStrip(w));
     EXPECT_EQ(tags(w), (QStringList{QStringLiteral("f0.jpg"), QStringLiteral("f2.bmp"), QStringLiteral("f4.bmp"),
-                                     QStringLiteral("g.gif")}));
-    EXPECT_EQ(w.picSlide->count(), 4);
+                                     QStringLiteral("g.gif"), QStringLiteral("seta.cur")}));
+    EXPECT_EQ(w.picSlide->count(), 5);
     EXPECT_TRUE(w.lblCount->text().isEmpty());
     EXPECT_TRUE(w.lblStatus->text().isEmpty());
     EXPECT_FALSE(w.picProgress->isVisible());
