@@ -98,9 +98,8 @@ int ThumbnailBuilder::start(const QString& folder, const QStringList& names, int
             QMetaObject::invokeMethod(this, [this, build, r] { take(build, r); }, Qt::QueuedConnection);
         });
     }
+    // Even an empty list ends through the timer, after the caller has its number.
     m_batch.start();
-    if (m_total == 0)
-        flush();
     return build;
 }
 

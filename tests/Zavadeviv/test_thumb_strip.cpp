@@ -94,6 +94,9 @@ TEST_F(ThumbStripTest, AFolderWithoutPicturesLeavesCellZeroHiddenAndNoScrolling)
     EXPECT_EQ(w.picSlide->height(), 100);
     EXPECT_FALSE(w.vsbSlide->isEnabled());
     EXPECT_EQ(w.vsbSlide->maximum(), 0);
+    // The build has ended: no count, no progress box.
+    EXPECT_TRUE(w.lblCount->text().isEmpty());
+    EXPECT_FALSE(w.picProgress->isVisible());
 }
 
 TEST_F(ThumbStripTest, AFolderChangeDuringABuildShowsNoCellOfTheOldFolder)
