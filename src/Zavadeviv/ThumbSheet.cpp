@@ -125,5 +125,6 @@ void ThumbSheet::mouseMoveEvent(QMouseEvent* e)
     const int index = cellAt(e->position().toPoint());
     if (index >= 0)
         emit pointerOverCell(index);
-    QWidget::mouseMoveEvent(e);
+    // The panels behind the sheet must not take the move as theirs.
+    e->accept();
 }

@@ -193,6 +193,9 @@ void frmPortfolio::buildCentre()
         w->installEventFilter(this);
     }
 
+    // The wheel over the strip scrolls it.
+    picSlide->installEventFilter(this);
+
     connect(tView, &TreeView::nodeExpand, this, &frmPortfolio::TView_Expand);
     connect(tView, &TreeView::nodeClick, this, [this](QTreeWidgetItem* n) {
         TView_NodeClick(n);
@@ -474,10 +477,17 @@ void frmPortfolio::Form_Unload(bool&)
 
 bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::Wheel && (watched == picSlide || watched == picFrame) && vsbSlide->isEnabled()) {
+        QCoreApplication::sendEvent(vsbSlide, e);
+        return true;
+    }
     if (e->type() == QEvent::MouseMove) {
-        if (watched == Image1 || watched == mcGif)
+        if (watched == Image1 || watched == mcGif) {
+            // Taken here, so the pane behind the picture does not see it too.
             MouseOverPicture = true;
-        else if (watched == File1 || watched == File1->viewport() || watched == tView || watched == tView->viewport()
+            return true;
+        }
+        if (watched == File1 || watched == File1->viewport() || watched == tView || watched == tView->viewport()
                  || watched == picFrame || watched == Pictclips || watched == PictImagem || watched == Picture4
                  || watched == ssScroll1->viewport() || watched == ssScroll1->content())
             MouseOverPicture = false;

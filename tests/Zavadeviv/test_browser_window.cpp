@@ -4,6 +4,7 @@
 #include "Zavadeviv/frmPortfolio.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SplitBar.h"
 #include "platform/controls/ImageList.h"
@@ -21,7 +22,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMovie>
+#include <QTimer>
 
 namespace {
 
@@ -379,6 +382,50 @@ TEST_F(BrowserWindowTest, TheAlbumPluginOfTheProgramFolderJoinsThePluginMenu)
     EXPECT_EQ(entries[1]->text(), QStringLiteral("Ação Alb"));
     EXPECT_EQ(entries[1]->data().toString(), QStringLiteral("CrPAlb.clsPluginInterface"));
     EXPECT_TRUE(entries[1]->isVisible());
+}
+
+TEST_F(BrowserWindowTest, ThePointerOverThePictureArmsTheMagnifier)
+{
+    writePicture(QStringLiteral("m/a.bmp"), 40, 30);
+    auto& w = window();
+    openFolder(w, QStringLiteral("m"));
+    auto move = [](QWidget* over, const QPoint& at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), over->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &e);
+    };
+    const std::pair<QWidget*, bool> rows[] = {
+        {w.File1->viewport(), false}, {w.picSlide, true},  {w.tView->viewport(), false}, {w.Image1, true},
+        {w.picFrame, false},          {w.mcGif, true},     {w.Picture4, false},          {w.picSlide, true},
+        {w.PictImagem, false},
+    };
+    for (const auto& [over, flag] : rows) {
+        move(over, QPoint(5, 5));
+        EXPECT_EQ(w.MouseOverPicture, flag) << over->objectName().toStdString();
+    }
+}
+
+TEST_F(BrowserWindowTest, StoredSettingsApplyAtTheNextStart)
+{
+    {
+        auto& first = window();
+        Recordset& config = first.configRs();
+        ASSERT_TRUE(config.edit());
+        config.setValue(QStringLiteral("ativezoom"), QStringLiteral("Sim"));
+        config.setValue(QStringLiteral("fundojanela"), 255 + 256 * 128);
+        config.setValue(QStringLiteral("fundotela"), 65536 * 200);
+        config.setValue(QStringLiteral("thumbs"), QStringLiteral("120 x 100 - 80 x 80"));
+        ASSERT_TRUE(config.update());
+        ASSERT_TRUE(first.unload());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    auto& w = window();
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.txtZoom->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(w.ssScroll1->content()->palette().color(QPalette::Window), QColor(255, 128, 0));
+    EXPECT_EQ(w.fullScreenColor(), QColor(0, 0, 200));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("120 "));
+    EXPECT_EQ(w.Text2->text(), QStringLiteral(" 100"));
 }
 
 class OtherWindow : public Form {};

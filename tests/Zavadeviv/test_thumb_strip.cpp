@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -194,6 +195,12 @@ TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
     EXPECT_EQ(w.vsbSlide->maximum(), w.picSlide->height() - w.picFrame->height());
     w.vsbSlide->setValue(250);
     EXPECT_EQ(w.picSlide->y(), -250);
+    // The wheel over the sheet scrolls it down.
+    QWheelEvent wheel(QPointF(10, 10), w.picSlide->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.picSlide, &wheel);
+    EXPECT_GT(w.vsbSlide->value(), 250);
+    EXPECT_EQ(w.picSlide->y(), -w.vsbSlide->value());
 }
 
 TEST_F(ThumbStripTest, TwentyThousandFilesAllGetTheirCells)
