@@ -201,6 +201,18 @@ TEST_F(BrowserWindowTest, AListClickShowsAPhotoFittedAndCentred)
     EXPECT_TRUE(w.mnuCBmp->isEnabled());
     EXPECT_FALSE(w.mnuCJpg->isEnabled());
 
+    // A larger window keeps the picture's size and centres it again.
+    const QSize fitted = w.Image1->size();
+    w.resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Image1->size(), fitted);
+    EXPECT_EQ(w.Image1->x(), (w.PictImagem->width() - fitted.width()) / 2);
+    EXPECT_EQ(w.Image1->y(), (w.PictImagem->height() - fitted.height()) / 2);
+    // A smaller one than the picture puts it at the top left.
+    w.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Image1->pos(), QPoint(0, 0));
+
     // The thumbnail button goes back to the strip and switches the file buttons off.
     w.CtbClips_Click();
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
