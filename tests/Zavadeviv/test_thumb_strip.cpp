@@ -157,29 +157,35 @@ TEST_F(ThumbStripTest, ARevisitDecodesNothingAndAChangedFileIsDrawnAgain)
 
 TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
 {
+    // Eight large photos under 200 names: each name is decoded on its own.
+    for (int k = 0; k < 8; ++k)
+        writePicture(QStringLiteral("orig/o%1.jpg").arg(k), 2400, 1800, QColor::fromHsv(k * 40, 180, 200));
+    makeFolder(QStringLiteral("muitas"));
     for (int i = 0; i < 200; ++i)
-        writePicture(QStringLiteral("muitas/m%1.jpg").arg(i, 3, 10, QLatin1Char('0')), 800, 600);
+        ASSERT_TRUE(QFile::link(file(QStringLiteral("orig/o%1.jpg").arg(i % 8)),
+                                file(QStringLiteral("muitas/m%1.jpg").arg(i, 3, 10, QLatin1Char('0')))));
     auto& w = window();
-    int ticks = 0;
+    // Ticks that came while the build was still under way: a build that held
+    // the loop would leave none.
+    int ticksDuringBuild = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (w.isBuildingThumbnails())
+            ++ticksDuringBuild;
+    });
+    timer.start(5);
     QList<std::pair<int, QString>> statuses;   // percent done, status line
     QObject::connect(&w.thumbnailBuilder(), &ThumbnailBuilder::arrived,
                      [&](int, const QList<ThumbnailBuilder::Result>&, int done, int total) {
                          statuses.append({done * 100 / total, w.lblStatus->text()});
                      });
-    QElapsedTimer clock;
-    clock.start();
     w.File1->setPath(file(QStringLiteral("muitas")));
     // The sheet stays on screen while it fills.
     EXPECT_TRUE(w.picSlide->isVisible());
     ASSERT_TRUE(waitForStrip(w, 60000));
-    const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(tags(w).size(), 200);
-    // About one tick every 10 ms; a blocked loop would give a handful.
-    EXPECT_GT(ticks, elapsed / 10 / 4) << elapsed;
-    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_GE(ticksDuringBuild, 3);
+    EXPECT_GE(statuses.size(), 2);
     // "Abrindo:  n %" while it runs, nothing once all are in.
     for (const auto& [percent, text] : statuses) {
         if (percent < 100) {
