@@ -1,6 +1,6 @@
 #include "finance/formContabil.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "finance/LeaderLine.h"
 #include "finance/Module1.h"
 #include "platform/controls/Controls3D.h"

@@ -2,7 +2,7 @@
 // kind and payment-means options and the date check.
 #include "finance/formContabil.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "finance/Module1.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/ZOrder.h"

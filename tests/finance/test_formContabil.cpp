@@ -1,6 +1,6 @@
 #include "FinanceFixture.h"
 
-#include "agenda/TextBox.h"
+#include "platform/controls/TextBox.h"
 #include "finance/LeaderLine.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/ZOrder.h"

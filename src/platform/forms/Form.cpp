@@ -24,11 +24,16 @@ bool Form::unloadWithMode(int mode)
 {
     if (m_unloading)
         return true;
-    bool cancel = false;
-    Form_QueryUnload(cancel, mode);
-    if (cancel)
+    // A handler that unloads all forms reaches its own form again: that
+    // unload is already under way, so the second one is refused.
+    if (m_runningUnload)
         return false;
-    Form_Unload(cancel);
+    bool cancel = false;
+    m_runningUnload = true;
+    Form_QueryUnload(cancel, mode);
+    if (!cancel)
+        Form_Unload(cancel);
+    m_runningUnload = false;
     if (cancel)
         return false;
     m_unloading = true;

@@ -16,6 +16,8 @@ public:
     // Runs the unload handlers; false when the form refused to go.
     bool unload();
     bool isUnloading() const { return m_unloading; }
+    // True while the unload handlers run; a second unload then is refused.
+    bool isRunningUnload() const { return m_runningUnload; }
 
     void showModeless();
     // Blocks until the form is hidden or unloaded (a test hook makes it return at once).
@@ -57,6 +59,7 @@ private:
     void runLoad() { Form_Load(); }
 
     bool m_unloading = false;
+    bool m_runningUnload = false;
     bool m_modal = false;
     int m_helpContextId = 0;
 };

@@ -41,6 +41,15 @@ bool openWebAddress(const QString& address)
     return opener.openUrl(address.trimmed());
 }
 
+bool openLocalFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    static DesktopOpener desktop;
+    Opener& opener = current() ? *current() : desktop;
+    return opener.openUrl(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
+}
+
 void setOpener(Opener* opener)
 {
     current() = opener;

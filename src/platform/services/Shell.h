@@ -2,9 +2,9 @@
 #include <QString>
 #include <QStringList>
 
-// The desktop's "open" of a web address. Only http and https addresses are
-// opened: the address comes from a setting and must not start a program
-// or open a local file.
+// The desktop's "open" of a web address or a local document. Web addresses
+// come from a setting, so only http and https ones are opened; a local
+// document goes as a file address, never through a shell string.
 namespace Shell {
 
 class Opener {
@@ -31,6 +31,10 @@ private:
 bool isWebAddress(const QString& address);
 // Opens a web address in the default browser; false for anything else.
 bool openWebAddress(const QString& address);
+
+// Opens a local document with the desktop's program for it, as a file
+// address (never through a shell string). False for an empty path.
+bool openLocalFile(const QString& path);
 
 // The opener in use; nullptr puts back the desktop's.
 void setOpener(Opener* opener);

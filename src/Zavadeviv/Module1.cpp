@@ -1,0 +1,163 @@
+#include "Zavadeviv/Module1.h"
+
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/format/TextRules.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/services/Shell.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+
+#include <cerrno>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace Module1 {
+
+FitSize fitSize(qint64 height, qint64 width, qint64 containerHeight, qint64 containerWidth)
+{
+    FitSize s{height, width};
+    auto step = [&s] {
+        s.height = Fmt::roundHalfEven(double(s.height) / 1.2);
+        s.width = Fmt::roundHalfEven(double(s.width) / 1.2);
+    };
+    // Each step strictly shrinks a side above 2; a container below that stops at 2.
+    while (containerHeight < s.height && s.height > 2)
+        step();
+    while (containerWidth < s.width && s.width > 2)
+        step();
+    return s;
+}
+
+void FitImage(ImageBox& img, const QWidget& container, const QWidget& pic)
+{
+    img.refreshNow();
+    const qint64 px = Fmt::TwipsPerPixel;
+    const FitSize s = fitSize(qint64(img.height()) * px, qint64(img.width()) * px,
+                              qint64(container.height()) * px, qint64(container.width()) * px);
+    img.setStretch(true);
+    img.resize(int(Fmt::roundHalfEven(double(s.width) / px)), int(Fmt::roundHalfEven(double(s.height) / px)));
+    img.refreshNow();
+    img.move((pic.width() - img.width()) / 2, (pic.height() - img.height()) / 2);
+}
+
+QString GetExtension(QString name, bool withDot)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    QString ext = dot < 0 ? name : name.mid(dot + 1);
+    return withDot ? QLatin1Char('.') + ext : ext;
+}
+
+void WaitSeconds(float seconds)
+{
+    if (!(seconds > 0))
+        return;
+    // A monotonic clock: a wait across midnight ends after the same seconds.
+    QDeadlineTimer deadline(qint64(std::ceil(double(seconds) * 1000.0)));
+    while (!deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+QString FormatFileSize(qint64 bytes)
+{
+    // The sign's place is a blank for positive numbers.
+    if (bytes <= 1024)
+        return (bytes < 0 ? QString::number(bytes) : QLatin1Char(' ') + QString::number(bytes)) + QStringLiteral(" Bytes");
+    double x = double(bytes) / 1024.0;
+    QString unit = QStringLiteral(" Kb");
+    if (x > 1024.0) {
+        x /= 1024.0;
+        unit = QStringLiteral(" Mb");
+    }
+    // Up to fifteen significant digits, never an exponent, "." always.
+    QString text = QString::number(x, 'f', std::max(0, 14 - int(std::floor(std::log10(x)))));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    text.prepend(QLatin1Char(' '));
+    const qsizetype dot = text.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        text = text.left(dot + 3);
+    return text + unit;
+}
+
+namespace {
+
+struct FileError {
+    int number;
+    const char* description;
+};
+
+// The numbers the file routines have always reported, with our own words.
+FileError describe(int err)
+{
+    switch (err) {
+    case EACCES:
+    case EPERM: return {70, "Permissão negada"};
+    case ELOOP: return {75, "Erro de acesso ao caminho/arquivo (ligações em ciclo)"};
+    case ENAMETOOLONG: return {52, "Nome ou número de arquivo inválido"};
+    case EIO: return {57, "Erro de entrada e saída do dispositivo"};
+    default: return {75, "Erro de acesso ao caminho/arquivo"};
+    }
+}
+
+}
+
+bool FileExists(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return true;
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR || err == ENODEV || err == ENXIO || err == ENOMEDIUM)
+        return false;
+    // The program goes on: the caller gets false, as for a missing file.
+    const FileError e = describe(err);
+    Dialogs::msgBox(QStringLiteral("Error Number: %1\n\r %2").arg(e.number).arg(QString::fromUtf8(e.description)),
+                    Msg::OKOnly, QStringLiteral("Error"));
+    return false;
+}
+
+void OpenDocument(const QString& path, QWidget* owner)
+{
+    Q_UNUSED(owner)
+    if (path.isEmpty())
+        return;
+    Shell::openLocalFile(path);
+}
+
+void UnloadAllForms()
+{
+    auto& registry = FormRegistry::instance();
+    int i = int(registry.forms().size());
+    while (i >= 1) {
+        // An unload that takes other forms with it must not leave i past the end.
+        i = std::min(i, int(registry.forms().size()));
+        if (i < 1)
+            break;
+        registry.forms().at(i - 1)->unload();
+        if (int(registry.forms().size()) == i)
+            break;
+        --i;
+    }
+}
+
+void CommitPicture(PictureBox& pic)
+{
+    // Kept in memory: no file is left behind.
+    pic.setPicture(pic.image());
+    pic.cls();
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class ImageBox;
+class PictureBox;
+class QWidget;
+
+// The picture and file routines of the image browser, shared with the
+// effects window, the album and the diary.
+namespace Module1 {
+
+// Where FitImage leaves a picture, in twips.
+struct FitSize {
+    qint64 height = 0;
+    qint64 width = 0;
+};
+
+// Shrinks height and width together by steps of 1.2 (nearest whole number
+// after each step, halves to even) until the height fits, then until the
+// width fits. Computed in 64 bits, so large photos fit as small ones do.
+FitSize fitSize(qint64 height, qint64 width, qint64 containerHeight, qint64 containerWidth);
+
+// Fits the image control into the container (stretching it) and centres it in pic.
+void FitImage(ImageBox& img, const QWidget& container, const QWidget& pic);
+
+// What follows the first "." of the name (all of it without a "."), with a
+// "." in front when withDot is true.
+QString GetExtension(QString name, bool withDot);
+
+// Lets events run until the seconds have passed; returns at once for 0 or less.
+void WaitSeconds(float seconds);
+
+// " 512 Bytes", " 1.5 Kb", " 3 Mb": a leading blank, "." as decimal point
+// whatever the language, at most two decimals (cut, not rounded).
+QString FormatFileSize(qint64 bytes);
+
+// True when the file's date can be read; false when it, its folder or its
+// device is missing. Any other failure is shown in an "Error" box and gives false.
+bool FileExists(const QString& path);
+
+// Opens a document with the desktop's program for it; nothing for "".
+void OpenDocument(const QString& path, QWidget* owner = nullptr);
+
+// Unloads the loaded forms, last loaded first; stops at a form that stays
+// (one that refused, or the one whose own unload called this).
+void UnloadAllForms();
+
+// What the picture box shows, picture and drawing, becomes its picture.
+void CommitPicture(PictureBox& pic);
+
+}

@@ -1,0 +1,165 @@
+#include "Zavadeviv/ThumbnailBuilder.h"
+
+#include "Zavadeviv/PictureFile.h"
+
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+struct Square {
+    QImage picture;
+};
+
+// Never destroyed: a job still running while the program ends may reach them.
+QMutex& cacheLock()
+{
+    static auto* m = new QMutex;
+    return *m;
+}
+
+// Cost in kilobytes, so the bound fits the cache's int.
+QCache<QString, Square>& cache()
+{
+    static auto* c = new QCache<QString, Square>(int(ThumbnailBuilder::CacheLimitBytes / 1024));
+    return *c;
+}
+
+std::atomic<int> g_decodes{0};
+
+QString cacheKey(const QFileInfo& info, int size)
+{
+    return info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
+           + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n') + QString::number(size);
+}
+
+QImage makeSquare(const QString& path, int size, const QColor& face)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    const QString key = cacheKey(info, size) + QLatin1Char('\n') + face.name();
+    {
+        QMutexLocker lock(&cacheLock());
+        if (const Square* s = cache().object(key))
+            return s->picture;
+    }
+    ++g_decodes;
+    QImage picture = PictureFile::thumbnail(path, size, face);
+    if (!picture.isNull()) {
+        QMutexLocker lock(&cacheLock());
+        cache().insert(key, new Square{picture}, int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
+    }
+    return picture;
+}
+
+}
+
+ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
+    : QObject(parent)
+    , m_current(std::make_shared<std::atomic<int>>(0))
+{
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    m_batch.setInterval(50);
+    connect(&m_batch, &QTimer::timeout, this, &ThumbnailBuilder::flush);
+}
+
+ThumbnailBuilder::~ThumbnailBuilder()
+{
+    cancel();
+    m_pool.waitForDone();
+}
+
+int ThumbnailBuilder::start(const QString& folder, const QStringList& names, int size, const QColor& face)
+{
+    cancel();
+    m_build = ++*m_current;
+    m_running = true;
+    m_total = int(names.size());
+    m_next = 0;
+    m_waiting.clear();
+    const int build = m_build;
+    auto current = m_current;
+    for (int i = 0; i < m_total; ++i) {
+        const QString name = names.at(i);
+        const QString path = folder + name;
+        m_pool.start([this, current, build, i, name, path, size, face] {
+            // A job of an ended build returns at once.
+            if (current->load() != build)
+                return;
+            Result r{i, name, makeSquare(path, size, face)};
+            if (current->load() != build)
+                return;
+            // The builder outlives its jobs: its end waits for them.
+            QMetaObject::invokeMethod(this, [this, build, r] { take(build, r); }, Qt::QueuedConnection);
+        });
+    }
+    // Even an empty list ends through the timer, after the caller has its number.
+    m_batch.start();
+    return build;
+}
+
+void ThumbnailBuilder::cancel()
+{
+    ++*m_current;
+    m_pool.clear();
+    m_batch.stop();
+    m_waiting.clear();
+    m_running = false;
+}
+
+void ThumbnailBuilder::waitForDone()
+{
+    m_pool.waitForDone();
+}
+
+void ThumbnailBuilder::take(int build, const Result& r)
+{
+    if (build != m_build || !m_running)
+        return;
+    m_waiting.insert(r.index, r);
+    // The first square shows at once; the rest come in batches.
+    if (r.index == 0 && m_next == 0)
+        flush();
+}
+
+void ThumbnailBuilder::flush()
+{
+    if (!m_running)
+        return;
+    QList<Result> ready;
+    while (!m_waiting.isEmpty() && m_waiting.firstKey() == m_next) {
+        ready.append(m_waiting.take(m_next));
+        ++m_next;
+    }
+    const int build = m_build;
+    if (!ready.isEmpty() || m_total == 0)
+        emit arrived(build, ready, m_next, m_total);
+    // A handler may have started another build.
+    if (build == m_build && m_running && m_next >= m_total) {
+        m_running = false;
+        m_batch.stop();
+        emit finished(build);
+    }
+}
+
+int ThumbnailBuilder::decodeCount()
+{
+    return g_decodes.load();
+}
+
+void ThumbnailBuilder::clearCache()
+{
+    QMutexLocker lock(&cacheLock());
+    cache().clear();
+}
+
+qint64 ThumbnailBuilder::cacheBytes()
+{
+    QMutexLocker lock(&cacheLock());
+    return qint64(cache().totalCost()) * 1024;
+}

@@ -1,0 +1,236 @@
+// The folder tree, the file list and the display of one chosen picture.
+#include "Zavadeviv/frmPortfolio.h"
+
+#include "Zavadeviv/Module1.h"
+#include "Zavadeviv/PictureFile.h"
+#include "platform/controls/GifViewer.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/files/FileListBox.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zavadeviv");
+
+QString fullPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+void deviceUnavailable()
+{
+    Dialogs::msgBox(QStringLiteral("Dispositivo não disponível!"), Msg::Critical, QStringLiteral("Agenda Corvane 0.09"));
+}
+
+}
+
+void frmPortfolio::FillDriveTree()
+{
+    tView->clearNodes();
+    Drive1->clear();
+    for (const FileSystem::Root& root : FileSystem::roots()) {
+        Drive1->addItem(root.text, root.key);
+        QTreeWidgetItem* node = tView->addNode(nullptr, root.key, root.text, root.image);
+        if (node)
+            tView->addNode(node, QString(), QString());
+    }
+}
+
+void frmPortfolio::selectDriveOf(const QString& folder)
+{
+    // The root that holds the folder: the longest one that starts its path.
+    const QString path = FileSystem::withSlash(folder);
+    int best = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = Drive1->itemData(i).toString();
+        if (path.startsWith(root) && (best < 0 || root.size() > Drive1->itemData(best).toString().size()))
+            best = i;
+    }
+    if (best >= 0)
+        Drive1->setCurrentIndex(best);
+}
+
+void frmPortfolio::pointDir1(const QString& path)
+{
+    Dir1->setProperty("Path", path);
+    Dir1->clear();
+    Dir1->addItems(FileSystem::subFolders(path));
+}
+
+void frmPortfolio::TView_Expand(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    BusyPointer hourglass;
+    QTreeWidgetItem* first = node->childCount() > 0 ? node->child(0) : nullptr;
+    if (!first || !first->text(0).isEmpty())
+        return;
+    tView->removeNode(first);
+    const QString parent = TreeView::key(node);
+    FileSystem::Error error = FileSystem::Error::None;
+    const QStringList names = FileSystem::subFolders(parent, &error);
+    if (error == FileSystem::Error::DeviceUnavailable) {
+        deviceUnavailable();
+        return;
+    }
+    Dir1->setProperty("Path", parent);
+    Dir1->clear();
+    Dir1->addItems(names);
+    for (const QString& name : names) {
+        const QString key = parent + name + QLatin1Char('/');
+        QTreeWidgetItem* child = tView->addNode(node, key, name, FileSystem::Folder);
+        // A folder seen again through a link keeps its first node.
+        if (!child)
+            continue;
+        if (FileSystem::hasSubFolders(key)) {
+            tView->addNode(child, QString(), QString());
+            tView->setExpandedImage(child, FileSystem::OpenFolder);
+        }
+    }
+}
+
+void frmPortfolio::TView_NodeClick(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    const QString key = TreeView::key(node);
+    if (key.isEmpty())
+        return;
+    FileSystem::Error error = FileSystem::Error::None;
+    if (!File1->setPath(QDir::cleanPath(key), &error) && error == FileSystem::Error::DeviceUnavailable)
+        deviceUnavailable();
+}
+
+void frmPortfolio::tView_Click()
+{
+    lbltamanho->clear();
+    lblNome->clear();
+}
+
+void frmPortfolio::Drive1_Change()
+{
+    ctbimprime->setEnabled(false);
+    const QString key = Drive1->currentData().toString();
+    const QFileInfo info(key);
+    if (!info.isDir() || !info.isReadable()) {
+        Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
+        selectDriveOf(Dir1->property("Path").toString());
+        return;
+    }
+    pointDir1(key);
+}
+
+void frmPortfolio::File1_PathChange()
+{
+    ZOrder::bringToFront(Pictclips);
+    RefreshThumbnails();
+    DisableFileButtons();
+}
+
+void frmPortfolio::File1_Click()
+{
+    const QString name = File1->fileName();
+    if (name.isEmpty())
+        return;
+    showFile(File1->path(), name);
+}
+
+void frmPortfolio::showFile(const QString& folder, const QString& name)
+{
+    const QString full = fullPath(folder, name);
+    if (!folder.endsWith(QLatin1Char('/')))
+        ctbmail->setEnabled(true);
+    BusyPointer hourglass;
+    ZOrder::bringToFront(PictImagem);
+    const QString size = QLatin1Char(' ') + QString::number(QFileInfo(full).size()) + QStringLiteral(" bytes");
+    if (full.toLower().contains(QStringLiteral(".gif"))) {
+        Image1->hide();
+        Image1->setStretch(false);
+        ZOrder::bringToFront(mcGif);
+        mcGif->show();
+        lblPath->setText(full);
+        lbltamanho->setText(size);
+        const QImage picture = PictureFile::load(full);
+        if (picture.isNull()) {
+            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            return;
+        }
+        Image1->setPicture(picture);
+        mcGif->resize(Image1->width(), Image1->height());
+        if (mcGif->height() <= PictImagem->height() && mcGif->width() <= PictImagem->width()) {
+            mcGif->move((PictImagem->width() - mcGif->width()) / 2, (PictImagem->height() - mcGif->height()) / 2);
+            ssScroll1->setScrollMode(0);
+        } else {
+            mcGif->move(0, 0);
+            ssScroll1->setScrollMode(4);
+        }
+        mcGif->setFileName(full);
+        if (!mcGif->load()) {
+            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
+            return;
+        }
+        mcGif->play();
+    } else {
+        mcGif->stop();
+        mcGif->hide();
+        Image1->show();
+        ZOrder::bringToFront(Image1);
+        Image1->setStretch(false);
+        // Loaded before any label changes, so a bad file leaves them as they were.
+        const QImage picture = PictureFile::load(full);
+        if (picture.isNull()) {
+            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            return;
+        }
+        Image1->setPicture(picture);
+        lblPath->setText(full);
+        lbltamanho->setText(size);
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        ssScroll1->setScrollMode(0);
+    }
+    CurrentFileName = name;
+    lblNome->setText(CurrentFileName);
+    for (int i = 0; i < 5; ++i)
+        button1(i)->setEnabled(true);
+    for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})
+        b->setEnabled(true);
+    UpdateConvertMenus();
+    ArrangeToolbars();
+}
+
+void frmPortfolio::UpdateConvertMenus()
+{
+    struct Row {
+        const char* ext;
+        int bmp, jpg, ico;   // -1 unchanged
+        bool convert, effects;
+    };
+    static const Row rows[] = {
+        {".bmp", 0, 1, 1, true, true},   {".gif", 1, 0, 0, true, false},    {".jpg", 1, 0, 0, true, true},
+        {".ico", 1, 0, 0, true, true},   {".wmf", -1, -1, -1, false, false}, {".cur", -1, -1, -1, false, false},
+    };
+    const QString text = lblPath->text().toLower();
+    for (const Row& r : rows) {
+        if (!text.contains(QLatin1String(r.ext)))
+            continue;
+        if (r.bmp >= 0) {
+            mnuCBmp->setEnabled(r.bmp);
+            mnuCJpg->setEnabled(r.jpg);
+            mnuCIco->setEnabled(r.ico);
+        }
+        button1(4)->setEnabled(r.convert);
+        ctbEfeito->setEnabled(r.effects);
+        return;
+    }
+}

@@ -1,0 +1,73 @@
+#include "platform/controls/PictureBox.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , m_back(palette().color(QPalette::Button))
+{
+}
+
+void PictureBox::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& colour)
+{
+    m_back = colour;
+    update();
+}
+
+QImage& PictureBox::drawing()
+{
+    if (m_drawing.size() != size()) {
+        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        grown.fill(Qt::transparent);
+        if (!m_drawing.isNull()) {
+            QPainter p(&grown);
+            p.drawImage(0, 0, m_drawing);
+        }
+        m_drawing = grown;
+    }
+    return m_drawing;
+}
+
+void PictureBox::cls()
+{
+    m_drawing = QImage();
+    update();
+}
+
+QImage PictureBox::image() const
+{
+    QImage out(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    out.fill(m_back);
+    QPainter p(&out);
+    if (!m_picture.isNull())
+        p.drawImage(0, 0, m_picture);
+    if (!m_drawing.isNull())
+        p.drawImage(0, 0, m_drawing);
+    return out;
+}
+
+void PictureBox::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    const QRect r = e->rect();
+    p.fillRect(r, m_back);
+    if (!m_picture.isNull())
+        p.drawImage(r.topLeft(), m_picture, r);
+    if (!m_drawing.isNull())
+        p.drawImage(r.topLeft(), m_drawing, r);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    // The drawing keeps what lies inside the new size.
+    if (!m_drawing.isNull())
+        drawing();
+}

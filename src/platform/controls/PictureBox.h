@@ -1,0 +1,36 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+// The picture box: a picture, and drawing that persists over it (what the
+// programs draw with lines and text stays until cleared). image() is what
+// the box shows, picture and drawing together.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    QImage picture() const { return m_picture; }
+    void setPicture(const QImage& picture);
+
+    QColor backColor() const { return m_back; }
+    void setBackColor(const QColor& colour);
+
+    // The persistent drawing layer, as large as the box; draw on it with a
+    // QPainter, then call update().
+    QImage& drawing();
+    // Clears the drawing (Cls); the picture stays.
+    void cls();
+    // Background, picture and drawing, as shown.
+    QImage image() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QImage m_picture;
+    QImage m_drawing;
+    QColor m_back;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The drives and folders of the folder tree and the file lists. Keys and
+// folder paths are absolute and end with "/".
+namespace FileSystem {
+
+// Pictures of the tree's image list: 1 removable, 2 fixed, 3 optical disc,
+// 4 folder, 5 open folder.
+enum TreeImage { Removable = 1, Fixed = 2, Optical = 3, Folder = 4, OpenFolder = 5 };
+
+struct Root {
+    QString key;    // mount path ending in "/"
+    QString text;   // what the tree shows
+    int image = Fixed;
+};
+
+struct Volume {
+    QString mountPath;
+    QString fileSystemType;
+    QString device;
+    QString label;
+};
+
+// The tree's roots: home, "/", then the real mounts (no pseudo file systems,
+// no snap or loop images), each once.
+QList<Root> roots();
+// The same from a given home and mount table (pure, for tests).
+QList<Root> rootsFrom(const QString& home, const QList<Volume>& volumes);
+// A mount that holds the user's files (not proc, sysfs, tmpfs, overlays, snaps ...).
+bool isRealMount(const Volume& volume);
+Root rootFor(const Volume& volume);
+
+// The folder path with "/" at its end.
+QString withSlash(const QString& path);
+
+enum class Error { None, DeviceUnavailable, AccessDenied };
+
+// Sub-folder names of a folder: hidden ones out, sorted ignoring case.
+// A missing folder gives DeviceUnavailable, one that cannot be read AccessDenied.
+QStringList subFolders(const QString& folder, Error* error = nullptr);
+bool hasSubFolders(const QString& folder);
+
+// The list box pattern "*.bmp;*.jpg" split into its parts.
+QStringList patternParts(const QString& pattern);
+// Files of a folder that match the pattern, letter case ignored; hidden
+// files out; sorted ignoring case. Symbolic links to files count as files.
+QStringList listFiles(const QString& folder, const QString& pattern, Error* error = nullptr);
+
+}

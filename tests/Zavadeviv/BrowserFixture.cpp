@@ -1,0 +1,84 @@
+#include "BrowserFixture.h"
+
+#include "Zavadeviv/frmPortfolio.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+void BrowserFixture::SetUp()
+{
+    IpcFixture::SetUp();
+    m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(folder());
+}
+
+void BrowserFixture::TearDown()
+{
+    IpcFixture::TearDown();
+    QDir::setCurrent(m_oldCurrent);
+}
+
+frmPortfolio& BrowserFixture::window()
+{
+    auto& w = Forms::get<frmPortfolio>();
+    w.show();
+    return w;
+}
+
+bool BrowserFixture::waitForStrip(frmPortfolio& w, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (w.isBuildingThumbnails()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+QString BrowserFixture::writePicture(const QString& relative, int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const char* format = suffix == QLatin1String("jpg") ? "JPEG" : suffix == QLatin1String("ico") ? "ICO" : "BMP";
+    return image.save(path, format) ? path : QString();
+}
+
+QString BrowserFixture::writeBytes(const QString& relative, const QByteArray& data)
+{
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(data);
+    return path;
+}
+
+QString BrowserFixture::makeFolder(const QString& relative)
+{
+    QDir().mkpath(file(relative));
+    return file(relative);
+}
+
+QByteArray BrowserFixture::twoFrameGif()
+{
+    const unsigned char bytes[] = {
+        'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0,       // screen 2x1, 2-colour table
+        0, 0, 0, 255, 255, 255,                                     // black, white
+        0x21, 0xF9, 4, 0, 10, 0, 0, 0,                              // 0.1 s per frame
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0,       // frame 1
+        0x21, 0xF9, 4, 0, 10, 0, 0, 0,
+        0x2C, 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0,       // frame 2
+        0x3B};
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}

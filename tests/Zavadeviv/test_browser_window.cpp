@@ -1,0 +1,458 @@
+#include "BrowserFixture.h"
+
+#include "Zavadeviv/ThumbSheet.h"
+#include "Zavadeviv/frmPortfolio.h"
+#include "platform/controls/GifViewer.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/SplitBar.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/files/FileListBox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QTimer>
+
+namespace {
+
+// A bitmap header that asks for 20000 x 20000 pixels (1.6 GB decoded) over a few bytes.
+QByteArray hugeBitmap()
+{
+    QByteArray d;
+    auto put = [&d](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            d.append(char((v >> (8 * i)) & 0xff));
+    };
+    d.append("BM");
+    put(54 + 64, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(20000, 4);
+    put(20000, 4);
+    put(1, 2);
+    put(24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(0, 4);
+    d.append(QByteArray(64, '\x7f'));
+    return d;
+}
+
+class BrowserWindowTest : public BrowserFixture {
+protected:
+    // Points the file list at a folder of the test and waits for its strip.
+    void openFolder(frmPortfolio& w, const QString& relative)
+    {
+        w.File1->setPath(file(relative));
+        ASSERT_TRUE(waitForStrip(w));
+    }
+    void clickFile(frmPortfolio& w, const QString& name)
+    {
+        const auto found = w.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        w.File1->setCurrentItem(found.first());
+        w.File1_Click();
+    }
+    static void enter(QWidget* button)
+    {
+        QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(button, &e);
+    }
+    static void leave(QWidget* button)
+    {
+        QEvent e(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &e);
+    }
+};
+
+TEST_F(BrowserWindowTest, OpensWithItsCaptionButtonsAndHints)
+{
+    auto& w = window();
+    EXPECT_EQ(w.caption(), QStringLiteral("ZavaDeviv"));
+    EXPECT_EQ(w.helpContextId(), 4);
+    EXPECT_TRUE(w.button1(0)->isEnabled());
+    EXPECT_EQ(w.button1(0)->caption(), QStringLiteral("Álbum"));
+    EXPECT_EQ(w.button1(4)->caption(), QStringLiteral("Converter"));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_FALSE(w.button1(i)->isEnabled()) << i;
+    for (ToolButton* b : {w.ctbSlide, w.ctbSlideF, w.ctbTools, w.ctbRefresh})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    for (ToolButton* b : {w.ctbClips, w.ctbTela, w.ctbMoveTo, w.ctbCopyTo, w.ctbRename, w.ctbProps, w.ctbEfeito, w.ctbimprime})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w.MouseOverPicture);
+    EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+    EXPECT_TRUE(w.lblNick->text().isEmpty());
+    EXPECT_EQ(w.control(QStringLiteral("LBLNICK")), w.lblNick);
+    // The plug-in menu's design element is there, empty and out of sight.
+    ASSERT_FALSE(w.mnuAllPlugins->actions().isEmpty());
+    EXPECT_FALSE(w.mnuAllPlugins->actions().first()->isVisible());
+    EXPECT_EQ(w.DbPath, file(QStringLiteral("cadastro.mdb")));
+    EXPECT_TRUE(w.mainDb().isOpen());
+    // The stored row: thumbnails of "100 x 100 - 80 x 80", magnifier off.
+    EXPECT_EQ(w.txtThumbs->text(), QStringLiteral("100 x 100 - 80 x 80"));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("100 "));
+    EXPECT_EQ(w.Text3->text(), QStringLiteral(" 80"));
+    EXPECT_FALSE(w.Timer2->isActive());
+
+    const std::pair<ToolButton*, const char*> hints[] = {
+        {w.ctbSlide, "Slide"}, {w.ctbTools, "Configurações"}, {w.ctbRefresh, "Recarregar"},
+        {w.ctbajuda, "Ajuda"}, {w.cmdFechar, "Fechar"},       {w.ctbSlideF, "Interromper Slides"}};
+    for (const auto& [button, hint] : hints) {
+        enter(button);
+        EXPECT_EQ(w.lblStatus->text(), QString::fromUtf8(hint));
+        leave(button);
+        EXPECT_TRUE(w.lblStatus->text().isEmpty());
+    }
+    EXPECT_EQ(w.ctbClips->hint(), QStringLiteral("Thumbnails"));
+    EXPECT_EQ(w.ctbEfeito->hint(), QStringLiteral("Filtros/Efeitos"));
+    EXPECT_EQ(w.ctbmail->hint(), QStringLiteral("Enviar..."));
+    EXPECT_TRUE(w.button1(0)->hint().isEmpty());
+}
+
+TEST_F(BrowserWindowTest, TheTreeStartsAtHomeAndTheRootAndGrowsOnFirstExpansion)
+{
+    makeFolder(QStringLiteral("raiz/Zeta"));
+    makeFolder(QStringLiteral("raiz/alfa/dentro"));
+    makeFolder(QStringLiteral("raiz/.oculta"));
+    makeFolder(QStringLiteral("raiz/Beta"));
+    auto& w = window();
+    ASSERT_NE(w.tView->node(QStringLiteral("/")), nullptr);
+    ASSERT_NE(w.tView->node(QDir::homePath() + QLatin1Char('/')), nullptr);
+    EXPECT_EQ(w.tView->node(QStringLiteral("/"))->childCount(), 1);
+
+    const QString key = file(QStringLiteral("raiz")) + QLatin1Char('/');
+    QTreeWidgetItem* node = w.tView->addNode(nullptr, key, QStringLiteral("raiz"), 2);
+    w.tView->addNode(node, QString(), QString());
+    w.TView_Expand(node);
+    ASSERT_EQ(node->childCount(), 3);
+    EXPECT_EQ(node->child(0)->text(0), QStringLiteral("alfa"));
+    EXPECT_EQ(node->child(1)->text(0), QStringLiteral("Beta"));
+    EXPECT_EQ(node->child(2)->text(0), QStringLiteral("Zeta"));
+    EXPECT_EQ(TreeView::key(node->child(0)), key + QStringLiteral("alfa/"));
+    EXPECT_EQ(node->child(0)->childCount(), 1);   // the placeholder under a folder with folders
+    EXPECT_EQ(node->child(1)->childCount(), 0);
+    w.TView_Expand(node);
+    EXPECT_EQ(node->childCount(), 3);
+
+    // A click points the file list at the folder and rebuilds the strip.
+    writePicture(QStringLiteral("raiz/alfa/um.bmp"), 20, 10);
+    w.TView_NodeClick(node->child(0));
+    EXPECT_EQ(w.File1->path(), file(QStringLiteral("raiz/alfa")));
+    EXPECT_EQ(w.lblPath->text(), file(QStringLiteral("raiz/alfa")));
+    ASSERT_TRUE(waitForStrip(w));
+    EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("um.bmp"));
+}
+
+TEST_F(BrowserWindowTest, AFolderThatIsGoneSaysTheDeviceIsNotAvailable)
+{
+    auto& w = window();
+    const QString key = file(QStringLiteral("pendrive")) + QLatin1Char('/');
+    QTreeWidgetItem* node = w.tView->addNode(nullptr, key, QStringLiteral("PENDRIVE"), 1);
+    w.tView->addNode(node, QString(), QString());
+    w.TView_Expand(node);
+    EXPECT_EQ(node->childCount(), 0);
+    w.TView_NodeClick(node);
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 2);
+    for (const auto& m : shown) {
+        EXPECT_EQ(m.prompt, QStringLiteral("Dispositivo não disponível!"));
+        EXPECT_EQ(m.title, QStringLiteral("Agenda Corvane 0.09"));
+        EXPECT_EQ(m.style, 16);
+    }
+}
+
+TEST_F(BrowserWindowTest, AListClickShowsAPhotoFittedAndCentred)
+{
+    writePicture(QStringLiteral("fotos/grande.jpg"), 4000, 3000);
+    auto& w = window();
+    w.resize(900, 700);
+    openFolder(w, QStringLiteral("fotos"));
+    clickFile(w, QStringLiteral("grande.jpg"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(ZOrder::isInFront(w.PictImagem));
+    EXPECT_EQ(w.Image1->naturalSize(), QSize(4000, 3000));
+    EXPECT_TRUE(w.Image1->stretch());
+    EXPECT_LE(w.Image1->width(), w.ssScroll1->width());
+    EXPECT_LE(w.Image1->height(), w.ssScroll1->height());
+    EXPECT_GT(w.Image1->width(), w.ssScroll1->width() / 1.3);
+    EXPECT_EQ(w.Image1->x(), (w.PictImagem->width() - w.Image1->width()) / 2);
+    EXPECT_EQ(w.ssScroll1->scrollMode(), 0);
+    const QString full = file(QStringLiteral("fotos/grande.jpg"));
+    EXPECT_EQ(w.lblPath->text(), full);
+    EXPECT_EQ(w.lbltamanho->text(), QLatin1Char(' ') + QString::number(QFileInfo(full).size()) + QStringLiteral(" bytes"));
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("grande.jpg"));
+    EXPECT_EQ(w.CurrentFileName, QStringLiteral("grande.jpg"));
+    for (ToolButton* b : {w.ctbClips, w.ctbTela, w.ctbMoveTo, w.ctbRename, w.ctbProps, w.ctbimprime, w.ctbmail, w.ctbEfeito})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w.button1(4)->isEnabled());
+    EXPECT_TRUE(w.mnuCBmp->isEnabled());
+    EXPECT_FALSE(w.mnuCJpg->isEnabled());
+
+    // A larger window keeps the picture's size and centres it again.
+    const QSize fitted = w.Image1->size();
+    w.resize(1100, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Image1->size(), fitted);
+    EXPECT_EQ(w.Image1->x(), (w.PictImagem->width() - fitted.width()) / 2);
+    EXPECT_EQ(w.Image1->y(), (w.PictImagem->height() - fitted.height()) / 2);
+    // A smaller one than the picture puts it at the top left.
+    w.resize(400, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.Image1->pos(), QPoint(0, 0));
+
+    // The thumbnail button goes back to the strip and switches the file buttons off.
+    w.CtbClips_Click();
+    EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+    EXPECT_TRUE(w.lblNome->text().isEmpty());
+    EXPECT_FALSE(w.ctbClips->isEnabled());
+    EXPECT_FALSE(w.button1(1)->isEnabled());
+    EXPECT_TRUE(w.ctbRefresh->isEnabled());
+}
+
+TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
+{
+    writePicture(QStringLiteral("fotos/boa.bmp"), 30, 20);
+    writeBytes(QStringLiteral("fotos/quebrada.jpg"), QByteArray("isto nao e uma foto"));
+    writeBytes(QStringLiteral("fotos/vazia.bmp"), QByteArray());
+    writeBytes(QStringLiteral("fotos/desenho.wmf"), QByteArray::fromHex("d7cdc69a0000"));
+    writeBytes(QStringLiteral("fotos/enorme.bmp"), hugeBitmap());
+    auto& w = window();
+    openFolder(w, QStringLiteral("fotos"));
+    EXPECT_EQ(w.File1->listCount(), 5);
+    // Only the good one has a cell.
+    EXPECT_EQ(w.picSlide->count(), 1);
+    EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("boa.bmp"));
+    clickFile(w, QStringLiteral("boa.bmp"));
+    const QString path = w.lblPath->text();
+    const QString size = w.lbltamanho->text();
+    for (const char* name : {"quebrada.jpg", "vazia.bmp", "desenho.wmf", "enorme.bmp"}) {
+        dialogs.clear();
+        clickFile(w, QString::fromLatin1(name));
+        ASSERT_EQ(dialogs.messages().size(), 1) << name;
+        EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+        EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Zavadeviv"));
+        EXPECT_EQ(dialogs.lastMessage()->style, 0);
+        EXPECT_EQ(w.lblPath->text(), path);
+        EXPECT_EQ(w.lbltamanho->text(), size);
+        EXPECT_EQ(w.lblNome->text(), QStringLiteral("boa.bmp"));
+    }
+    // A file deleted after the listing.
+    QFile::remove(file(QStringLiteral("fotos/boa.bmp")));
+    dialogs.clear();
+    clickFile(w, QStringLiteral("boa.bmp"));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+TEST_F(BrowserWindowTest, GifsPlayAndACutOneIsToldTruncated)
+{
+    const QByteArray gif = twoFrameGif();
+    writeBytes(QStringLiteral("anim/ok.gif"), gif);
+    writeBytes(QStringLiteral("anim/cortado.gif"), gif.left(gif.size() - 12));
+    auto& w = window();
+    openFolder(w, QStringLiteral("anim"));
+    clickFile(w, QStringLiteral("ok.gif"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(w.mcGif->isVisibleTo(&w));
+    EXPECT_FALSE(w.Image1->isVisibleTo(&w));
+    EXPECT_TRUE(w.mcGif->isPlaying());
+    EXPECT_EQ(w.mcGif->size(), QSize(2, 1));
+    EXPECT_EQ(w.mcGif->x(), (w.PictImagem->width() - 2) / 2);
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("ok.gif"));
+    EXPECT_FALSE(w.ctbEfeito->isEnabled());
+    EXPECT_FALSE(w.mnuCJpg->isEnabled());
+
+    clickFile(w, QStringLiteral("cortado.gif"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Truncado: ") + file(QStringLiteral("anim/cortado.gif")));
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("ok.gif"));
+}
+
+TEST_F(BrowserWindowTest, AFolderNamedLikeAGifSendsEveryFileDownTheGifRoad)
+{
+    writePicture(QStringLiteral("album.gif/foto.jpg"), 40, 30);
+    auto& w = window();
+    openFolder(w, QStringLiteral("album.gif"));
+    clickFile(w, QStringLiteral("foto.jpg"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              QStringLiteral("Arquivo Truncado: ") + file(QStringLiteral("album.gif/foto.jpg")));
+}
+
+TEST_F(BrowserWindowTest, ConvertMenusFollowTheWholePath)
+{
+    auto& w = window();
+    struct Row {
+        const char* path;
+        bool bmp, jpg, ico, convert, effects;
+    };
+    // Each row starts from everything enabled.
+    const Row rows[] = {
+        {"/f/a.bmp", false, true, true, true, true},   {"/f/a.gif", true, false, false, true, false},
+        {"/f/a.jpg", true, false, false, true, true},  {"/f/a.ico", true, false, false, true, true},
+        {"/f/a.wmf", true, true, true, false, false},  {"/f/a.CUR", true, true, true, false, false},
+        {"/f/a.png", true, true, true, true, true},    {"/f.bmp/a.jpg", false, true, true, true, true},
+    };
+    for (const Row& r : rows) {
+        for (QAction* a : {w.mnuCBmp, w.mnuCJpg, w.mnuCIco})
+            a->setEnabled(true);
+        w.button1(4)->setEnabled(true);
+        w.ctbEfeito->setEnabled(true);
+        w.lblPath->setText(QString::fromLatin1(r.path));
+        w.UpdateConvertMenus();
+        EXPECT_EQ(w.mnuCBmp->isEnabled(), r.bmp) << r.path;
+        EXPECT_EQ(w.mnuCJpg->isEnabled(), r.jpg) << r.path;
+        EXPECT_EQ(w.mnuCIco->isEnabled(), r.ico) << r.path;
+        EXPECT_EQ(w.button1(4)->isEnabled(), r.convert) << r.path;
+        EXPECT_EQ(w.ctbEfeito->isEnabled(), r.effects) << r.path;
+    }
+}
+
+TEST_F(BrowserWindowTest, TheLayoutFollowsTheWindowAndSurvivesATinyOne)
+{
+    auto& w = window();
+    w.resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.mcsplitbar1->y(), w.ctbBar->height() + w.CtbBar3->height());
+    EXPECT_EQ(w.mcsplitbar1->height(), w.height() - w.ctbBar->height() - w.ctbBar2->height() - w.CtbBar3->height());
+    EXPECT_EQ(w.Pictclips->height(), w.Picture1->height());
+    EXPECT_EQ(w.cmdFechar->x() + w.cmdFechar->width() <= w.ctbBar2->width(), true);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(w.button1(i)->x(), w.button1(i - 1)->x() + w.button1(i - 1)->width());
+    w.resize(20, 10);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.mcsplitbar1->height(), 0);
+    EXPECT_GE(w.File1->height(), 0);
+    w.showMinimized();
+    QCoreApplication::processEvents();
+    w.showNormal();
+    w.resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GT(w.picFrame->width(), 0);
+}
+
+TEST_F(BrowserWindowTest, ADriveThatCannotBeReadSendsTheListBack)
+{
+    auto& w = window();
+    w.Drive1->addItem(QStringLiteral("/sumiu/ PENDRIVE"), file(QStringLiteral("sumiu")) + QLatin1Char('/'));
+    w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
+    w.ctbimprime->setEnabled(true);
+    w.Drive1_Change();
+    EXPECT_FALSE(w.ctbimprime->isEnabled());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"));
+    EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Zavadeviv"));
+    EXPECT_NE(w.Drive1->currentIndex(), w.Drive1->count() - 1);
+    // A readable drive points the folder list at it.
+    w.Drive1->setCurrentIndex(1);
+    w.Drive1_Change();
+    EXPECT_EQ(w.Dir1->property("Path").toString(), QStringLiteral("/"));
+}
+
+TEST_F(BrowserWindowTest, OddNamesAndLinksInARingEndNothing)
+{
+    writePicture(QStringLiteral("estranha/férias; 1 & 2 $(x).bmp"), 30, 20);
+    makeFolder(QStringLiteral("estranha/sub"));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("estranha/anel.jpg")), file(QStringLiteral("estranha/anel.jpg"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("estranha")), file(QStringLiteral("estranha/sub/volta"))));
+    auto& w = window();
+    openFolder(w, QStringLiteral("estranha"));
+    ASSERT_EQ(w.picSlide->count(), 1);
+    EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("férias; 1 & 2 $(x).bmp"));
+    w.optThumb_Click(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("férias; 1 & 2 $(x).bmp"));
+    // The link back to the folder expands like any folder, one level at a time.
+    const QString key = file(QStringLiteral("estranha/sub")) + QLatin1Char('/');
+    QTreeWidgetItem* node = w.tView->addNode(nullptr, key, QStringLiteral("sub"), 2);
+    w.tView->addNode(node, QString(), QString());
+    w.TView_Expand(node);
+    ASSERT_EQ(node->childCount(), 1);
+    w.TView_Expand(node->child(0));
+    EXPECT_EQ(node->child(0)->childCount(), 1);
+}
+
+TEST_F(BrowserWindowTest, TheAlbumPluginOfTheProgramFolderJoinsThePluginMenu)
+{
+    for (const char* name : {"CrPAlb", "CrPTel"})
+        ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
+    auto& w = window();
+    const QList<QAction*> entries = w.mnuAllPlugins->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Ação Alb"));
+    EXPECT_EQ(entries[1]->data().toString(), QStringLiteral("CrPAlb.clsPluginInterface"));
+    EXPECT_TRUE(entries[1]->isVisible());
+}
+
+TEST_F(BrowserWindowTest, ThePointerOverThePictureArmsTheMagnifier)
+{
+    writePicture(QStringLiteral("m/a.bmp"), 40, 30);
+    auto& w = window();
+    openFolder(w, QStringLiteral("m"));
+    auto move = [](QWidget* over, const QPoint& at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), over->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(over, &e);
+    };
+    const std::pair<QWidget*, bool> rows[] = {
+        {w.File1->viewport(), false}, {w.picSlide, true},  {w.tView->viewport(), false}, {w.Image1, true},
+        {w.picFrame, false},          {w.mcGif, true},     {w.Picture4, false},          {w.picSlide, true},
+        {w.PictImagem, false},
+    };
+    for (const auto& [over, flag] : rows) {
+        move(over, QPoint(5, 5));
+        EXPECT_EQ(w.MouseOverPicture, flag) << over->objectName().toStdString();
+    }
+}
+
+TEST_F(BrowserWindowTest, StoredSettingsApplyAtTheNextStart)
+{
+    {
+        auto& first = window();
+        Recordset& config = first.configRs();
+        ASSERT_TRUE(config.edit());
+        config.setValue(QStringLiteral("ativezoom"), QStringLiteral("Sim"));
+        config.setValue(QStringLiteral("fundojanela"), 255 + 256 * 128);
+        config.setValue(QStringLiteral("fundotela"), 65536 * 200);
+        config.setValue(QStringLiteral("thumbs"), QStringLiteral("120 x 100 - 80 x 80"));
+        ASSERT_TRUE(config.update());
+        ASSERT_TRUE(first.unload());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    auto& w = window();
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.txtZoom->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(w.ssScroll1->content()->palette().color(QPalette::Window), QColor(255, 128, 0));
+    EXPECT_EQ(w.fullScreenColor(), QColor(0, 0, 200));
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("120 "));
+    EXPECT_EQ(w.Text2->text(), QStringLiteral(" 100"));
+}
+
+class OtherWindow : public Form {};
+
+TEST_F(BrowserWindowTest, ClosingTheWindowUnloadsTheOthersAndCancelsTheStrip)
+{
+    for (int i = 0; i < 40; ++i)
+        writePicture(QStringLiteral("muitas/f%1.jpg").arg(i), 1200, 900);
+    auto& w = window();
+    Forms::get<OtherWindow>();
+    w.File1->setPath(file(QStringLiteral("muitas")));
+    EXPECT_TRUE(w.isBuildingThumbnails());
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}

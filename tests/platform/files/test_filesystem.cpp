@@ -1,0 +1,98 @@
+#include "platform/files/FileListBox.h"
+#include "platform/files/FileSystem.h"
+#include "support/CorvaneFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+class FileSystemTest : public CorvaneFixture {
+protected:
+    void touch(const QString& relative)
+    {
+        QDir().mkpath(QFileInfo(file(relative)).path());
+        QFile f(file(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+};
+
+TEST_F(FileSystemTest, RootsAreHomeTheRootAndRealMountsOnce)
+{
+    using FileSystem::Volume;
+    const QList<Volume> volumes = {
+        {QStringLiteral("/"), QStringLiteral("ext4"), QStringLiteral("/dev/sda2"), QString()},
+        {QStringLiteral("/proc"), QStringLiteral("proc"), QStringLiteral("proc"), QString()},
+        {QStringLiteral("/run"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"), QString()},
+        {QStringLiteral("/snap/core/1"), QStringLiteral("squashfs"), QStringLiteral("/dev/loop3"), QString()},
+        {QStringLiteral("/mnt/img"), QStringLiteral("ext2"), QStringLiteral("/dev/loop7"), QString()},
+        {QStringLiteral("/media/ana/PENDRIVE"), QStringLiteral("vfat"), QStringLiteral("/dev/sdb1"), QStringLiteral("fotos")},
+        {QStringLiteral("/run/media/ana/CAM"), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1"), QString()},
+        {QStringLiteral("/media/cdrom"), QStringLiteral("iso9660"), QStringLiteral("/dev/sr0"), QStringLiteral("Ferias")},
+        {QStringLiteral("/dados"), QStringLiteral("xfs"), QStringLiteral("/dev/sda3"), QString()},
+    };
+    const QList<FileSystem::Root> roots = FileSystem::rootsFrom(QStringLiteral("/home/ana"), volumes);
+    QStringList keys;
+    for (const auto& r : roots)
+        keys << r.key;
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("/home/ana/"), QStringLiteral("/"), QStringLiteral("/media/ana/PENDRIVE/"),
+                                 QStringLiteral("/run/media/ana/CAM/"), QStringLiteral("/media/cdrom/"),
+                                 QStringLiteral("/dados/")}));
+    EXPECT_EQ(roots[2].image, FileSystem::Removable);
+    EXPECT_EQ(roots[2].text, QStringLiteral("/media/ana/PENDRIVE/ FOTOS"));
+    EXPECT_EQ(roots[3].image, FileSystem::Removable);
+    EXPECT_EQ(roots[4].image, FileSystem::Optical);
+    EXPECT_EQ(roots[4].text, QStringLiteral("/media/cdrom/ FERIAS"));
+    EXPECT_EQ(roots[5].image, FileSystem::Fixed);
+    // On this machine too: home and "/" first, every key ending in "/".
+    const auto here = FileSystem::roots();
+    ASSERT_GE(here.size(), 2);
+    EXPECT_EQ(here[1].key, QStringLiteral("/"));
+    for (const auto& r : here)
+        EXPECT_TRUE(r.key.endsWith(QLatin1Char('/'))) << r.key.toStdString();
+}
+
+TEST_F(FileSystemTest, ListingsDropHiddenEntriesAndSortIgnoringCase)
+{
+    for (const char* name : {"pasta/FOTO.JPG", "pasta/a.jpeg", "pasta/b.bmp", "pasta/.oculta.jpg", "pasta/Cursor.CUR",
+                             "pasta/leia.txt", "pasta/Zeta/x", "pasta/alfa/x", "pasta/.git/x", "pasta/dir.jpg/x"})
+        touch(QString::fromLatin1(name));
+    const QString pattern = QStringLiteral("*.bmp;*.jpg;*.wmf;*.gif;*.ico;*.cur");
+    EXPECT_EQ(FileSystem::listFiles(file(QStringLiteral("pasta")), pattern),
+              (QStringList{QStringLiteral("b.bmp"), QStringLiteral("Cursor.CUR"), QStringLiteral("FOTO.JPG")}));
+    EXPECT_EQ(FileSystem::subFolders(file(QStringLiteral("pasta"))),
+              (QStringList{QStringLiteral("alfa"), QStringLiteral("dir.jpg"), QStringLiteral("Zeta")}));
+    EXPECT_TRUE(FileSystem::hasSubFolders(file(QStringLiteral("pasta"))));
+    EXPECT_FALSE(FileSystem::hasSubFolders(file(QStringLiteral("pasta/alfa"))));
+
+    FileSystem::Error error = FileSystem::Error::None;
+    EXPECT_TRUE(FileSystem::listFiles(file(QStringLiteral("sumiu")), pattern, &error).isEmpty());
+    EXPECT_EQ(error, FileSystem::Error::DeviceUnavailable);
+    FileSystem::subFolders(file(QStringLiteral("pasta/b.bmp")), &error);
+    EXPECT_EQ(error, FileSystem::Error::DeviceUnavailable);
+}
+
+TEST_F(FileSystemTest, TheFileListTellsAChangeOfFolderOnly)
+{
+    touch(QStringLiteral("a/um.bmp"));
+    touch(QStringLiteral("b/dois.gif"));
+    FileListBox list;
+    list.setPattern(QStringLiteral("*.bmp;*.gif"));
+    QSignalSpy changed(&list, &FileListBox::pathChange);
+    ASSERT_TRUE(list.setPath(file(QStringLiteral("a"))));
+    ASSERT_TRUE(list.setPath(file(QStringLiteral("a"))));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(list.listCount(), 1);
+    EXPECT_EQ(list.list(0), QStringLiteral("um.bmp"));
+    EXPECT_FALSE(list.setPath(file(QStringLiteral("nada"))));
+    EXPECT_EQ(list.path(), file(QStringLiteral("a")));
+    ASSERT_TRUE(list.setPath(file(QStringLiteral("b"))));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(list.list(0), QStringLiteral("dois.gif"));
+    touch(QStringLiteral("b/tres.bmp"));
+    list.refresh();
+    EXPECT_EQ(list.listCount(), 2);
+}
+
+}
