@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "PluginPictures.h"
 
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
@@ -781,6 +782,8 @@ std::vector<Entry> catalogue()
     e.push_back({QStringLiteral("logo.jpg"), 220, 100, 220, 100, Qt::black, logo});
     for (const CalculatorPicture& c : calculatorPictures())
         icon(c.file, c.size, c.draw);
+    for (const PluginPicture& c : pluginPictures())
+        e.push_back({c.file, c.width, c.height, c.boxWidth, c.boxHeight, c.background, c.draw});
     return e;
 }
 

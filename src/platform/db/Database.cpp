@@ -192,6 +192,59 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
     return true;
 }
 
+// What a book made by an older program gets when it is first opened: for
+// each numbered version, the content files of data/sql/<book>/ it runs.
+// Those files fill only empty tables, so running them never doubles rows.
+struct SchemaStep {
+    int version;
+    const char* book;
+    const char* scripts[4];
+};
+const SchemaStep kSchemaSteps[] = {
+    {2, "cadastro", {"oraculo1.sql", "oraculo2.sql"}},
+};
+
+// Runs the steps above the book's version in one transaction; another
+// program opening the same book at once waits and then finds it done.
+QString upgradeBook(sqlite3* handle, const QString& path)
+{
+    initSchemaResources();
+    auto exec = [&](const QString& sql) {
+        char* msg = nullptr;
+        const int r = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+        const QString text = msg ? QString::fromUtf8(msg) : QString();
+        sqlite3_free(msg);
+        return r == SQLITE_OK ? QString() : (text.isEmpty() ? QStringLiteral("erro %1").arg(r) : text);
+    };
+    QString why = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!why.isEmpty())
+        return why;
+    int version = 0;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    const QString book = schemaName(path);
+    for (const SchemaStep& step : kSchemaSteps) {
+        if (step.version <= version || book != QLatin1String(step.book))
+            continue;
+        for (const char* script : step.scripts) {
+            if (!script || !why.isEmpty())
+                continue;
+            QFile file(QStringLiteral(":/corvane/sql/%1/%2").arg(book, QLatin1String(script)));
+            why = file.open(QIODevice::ReadOnly) ? exec(QString::fromUtf8(file.readAll()))
+                                                 : QStringLiteral("falta o arquivo %1").arg(file.fileName());
+        }
+    }
+    if (why.isEmpty() && version < SchemaVersion)
+        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (why.isEmpty())
+        why = exec(QStringLiteral("COMMIT"));
+    if (!why.isEmpty())
+        exec(QStringLiteral("ROLLBACK"));
+    return why;
+}
+
 } // namespace
 
 QString fileLabel(const QString& path)
@@ -481,6 +534,14 @@ Database Database::open(const QString& path, const QString& password)
         db.fail(ErrorCode::NotOpen,
                 QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
         return db;
+    }
+    if (version < SchemaVersion) {
+        const QString why = upgradeBook(handle, db.d->path);
+        if (!why.isEmpty()) {
+            db.d->conn.reset();
+            db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível atualizar o banco de dados %1: %2").arg(file, why));
+            return db;
+        }
     }
     registry().insert(canonical, conn);
     return db;

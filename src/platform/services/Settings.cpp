@@ -79,6 +79,14 @@ QString InstallationSettings::defaultShutdownCommand()
     return QStringLiteral("systemctl poweroff");
 }
 
+InstallationSettings::Organization InstallationSettings::defaultOrganization()
+{
+    return {QStringLiteral("Biblioteca"), QStringLiteral("https://www.example.org"),
+            QStringLiteral("contato@example.org"),
+            QStringLiteral("Gostaria de receber mais informações sobre o trabalho e os livros de vocês."),
+            QStringLiteral("Biblioteca dos Ciclos")};
+}
+
 void InstallationSettings::load()
 {
     const QString folder = Paths::programFolder();
@@ -88,6 +96,8 @@ void InstallationSettings::load()
     m_password.clear();
     m_makerAddress = defaultMakerAddress();
     m_shutdownCommand = defaultShutdownCommand();
+    m_dialCommand.clear();
+    m_organization = defaultOrganization();
 
     QFile file(m_path);
     const bool exists = file.exists();
@@ -117,6 +127,13 @@ void InstallationSettings::load()
     m_password = ini.value(QStringLiteral("banco/senha")).toString();
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
+    m_dialCommand = ini.value(QStringLiteral("telefonia/comando")).toString().trimmed();
+    const Organization org = defaultOrganization();
+    m_organization.shortName = ini.value(QStringLiteral("entidade/nome"), org.shortName).toString();
+    m_organization.webAddress = ini.value(QStringLiteral("entidade/endereco"), org.webAddress).toString().trimmed();
+    m_organization.mailAddress = ini.value(QStringLiteral("entidade/email"), org.mailAddress).toString().trimmed();
+    m_organization.mailBody = ini.value(QStringLiteral("entidade/mensagem"), org.mailBody).toString();
+    m_organization.libraryHeading = ini.value(QStringLiteral("entidade/biblioteca"), org.libraryHeading).toString();
     if (!m_password.isEmpty())
         return;
 
@@ -136,6 +153,12 @@ void InstallationSettings::load()
     if (!exists) {
         out.setValue(QStringLiteral("fabricante/endereco"), m_makerAddress);
         out.setValue(QStringLiteral("sistema/desligar"), m_shutdownCommand);
+        out.setValue(QStringLiteral("telefonia/comando"), QString());
+        out.setValue(QStringLiteral("entidade/nome"), m_organization.shortName);
+        out.setValue(QStringLiteral("entidade/endereco"), m_organization.webAddress);
+        out.setValue(QStringLiteral("entidade/email"), m_organization.mailAddress);
+        out.setValue(QStringLiteral("entidade/mensagem"), m_organization.mailBody);
+        out.setValue(QStringLiteral("entidade/biblioteca"), m_organization.libraryHeading);
     }
     out.sync();
     if (out.status() != QSettings::NoError || !QFile::exists(m_path)) {

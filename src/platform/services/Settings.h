@@ -2,7 +2,8 @@
 #include <QString>
 
 // The installation's settings in corvane.ini in the program folder: the
-// database password, the maker's web address and the shut-down command.
+// database password, the maker's web address, the shut-down command, the
+// dialing command and the outside organisation of the daily cycle.
 // The password is a secret: it never goes into a message or a log.
 class InstallationSettings {
 public:
@@ -24,6 +25,20 @@ public:
     QString password() const { return m_password; }
     QString makerAddress() const { return m_makerAddress; }
     QString shutdownCommand() const { return m_shutdownCommand; }
+    // The program that dials a number (its arguments may follow); empty
+    // lets the desktop open a "tel:" address.
+    QString dialCommand() const { return m_dialCommand; }
+
+    // The outside organisation the daily cycle refers its readers to.
+    struct Organization {
+        QString shortName;
+        QString webAddress;
+        QString mailAddress;
+        QString mailBody;
+        QString libraryHeading;
+    };
+    Organization organization() const { return m_organization; }
+    static Organization defaultOrganization();
     QString filePath() const { return m_path; }
 
     static QString defaultMakerAddress();
@@ -39,4 +54,6 @@ private:
     QString m_password;
     QString m_makerAddress;
     QString m_shutdownCommand;
+    QString m_dialCommand;
+    Organization m_organization;
 };
