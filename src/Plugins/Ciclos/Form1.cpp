@@ -163,7 +163,9 @@ void Form1::buildLeftColumn()
         b->setText(caption);
         b->setCheckable(true);
         QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Qt::red);
+        // Red while usable; a disabled option greys out as any button does.
+        pal.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+        pal.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::red);
         b->setPalette(pal);
         return b;
     };

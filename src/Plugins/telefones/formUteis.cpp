@@ -50,7 +50,8 @@ formUteis::formUteis()
     italic.setItalic(true);
     cmdDial->setFont(italic);
     QPalette pal = cmdDial->palette();
-    pal.setColor(QPalette::ButtonText, QColor(0x80, 0, 0));
+    pal.setColor(QPalette::Active, QPalette::ButtonText, QColor(0x80, 0, 0));
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0x80, 0, 0));
     cmdDial->setPalette(pal);
 
     DBList1 = makeControl<DataList>(this, "DBList1", twipsRect(60, 1350, 2370, 2340));

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
+#include <QDir>
 
 namespace {
 
@@ -391,4 +393,18 @@ TEST_F(Form1Test, IdentifyAndARunWhoseHostCannotBeRead)
     // Shown before the failing step, without a host.
     ASSERT_NE(Forms::loaded<Form1>(), nullptr);
     EXPECT_EQ(Forms::loaded<Form1>()->objHost, nullptr);
+}
+
+TEST_F(Form1Test, HelpOpensTheCyclesTopic)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("help")));
+    ASSERT_TRUE(copyFromBin(QStringLiteral("help/6.html")));
+    auto& f = Forms::get<Form1>();
+    f.showModeless();
+    QTest::mouseClick(f.ctbHelp, Qt::LeftButton);
+    auto* help = qobject_cast<QTextBrowser*>(Help::window());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->source().toLocalFile().endsWith(QStringLiteral("/help/6.html")));
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("O Ciclo Diário dos 7 Períodos")));
+    help->close();
 }
