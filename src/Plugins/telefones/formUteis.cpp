@@ -100,10 +100,7 @@ void formUteis::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel)
     Resize1->setEnabled(false);
-    // A record left half typed is not written behind the user's back.
-    if (m_editing)
-        Data1->recordset().cancelUpdate();
-    Data1->updateControls();
+    // A record being typed is kept, as leaving any record keeps what was typed.
     Data1->close();
     m_connection.close();
     m_connection = Database();

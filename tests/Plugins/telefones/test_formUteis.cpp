@@ -289,3 +289,16 @@ TEST_F(FormUteisTest, ABookThatCannotBeOpenedGivesAnEmptyWindow)
     QTest::mouseClick(f.button1(5), Qt::LeftButton);
     EXPECT_EQ(Forms::loaded<formUteis>(), nullptr);
 }
+
+TEST_F(FormUteisTest, ClosingWhileTypingKeepsTheRecord)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::keyClicks(f.txtnome, QStringLiteral("Chaveiro"));
+    QTest::keyClicks(f.txttel, QStringLiteral("5555"));
+    QTest::mouseClick(f.button1(5), Qt::LeftButton);
+    EXPECT_EQ(Forms::loaded<formUteis>(), nullptr);
+    EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
+                  .scalar(QStringLiteral("select telefone from uteis where nome = 'Chaveiro'")).toString(),
+              QStringLiteral("5555"));
+}
