@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+Q_LOGGING_CATEGORY(lcDb, "corvane.db", QtWarningMsg)
 
 static void initSchemaResources()
 {
@@ -535,13 +538,12 @@ Database Database::open(const QString& path, const QString& password)
                 QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
         return db;
     }
+    // The steps only add shipped content: a book that cannot take them now
+    // (read only, busy) still opens, and the next opening tries again.
     if (version < SchemaVersion) {
         const QString why = upgradeBook(handle, db.d->path);
-        if (!why.isEmpty()) {
-            db.d->conn.reset();
-            db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível atualizar o banco de dados %1: %2").arg(file, why));
-            return db;
-        }
+        if (!why.isEmpty())
+            qCDebug(lcDb) << "atualização adiada:" << file << why;
     }
     registry().insert(canonical, conn);
     return db;
