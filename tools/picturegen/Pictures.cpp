@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "PluginPictures.h"
 
 #include "ContactsPictures.h"
 #include "FinancePictures.h"
@@ -787,6 +788,8 @@ std::vector<Entry> catalogue()
     for (const IconDrawing& d : contactsPictures())
         icon(d.file, d.size, d.draw);
     addFinancePictures(icon);
+    for (const PluginPicture& c : pluginPictures())
+        e.push_back({c.file, c.width, c.height, c.boxWidth, c.boxHeight, c.background, c.draw});
     return e;
 }
 

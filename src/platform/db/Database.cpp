@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QLoggingCategory>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -29,6 +30,7 @@
 #ifndef SQLITE_OPEN_NOFOLLOW
 #define SQLITE_OPEN_NOFOLLOW 0
 #endif
+Q_LOGGING_CATEGORY(lcDb, "corvane.db", QtWarningMsg)
 
 static void initSchemaResources()
 {
@@ -228,6 +230,59 @@ QString quickCheck(Connection& conn)
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_IOERR)
         return conn.message(code);
     return conn.message(SQLITE_CORRUPT);
+}
+
+// What a book made by an older program gets when it is first opened: for
+// each numbered version, the content files of data/sql/<book>/ it runs.
+// Those files fill only empty tables, so running them never doubles rows.
+struct SchemaStep {
+    int version;
+    const char* book;
+    const char* scripts[4];
+};
+const SchemaStep kSchemaSteps[] = {
+    {2, "cadastro", {"oraculo1.sql", "oraculo2.sql"}},
+};
+
+// Runs the steps above the book's version in one transaction; another
+// program opening the same book at once waits and then finds it done.
+QString upgradeBook(sqlite3* handle, const QString& path)
+{
+    initSchemaResources();
+    auto exec = [&](const QString& sql) {
+        char* msg = nullptr;
+        const int r = sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, &msg);
+        const QString text = msg ? QString::fromUtf8(msg) : QString();
+        sqlite3_free(msg);
+        return r == SQLITE_OK ? QString() : (text.isEmpty() ? QStringLiteral("erro %1").arg(r) : text);
+    };
+    QString why = exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!why.isEmpty())
+        return why;
+    int version = 0;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(handle, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    const QString book = schemaName(path);
+    for (const SchemaStep& step : kSchemaSteps) {
+        if (step.version <= version || book != QLatin1String(step.book))
+            continue;
+        for (const char* script : step.scripts) {
+            if (!script || !why.isEmpty())
+                continue;
+            QFile file(QStringLiteral(":/corvane/sql/%1/%2").arg(book, QLatin1String(script)));
+            why = file.open(QIODevice::ReadOnly) ? exec(QString::fromUtf8(file.readAll()))
+                                                 : QStringLiteral("falta o arquivo %1").arg(file.fileName());
+        }
+    }
+    if (why.isEmpty() && version < SchemaVersion)
+        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (why.isEmpty())
+        why = exec(QStringLiteral("COMMIT"));
+    if (!why.isEmpty())
+        exec(QStringLiteral("ROLLBACK"));
+    return why;
 }
 
 } // namespace
@@ -562,6 +617,13 @@ Database Database::open(const QString& path, const QString& password)
         db.fail(ErrorCode::NotOpen,
                 QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
         return db;
+    }
+    // The steps only add shipped content: a book that cannot take them now
+    // (read only, busy) still opens, and the next opening tries again.
+    if (version < SchemaVersion) {
+        const QString why = upgradeBook(handle, db.d->path);
+        if (!why.isEmpty())
+            qCDebug(lcDb) << "atualização adiada:" << file << why;
     }
     registry().insert(canonical, conn);
     return db;

@@ -84,6 +84,14 @@ QString InstallationSettings::defaultShutdownCommand()
     return QStringLiteral("systemctl poweroff");
 }
 
+InstallationSettings::Organization InstallationSettings::defaultOrganization()
+{
+    return {QStringLiteral("Biblioteca"), QStringLiteral("https://www.example.org"),
+            QStringLiteral("contato@example.org"),
+            QStringLiteral("Gostaria de receber mais informações sobre o trabalho e os livros de vocês."),
+            QStringLiteral("Biblioteca dos Ciclos")};
+}
+
 void InstallationSettings::load()
 {
     const QString folder = Paths::programFolder();
@@ -98,6 +106,7 @@ void InstallationSettings::load()
         m_makerAddress = defaultMakerAddress();
         m_shutdownCommand = defaultShutdownCommand();
         m_dialCommand.clear();
+        m_organization = defaultOrganization();
 
         bool exists = false;
         QByteArray bytes;
@@ -166,6 +175,12 @@ bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
     m_dialCommand = ini.value(QStringLiteral("telefonia/discar")).toString();
+    const Organization org = defaultOrganization();
+    m_organization.shortName = ini.value(QStringLiteral("entidade/nome"), org.shortName).toString();
+    m_organization.webAddress = ini.value(QStringLiteral("entidade/endereco"), org.webAddress).toString().trimmed();
+    m_organization.mailAddress = ini.value(QStringLiteral("entidade/email"), org.mailAddress).toString().trimmed();
+    m_organization.mailBody = ini.value(QStringLiteral("entidade/mensagem"), org.mailBody).toString();
+    m_organization.libraryHeading = ini.value(QStringLiteral("entidade/biblioteca"), org.libraryHeading).toString();
     struct stat after {};
     const bool same = *exists
         ? ::lstat(QFile::encodeName(m_path).constData(), &after) == 0 && S_ISREG(after.st_mode)

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 // The installation's settings in corvane.ini in the program folder: the
-// database password, the maker's web address, the shut-down command and the
-// dial command.
+// database password, the maker's web address, the shut-down command, the
+// dialing command and the outside organisation of the daily cycle.
 // The password is a secret: it never goes into a message or a log.
 class InstallationSettings {
 public:
@@ -33,6 +33,17 @@ public:
     // The program that dials a number (the number as its last argument);
     // empty to use the desktop's tel: handler.
     QString dialCommand() const { return m_dialCommand; }
+
+    // The outside organisation the daily cycle refers its readers to.
+    struct Organization {
+        QString shortName;
+        QString webAddress;
+        QString mailAddress;
+        QString mailBody;
+        QString libraryHeading;
+    };
+    Organization organization() const { return m_organization; }
+    static Organization defaultOrganization();
     QString filePath() const { return m_path; }
 
     static QString defaultMakerAddress();
@@ -52,4 +63,5 @@ private:
     QString m_makerAddress;
     QString m_shutdownCommand;
     QString m_dialCommand;
+    Organization m_organization;
 };

@@ -38,7 +38,7 @@ bool desktopHandlesTel()
 
 bool isDialable(const QString& number)
 {
-    static const QRegularExpression allowed(QStringLiteral(R"(^[0-9 +\-().]*[0-9][0-9 +\-().]*$)"));
+    static const QRegularExpression allowed(QStringLiteral(R"(^[0-9 +\-().,]*[0-9][0-9 +\-().,]*$)"));
     return allowed.match(number).hasMatch();
 }
 
@@ -87,6 +87,9 @@ Dialer& dialer()
 int requestMakeCall(const QString& address, const QString& application, const QString& calledParty,
                     const QString& comment)
 {
+    // Stored or pasted text never reaches a dialer unless it is a number.
+    if (!isDialable(address))
+        return InvalidAddress;
     return dialer().requestMakeCall(address, application, calledParty, comment);
 }
 

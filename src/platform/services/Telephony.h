@@ -43,12 +43,14 @@ private:
 };
 
 // A number that may reach a dial command or a tel: address: digits with
-// blanks, "+", "-", "(", ")" and "." only, and at least one digit.
+// blanks, "+", "-", "(", ")", "." and "," (a pause) only, and at least
+// one digit.
 bool isDialable(const QString& number);
 
 // The dialer in use; nullptr puts back the desktop's.
 void setDialer(Dialer* dialer);
 Dialer& dialer();
+// Checks the number, then asks the dialer in use: 0, -2, -3 or -4.
 int requestMakeCall(const QString& address, const QString& application, const QString& calledParty,
                     const QString& comment);
 

@@ -10,10 +10,23 @@
 
 TEST(Telephony, OnlyPlainTelephoneNumbersAreDialable)
 {
-    for (const char* good : {"12-345", "+55 (81) 3333-4444", "0800.123", "  123  "})
+    for (const char* good : {"12-345", "+55 (81) 3333-4444", "0800.123", "  123  ", "3333,4444"})
         EXPECT_TRUE(Telephony::isDialable(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "   ", "12-345; rm -rf ~", "$(reboot)", "123`id`", "-- 123x", "12\n34", "tel:123"})
+    for (const char* bad : {"", "   ", "12-345; rm -rf ~", "$(reboot)", "123`id`", "-- 123x", "12\n34", "tel:123", "12a"})
         EXPECT_FALSE(Telephony::isDialable(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Telephony, AnUndialableNumberNeverReachesTheDialer)
+{
+    Telephony::FakeDialer fake;
+    fake.setResult(Telephony::QueueFull);
+    Telephony::setDialer(&fake);
+    EXPECT_EQ(Telephony::requestMakeCall(QStringLiteral("12a"), {}, QStringLiteral("Corvane"), {}),
+              Telephony::InvalidAddress);
+    EXPECT_TRUE(fake.calls().isEmpty());
+    EXPECT_EQ(Telephony::requestMakeCall(QStringLiteral("12"), {}, QStringLiteral("Corvane"), {}), Telephony::QueueFull);
+    EXPECT_EQ(fake.calls().size(), 1);
+    Telephony::setDialer(nullptr);
 }
 
 class DesktopDialer : public CorvaneFixture {

@@ -1,0 +1,230 @@
+#include "Plugins/telefones/formUteis.h"
+
+#include "platform/controls/FieldKeys.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
+#include "platform/forms/Design.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Paths.h"
+#include "platform/services/Telephony.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QLineEdit* greenBox(QWidget* parent, const char* name, const QRect& r, int maxLength)
+{
+    auto* t = makeControl<QLineEdit>(parent, name, r);
+    t->setMaxLength(maxLength);
+    t->setAlignment(Qt::AlignCenter);
+    QPalette pal = t->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, QColor(0, 255, 0));
+    t->setPalette(pal);
+    return t;
+}
+
+} // namespace
+
+formUteis::formUteis()
+{
+    setObjectName(QStringLiteral("formUteis"));
+    setCaption(QString());
+    // No title bar and no task bar entry.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
+    setWindowIcon(QIcon(Paths::inProgramFolder(QStringLiteral("telefone.ico"))));
+
+    txtnome = greenBox(this, "txtnome", twipsRect(60, 60, 2370, 345), 30);
+    txttel = greenBox(this, "txttel", twipsRect(60, 465, 2370, 345), 15);
+    FieldKeys::digitsOnly(txttel, QStringLiteral(","));
+
+    cmdDial = makeControl<QPushButton>(this, "cmdDial", twipsRect(60, 870, 2370, 420));
+    cmdDial->setText(QStringLiteral("&Discar"));
+    cmdDial->setIcon(QIcon(Paths::inProgramFolder(QStringLiteral("discar.ico"))));
+    QFont italic = cmdDial->font();
+    italic.setItalic(true);
+    cmdDial->setFont(italic);
+    QPalette pal = cmdDial->palette();
+    pal.setColor(QPalette::Active, QPalette::ButtonText, QColor(0x80, 0, 0));
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0x80, 0, 0));
+    cmdDial->setPalette(pal);
+
+    DBList1 = makeControl<DataList>(this, "DBList1", twipsRect(60, 1350, 2370, 2340));
+
+    static const char* const captions[] = {"&Novo", "&Editar", "&Salvar", "E&xcluir", "&Cancelar", "Sai&r"};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = makeControl<QPushButton>(this, "button1", twipsRect(60 + (i % 2) * 1200, 3780 + (i / 2) * 450, 1170, 405));
+        b->setText(QString::fromUtf8(captions[i]));
+        button1.add(i, b);
+    }
+    button1.on(&QPushButton::clicked, [this](int i) { Button1_Click(i); });
+
+    Data1 = new DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->bind(txtnome, QStringLiteral("nome"));
+    Data1->bind(txttel, QStringLiteral("telefone"));
+    DBList1->setRowSource(Data1, QStringLiteral("nome"));
+
+    Resize1 = new FormResizer(this);
+    Resize1->setObjectName(QStringLiteral("Resize1"));
+
+    connect(txttel, &QLineEdit::textChanged, this, [this] { UpdateDialButton(); });
+    connect(cmdDial, &QPushButton::clicked, this, [this] { cmdDial_Click(); });
+    connect(DBList1, &DataList::itemClicked, this, [this](int, const QString& name) { DBList1_Click(name); });
+    setEditing(false);
+}
+
+formUteis::~formUteis() = default;
+
+void formUteis::Form_Load()
+{
+    UpdateDialButton();
+    // A book that cannot be opened leaves the list and the boxes empty.
+    m_connection = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (m_connection.isOpen()) {
+        Data1->setDatabase(m_connection);
+        Data1->setRecordSource(QStringLiteral("uteis"));
+        Data1->refresh();
+    }
+    Resize1->setEnabled(true);
+    Resize1->recordDesign();
+    Resize1->applyNow();
+}
+
+void formUteis::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel)
+    Resize1->setEnabled(false);
+    // A record being typed is kept, as leaving any record keeps what was typed.
+    Data1->close();
+    m_connection.close();
+    m_connection = Database();
+}
+
+void formUteis::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    if (!m_centred) {
+        m_centred = true;
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+void formUteis::UpdateDialButton()
+{
+    cmdDial->setEnabled(!txttel->text().trimmed().isEmpty());
+}
+
+bool formUteis::FindByName(const QString& name)
+{
+    // Compared as it is written, a value and never part of the criterion.
+    Recordset& rs = Data1->recordset();
+    return rs.findFirst(QStringLiteral("nome = ? collate binary"), {name}) && !rs.noMatch();
+}
+
+void formUteis::DBList1_Click(const QString& name)
+{
+    if (m_editing)
+        return;   // the record being typed stays until Salvar or Cancelar
+    FindByName(name);
+}
+
+void formUteis::setEditing(bool editing)
+{
+    m_editing = editing;
+    button1(0)->setEnabled(!editing);
+    button1(1)->setEnabled(!editing);
+    button1(2)->setEnabled(editing);
+    button1(3)->setEnabled(!editing);
+    button1(4)->setEnabled(editing);
+    button1(5)->setEnabled(true);
+    DBList1->setEnabled(!editing);
+}
+
+void formUteis::reread()
+{
+    Data1->refresh();
+}
+
+void formUteis::refused(const QString& what, const QString& reason)
+{
+    Dialogs::msgBox(what + QStringLiteral("\r\n") + reason, Msg::Exclamation);
+}
+
+void formUteis::Button1_Click(int index)
+{
+    Recordset& rs = Data1->recordset();
+    switch (index) {
+    case 0: // Novo
+        if (!rs.addNew()) {
+            refused(QStringLiteral("Não foi possível começar um novo registro."), rs.lastError());
+            return;
+        }
+        setEditing(true);
+        txtnome->setFocus();
+        break;
+    case 1: // Editar
+        if (!rs.edit()) {
+            refused(QStringLiteral("Não há registro para editar."), rs.lastError());
+            return;
+        }
+        setEditing(true);
+        txtnome->setFocus();
+        break;
+    case 2: // Salvar
+        if (!rs.update()) {
+            // What was typed stays on screen to be mended or cancelled.
+            refused(QStringLiteral("O registro não foi salvo."), rs.lastError());
+            return;
+        }
+        setEditing(false);
+        reread();
+        break;
+    case 3: { // Excluir
+        const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel,
+                                           QStringLiteral("Excluir Registro"));
+        if (answer == Msg::OK && !rs.deleteRecord())
+            refused(QStringLiteral("O registro não foi excluído."), rs.lastError());
+        reread();
+        break;
+    }
+    case 4: // Cancelar
+        rs.cancelUpdate();
+        Data1->updateControls();
+        setEditing(false);
+        break;
+    case 5: // Sair
+        unload();
+        break;
+    default:
+        break;
+    }
+}
+
+QString formUteis::dialErrorText(int result)
+{
+    switch (result) {
+    case Telephony::InvalidAddress:
+        return QStringLiteral("The phone number is not valid.");
+    case Telephony::QueueFull:
+        return QStringLiteral("The queue of pending telephony dialing requests is full.");
+    case Telephony::NoDialer:
+        return QStringLiteral("No telephony dialing application is running and none could be started.");
+    default:
+        return QStringLiteral("Unknown error.");
+    }
+}
+
+void formUteis::cmdDial_Click()
+{
+    const int result = Telephony::requestMakeCall(txttel->text().trimmed(), caption(), QStringLiteral("Corvane"), QString());
+    if (result != Telephony::Ok)
+        Dialogs::msgBox(QStringLiteral("Error dialing number : ") + dialErrorText(result), Msg::OKOnly,
+                        QStringLiteral("CrPTel"));
+}

@@ -1,0 +1,304 @@
+// The phone book's window over a fresh book, with a fake dialer.
+#include "Plugins/telefones/TelefonesPlugin.h"
+#include "Plugins/telefones/formUteis.h"
+#include "platform/db/BoundControls.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/services/Telephony.h"
+#include "support/CorvaneFixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class FormUteisTest : public CorvaneFixture {
+protected:
+    void SetUp() override
+    {
+        CorvaneFixture::SetUp();
+        Telephony::setDialer(&dialer);
+    }
+    void TearDown() override
+    {
+        Telephony::setDialer(nullptr);
+        CorvaneFixture::TearDown();
+    }
+    void addRows(const QList<QPair<QString, QString>>& rows)
+    {
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
+        for (const auto& [name, number] : rows)
+            ASSERT_TRUE(db.execute(QStringLiteral("insert into uteis (nome, telefone) values (?, ?)"), {name, number}));
+    }
+    int storedRows()
+    {
+        return Database::openBook(QStringLiteral("cadastro.mdb")).scalar(QStringLiteral("select count(*) from uteis")).toInt();
+    }
+    // Enabled state of Novo, Editar, Salvar, Excluir, Cancelar, Sair.
+    static QString buttons(formUteis& f)
+    {
+        QString s;
+        for (int i = 0; i < 6; ++i)
+            s += f.button1(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+    static void clickName(formUteis& f, int row)
+    {
+        listed(f);
+        const QModelIndex index = f.DBList1->model()->index(row, 0);
+        QTest::mouseClick(f.DBList1->viewport(), Qt::LeftButton, {}, f.DBList1->visualRect(index).center());
+    }
+    static QStringList listed(formUteis& f)
+    {
+        QAbstractItemModel* model = f.DBList1->model();
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        QStringList names;
+        for (int r = 0; r < f.DBList1->model()->rowCount(); ++r)
+            names << f.DBList1->model()->index(r, 0).data().toString();
+        return names;
+    }
+    formUteis& open()
+    {
+        auto& f = Forms::get<formUteis>();
+        f.showModeless();
+        return f;
+    }
+
+    Telephony::FakeDialer dialer;
+};
+
+TEST_F(FormUteisTest, AFramelessToolWindowOpenOnTheFirstRecord)
+{
+    addRows({{QStringLiteral("Bombeiros"), QStringLiteral("193")}, {QStringLiteral("Polícia"), QStringLiteral("190")}});
+    auto& f = open();
+    EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(f.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(f.caption().isEmpty());
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Bombeiros"));
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("193"));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("Bombeiros"), QStringLiteral("Polícia")}));
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+    EXPECT_TRUE(f.cmdDial->isEnabled());
+    EXPECT_EQ(f.cmdDial->text(), QStringLiteral("&Discar"));
+    EXPECT_TRUE(f.cmdDial->font().italic());
+    EXPECT_EQ(TelefonesPlugin().Identify(), QStringLiteral("Telefones Úteis"));
+}
+
+TEST_F(FormUteisTest, TheNumberTakesDigitsAndCommasAndEnablesDialing)
+{
+    auto& f = open();
+    EXPECT_FALSE(f.cmdDial->isEnabled());
+    f.txttel->setFocus();
+    QTest::keyClicks(f.txttel, QStringLiteral("12a,3 x"));
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("12,3"));
+    EXPECT_EQ(dialogs.beeps(), 3);
+    EXPECT_TRUE(f.cmdDial->isEnabled());
+    f.txttel->setText(QStringLiteral("   "));
+    EXPECT_FALSE(f.cmdDial->isEnabled());
+    QTest::keyClick(f.txttel, Qt::Key_5);
+    EXPECT_TRUE(f.cmdDial->isEnabled());
+    QTest::keyClick(f.txttel, Qt::Key_Backspace);
+    EXPECT_FALSE(f.cmdDial->isEnabled());
+    // Lengths: 15 digits, 30 letters of name.
+    f.txttel->clear();
+    QTest::keyClicks(f.txttel, QStringLiteral("12345678901234567"));
+    EXPECT_EQ(f.txttel->text().size(), 15);
+    QTest::keyClicks(f.txtnome, QString(31, QLatin1Char('n')));
+    EXPECT_EQ(f.txtnome->text().size(), 30);
+}
+
+TEST_F(FormUteisTest, NewEditSaveAndCancelFollowTheStateTable)
+{
+    addRows({{QStringLiteral("Bombeiros"), QStringLiteral("193")}});
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    EXPECT_EQ(buttons(f), QStringLiteral("001011"));
+    EXPECT_TRUE(f.txtnome->text().isEmpty());
+    EXPECT_EQ(f.focusWidget(), f.txtnome);
+    f.txtnome->setText(QStringLiteral("Farmácia D'Ávila"));
+    QTest::keyClicks(f.txttel, QStringLiteral("3333,4444"));
+    QTest::mouseClick(f.button1(2), Qt::LeftButton);
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+    EXPECT_EQ(storedRows(), 2);
+    // Re-read: the first record again, the list with the new name.
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Bombeiros"));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("Bombeiros"), QStringLiteral("Farmácia D'Ávila")}));
+
+    QTest::mouseClick(f.button1(1), Qt::LeftButton);
+    EXPECT_EQ(buttons(f), QStringLiteral("001011"));
+    f.txtnome->setText(QStringLiteral("Não gravar"));
+    QTest::mouseClick(f.button1(4), Qt::LeftButton);
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Bombeiros"));
+    EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
+                  .scalar(QStringLiteral("select count(*) from uteis where nome = 'Não gravar'")).toInt(), 0);
+
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    f.txtnome->setText(QStringLiteral("Também não"));
+    QTest::mouseClick(f.button1(4), Qt::LeftButton);
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FormUteisTest, AClickedNameFindsItsFirstRowLiterally)
+{
+    addRows({{QStringLiteral("Ana"), QStringLiteral("1")},
+             {QStringLiteral("D'Ávila"), QStringLiteral("2")},
+             {QStringLiteral("Ana"), QStringLiteral("3")},
+             {QStringLiteral("ana"), QStringLiteral("4")},
+             {QStringLiteral("' or ''='"), QStringLiteral("5")}});
+    auto& f = open();
+    const struct {
+        int row;
+        const char* number;
+    } clicks[] = {{1, "2"}, {2, "1"}, {3, "4"}, {4, "5"}, {0, "1"}};
+    for (const auto& c : clicks) {
+        clickName(f, c.row);
+        EXPECT_EQ(f.txttel->text(), QLatin1String(c.number)) << c.row;
+    }
+    EXPECT_FALSE(f.FindByName(QStringLiteral("Ninguém")));
+}
+
+TEST_F(FormUteisTest, DeletingAsksWithoutIconAndAlwaysShowsTheFirst)
+{
+    addRows({{QStringLiteral("Um"), QStringLiteral("1")}, {QStringLiteral("Dois"), QStringLiteral("2")},
+             {QStringLiteral("Três"), QStringLiteral("3")}});
+    auto& f = open();
+    clickName(f, 1);
+    ASSERT_EQ(f.txtnome->text(), QStringLiteral("Dois"));
+    dialogs.answerMsgBox(Msg::Cancel);
+    QTest::mouseClick(f.button1(3), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Você quer realmente Excluir este Registro?"));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(dialogs.messages()[0].style, Msg::OKCancel);
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Um"));
+
+    clickName(f, 1);
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(f.button1(3), Qt::LeftButton);
+    EXPECT_EQ(storedRows(), 2);
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Um"));
+    EXPECT_EQ(listed(f), (QStringList{QStringLiteral("Um"), QStringLiteral("Três")}));
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+}
+
+TEST_F(FormUteisTest, AnEmptyBookSaysWhyAndStaysUsable)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(1), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("Não há registro para editar.")));
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(f.button1(3), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 3);
+    EXPECT_TRUE(dialogs.messages()[2].prompt.startsWith(QStringLiteral("O registro não foi excluído.")));
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::keyClicks(f.txtnome, QStringLiteral("Primeiro"));
+    QTest::mouseClick(f.button1(2), Qt::LeftButton);
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Primeiro"));
+}
+
+TEST_F(FormUteisTest, ARefusedSaveKeepsWhatWasTyped)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::keyClicks(f.txtnome, QStringLiteral("Oficina"));
+    // The book refuses the row (as a full disk or a locked file would).
+    {
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        ASSERT_TRUE(db.execute(QStringLiteral("create trigger recusa before insert on uteis "
+                                              "begin select raise(abort, 'recusado'); end")));
+    }
+    QTest::mouseClick(f.button1(2), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("O registro não foi salvo.")));
+    EXPECT_EQ(buttons(f), QStringLiteral("001011"));
+    EXPECT_EQ(f.txtnome->text(), QStringLiteral("Oficina"));
+    QTest::mouseClick(f.button1(4), Qt::LeftButton);
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+}
+
+TEST_F(FormUteisTest, EachDialingResultHasItsText)
+{
+    addRows({{QStringLiteral("Pizzaria"), QStringLiteral(" 3333,4444 ")}});
+    auto& f = open();
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {
+        {0, nullptr},
+        {-2, "No telephony dialing application is running and none could be started."},
+        {-3, "The queue of pending telephony dialing requests is full."},
+        {-4, "The phone number is not valid."},
+        {-9, "Unknown error."},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        dialer.setResult(c.result);
+        QTest::mouseClick(f.cmdDial, Qt::LeftButton);
+        if (!c.text) {
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.result;
+        EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Error dialing number : ") + QLatin1String(c.text));
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("CrPTel"));
+        EXPECT_EQ(dialogs.messages()[0].style, Msg::OKOnly);
+    }
+    ASSERT_EQ(dialer.calls().size(), 5);
+    EXPECT_EQ(dialer.calls()[0].address, QStringLiteral("3333,4444"));
+    EXPECT_EQ(dialer.calls()[0].application, QString());
+    EXPECT_EQ(dialer.calls()[0].calledParty, QStringLiteral("Corvane"));
+    EXPECT_EQ(dialer.calls()[0].comment, QString());
+}
+
+TEST_F(FormUteisTest, AStoredNumberWithALetterNeverReachesTheDialer)
+{
+    addRows({{QStringLiteral("Estranho"), QStringLiteral("12a")}});
+    auto& f = open();
+    ASSERT_TRUE(f.cmdDial->isEnabled());
+    QTest::mouseClick(f.cmdDial, Qt::LeftButton);
+    EXPECT_TRUE(dialer.calls().isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Error dialing number : The phone number is not valid."));
+}
+
+TEST_F(FormUteisTest, ABookThatCannotBeOpenedGivesAnEmptyWindow)
+{
+    QFile garbage(file(QStringLiteral("cadastro.mdb")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    auto& f = open();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(f.txtnome->text().isEmpty());
+    EXPECT_TRUE(listed(f).isEmpty());
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+    QTest::mouseClick(f.button1(5), Qt::LeftButton);
+    EXPECT_EQ(Forms::loaded<formUteis>(), nullptr);
+}
+
+TEST_F(FormUteisTest, ClosingWhileTypingKeepsTheRecord)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::keyClicks(f.txtnome, QStringLiteral("Chaveiro"));
+    QTest::keyClicks(f.txttel, QStringLiteral("5555"));
+    QTest::mouseClick(f.button1(5), Qt::LeftButton);
+    EXPECT_EQ(Forms::loaded<formUteis>(), nullptr);
+    EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
+                  .scalar(QStringLiteral("select telefone from uteis where nome = 'Chaveiro'")).toString(),
+              QStringLiteral("5555"));
+}
