@@ -214,22 +214,24 @@ std::optional<QString> HostForm::read(const QString& member, QString* error)
         return fail(QStringLiteral("Endereço do hospedeiro inválido."));
     if (!isReadableHostMember(member))
         return fail(QStringLiteral("O formulário hospedeiro não oferece o membro \"%1\".").arg(member));
-    if (!m_channel || !m_channel->isOpen()) {
-        m_channel.reset(Channel::open(m_endpoint));
-        if (!m_channel)
-            return fail(QStringLiteral("O programa hospedeiro não está mais em execução."));
+    const QJsonObject request {{QStringLiteral("op"), QStringLiteral("member")},
+                               {QStringLiteral("form"), m_token},
+                               {QStringLiteral("name"), member}};
+    // The host closes channels left idle: a closed one is opened afresh, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!m_channel || !m_channel->isOpen()) {
+            m_channel.reset(Channel::open(m_endpoint));
+            if (!m_channel)
+                return fail(QStringLiteral("O programa hospedeiro não está mais em execução."));
+        }
+        QString why;
+        const auto answer = m_channel->call(request, kMemberMs, &why);
+        if (answer)
+            return answer->toString();
+        if (m_channel->isOpen())
+            return fail(why);
     }
-    QString why;
-    const auto answer = m_channel->call(QJsonObject {{QStringLiteral("op"), QStringLiteral("member")},
-                                                     {QStringLiteral("form"), m_token},
-                                                     {QStringLiteral("name"), member}},
-                                        kMemberMs, &why);
-    if (!answer) {
-        if (!m_channel->isOpen())
-            return fail(QStringLiteral("O programa hospedeiro não está mais em execução."));
-        return fail(why);
-    }
-    return answer->toString();
+    return fail(QStringLiteral("O programa hospedeiro não está mais em execução."));
 }
 
 }

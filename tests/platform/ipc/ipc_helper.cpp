@@ -3,6 +3,7 @@
 //   windows <log> <caption>...    shows one form per caption; logs each unload
 //   asking <log> <caption>...     the same, each unload then waits like an unanswered question box
 //   single <program> [forward]    claims the program's single instance
+//   limited <n> <caption>         shows one form, then may open only n descriptors more
 //   report <file> <argument>...   writes how it was started, then ends
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -162,6 +165,16 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
             (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless();
+        say("ready");
+        return app.exec();
+    }
+    if (mode == QLatin1String("limited")) {
+        (new LoggedForm(args.value(3), QString()))->showModeless();
+        app.processEvents();
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size());
+        const rlimit limit {open + rlim_t(args.value(2).toInt()), open + rlim_t(args.value(2).toInt())};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 2;
         say("ready");
         return app.exec();
     }
