@@ -7,9 +7,10 @@
 #include "platform/ipc/IpcFolder.h"
 #include "platform/ipc/StartProgram.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <limits>
 
 namespace Ipc {
 
@@ -28,24 +30,19 @@ int g_startTimeoutMs = 10000;
 constexpr int kIdentifyMs = 10000;
 constexpr int kRunMs = 60000;
 constexpr int kMemberMs = 5000;
+// A server that came up at the end of the shared wait still gets this long to answer.
+constexpr int kHandshakeFloorMs = 1000;
 
 QString cannotCreate(const QString& progId, const QString& why)
 {
     return QStringLiteral("Não foi possível criar o objeto %1: %2").arg(progId, why);
 }
 
-// Lets this process answer others for a moment without taking user input.
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 // The handshake: the server names its class, so a socket of another kind is not taken for it.
-bool handshake(Channel& channel, const QString& progId, QString* error)
+bool handshake(Channel& channel, const QString& progId, QString* error, int timeoutMs)
 {
-    const auto answer = channel.call(QJsonObject {{QStringLiteral("op"), QStringLiteral("create")}}, kIdentifyMs, error);
+    const auto answer = channel.call(QJsonObject {{QStringLiteral("op"), QStringLiteral("create")}},
+                                     qMin(timeoutMs, kIdentifyMs), error);
     if (!answer)
         return false;
     if (answer->toString().compare(progId, Qt::CaseInsensitive) != 0) {
@@ -86,74 +83,169 @@ int AutomationObject::startTimeoutMs()
     return g_startTimeoutMs;
 }
 
-std::unique_ptr<AutomationObject> AutomationObject::create(const QString& progId, QString* error)
-{
-    auto fail = [&](const QString& why) -> std::unique_ptr<AutomationObject> {
-        if (error)
-            *error = cannotCreate(progId, why);
-        return nullptr;
-    };
-    const QString base = pluginExecutableName(progId);
-    if (base.isEmpty())
-        return fail(QStringLiteral("identificador inválido."));
-    const QString socket = progId.toLower();
-    QString why;
-    if (Ipc::path(socket, &why).isEmpty())
-        return fail(why);
+namespace {
 
-    // A server that is ending may drop the first connection: then start afresh once.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (std::unique_ptr<Channel> channel {Channel::open(socket)}) {
-            if (handshake(*channel, progId, &why))
-                return std::unique_ptr<AutomationObject>(new AutomationObject(progId, channel.release()));
-            if (channel->isOpen())
-                return fail(why);
+// One object on its way: found running, or its executable started and
+// waited for alongside the others.
+struct Pending {
+    QString progId;
+    QString socket;
+    QString file;
+    qint64 pid = 0;
+    int starts = 0;
+    std::unique_ptr<Channel> channel;
+    bool done = false;
+    QString error;
+};
+
+} // namespace
+
+// Starts the executable of a pending object; false with its reason when it cannot be.
+static bool startServer(Pending& p)
+{
+    const QString base = pluginExecutableName(p.progId);
+    p.file = programFile(base);
+    if (p.file.isEmpty()) {
+        p.error = QStringLiteral("o arquivo %1 não existe.").arg(Paths::inProgramFolder(base));
+        return false;
+    }
+    if (!QFileInfo(p.file).isExecutable()) {
+        p.error = QStringLiteral("o arquivo %1 não é um programa.").arg(p.file);
+        return false;
+    }
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_FOLDER"), Paths::programFolder());
+    env.remove(QStringLiteral("CORVANE_WINDOW"));
+    process.setProgram(p.file);
+    process.setWorkingDirectory(Paths::programFolder());
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    p.pid = 0;
+    if (!process.startDetached(&p.pid)) {
+        p.error = QStringLiteral("o programa %1 não pôde ser iniciado (%2).").arg(p.file, process.errorString());
+        return false;
+    }
+    ++p.starts;
+    return true;
+}
+
+static int remainingMs(const QDeadlineTimer& deadline)
+{
+    return int(qBound(qint64(1), deadline.remainingTime(), qint64(std::numeric_limits<int>::max())));
+}
+
+// Takes a connection the server answered; a server that is ending may drop
+// it, and is then started afresh, once.
+static void takeChannel(Pending& p, std::unique_ptr<Channel> channel, const QDeadlineTimer& deadline)
+{
+    QString why;
+    if (handshake(*channel, p.progId, &why, qMax(remainingMs(deadline), kHandshakeFloorMs))) {
+        p.channel = std::move(channel);
+        p.done = true;
+        return;
+    }
+    if (channel->isOpen() || p.starts >= 2 || !startServer(p)) {
+        if (p.error.isEmpty())
+            p.error = why;
+        p.done = true;
+    }
+}
+
+std::vector<AutomationObject::Created> AutomationObject::createAll(const QStringList& progIds, bool stopAtFirstFailure)
+{
+    const QDeadlineTimer deadline(g_startTimeoutMs);
+    std::vector<Pending> pending(size_t(progIds.size()));
+    for (qsizetype i = 0; i < progIds.size(); ++i) {
+        Pending& p = pending[size_t(i)];
+        p.progId = progIds[i];
+        p.done = true;
+        if (pluginExecutableName(p.progId).isEmpty()) {
+            p.error = QStringLiteral("identificador inválido.");
             continue;
         }
-        const QString file = programFile(base);
-        if (file.isEmpty())
-            return fail(QStringLiteral("o arquivo %1 não existe.").arg(Paths::inProgramFolder(base)));
-        if (!QFileInfo(file).isExecutable())
-            return fail(QStringLiteral("o arquivo %1 não é um programa.").arg(file));
-
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVANE_FOLDER"), Paths::programFolder());
-        env.remove(QStringLiteral("CORVANE_WINDOW"));
-        process.setProgram(file);
-        process.setWorkingDirectory(Paths::programFolder());
-        process.setProcessEnvironment(env);
-        process.setStandardInputFile(QProcess::nullDevice());
-        qint64 pid = 0;
-        if (!process.startDetached(&pid))
-            return fail(QStringLiteral("o programa %1 não pôde ser iniciado (%2).").arg(file, process.errorString()));
-
-        QElapsedTimer waited;
-        waited.start();
-        int step = 2;
-        std::unique_ptr<Channel> channel;
-        while (!(channel = std::unique_ptr<Channel>(Channel::open(socket)))) {
-            if (!processAlive(pid)) {
-                // Another process of the plug-in may have served the class and let this one end.
-                channel.reset(Channel::open(socket));
-                if (channel)
-                    break;
-                return fail(QStringLiteral("o programa %1 terminou sem atender.").arg(file));
-            }
-            if (waited.elapsed() >= g_startTimeoutMs) {
-                // Started for this object and never served it: do not leave it behind.
-                ::kill(pid_t(pid), SIGTERM);
-                return fail(QStringLiteral("o programa %1 não respondeu em %2.").arg(file, secondsText(g_startTimeoutMs)));
-            }
-            pause(step);
-            step = qMin(step * 2, 20);
-        }
-        if (handshake(*channel, progId, &why))
-            return std::unique_ptr<AutomationObject>(new AutomationObject(progId, channel.release()));
-        if (channel->isOpen())
-            return fail(why);
+        p.socket = p.progId.toLower();
+        if (Ipc::path(p.socket, &p.error).isEmpty())
+            continue;
+        p.done = false;
+        // Every server that is not running is started before any is waited for.
+        if (std::unique_ptr<Channel> channel {Channel::open(p.socket)})
+            takeChannel(p, std::move(channel), deadline);
+        else if (!startServer(p))
+            p.done = true;
     }
-    return fail(why);
+
+    auto settled = [&] {
+        for (const Pending& p : pending) {
+            if (!p.done)
+                return false;
+            // Nothing after the first failure is needed.
+            if (stopAtFirstFailure && !p.channel)
+                return true;
+        }
+        return true;
+    };
+    // A server shows by its socket appearing in the folder: woken by that,
+    // not by polling, and now and then to see whether a process ended.
+    QFileSystemWatcher folderWatch;
+    if (pending.size() > 0 && !settled())
+        folderWatch.addPath(Ipc::folder());
+    int step = 2;
+    while (!settled() && !deadline.hasExpired()) {
+        for (Pending& p : pending) {
+            if (p.done)
+                continue;
+            std::unique_ptr<Channel> channel {Channel::open(p.socket)};
+            if (!channel && !processAlive(p.pid)) {
+                // Another process of the plug-in may have served the class and let this one end.
+                channel.reset(Channel::open(p.socket));
+                if (!channel) {
+                    p.error = QStringLiteral("o programa %1 terminou sem atender.").arg(p.file);
+                    p.done = true;
+                    continue;
+                }
+            }
+            if (channel)
+                takeChannel(p, std::move(channel), deadline);
+        }
+        if (settled())
+            break;
+        QEventLoop loop;
+        QTimer::singleShot(step, &loop, &QEventLoop::quit);
+        QObject::connect(&folderWatch, &QFileSystemWatcher::directoryChanged, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        step = qMin(step * 2, 50);
+    }
+
+    std::vector<Created> result;
+    for (Pending& p : pending) {
+        Created c;
+        if (p.channel) {
+            c.object.reset(new AutomationObject(p.progId, p.channel.release()));
+        } else {
+            QString why = p.error;
+            if (!p.done) {
+                // Started for this object and never served it: not left behind.
+                // Without a socket it has served no one, so its id is ours to end.
+                if (p.pid > 0 && processAlive(p.pid))
+                    ::kill(pid_t(p.pid), SIGTERM);
+                why = deadline.hasExpired()
+                          ? QStringLiteral("o programa %1 não respondeu em %2.").arg(p.file, secondsText(g_startTimeoutMs))
+                          : QStringLiteral("a listagem parou antes dele.");
+            }
+            c.error = cannotCreate(p.progId, why);
+        }
+        result.push_back(std::move(c));
+    }
+    return result;
+}
+
+std::unique_ptr<AutomationObject> AutomationObject::create(const QString& progId, QString* error)
+{
+    auto created = createAll({progId});
+    if (!created.front().object && error)
+        *error = created.front().error;
+    return std::move(created.front().object);
 }
 
 std::optional<QString> AutomationObject::callText(const QString& op, const QJsonObject& arguments, int timeoutMs,
@@ -173,7 +265,12 @@ std::optional<QString> AutomationObject::callText(const QString& op, const QJson
 
 std::optional<QString> AutomationObject::identify(QString* error)
 {
-    return callText(QStringLiteral("identify"), {}, kIdentifyMs, error);
+    return identify(kIdentifyMs, error);
+}
+
+std::optional<QString> AutomationObject::identify(int timeoutMs, QString* error)
+{
+    return callText(QStringLiteral("identify"), {}, qBound(1, timeoutMs, kIdentifyMs), error);
 }
 
 std::optional<QString> AutomationObject::run(Form& host, QString* error)

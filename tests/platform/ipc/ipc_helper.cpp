@@ -5,6 +5,7 @@
 //   single <program> [forward]    claims the program's single instance
 //   limited <n> <caption>         shows one form, then may open only n descriptors more
 //   report <file> <argument>...   writes how it was started, then ends
+//   bare                          ends as soon as its application object stands
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Paths.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("bare"))
+        return 0;
     const QString self = QFileInfo(args.value(0)).fileName();
     if (self.startsWith(QLatin1String("CrP"), Qt::CaseInsensitive)) {
         setupApplication(app, self);
