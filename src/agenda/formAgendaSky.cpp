@@ -4,6 +4,7 @@
 
 #include "agenda/CalendarComputations.h"
 #include "platform/format/TextRules.h"
+#include "platform/forms/Links.h"
 #include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
@@ -93,8 +94,9 @@ void formAgenda::Image4_Click()
     modShared::SignFromAgendaPending = true;
     txtSig->setText(sign);
     Lblstatus->clear();
-    // The zodiac texts open on the sign when they are activated.
-    if (Form* texts = FormRegistry::instance().byName(QStringLiteral("Frmastros")))
+    // The zodiac texts open on the sign when they are activated; loaded by
+    // name, so the book does not depend on them.
+    if (Form* texts = Links::load(QStringLiteral("Frmastros")))
         texts->showModeless();
 }
 

@@ -1,6 +1,7 @@
 #include "pluginhost/modPlugin.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Links.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/Automation.h"
 
@@ -21,7 +22,7 @@ constexpr int kIdentifyFloorMs = 1000;
 
 bool addEntry(Form& host, const QString& menuName, const QString& caption, const QString& progId, QString* error)
 {
-    auto* menu = qobject_cast<QMenu*>(host.member(menuName));
+    auto* menu = Links::member<QMenu>(host, menuName);
     if (!menu) {
         if (error)
             *error = QStringLiteral("O formulário não tem o menu %1.").arg(menuName);

@@ -28,6 +28,12 @@ void hover(QWidget* w)
     QCoreApplication::sendEvent(w, &move);
 }
 
+// The zodiac texts as their program provides them by name.
+class ZodiacTexts : public Form {
+public:
+    ZodiacTexts() { setObjectName(QStringLiteral("Frmastros")); }
+};
+
 } // namespace
 
 class SkyPanel : public AgendaFixture {};
@@ -71,11 +77,15 @@ TEST_F(SkyPanel, TheSignIsTodaysAndItsClickLeavesItForTheZodiacTexts)
     EXPECT_EQ(f.Lblstatus->text(), QStringLiteral("Sol em Câncer"));
     EXPECT_EQ(pictureOf(f.Image4), programPicture(QStringLiteral("peixes.ico")));
 
+    Forms::provide<ZodiacTexts>(QStringLiteral("Frmastros"));
     QTest::mouseClick(f.Image4, Qt::LeftButton);
+    FormRegistry::instance().provide(QStringLiteral("Frmastros"), {});
     EXPECT_TRUE(modShared::SignFromAgendaPending);
     EXPECT_EQ(f.txtSig->text(), QStringLiteral("Câncer"));
     EXPECT_TRUE(f.Lblstatus->text().isEmpty());
-    EXPECT_TRUE(dialogs.messages().isEmpty()); // no zodiac texts window yet: nothing else
+    ASSERT_NE(Forms::loaded<ZodiacTexts>(), nullptr);
+    EXPECT_TRUE(Forms::loaded<ZodiacTexts>()->isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(SkyPanel, TheCyclePicturePopsUpThePlugInMenu)
