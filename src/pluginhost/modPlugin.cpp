@@ -36,13 +36,19 @@ bool addEntry(Form& host, const QString& menuName, const QString& caption, const
     return true;
 }
 
+QStringList progIdsOf(const QString& pattern)
+{
+    QStringList progIds;
+    for (const QString& file : pluginFiles(pattern))
+        progIds.append(file + QStringLiteral(".clsPluginInterface"));
+    return progIds;
+}
+
 bool list(Form& host, const QString& pattern, const QString& menuName, QString* error)
 {
     // All started and identified at once, then taken in name order up to the
     // first that fails, so the menu is what one after the other would give.
-    QStringList progIds;
-    for (const QString& file : pluginFiles(pattern))
-        progIds.append(file + QStringLiteral(".clsPluginInterface"));
+    const QStringList progIds = progIdsOf(pattern);
     QDeadlineTimer deadline(Ipc::AutomationObject::startTimeoutMs());
     auto created = Ipc::AutomationObject::createAll(progIds, true);
     for (size_t i = 0; i < created.size(); ++i) {
@@ -77,6 +83,11 @@ QStringList pluginFiles(const QString& pattern)
         if (!name.contains(QLatin1Char('.')))
             files.append(name);
     return files;
+}
+
+void StartPlugins()
+{
+    Ipc::AutomationObject::prestart(progIdsOf(kPattern));
 }
 
 bool LoadPlugins(Form& host, QString* error)

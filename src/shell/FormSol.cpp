@@ -259,6 +259,8 @@ void FormSol::Form_Load()
     modShared::AboutOpenedFromBook = false;
     BuildTodayDayMonth();
     m_databasePath = Paths::inProgramFolder(QStringLiteral("cadastro.mdb"));
+    // The plug-ins come up while the reminders are counted.
+    modPlugin::StartPlugins();
     CountReminders();
     LoadPluginMenu();
 }

@@ -306,3 +306,28 @@ TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)
     Ipc::AutomationObject::setStartTimeout(10000);
     EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
 }
+
+TEST_F(PluginHost, PluginsStartedAheadAreListedWithoutStartingOthers)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("reais")));
+    for (const char* name : {"CrPAlfa", "CrPBeta"}) {
+        const QString n = QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::link(helperPath(), file(QStringLiteral("reais/") + n)));
+        ASSERT_TRUE(writeFile(n, QStringLiteral("#!/bin/sh\necho início >> \"$CORVANE_FOLDER/%1.inicios\"\n"
+                                                "exec \"$CORVANE_FOLDER/reais/%1\"\n").arg(n).toUtf8(), true));
+    }
+    modPlugin::StartPlugins();
+    auto& launcher = Forms::get<Launcher>();
+    QString error;
+    EXPECT_TRUE(modPlugin::LoadPlugins(launcher, &error)) << error.toStdString();
+    EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {
+                                          {2, "Ação Alfa", "CrPAlfa.clsPluginInterface"},
+                                          {3, "Ação Beta", "CrPBeta.clsPluginInterface"},
+                                      }));
+    for (const char* name : {"CrPAlfa", "CrPBeta"}) {
+        QFile starts(file(QString::fromLatin1(name) + QStringLiteral(".inicios")));
+        ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+        EXPECT_EQ(starts.readAll().count('\n'), 1) << name;
+    }
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+}

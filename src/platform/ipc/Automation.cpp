@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -130,6 +131,26 @@ static bool startServer(Pending& p)
     return true;
 }
 
+// Servers started ahead by prestart, by socket name, until a creation waits for them.
+static QHash<QString, qint64>& startedAhead()
+{
+    static QHash<QString, qint64> pids;
+    return pids;
+}
+
+// Waits for a server started ahead rather than starting another; false when
+// there is none still running.
+static bool adoptStarted(Pending& p)
+{
+    const qint64 pid = startedAhead().take(p.socket);
+    if (pid <= 0 || !processAlive(pid))
+        return false;
+    p.file = programFile(pluginExecutableName(p.progId));
+    p.pid = pid;
+    ++p.starts;
+    return true;
+}
+
 static int remainingMs(const QDeadlineTimer& deadline)
 {
     return int(qBound(qint64(1), deadline.remainingTime(), qint64(std::numeric_limits<int>::max())));
@@ -171,7 +192,7 @@ std::vector<AutomationObject::Created> AutomationObject::createAll(const QString
         // Every server that is not running is started before any is waited for.
         if (std::unique_ptr<Channel> channel {Channel::open(p.socket)})
             takeChannel(p, std::move(channel), deadline);
-        else if (!startServer(p))
+        else if (!adoptStarted(p) && !startServer(p))
             p.done = true;
     }
 
@@ -238,6 +259,26 @@ std::vector<AutomationObject::Created> AutomationObject::createAll(const QString
         result.push_back(std::move(c));
     }
     return result;
+}
+
+void AutomationObject::prestart(const QStringList& progIds)
+{
+    for (const QString& progId : progIds) {
+        Pending p;
+        p.progId = progId;
+        p.socket = progId.toLower();
+        if (pluginExecutableName(progId).isEmpty())
+            continue;
+        const QString path = Ipc::path(p.socket);
+        // Judged by its socket file, not a connection: a connection would be an
+        // object, and releasing it could end a server that waits for its first.
+        if (path.isEmpty() || QFileInfo::exists(path))
+            continue;
+        if (const qint64 earlier = startedAhead().value(p.socket); earlier > 0 && processAlive(earlier))
+            continue;
+        if (startServer(p))
+            startedAhead().insert(p.socket, p.pid);
+    }
 }
 
 std::unique_ptr<AutomationObject> AutomationObject::create(const QString& progId, QString* error)

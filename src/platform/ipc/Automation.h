@@ -37,6 +37,11 @@ public:
     // one that fails are not waited for (nor their objects needed): they fail
     // too. The results follow the order of progIds.
     static std::vector<Created> createAll(const QStringList& progIds, bool stopAtFirstFailure = false);
+    // Starts the servers of these classes that are not running and returns
+    // at once, so they come up while the caller does other work; the next
+    // create or createAll of a class waits for its server instead of starting
+    // another. A server nobody creates an object of ends by itself.
+    static void prestart(const QStringList& progIds);
     ~AutomationObject();
     AutomationObject(const AutomationObject&) = delete;
     AutomationObject& operator=(const AutomationObject&) = delete;
