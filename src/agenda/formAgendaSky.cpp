@@ -51,7 +51,7 @@ void formAgenda::ShowMoonPhase()
         return;
     const MoonPhase phase = MoonPhaseOf(*shown);
     lbllua->setText(phase.caption);
-    copyPicture(findChild<QLabel*>(phase.holder), Image1);
+    copyPicture(Links::member<QLabel>(*this, phase.holder), Image1);
 }
 
 void formAgenda::Image1_MouseMove()

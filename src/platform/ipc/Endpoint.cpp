@@ -242,6 +242,8 @@ std::optional<QString> readHostMember(Form* form, const QString& name, QString* 
         return fail(QStringLiteral("O formulário hospedeiro foi fechado."));
     if (name.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0)
         return form->caption();
+    // The name comes from a plug-in: one the form lacks is the plug-in's
+    // error to hear, not a link of this program.
     QObject* member = form->member(name);
     if (auto* label = qobject_cast<QLabel*>(member))
         return label->text();
