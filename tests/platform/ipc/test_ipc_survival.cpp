@@ -1,6 +1,8 @@
 // The process endpoint outlives a flood of connections and a full
 // descriptor table, and the socket folder falls back to the home folder when
 // its usual place is taken.
+#include "platform/forms/Form.h"
+#include "platform/ipc/Automation.h"
 #include "platform/ipc/Channel.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFixture.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QTest>
@@ -56,6 +59,8 @@ public:
         }
         return connected;
     }
+
+    void keep(int fd) { m_fds.append(fd); }
 
 private:
     QList<int> m_fds;
@@ -217,4 +222,43 @@ TEST_F(TakenSocketFolder, SingleInstanceStillHoldsFromTheHomeFallback)
         first->kill();
         ASSERT_TRUE(ended(*first));
     }
+}
+
+namespace {
+
+class HostBook : public Form {
+public:
+    HostBook()
+    {
+        setCaption(QStringLiteral("Agenda Corvane"));
+        auto* status = new QLineEdit(QStringLiteral("Agenda"), this);
+        status->setObjectName(QStringLiteral("txtStatus"));
+    }
+};
+
+} // namespace
+
+TEST_F(EndpointSurvival, APluginWhoseChannelWasClosedReadsItsHostAgain)
+{
+    auto& host = Forms::get<HostBook>();
+    Ipc::HostForm proxy(Ipc::endpointName(), Ipc::exposeForm(host));
+    QString error;
+    ASSERT_EQ(proxy.read(QStringLiteral("txtStatus"), &error), QStringLiteral("Agenda")) << error.toStdString();
+
+    // Newer channels past the bound: the plug-in's, quiet longest, is closed
+    // first, in one pass of the event loop that takes them, before the plug-in
+    // side has seen it go.
+    Flood flood;
+    const QByteArray name = QFile::encodeName(Ipc::path(Ipc::endpointName()));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    for (int i = 0; i < 40; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        flood.keep(fd);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(proxy.read(QStringLiteral("txtStatus"), &error), QStringLiteral("Agenda")) << error.toStdString();
+    EXPECT_EQ(proxy.caption(&error), QStringLiteral("Agenda Corvane")) << error.toStdString();
 }
