@@ -99,10 +99,8 @@ struct Pending {
     QString error;
 };
 
-} // namespace
-
 // Starts the executable of a pending object; false with its reason when it cannot be.
-static bool startServer(Pending& p)
+bool startServer(Pending& p)
 {
     const QString base = pluginExecutableName(p.progId);
     p.file = programFile(base);
@@ -132,7 +130,7 @@ static bool startServer(Pending& p)
 }
 
 // Servers started ahead by prestart, by socket name, until a creation waits for them.
-static QHash<QString, qint64>& startedAhead()
+QHash<QString, qint64>& startedAhead()
 {
     static QHash<QString, qint64> pids;
     return pids;
@@ -140,7 +138,7 @@ static QHash<QString, qint64>& startedAhead()
 
 // Waits for a server started ahead rather than starting another; false when
 // there is none still running.
-static bool adoptStarted(Pending& p)
+bool adoptStarted(Pending& p)
 {
     const qint64 pid = startedAhead().take(p.socket);
     if (pid <= 0 || !processAlive(pid))
@@ -151,14 +149,14 @@ static bool adoptStarted(Pending& p)
     return true;
 }
 
-static int remainingMs(const QDeadlineTimer& deadline)
+int remainingMs(const QDeadlineTimer& deadline)
 {
     return int(qBound(qint64(1), deadline.remainingTime(), qint64(std::numeric_limits<int>::max())));
 }
 
 // Takes a connection the server answered; a server that is ending may drop
 // it, and is then started afresh, once.
-static void takeChannel(Pending& p, std::unique_ptr<Channel> channel, const QDeadlineTimer& deadline)
+void takeChannel(Pending& p, std::unique_ptr<Channel> channel, const QDeadlineTimer& deadline)
 {
     QString why;
     if (handshake(*channel, p.progId, &why, qMax(remainingMs(deadline), kHandshakeFloorMs))) {
@@ -172,6 +170,8 @@ static void takeChannel(Pending& p, std::unique_ptr<Channel> channel, const QDea
         p.done = true;
     }
 }
+
+} // namespace
 
 std::vector<AutomationObject::Created> AutomationObject::createAll(const QStringList& progIds, bool stopAtFirstFailure)
 {
