@@ -18,9 +18,10 @@
 //
 // The window directory alone does not tell when the bar is up: the program
 // answers it from the first plug-in wait on, while the listing is still
-// going. So the process measure waits first for the last plug-in (CrPTel,
-// in name order) to end, which happens only after the program has released
-// it, its last wait; an answer after that comes from the running program.
+// going. So the process measure waits first for the last plug-in in name
+// order (CrPTel) to end, which happens only after the program has released
+// it at the end of the listing; an answer after that comes from the running
+// program.
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Application.h"
