@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 // A host form as the launcher carries it: the plug-in menu with its two
@@ -79,6 +81,22 @@ std::vector<Entry> entries(QMenu* menu)
             result.push_back({i, actions[i]->text(), actions[i]->data().toString()});
         }
     return result;
+}
+
+// Children of this process that ended and were never reaped.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toLongLong() == ::getpid())
+            ++zombies;
+    }
+    return zombies;
 }
 
 } // namespace
@@ -255,6 +273,8 @@ TEST_F(PluginHost, PluginsStartTogetherAndKeepTheMenuInNameOrder)
                                           {5, "Ação Tel", "CrPTel.clsPluginInterface"},
                                       }));
     EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+    // Started as this process's children, and reaped once they end.
+    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 5000));
 }
 
 TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)

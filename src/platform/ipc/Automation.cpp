@@ -13,12 +13,18 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QJsonObject>
-#include <QProcess>
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 
 namespace Ipc {
@@ -99,6 +105,77 @@ struct Pending {
     QString error;
 };
 
+// Plug-in servers this process started and has not reaped yet: they are its
+// children, so a server that ends waits as a zombie until then.
+QList<pid_t>& unreaped()
+{
+    static QList<pid_t> pids;
+    return pids;
+}
+
+void reapEnded()
+{
+    unreaped().removeIf([](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void reapLater(pid_t pid)
+{
+    static QTimer* reaper = nullptr;
+    if (!reaper && QCoreApplication::instance()) {
+        reaper = new QTimer(QCoreApplication::instance());
+        QObject::connect(reaper, &QTimer::timeout, [] {
+            reapEnded();
+            if (unreaped().isEmpty())
+                reaper->stop();
+        });
+    }
+    unreaped().append(pid);
+    if (reaper && !reaper->isActive())
+        reaper->start(1000);
+}
+
+// Starts a plug-in server in the program folder, its input from /dev/null,
+// in a session of its own, told the program folder; the pid, or minus the
+// error. posix_spawn rather than a detached QProcess: that forks this whole
+// process twice and waits for it, tens of milliseconds a plug-in.
+pid_t spawnServer(const QString& file)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_FOLDER"), Paths::programFolder());
+    env.remove(QStringLiteral("CORVANE_WINDOW"));
+    QList<QByteArray> entries;
+    for (const QString& entry : env.toStringList())
+        entries.append(entry.toLocal8Bit());
+    std::vector<char*> envp;
+    for (QByteArray& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    QByteArray program = QFile::encodeName(file);
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(Paths::programFolder()).constData());
+    // A fresh session and the default signal handling, as a program started from the desktop.
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return -error;
+    reapLater(pid);
+    return pid;
+}
+
 // Starts the executable of a pending object; false with its reason when it cannot be.
 bool startServer(Pending& p)
 {
@@ -112,19 +189,13 @@ bool startServer(Pending& p)
         p.error = QStringLiteral("o arquivo %1 não é um programa.").arg(p.file);
         return false;
     }
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_FOLDER"), Paths::programFolder());
-    env.remove(QStringLiteral("CORVANE_WINDOW"));
-    process.setProgram(p.file);
-    process.setWorkingDirectory(Paths::programFolder());
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    p.pid = 0;
-    if (!process.startDetached(&p.pid)) {
-        p.error = QStringLiteral("o programa %1 não pôde ser iniciado (%2).").arg(p.file, process.errorString());
+    const pid_t pid = spawnServer(p.file);
+    if (pid <= 0) {
+        p.error = QStringLiteral("o programa %1 não pôde ser iniciado (%2).")
+                      .arg(p.file, QString::fromLocal8Bit(std::strerror(-pid)));
         return false;
     }
+    p.pid = pid;
     ++p.starts;
     return true;
 }
