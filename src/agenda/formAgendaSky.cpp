@@ -94,9 +94,8 @@ void formAgenda::Image4_Click()
     modShared::SignFromAgendaPending = true;
     txtSig->setText(sign);
     Lblstatus->clear();
-    // The zodiac texts open on the sign when they are activated; loaded by
-    // name, so the book does not depend on them.
-    if (Form* texts = Links::load(QStringLiteral("Frmastros")))
+    // The zodiac texts open on the sign when they are activated.
+    if (Form* texts = FormRegistry::instance().byName(QStringLiteral("Frmastros")))
         texts->showModeless();
 }
 

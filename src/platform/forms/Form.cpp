@@ -159,26 +159,6 @@ Form* FormRegistry::byName(const QString& name) const
     return nullptr;
 }
 
-void FormRegistry::provide(const QString& name, std::function<Form*()> load)
-{
-    for (auto& entry : m_providers)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0) {
-            entry.second = std::move(load);
-            return;
-        }
-    m_providers.append({name, std::move(load)});
-}
-
-Form* FormRegistry::loadByName(const QString& name)
-{
-    if (Form* f = byName(name))
-        return f;
-    for (const auto& entry : m_providers)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0 && entry.second)
-            return entry.second();
-    return nullptr;
-}
-
 bool FormRegistry::unloadAll()
 {
     while (!m_order.isEmpty()) {

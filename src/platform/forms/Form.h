@@ -84,14 +84,6 @@ public:
     // the form must be there.
     Form* byName(const QString& name) const;
 
-    // Lets a form be loaded by its name where the caller must not depend on
-    // its class (a book showing another program part's window): the program
-    // that links the class provides it.
-    void provide(const QString& name, std::function<Form*()> load);
-    // The loaded form of that name, or one loaded through its provider;
-    // nullptr when there is neither.
-    Form* loadByName(const QString& name);
-
     // Unloads last loaded first; stops at a form that refuses.
     bool unloadAll();
 
@@ -107,7 +99,6 @@ private:
 
     QList<QPair<std::type_index, Form*>> m_byType;
     QList<Form*> m_order;
-    QList<QPair<QString, std::function<Form*()>>> m_providers;
     std::function<void(Form&)> m_modalHook;
 };
 
@@ -116,9 +107,4 @@ template <class T> T& get() { return FormRegistry::instance().get<T>(); }
 template <class T> T* loaded() { return FormRegistry::instance().loaded<T>(); }
 inline bool isLoaded(const QString& name) { return FormRegistry::instance().byName(name) != nullptr; }
 inline bool unloadAll() { return FormRegistry::instance().unloadAll(); }
-// Makes T loadable by name (FormRegistry::provide).
-template <class T> void provide(const QString& name)
-{
-    FormRegistry::instance().provide(name, [] { return static_cast<Form*>(&FormRegistry::instance().get<T>()); });
-}
 }

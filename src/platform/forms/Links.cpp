@@ -50,14 +50,6 @@ Form* form(const QString& name)
     return f;
 }
 
-Form* load(const QString& name)
-{
-    Form* f = FormRegistry::instance().loadByName(name);
-    if (!f)
-        missing(name);
-    return f;
-}
-
 Form* formIfLoaded(const QString& name)
 {
     return FormRegistry::instance().byName(name);

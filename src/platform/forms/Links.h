@@ -23,9 +23,6 @@ QStringList takeMissing();
 
 // A loaded form by its name (letter case ignored); recorded when none is.
 Form* form(const QString& name);
-// A form by name, loaded through its provider (Forms::provide) when it is
-// not loaded yet; recorded when there is neither.
-Form* load(const QString& name);
 // A form that may rightly not be loaded (a book the user has not opened):
 // nothing is recorded.
 Form* formIfLoaded(const QString& name);

@@ -25,15 +25,6 @@ public slots:
     void refreshLists() { ++refreshed; }
 };
 
-class ZodiacLike : public Form {
-public:
-    ZodiacLike() { setObjectName(QStringLiteral("Frmastros")); }
-    bool loaded = false;
-
-protected:
-    void Form_Load() override { loaded = true; }
-};
-
 QStringList g_logged;
 
 void collectLinkWarnings(QtMsgType, const QMessageLogContext& context, const QString& message)
@@ -63,7 +54,6 @@ TEST_F(FormLinks, AWrongNameFailsTheTestThatMetIt)
              EXPECT_EQ(Links::member<Form>(*Links::form(QStringLiteral("formContabil")), QStringLiteral("txtBanco")), nullptr);
          }},
         {"formContabil.refreshList()", [] { EXPECT_FALSE(Links::call(Links::form(QStringLiteral("formContabil")), "refreshList")); }},
-        {"Frmastros", [] { EXPECT_EQ(Links::load(QStringLiteral("Frmastros")), nullptr); }},
     };
     for (const Case& c : cases) {
         c.lookUp();
@@ -82,13 +72,6 @@ TEST_F(FormLinks, FoundLinksAndOptionalLookUpsRecordNothing)
     EXPECT_TRUE(Links::call(&finance, "refreshLists"));
     EXPECT_EQ(finance.refreshed, 1);
 
-    // A form loaded by name through the class its program provides.
-    Forms::provide<ZodiacLike>(QStringLiteral("Frmastros"));
-    Form* zodiac = Links::load(QStringLiteral("frmastros"));
-    ASSERT_NE(zodiac, nullptr);
-    EXPECT_TRUE(static_cast<ZodiacLike*>(zodiac)->loaded);
-    EXPECT_EQ(Links::load(QStringLiteral("Frmastros")), zodiac);
-    FormRegistry::instance().provide(QStringLiteral("Frmastros"), {});
     EXPECT_TRUE(Links::takeMissing().isEmpty());
 }
 
