@@ -6,6 +6,7 @@
 #include "support/CorvaneFixture.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest-spi.h>
 
 namespace {
