@@ -1,6 +1,7 @@
 // Listing plug-ins as the launcher does at start: four plug-in processes
-// created, identified and released in name order. Beside it, the floor: one
-// bare process started and ended, and one plug-in created cold.
+// started together, identified and released, the menu in name order. Beside
+// it, the floor: one bare process started and ended, and one plug-in created
+// cold. The aim is the listing within 1.5 times one plug-in's start.
 //
 // The plug-ins are this program itself, linked into a temporary program
 // folder as CrPBench1..4; started under such a name it serves the class.
@@ -24,6 +25,9 @@
 #include <QThread>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -161,8 +165,14 @@ int main(int argc, char** argv)
     Ipc::serveProcess(QStringLiteral("Corvane"));
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double four = reporter.ms(QStringLiteral("BM_ListFourPlugins/iterations:10/real_time"));
+    const double one = reporter.ms(QStringLiteral("BM_CreateIdentifyReleaseOne/iterations:10/real_time"));
+    if (four > 0 && one > 0)
+        std::printf("\nFour plug-ins listed %.1f ms, one plug-in started %.1f ms: %.2fx (aim at most 1.5x)\n", four, one,
+                    four / one);
     Forms::unloadAll();
     Ipc::stopServing();
     return 0;

@@ -12,12 +12,16 @@
 //                           is derived once per open connection)
 //   BM_FourReminderCounts   the four counts as the bar runs them
 //   BM_FourCountsBareSqlite the same four SELECT COUNT(*), bare sqlite3 calls
+//   BM_StartBareQtProcess   a Qt program that ends once its application object
+//                           stands: the floor under any start. The aim is the
+//                           bar up in under three times that.
 //
 // The window directory alone does not tell when the bar is up: the program
 // answers it from the first plug-in wait on, while the listing is still
-// going. So the process measure waits first for the last plug-in (CrPTel,
-// in name order) to end, which happens only after the program has released
-// it, its last wait; an answer after that comes from the running program.
+// going. So the process measure waits first for the last plug-in in name
+// order (CrPTel) to end, which happens only after the program has released
+// it at the end of the listing; an answer after that comes from the running
+// program.
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Application.h"
@@ -273,6 +277,20 @@ void BM_StartCorvaneProcess(benchmark::State& state)
 }
 BENCHMARK(BM_StartCorvaneProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+void BM_StartBareQtProcess(benchmark::State& state)
+{
+    const QString program = buildFile(QStringLiteral("tests/corvane_ipc_helper"));
+    for (auto _ : state) {
+        QProcess bare;
+        bare.start(program, {QStringLiteral("bare")});
+        if (!bare.waitForFinished(10000) || bare.exitCode() != 0) {
+            state.SkipWithError("the bare Qt process failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StartBareQtProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 void BM_OpenBook(benchmark::State& state)
 {
     const QString password = InstallationSettings::instance().password();
@@ -450,8 +468,13 @@ int main(int argc, char** argv)
     Ipc::serveProcess(QStringLiteral("Corvane"));
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Bench::CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double started = reporter.ms(QStringLiteral("BM_StartCorvaneProcess/iterations:10/manual_time"));
+    const double bare = reporter.ms(QStringLiteral("BM_StartBareQtProcess/iterations:10/real_time"));
+    if (started > 0 && bare > 0)
+        std::printf("\nBar up %.1f ms, bare Qt process %.1f ms: %.2fx (aim under 3x)\n", started, bare, started / bare);
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Ipc::stopServing();

@@ -15,6 +15,7 @@
 #include "platform/format/TextRules.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/Links.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/Help.h"
 #include "platform/services/Mail.h"
@@ -567,9 +568,9 @@ void formAgenda::ZazedTBButton2_Click()
 void formAgenda::Image2_Click()
 {
     // The launcher owns the credits; it is found by name so the book does
-    // not depend on it.
-    if (Form* launcher = FormRegistry::instance().byName(QStringLiteral("FormSol")))
-        QMetaObject::invokeMethod(launcher, "startCreditsFromBook");
+    // not depend on it. The book runs only under the launcher's bar.
+    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+        Links::call(launcher, "startCreditsFromBook");
 }
 
 void formAgenda::mnuPlugin_Click(int index)

@@ -5,6 +5,7 @@
 #include "agenda/CalendarComputations.h"
 #include "agenda/Frmastros.h"
 #include "platform/format/TextRules.h"
+#include "platform/forms/Links.h"
 #include "shared/modShared.h"
 #include "platform/forms/Design.h"
 
@@ -51,7 +52,7 @@ void formAgenda::ShowMoonPhase()
         return;
     const MoonPhase phase = MoonPhaseOf(*shown);
     lbllua->setText(phase.caption);
-    copyPicture(findChild<QLabel*>(phase.holder), Image1);
+    copyPicture(Links::member<QLabel>(*this, phase.holder), Image1);
 }
 
 void formAgenda::Image1_MouseMove()

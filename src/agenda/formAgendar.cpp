@@ -9,6 +9,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"
 #include "platform/format/TextRules.h"
+#include "platform/forms/Links.h"
 #include "platform/forms/Dialogs.h"
 #include "shared/modShared.h"
 #include "platform/forms/Design.h"
@@ -231,9 +232,10 @@ void formAgendar::addToFinanceList(const QString& dataName, const QString& boxNa
                                    const QString& field)
 {
     const QString name = Text1->text();
-    Form* finance = FormRegistry::instance().byName(QStringLiteral("formContabil"));
-    auto* data = finance ? qobject_cast<DataControl*>(finance->member(dataName)) : nullptr;
-    QWidget* box = finance ? finance->control(boxName) : nullptr;
+    // The finance book may well be closed; open, it must carry both.
+    Form* finance = Links::formIfLoaded(QStringLiteral("formContabil"));
+    auto* data = finance ? Links::member<DataControl>(*finance, dataName) : nullptr;
+    QWidget* box = finance ? Links::member<QWidget>(*finance, boxName) : nullptr;
     if (data && box) {
         // Through the book's own data control, so its list shows the new name.
         Recordset& rs = data->recordset();

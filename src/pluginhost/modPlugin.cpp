@@ -1,10 +1,12 @@
 #include "pluginhost/modPlugin.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/Links.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/Automation.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMenu>
 
@@ -15,10 +17,12 @@ namespace {
 const QString kPattern = QStringLiteral("CrP*");
 const QString kPluginMenu = QStringLiteral("mnuplugin");
 const QString kBioMenu = QStringLiteral("mnuBio");
+// A plug-in that came up at the end of the shared wait still gets this long to name itself.
+constexpr int kIdentifyFloorMs = 1000;
 
 bool addEntry(Form& host, const QString& menuName, const QString& caption, const QString& progId, QString* error)
 {
-    auto* menu = qobject_cast<QMenu*>(host.member(menuName));
+    auto* menu = Links::member<QMenu>(host, menuName);
     if (!menu) {
         if (error)
             *error = QStringLiteral("O formulário não tem o menu %1.").arg(menuName);
@@ -32,24 +36,36 @@ bool addEntry(Form& host, const QString& menuName, const QString& caption, const
     return true;
 }
 
+QStringList progIdsOf(const QString& pattern)
+{
+    QStringList progIds;
+    for (const QString& file : pluginFiles(pattern))
+        progIds.append(file + QStringLiteral(".clsPluginInterface"));
+    return progIds;
+}
+
 bool list(Form& host, const QString& pattern, const QString& menuName, QString* error)
 {
-    for (const QString& file : pluginFiles(pattern)) {
-        const QString progId = file + QStringLiteral(".clsPluginInterface");
-        QString why;
-        const auto object = Ipc::AutomationObject::create(progId, &why);
-        if (!object) {
+    // All started and identified at once, then taken in name order up to the
+    // first that fails, so the menu is what one after the other would give.
+    const QStringList progIds = progIdsOf(pattern);
+    QDeadlineTimer deadline(Ipc::AutomationObject::startTimeoutMs());
+    auto created = Ipc::AutomationObject::createAll(progIds, true);
+    for (size_t i = 0; i < created.size(); ++i) {
+        if (!created[i].object) {
             if (error)
-                *error = why;
+                *error = created[i].error;
             return false;
         }
-        const auto caption = object->identify(&why);
+        // The identification shares the creation's wait.
+        QString why;
+        const auto caption = created[i].object->identify(int(qMax<qint64>(kIdentifyFloorMs, deadline.remainingTime())), &why);
         if (!caption) {
             if (error)
                 *error = why;
             return false;
         }
-        if (!addEntry(host, menuName, *caption, progId, error))
+        if (!addEntry(host, menuName, *caption, progIds[int(i)], error))
             return false;
     }
     return true;
@@ -67,6 +83,11 @@ QStringList pluginFiles(const QString& pattern)
         if (!name.contains(QLatin1Char('.')))
             files.append(name);
     return files;
+}
+
+void StartPlugins()
+{
+    Ipc::AutomationObject::prestart(progIdsOf(kPattern));
 }
 
 bool LoadPlugins(Form& host, QString* error)

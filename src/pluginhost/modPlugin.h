@@ -27,6 +27,10 @@ bool LoadPluginCic(Form& host, QString* error = nullptr);
 bool LoadPluginAlb(Form& host, QString* error = nullptr);
 bool LoadPluginBio(Form& host, QString* error = nullptr);
 
+// Starts the plug-in processes that LoadPlugins will list, without waiting,
+// so they come up while the host does other work before listing them.
+void StartPlugins();
+
 // Adds one visible, enabled entry at the end of mnuplugin (mnuBio); always 0.
 int AddPluginMenu(Form& host, const QString& caption, const QString& progId);
 int AddBioMenu(Form& host, const QString& caption, const QString& progId);

@@ -260,6 +260,8 @@ void FormSol::Form_Load()
     modShared::AboutOpenedFromBook = false;
     BuildTodayDayMonth();
     m_databasePath = Paths::inProgramFolder(QStringLiteral("cadastro.mdb"));
+    // The plug-ins come up while the reminders are counted.
+    modPlugin::StartPlugins();
     CountReminders();
     // Sign texts for a book made before they shipped.
     SignTexts::giveToOlderBook(m_db);

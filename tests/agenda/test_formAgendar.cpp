@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 
 namespace {
 
@@ -227,6 +228,20 @@ TEST_F(EntryDialog, ANewCardGoesThroughTheFinanceBooksDataControl)
     EXPECT_EQ(finance.Data3->recordset().recordCount(), 1);
     EXPECT_EQ(finance.txtCartao->text(), QStringLiteral("Cartão Verde"));
     EXPECT_EQ(db().scalar(QStringLiteral("select cartao from cartoes")).toString(), QStringLiteral("Cartão Verde"));
+}
+
+TEST_F(EntryDialog, AFinanceBookWithoutTheListFailsTheTestAndLosesNothing)
+{
+    // The book is open but its card box goes by another name.
+    auto& finance = Forms::get<FinanceBook>();
+    finance.txtCartao->setObjectName(QStringLiteral("txtCartoes"));
+    auto& d = Forms::get<formAgendar>();
+    ZOrder::bringToFront(d.Frame2);
+    d.setCaption(QStringLiteral("Lista de Cartões"));
+    d.Text1->setText(QStringLiteral("Cartão Azul"));
+    d.btok->click();
+    EXPECT_NONFATAL_FAILURE(failOnMissingLinks(), "formContabil.txtCartao");
+    EXPECT_EQ(db().scalar(QStringLiteral("select cartao from cartoes")).toString(), QStringLiteral("Cartão Azul"));
 }
 
 TEST_F(EntryDialog, ActivationClearsTheCreditsFlag)

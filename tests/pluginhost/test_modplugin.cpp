@@ -1,17 +1,22 @@
 // The plug-in host routines against real plug-in processes in a temporary
 // program folder.
 #include "platform/forms/Form.h"
+#include "platform/ipc/Automation.h"
+#include "platform/ipc/IpcFolder.h"
 #include "platform/ipc/IpcFixture.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "pluginhost/modPlugin.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +81,22 @@ std::vector<Entry> entries(QMenu* menu)
             result.push_back({i, actions[i]->text(), actions[i]->data().toString()});
         }
     return result;
+}
+
+// Children of this process that ended and were never reaped.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toLongLong() == ::getpid())
+            ++zombies;
+    }
+    return zombies;
 }
 
 } // namespace
@@ -232,4 +253,101 @@ TEST_F(PluginHost, APluginFailsCleanlyWhenItsHostProgramEnds)
     EXPECT_TRUE(waitFor([] {
         return showsWindow(QStringLiteral("Tel: erro: O programa hospedeiro não está mais em execução."));
     }));
+}
+
+TEST_F(PluginHost, PluginsStartTogetherAndKeepTheMenuInNameOrder)
+{
+    // The first in name order is the slowest to come up: it still comes first.
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("lentos")));
+    ASSERT_TRUE(QFile::link(helperPath(), file(QStringLiteral("lentos/CrPAlb"))));
+    ASSERT_TRUE(writeFile(QStringLiteral("CrPAlb"), "#!/bin/sh\nsleep 0.5\nexec \"$CORVANE_FOLDER/lentos/CrPAlb\"\n", true));
+    for (const char* name : {"CrPCic", "CrPSal", "CrPTel"})
+        ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
+    auto& launcher = Forms::get<Launcher>();
+    QString error;
+    EXPECT_TRUE(modPlugin::LoadPlugins(launcher, &error)) << error.toStdString();
+    EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {
+                                          {2, "Ação Alb", "CrPAlb.clsPluginInterface"},
+                                          {3, "Ação Cic", "CrPCic.clsPluginInterface"},
+                                          {4, "Ação Sal", "CrPSal.clsPluginInterface"},
+                                          {5, "Ação Tel", "CrPTel.clsPluginInterface"},
+                                      }));
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+    // Started as this process's children, and reaped once they end.
+    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 5000));
+}
+
+TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)
+{
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPAlfa")));
+    for (const char* name : {"CrPMudo1", "CrPMudo2"})
+        ASSERT_TRUE(writeFile(QString::fromLatin1(name),
+                              QByteArray("#!/bin/sh\necho $$ > \"$CORVANE_FOLDER/") + name + ".pid\"\nexec sleep 30\n", true));
+    Ipc::AutomationObject::setStartTimeout(1500);
+    auto pidOf = [this](const char* name) {
+        QFile f(file(QString::fromLatin1(name) + QStringLiteral(".pid")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    };
+
+    // Two silent servers waited for side by side: one wait, and neither left running.
+    QElapsedTimer took;
+    took.start();
+    {
+        const auto created = Ipc::AutomationObject::createAll(
+            {QStringLiteral("CrPMudo1.clsPluginInterface"), QStringLiteral("CrPAlfa.clsPluginInterface"),
+             QStringLiteral("CrPMudo2.clsPluginInterface")});
+        EXPECT_LT(took.elapsed(), 2 * 1500);
+        ASSERT_EQ(created.size(), 3u);
+        EXPECT_TRUE(created[1].object);
+        for (int i : {0, 2}) {
+            EXPECT_FALSE(created[size_t(i)].object);
+            EXPECT_TRUE(created[size_t(i)].error.contains(QStringLiteral("não respondeu em 2 segundos")))
+                << created[size_t(i)].error.toStdString();
+    }
+    }
+    for (const char* name : {"CrPMudo1", "CrPMudo2"}) {
+        const qint64 pid = pidOf(name);
+        ASSERT_GT(pid, 0) << name;
+        EXPECT_TRUE(waitFor([pid] { return !Ipc::processAlive(pid); })) << name;
+    }
+
+    // In the listing the silent one stops it there, after the entries before it.
+    QFile::rename(file(QStringLiteral("CrPMudo2")), file(QStringLiteral("CrPBeta")));
+    QFile::remove(file(QStringLiteral("CrPMudo1")));
+    ASSERT_TRUE(installHelper(QStringLiteral("CrPGama")));
+    auto& launcher = Forms::get<Launcher>();
+    QString error;
+    took.restart();
+    EXPECT_FALSE(modPlugin::LoadPlugins(launcher, &error));
+    EXPECT_LT(took.elapsed(), 2 * 1500);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível criar o objeto CrPBeta.clsPluginInterface: ")))
+        << error.toStdString();
+    EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {{2, "Ação Alfa", "CrPAlfa.clsPluginInterface"}}));
+    Ipc::AutomationObject::setStartTimeout(10000);
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+}
+
+TEST_F(PluginHost, PluginsStartedAheadAreListedWithoutStartingOthers)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("reais")));
+    for (const char* name : {"CrPAlfa", "CrPBeta"}) {
+        const QString n = QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::link(helperPath(), file(QStringLiteral("reais/") + n)));
+        ASSERT_TRUE(writeFile(n, QStringLiteral("#!/bin/sh\necho início >> \"$CORVANE_FOLDER/%1.inicios\"\n"
+                                                "exec \"$CORVANE_FOLDER/reais/%1\"\n").arg(n).toUtf8(), true));
+    }
+    modPlugin::StartPlugins();
+    auto& launcher = Forms::get<Launcher>();
+    QString error;
+    EXPECT_TRUE(modPlugin::LoadPlugins(launcher, &error)) << error.toStdString();
+    EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {
+                                          {2, "Ação Alfa", "CrPAlfa.clsPluginInterface"},
+                                          {3, "Ação Beta", "CrPBeta.clsPluginInterface"},
+                                      }));
+    for (const char* name : {"CrPAlfa", "CrPBeta"}) {
+        QFile starts(file(QString::fromLatin1(name) + QStringLiteral(".inicios")));
+        ASSERT_TRUE(starts.open(QIODevice::ReadOnly));
+        EXPECT_EQ(starts.readAll().count('\n'), 1) << name;
+    }
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
 }

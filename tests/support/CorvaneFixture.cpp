@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Links.h"
 #include "platform/services/Settings.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ void CorvaneFixture::SetUp()
     Dialogs::setProvider(&dialogs);
     FormRegistry::instance().setModalHook([](Form&) {});
     setEndProgramHandler([this](int code) { endRequests.append(code); });
+    Links::takeMissing();
 }
 
 void CorvaneFixture::TearDown()
@@ -31,6 +33,7 @@ void CorvaneFixture::TearDown()
         if (!forms[i]->unload())
             delete forms[i];
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    failOnMissingLinks();
     FormRegistry::instance().setModalHook({});
     setEndProgramHandler({});
     Dialogs::setProvider(nullptr);
@@ -53,6 +56,12 @@ QString CorvaneFixture::file(const QString& name) const
 bool CorvaneFixture::copyFromBin(const QString& name) const
 {
     return QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/") + name, file(name));
+}
+
+void CorvaneFixture::failOnMissingLinks()
+{
+    for (const QString& link : Links::takeMissing())
+        ADD_FAILURE() << "a link between forms found nothing: " << link.toStdString();
 }
 
 void CorvaneFixture::setNow(const QDateTime& moment)

@@ -8,7 +8,7 @@
 // A fresh program folder (CORVANE_FOLDER), a private socket folder so no
 // window of the user's own running programs is ever reached, a pinned clock,
 // scripted dialogs, modal windows that do not block, and every form unloaded
-// afterwards.
+// afterwards. A link between forms that found nothing during the test fails it.
 class CorvaneFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -19,6 +19,9 @@ protected:
     // Copies a file from the build's program folder (pictures, sounds) into the test folder.
     bool copyFromBin(const QString& name) const;
     void setNow(const QDateTime& moment);
+    // Fails the running test once for every link between forms recorded
+    // missing since the last check (tear-down runs it).
+    static void failOnMissingLinks();
 
     FakeDialogs dialogs;
     // The codes the program was asked to end with.

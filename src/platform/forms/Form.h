@@ -82,6 +82,9 @@ public:
     template <class T> T* loaded() const { return static_cast<T*>(find(std::type_index(typeid(T)))); }
 
     const QList<Form*>& forms() const { return m_order; }
+    // A loaded form by name, nothing recorded when there is none; links
+    // between forms use Links::form or Links::formIfLoaded, which say whether
+    // the form must be there.
     Form* byName(const QString& name) const;
 
     // Unloads last loaded first; stops at a form that refuses.

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QJsonObject;
 
@@ -22,6 +24,24 @@ public:
     // program folder and waits for it, at most startTimeoutMs(). nullptr with
     // the reason when there is no such file or it never answers.
     static std::unique_ptr<AutomationObject> create(const QString& progId, QString* error = nullptr);
+
+    // An object, or why it could not be created (the text create gives).
+    struct Created {
+        std::unique_ptr<AutomationObject> object;
+        QString error;
+    };
+    // Creates one object of each class at once: every server that is not
+    // running is started before any is waited for, and all share one wait of
+    // startTimeoutMs(); one started for this and never answering is ended by
+    // its process id. With stopAtFirstFailure, the classes after the first
+    // one that fails are not waited for (nor their objects needed): they fail
+    // too. The results follow the order of progIds.
+    static std::vector<Created> createAll(const QStringList& progIds, bool stopAtFirstFailure = false);
+    // Starts the servers of these classes that are not running and returns
+    // at once, so they come up while the caller does other work; the next
+    // create or createAll of a class waits for its server instead of starting
+    // another. A server nobody creates an object of ends by itself.
+    static void prestart(const QStringList& progIds);
     ~AutomationObject();
     AutomationObject(const AutomationObject&) = delete;
     AutomationObject& operator=(const AutomationObject&) = delete;
@@ -30,6 +50,8 @@ public:
 
     // The plug-in's menu caption.
     std::optional<QString> identify(QString* error = nullptr);
+    // The same within a wait of its own (at most the usual one).
+    std::optional<QString> identify(int timeoutMs, QString* error = nullptr);
     // Hands the host form to the plug-in; "" or the plug-in's error text.
     // While the plug-in works, it may read the host's members (this process
     // answers it meanwhile).

@@ -9,7 +9,6 @@
 #include <QLocalSocket>
 #include <QTimer>
 
-#include <unistd.h>
 
 namespace Ipc {
 
@@ -26,6 +25,7 @@ Channel::Channel(QLocalSocket* socket, QObject* parent)
     });
     if (m_socket->state() != QLocalSocket::ConnectedState)
         m_closed = true;
+    m_lastActivity.start();
 }
 
 Channel::~Channel() = default;
@@ -73,6 +73,7 @@ void Channel::send(const QJsonObject& message)
 {
     if (m_closed)
         return;
+    m_lastActivity.start();
     QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact);
     line += '\n';
     m_socket->write(line);
@@ -86,6 +87,7 @@ void Channel::readLines()
     if (m_reading)
         return;
     m_reading = true;
+    m_lastActivity.start();
     QPointer<Channel> self(this);
     while (self && !m_closed && m_socket->canReadLine()) {
         const QByteArray line = m_socket->readLine(maxLine + 1);
@@ -140,8 +142,11 @@ std::optional<QJsonValue> Channel::call(QJsonObject request, int timeoutMs, QStr
     QObject::connect(this, &Channel::closed, &loop, &QEventLoop::quit);
     QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
+    ++m_waiting;
     while (self && !m_closed && !m_answers.contains(id) && !timedOut)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (self)
+        --m_waiting;
     if (!self)
         return fail(QStringLiteral("A conexão com o outro programa foi encerrada."));
     if (!m_answers.contains(id)) {
@@ -163,34 +168,6 @@ void Channel::reply(const QJsonValue& requestId, const QJsonValue& result)
 void Channel::fail(const QJsonValue& requestId, const QString& error)
 {
     send(QJsonObject {{QStringLiteral("re"), requestId}, {QStringLiteral("ok"), false}, {QStringLiteral("error"), error}});
-}
-
-bool Server::listenAt(const QString& path, QString* error)
-{
-    QLocalServer::removeServer(path);
-    if (!listen(path)) {
-        if (error)
-            *error = errorString();
-        return false;
-    }
-    return true;
-}
-
-void Server::incomingConnection(quintptr socketDescriptor)
-{
-    if (!peerIsSameUser(int(socketDescriptor))) {
-        ++m_refused;
-        ::close(int(socketDescriptor));
-        return;
-    }
-    QLocalServer::incomingConnection(socketDescriptor);
-    takePending();
-}
-
-void Server::takePending()
-{
-    while (QLocalSocket* socket = nextPendingConnection())
-        emit channel(new Channel(socket, this));
 }
 
 }

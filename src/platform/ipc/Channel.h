@@ -2,7 +2,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QLocalServer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <optional>
@@ -40,6 +40,11 @@ public:
     // Longest line accepted; a peer that sends more is dropped.
     static constexpr qint64 maxLine = 1 << 20;
 
+    // Milliseconds since a line last went either way.
+    qint64 quietMs() const { return m_lastActivity.elapsed(); }
+    // Handling a request or waiting for an answer: not to be closed as idle.
+    bool isBusy() const { return m_reading || m_waiting > 0; }
+
 signals:
     void request(const QJsonObject& message);
     void answered();
@@ -55,28 +60,11 @@ private:
     QHash<qint64, QJsonObject> m_answers;
     bool m_reading = false;
     bool m_closed = false;
-};
-
-// A listening socket of the private folder that refuses peers of another user.
-class Server : public QLocalServer {
-    Q_OBJECT
-public:
-    using QLocalServer::QLocalServer;
-    // Listens on a full path, replacing a stale socket file; the caller holds
-    // the lock that makes it the only server of that name.
-    bool listenAt(const QString& path, QString* error = nullptr);
-    // Connections refused because their peer runs as another user.
-    int refused() const { return m_refused; }
-
-signals:
-    void channel(Ipc::Channel* channel);
-
-protected:
-    void incomingConnection(quintptr socketDescriptor) override;
-
-private:
-    void takePending();
-    int m_refused = 0;
+    int m_waiting = 0;
+    QElapsedTimer m_lastActivity;
 };
 
 }
+
+// The listening side lives beside the channel it hands out.
+#include "platform/ipc/Server.h"

@@ -21,6 +21,8 @@ namespace Ipc {
 namespace {
 
 const QString kOp = QStringLiteral("op");
+constexpr int maxChannels = 32;
+constexpr int idleChannelMs = 30000;
 
 class ProcessEndpoint : public QObject {
 public:
@@ -28,6 +30,9 @@ public:
         : m_program(program)
     {
         connect(&m_server, &Server::channel, this, &ProcessEndpoint::serve);
+        // Every suite process may open a channel here, and a plug-in keeps one
+        // to its host: bounded, and the idle ones closed (a reader reconnects).
+        m_server.setChannelLimits(maxChannels, idleChannelMs);
     }
 
     bool listen(QString* error)
@@ -237,6 +242,8 @@ std::optional<QString> readHostMember(Form* form, const QString& name, QString* 
         return fail(QStringLiteral("O formulário hospedeiro foi fechado."));
     if (name.compare(QLatin1String("caption"), Qt::CaseInsensitive) == 0)
         return form->caption();
+    // The name comes from a plug-in: one the form lacks is the plug-in's
+    // error to hear, not a link of this program.
     QObject* member = form->member(name);
     if (auto* label = qobject_cast<QLabel*>(member))
         return label->text();

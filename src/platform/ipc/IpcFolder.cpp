@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -10,6 +12,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcFolder, "corvane.ipc.folder", QtWarningMsg)
 
 namespace Ipc {
 
@@ -45,6 +49,19 @@ bool makePrivate(const QByteArray& dir, QString* error)
 
 } // namespace
 
+QString homeFallback()
+{
+    const QString home = QDir::homePath();
+    if (home.isEmpty() || home == QLatin1String("/"))
+        return {};
+    // Per machine: a home shared over the network must not share locks and sockets.
+    QString host = QSysInfo::machineHostName().left(32);
+    for (QChar& c : host)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return QDir::cleanPath(home) + QStringLiteral("/.cache/corvane-") + (host.isEmpty() ? QStringLiteral("local") : host);
+}
+
 QString folder(QString* error)
 {
     QString dir;
@@ -53,9 +70,22 @@ QString folder(QString* error)
         dir = QDir::cleanPath(QString::fromLocal8Bit(runtime)) + QStringLiteral("/corvane");
     else
         dir = QStringLiteral("/tmp/corvane-%1").arg(::geteuid());
-    if (!makePrivate(QFile::encodeName(dir), error))
-        return {};
-    return dir;
+    QString why;
+    if (makePrivate(QFile::encodeName(dir), &why))
+        return dir;
+    // Running on without a private folder would lose single instance: every
+    // process of the user meets the same obstacle and falls back alike.
+    const QString fallback = homeFallback();
+    if (!fallback.isEmpty()) {
+        QDir().mkpath(QFileInfo(fallback).path());
+        if (makePrivate(QFile::encodeName(fallback), nullptr)) {
+            qCDebug(lcFolder) << "socket folder" << dir << "unusable:" << why << "- using" << fallback;
+            return fallback;
+        }
+    }
+    if (error)
+        *error = why;
+    return {};
 }
 
 QString path(const QString& name, QString* error)

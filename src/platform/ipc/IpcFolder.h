@@ -8,9 +8,12 @@
 namespace Ipc {
 
 // $XDG_RUNTIME_DIR/corvane, else /tmp/corvane-<uid>, created mode 0700.
-// Empty, with the reason, when the folder cannot be made private (it belongs
-// to someone else, or is not a folder).
+// When that cannot be made private (it belongs to someone else, is not a
+// folder, or cannot be created), homeFallback() instead. Empty, with the
+// reason, when neither can.
 QString folder(QString* error = nullptr);
+// ~/.cache/corvane-<host name>: empty without a home.
+QString homeFallback();
 
 // A socket or lock file inside the folder; empty when the folder is unusable
 // or the name could step out of it.

@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <cerrno>
 #include <unistd.h>
 
 QString clsPluginInterface::Run(const Ipc::HostRef& FormX)
@@ -131,9 +132,14 @@ bool lockClass(const QString& progId)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
+    // We are started when no server answered; a holder is then one that is
+    // ending, after it stopped listening: wait a little for it to go.
+    for (int tries = 0; ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if (errno != EWOULDBLOCK || tries >= 150) {
+            ::close(fd);
+            return false;
+        }
+        ::usleep(20 * 1000);
     }
     return true;   // held until the process ends
 }

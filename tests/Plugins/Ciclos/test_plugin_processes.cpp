@@ -102,7 +102,7 @@ TEST_F(PluginProcesses, TheLauncherRunsThePhoneBook)
     ASSERT_GE(phones, 2);
     ASSERT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
     bar.mnuPlugin_Click(phones);
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << (dialogs.messages().isEmpty() ? std::string() : dialogs.messages()[0].prompt.toStdString());
     // Its window has no caption: the process outlives the released object only while a window is open.
     ASSERT_TRUE(waitFor([] { return otherProcesses().size() == 1; }));
     QTest::qWait(1000);

@@ -3,7 +3,9 @@
 //   windows <log> <caption>...    shows one form per caption; logs each unload
 //   asking <log> <caption>...     the same, each unload then waits like an unanswered question box
 //   single <program> [forward]    claims the program's single instance
+//   limited <n> <caption>         shows one form, then may open only n descriptors more
 //   report <file> <argument>...   writes how it was started, then ends
+//   bare                          ends as soon as its application object stands
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Paths.h"
@@ -19,6 +21,8 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -147,6 +151,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.value(1) == QLatin1String("bare"))
+        return 0;
     const QString self = QFileInfo(args.value(0)).fileName();
     if (self.startsWith(QLatin1String("CrP"), Qt::CaseInsensitive)) {
         setupApplication(app, self);
@@ -162,6 +168,16 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
             (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless();
+        say("ready");
+        return app.exec();
+    }
+    if (mode == QLatin1String("limited")) {
+        (new LoggedForm(args.value(3), QString()))->showModeless();
+        app.processEvents();
+        const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size());
+        const rlimit limit {open + rlim_t(args.value(2).toInt()), open + rlim_t(args.value(2).toInt())};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 2;
         say("ready");
         return app.exec();
     }

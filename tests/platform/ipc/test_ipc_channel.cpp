@@ -63,20 +63,31 @@ TEST_F(RuntimeFolder, IsCreatedPrivateAndTightenedWhenLoose)
         EXPECT_TRUE(Ipc::path(QString::fromLatin1(bad)).isEmpty()) << bad;
 }
 
-TEST_F(RuntimeFolder, RefusesALinkOrAFileInItsPlace)
+TEST_F(RuntimeFolder, ALinkOrAFileInItsPlaceSendsItToTheHomeFolder)
 {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
     QTemporaryDir elsewhere;
     const QString place = runtime.path() + QStringLiteral("/corvane");
     ASSERT_TRUE(QFile::link(elsewhere.path(), place));
     QString error;
-    EXPECT_TRUE(Ipc::folder(&error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Ipc::folder(&error), Ipc::homeFallback());
+    EXPECT_TRUE(Ipc::homeFallback().startsWith(home.path() + QStringLiteral("/.cache/corvane-")));
     QFile::remove(place);
 
     QFile plain(place);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    EXPECT_TRUE(Ipc::folder().isEmpty());
+    EXPECT_EQ(Ipc::folder(), Ipc::homeFallback());
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    // Neither place usable: no folder, and the reason.
+    QDir(Ipc::homeFallback()).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere.path(), Ipc::homeFallback()));
+    EXPECT_TRUE(Ipc::folder(&error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    qputenv("HOME", oldHome);
 }
 
 TEST(PeerCheck, OnlyTheSameUserPasses)

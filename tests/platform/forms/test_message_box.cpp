@@ -1,0 +1,145 @@
+// The real message box, driven by a timer as a user would answer it: the
+// buttons, icon and default button of each style, and what each way of
+// answering gives back.
+#include "platform/forms/Dialogs.h"
+#include "support/CorvaneFixture.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum class Press { Enter, Escape, CloseBox };
+
+struct Seen {
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString text;
+    QString title;
+    bool ignored = false;
+};
+
+// Waits for the box to come up, notes what it shows, then answers it.
+void answerWhenShown(Press press, Seen& seen)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, press, &seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen.buttons = box->standardButtons();
+        seen.icon = box->icon();
+        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        switch (press) {
+        case Press::Enter: QTest::keyClick(box, Qt::Key_Return); break;
+        case Press::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        case Press::CloseBox: box->close(); break;
+        }
+        // A key or a close the box ignores leaves it up: ended here, and noted.
+        QTimer::singleShot(500, box, [box, &seen] {
+            if (box->isVisible()) {
+                seen.ignored = true;
+                box->done(-1);
+            }
+        });
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class RealMessageBox : public CorvaneFixture {
+protected:
+    void SetUp() override
+    {
+        CorvaneFixture::SetUp();
+        Dialogs::setProvider(nullptr);
+    }
+};
+
+TEST_F(RealMessageBox, ButtonsIconDefaultAndWhatEachAnswerGives)
+{
+    using SB = QMessageBox;
+    struct Case {
+        int style;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButton defaultButton;
+        int enter;
+        int escape;
+        int closeBox;
+    };
+    const Case cases[] {
+        {Msg::OKOnly, SB::Ok, SB::NoIcon, SB::Ok, Msg::OK, Msg::OK, Msg::OK},
+        {Msg::Critical, SB::Ok, SB::Critical, SB::Ok, Msg::OK, Msg::OK, Msg::OK},
+        {Msg::Information, SB::Ok, SB::Information, SB::Ok, Msg::OK, Msg::OK, Msg::OK},
+        {Msg::Exclamation, SB::Ok, SB::Warning, SB::Ok, Msg::OK, Msg::OK, Msg::OK},
+        {Msg::OKCancel | Msg::Question, SB::Ok | SB::Cancel, SB::Question, SB::Ok, Msg::OK, Msg::Cancel, Msg::Cancel},
+        {Msg::YesNo | Msg::Question, SB::Yes | SB::No, SB::Question, SB::Yes, Msg::Yes, Msg::No, Msg::No},
+        {Msg::YesNo | Msg::Exclamation | Msg::DefaultButton2, SB::Yes | SB::No, SB::Warning, SB::No, Msg::No, Msg::No,
+         Msg::No},
+        {Msg::YesNoCancel, SB::Yes | SB::No | SB::Cancel, SB::NoIcon, SB::Yes, Msg::Yes, Msg::Cancel, Msg::Cancel},
+        {Msg::YesNoCancel | Msg::DefaultButton3, SB::Yes | SB::No | SB::Cancel, SB::NoIcon, SB::Cancel, Msg::Cancel,
+         Msg::Cancel, Msg::Cancel},
+        {Msg::RetryCancel | Msg::Critical, SB::Retry | SB::Cancel, SB::Critical, SB::Retry, Msg::Retry, Msg::Cancel,
+         Msg::Cancel},
+        {Msg::AbortRetryIgnore, SB::Abort | SB::Retry | SB::Ignore, SB::NoIcon, SB::Abort, Msg::Abort, Msg::Abort,
+         Msg::Abort},
+    };
+    for (const Case& c : cases) {
+        const std::pair<Press, int> presses[] {{Press::Enter, c.enter}, {Press::Escape, c.escape}, {Press::CloseBox, c.closeBox}};
+        for (const auto& [press, expected] : presses) {
+            Seen seen;
+            answerWhenShown(press, seen);
+            const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), c.style,
+                                               QStringLiteral("Excluir Registro"));
+            EXPECT_FALSE(seen.ignored) << "style " << c.style << ", way " << int(press);
+            EXPECT_EQ(answer, expected) << "style " << c.style << ", way " << int(press);
+            EXPECT_EQ(seen.buttons, c.buttons) << "style " << c.style;
+            EXPECT_EQ(seen.icon, c.icon) << "style " << c.style;
+            EXPECT_EQ(seen.defaultButton, c.defaultButton) << "style " << c.style;
+            EXPECT_EQ(seen.text, QStringLiteral("Você quer realmente Excluir este Registro?"));
+            EXPECT_EQ(seen.title, QStringLiteral("Excluir Registro"));
+        }
+    }
+}
+
+TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
+{
+    struct Case {
+        int style;
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    const Case cases[] {
+        {Msg::OKCancel, QMessageBox::Cancel, Msg::Cancel},
+        {Msg::YesNo, QMessageBox::No, Msg::No},
+        {Msg::YesNoCancel, QMessageBox::No, Msg::No},
+        {Msg::RetryCancel, QMessageBox::Cancel, Msg::Cancel},
+        {Msg::AbortRetryIgnore, QMessageBox::Retry, Msg::Retry},
+        {Msg::AbortRetryIgnore, QMessageBox::Ignore, Msg::Ignore},
+    };
+    for (const Case& c : cases) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, button = c.button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(button))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        poll->start(10);
+        EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
+    }
+}
