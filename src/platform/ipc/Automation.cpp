@@ -212,6 +212,8 @@ QHash<QString, qint64>& startedAhead()
 bool adoptStarted(Pending& p)
 {
     const qint64 pid = startedAhead().take(p.socket);
+    // An ended child stays a zombie until reaped, and looks alive till then.
+    reapEnded();
     if (pid <= 0 || !processAlive(pid))
         return false;
     p.file = programFile(pluginExecutableName(p.progId));
@@ -261,8 +263,11 @@ std::vector<AutomationObject::Created> AutomationObject::createAll(const QString
             continue;
         p.done = false;
         // Every server that is not running is started before any is waited for.
-        if (std::unique_ptr<Channel> channel {Channel::open(p.socket)})
+        if (std::unique_ptr<Channel> channel {Channel::open(p.socket)}) {
+            // A server started ahead that already answers is no longer waited for.
+            startedAhead().remove(p.socket);
             takeChannel(p, std::move(channel), deadline);
+        }
         else if (!adoptStarted(p) && !startServer(p))
             p.done = true;
     }
