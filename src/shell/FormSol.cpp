@@ -16,7 +16,6 @@
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
 #include "pluginhost/modPlugin.h"
-#include "agenda/SignTexts.h"
 #include "agenda/formAgenda.h"
 #include "contacts/formContatos.h"
 #include "finance/formContabil.h"
@@ -264,7 +263,6 @@ void FormSol::Form_Load()
     modPlugin::StartPlugins();
     CountReminders();
     // Sign texts for a book made before they shipped.
-    SignTexts::giveToOlderBook(m_db);
     LoadPluginMenu();
 }
 

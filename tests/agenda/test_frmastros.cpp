@@ -4,7 +4,6 @@
 
 #include "agenda/CalendarComputations.h"
 #include "agenda/Frmastros.h"
-#include "agenda/SignTexts.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RtfReader.h"
 #include "platform/controls/ToolBar.h"
@@ -245,16 +244,22 @@ TEST_F(SignTextsWindow, TheTwelveShippedTextsAreOurMarkupInMarcaOrder)
 
 TEST_F(SignTextsWindow, ABookMadeBeforeTheTextsGetsThemOnceWhileTheTableIsEmpty)
 {
-    Database d = db();
-    ASSERT_TRUE(d.execute(QStringLiteral("delete from astros")));
-    EXPECT_TRUE(SignTexts::giveToOlderBook(d));
-    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from astros")).toInt(), 12);
-    EXPECT_FALSE(SignTexts::giveToOlderBook(d));
-    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from astros")).toInt(), 12);
+    auto reopenAsVersion2 = [](const QString& change) {
+        Database d = Database::openBook(QStringLiteral("cadastro.mdb"));
+        ASSERT_TRUE(d.execute(change));
+        ASSERT_TRUE(d.execute(QStringLiteral("PRAGMA user_version = 2")));
+    };
+    auto count = [] {
+        Database d = Database::openBook(QStringLiteral("cadastro.mdb"));
+        EXPECT_EQ(d.schemaVersion(), Db::SchemaVersion);
+        return d.scalar(QStringLiteral("select count(*) from astros")).toInt();
+    };
+    reopenAsVersion2(QStringLiteral("delete from astros"));
+    EXPECT_EQ(count(), 12);
+    EXPECT_EQ(count(), 12);
     // A table of the user's own is left alone.
-    ASSERT_TRUE(d.execute(QStringLiteral("delete from astros where marca > 1")));
-    EXPECT_FALSE(SignTexts::giveToOlderBook(d));
-    EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from astros")).toInt(), 1);
+    reopenAsVersion2(QStringLiteral("delete from astros where marca > 1"));
+    EXPECT_EQ(count(), 1);
 }
 
 TEST_F(SignTextsWindow, ResizingPlacesTheCloseButtonAndThePicture)

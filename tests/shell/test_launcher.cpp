@@ -502,11 +502,3 @@ TEST_F(LauncherTest, SettingsModeSavesTheRowAndNeverOpensABook)
     EXPECT_EQ(Forms::loaded<frmLembrete>(), nullptr);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT chkAtr FROM checkN")).toInt(), 1);
 }
-
-TEST_F(LauncherTest, ABookWithoutSignTextsGetsThemAtStart)
-{
-    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM astros")));
-    Forms::get<FormSol>();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM astros")).toInt(), 12);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT signo FROM astros WHERE marca = 12")).toString(), QStringLiteral("Peixes"));
-}

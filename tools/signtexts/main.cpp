@@ -136,8 +136,9 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     out << "-- The twelve sign texts, browsed by marca. Written by tools/signtexts\n"
-           "-- with the suite's rich-text writer; change them there.\n"
-           "INSERT INTO astros (signo, texto, marca) VALUES\n";
+           "-- with the suite's rich-text writer; change them there. Filled only\n"
+           "-- when the table is empty, so the same file completes an older book.\n"
+           "WITH v (signo, texto, marca) AS (VALUES\n";
     const int n = int(std::size(kSigns));
     for (int i = 0; i < n; ++i) {
         QTextDocument doc;
@@ -146,7 +147,9 @@ int main(int argc, char** argv)
         doc.setDefaultFont(font);
         doc.setHtml(html(kSigns[i]));
         out << "(" << sqlText(QString::fromUtf8(kSigns[i].name)) << ", " << sqlText(RtfWriter::write(doc)) << ", "
-            << (i + 1) << ")" << (i + 1 < n ? ",\n" : ";\n");
+            << (i + 1) << ")" << (i + 1 < n ? ",\n" : "\n");
     }
+    out << ")\nINSERT INTO astros (signo, texto, marca)\n"
+           "SELECT signo, texto, marca FROM v WHERE NOT EXISTS (SELECT 1 FROM astros);\n";
     return 0;
 }

@@ -242,6 +242,7 @@ struct SchemaStep {
 };
 const SchemaStep kSchemaSteps[] = {
     {2, "cadastro", {"oraculo1.sql", "oraculo2.sql"}},
+    {3, "cadastro", {"astros.sql"}},
 };
 
 // Runs the steps above the book's version in one transaction; another
