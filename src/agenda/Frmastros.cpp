@@ -1,6 +1,7 @@
 #include "agenda/Frmastros.h"
 
 #include "agenda/CalendarComputations.h"
+#include "platform/forms/Links.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/ToolBar.h"
@@ -123,8 +124,9 @@ void Frmastros::findSign(const QString& sign)
 
 QString Frmastros::textOf(const QString& form, const QString& control)
 {
-    Form* book = FormRegistry::instance().byName(form);
-    QWidget* w = book ? book->control(control) : nullptr;
+    // The book may have been closed since it asked.
+    Form* book = Links::formIfLoaded(form);
+    QWidget* w = book ? Links::member<QWidget>(*book, control) : nullptr;
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return e->text();
     if (auto* l = qobject_cast<QLabel*>(w))

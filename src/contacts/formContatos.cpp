@@ -3,6 +3,7 @@
 #include "contacts/ContactRecord.h"
 #include "contacts/formDados.h"
 
+#include "platform/forms/Links.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/controls/ZOrder.h"
@@ -361,8 +362,8 @@ void formContatos::Form_Activate()
         // The reminders window's own key when it is loaded; it is never
         // loaded just to read it.
         QString key;
-        if (Form* reminders = FormRegistry::instance().byName(QStringLiteral("frmLembrete")))
-            if (auto* text2 = qobject_cast<QLineEdit*>(reminders->control(QStringLiteral("Text2"))))
+        if (Form* reminders = Links::formIfLoaded(QStringLiteral("frmLembrete")))
+            if (auto* text2 = Links::member<QLineEdit>(*reminders, QStringLiteral("Text2")))
                 key = text2->text();
         if (key.isEmpty())
             key = modShared::todayKey(Clock::today());
@@ -557,8 +558,8 @@ void formContatos::Image2_Click()
 {
     // The launcher owns the credits; it is found by name so the book does
     // not depend on it.
-    if (Form* launcher = FormRegistry::instance().byName(QStringLiteral("FormSol")))
-        QMetaObject::invokeMethod(launcher, "startCreditsFromBook");
+    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+        Links::call(launcher, "startCreditsFromBook");
 }
 
 void formContatos::mnuPlugin_Click(int index)

@@ -4,6 +4,7 @@
 
 #include "contacts/ContactPhoto.h"
 #include "contacts/ContactRecord.h"
+#include "agenda/Frmastros.h"
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Clock.h"
@@ -96,8 +97,7 @@ void formContatos::pictAstros_Click()
         return;
     modShared::SignFromContactPending = true;
     // The zodiac texts read txtsigno when they are activated.
-    if (Form* texts = FormRegistry::instance().byName(QStringLiteral("Frmastros")))
-        texts->showModeless();
+    Forms::get<Frmastros>().bringToFront();
 }
 
 void formContatos::hyLabel1_Click()

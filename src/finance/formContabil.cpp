@@ -1,5 +1,6 @@
 #include "finance/formContabil.h"
 
+#include "platform/forms/Links.h"
 #include "platform/controls/TextBox.h"
 #include "finance/LeaderLine.h"
 #include "finance/Module1.h"
@@ -651,8 +652,8 @@ void formContabil::ZazedTBButton2_MouseEnter()
     Lblstatus->setText(InstallationSettings::instance().makerAddress());
     // The launcher's hand picture when the bar is there.
     QCursor hand = m_hand;
-    if (Form* launcher = FormRegistry::instance().byName(QStringLiteral("FormSol")))
-        if (auto* picture = qobject_cast<QLabel*>(launcher->control(QStringLiteral("Image2"))))
+    if (Form* launcher = Links::formIfLoaded(QStringLiteral("FormSol")))
+        if (auto* picture = Links::member<QLabel>(*launcher, QStringLiteral("Image2")))
             if (!picture->pixmap().isNull())
                 hand = QCursor(picture->pixmap(), 10, 1);
     ZazedTBButton2->setCursor(hand);
@@ -674,8 +675,8 @@ void formContabil::ZazedTBButton2_Click()
 void formContabil::Image2_Click()
 {
     // The launcher owns the credits; found by name so the book does not depend on it.
-    if (Form* launcher = FormRegistry::instance().byName(QStringLiteral("FormSol")))
-        QMetaObject::invokeMethod(launcher, "startCreditsFromBook");
+    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+        Links::call(launcher, "startCreditsFromBook");
 }
 
 void formContabil::ctbLancar_MouseEnter()

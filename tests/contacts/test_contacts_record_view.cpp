@@ -1,6 +1,7 @@
 // The record view of the contacts window: bound fields, age, sign picture,
 // links and photo.
 #include "ContactsFixture.h"
+#include "agenda/Frmastros.h"
 
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/forms/Clock.h"
@@ -26,12 +27,6 @@ void hover(QWidget* w)
                      Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
-
-// The zodiac texts as the book reaches them: by name.
-class Frmastros : public Form {
-public:
-    Frmastros() { setObjectName(QStringLiteral("Frmastros")); }
-};
 
 QByteArray pngOf(int w, int h, Qt::GlobalColor colour)
 {
@@ -146,26 +141,24 @@ TEST_F(ContactRecordView, AgeAndSignFollowTheCurrentContact)
 
 TEST_F(ContactRecordView, SignClickOpensTheZodiacTextsOnlyWithASign)
 {
-    addContact({{"nome", "Ana"}, {"signo", "Áries"}});
+    addContact({{"nome", "Ana"}, {"signo", "Leão"}});
     add(QStringLiteral("Bia"));
     formContatos& f = openBook();
     QTest::mouseClick(f.pictAstros, Qt::LeftButton);
-    EXPECT_TRUE(modShared::SignFromContactPending);
+    Frmastros* texts = Forms::loaded<Frmastros>();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_TRUE(texts->isVisible());
+    // The texts take the contact's sign when they are activated.
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(texts, &activation);
+    EXPECT_FALSE(modShared::SignFromContactPending);
+    EXPECT_EQ(texts->LblNome->text(), QStringLiteral("Leão"));
 
-    // With the zodiac texts loaded, they are shown too.
-    modShared::SignFromContactPending = false;
-    auto& texts = Forms::get<Frmastros>();
-    EXPECT_FALSE(texts.isVisible());
-    QTest::mouseClick(f.pictAstros, Qt::LeftButton);
-    EXPECT_TRUE(modShared::SignFromContactPending);
-    EXPECT_TRUE(texts.isVisible());
-
-    texts.hide();
-    modShared::SignFromContactPending = false;
+    texts->hide();
     clickRow(f, 1);
     QTest::mouseClick(f.pictAstros, Qt::LeftButton);
     EXPECT_FALSE(modShared::SignFromContactPending);
-    EXPECT_FALSE(texts.isVisible());
+    EXPECT_FALSE(texts->isVisible());
 }
 
 TEST_F(ContactRecordView, MailClickComposesOneMailThroughTheMailProgramOnly)

@@ -345,7 +345,6 @@ TEST_F(ContactsBook, ToolbarHintsMakerLinkAndStatusClearing)
 TEST_F(ContactsBook, CreditsPictureStartsTheLaunchersCredits)
 {
     formContatos& f = openBook();
-    QTest::mouseClick(f.Image2, Qt::LeftButton); // no launcher: nothing happens
     auto& launcher = Forms::get<FormSol>();
     QTest::mouseClick(f.Image2, Qt::LeftButton);
     EXPECT_EQ(launcher.creditsStarted, 1);
