@@ -1,6 +1,7 @@
 #include "Plugins/Ciclos/Form1.h"
 
 #include "Plugins/Ciclos/CycleLookup.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ToolBar.h"
@@ -19,7 +20,6 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 
 // What the window showed after each lookup and mode change; off unless
@@ -189,7 +189,7 @@ void Form1::buildPages()
 {
     const QRect area = twipsRect(2175, 900, 5220, 4095);
     PictRC = makeControl<QFrame>(this, "PictRC", area);
-    txtRc2 = makeControl<QTextEdit>(PictRC, "txtRc2", QRect(QPoint(0, 0), area.size()));
+    txtRc2 = makeControl<RichTextBox>(PictRC, "txtRc2", QRect(QPoint(0, 0), area.size()));
     txtRc2->setReadOnly(true);
 
     picTabela = makeControl<QFrame>(this, "picTabela", area);
@@ -334,7 +334,7 @@ void Form1::ShowCurrentPeriod()
     const auto text = CycleLookup::periodText(m_connection, lblPeriodo->text());
     if (!text)
         return;
-    txtRc2->setPlainText(*text);
+    txtRc2->setTextRTF(*text);
     qCDebug(lcCycle).noquote() << QStringLiteral("período %1 %2 %3 %4 %5-%6")
                                       .arg(lblcompromisso->text(), lbldata->text(), lblhora->text(), lblPeriodo->text(),
                                            Label4->text(), Label5->text());
@@ -407,7 +407,7 @@ void Form1::showText(const QString& letter)
     if (!m_connection.isOpen())
         return;
     if (const auto text = CycleLookup::periodText(m_connection, letter))
-        txtRc2->setPlainText(*text);
+        txtRc2->setTextRTF(*text);
 }
 
 void Form1::ctbInfo_Click()

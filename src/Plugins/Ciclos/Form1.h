@@ -14,7 +14,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class RichTextBox;
 class ToolBar;
 class ToolButton;
 class ToolSeparator;
@@ -59,7 +59,7 @@ public:
 
     // Pages
     QFrame* PictRC;
-    QTextEdit* txtRc2;
+    RichTextBox* txtRc2;
     QFrame* picTabela;
     QLabel* Label7;
     ControlArray<QLabel> lblDia;

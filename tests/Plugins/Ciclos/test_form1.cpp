@@ -19,7 +19,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTextEdit>
+#include "platform/controls/RichTextBox.h"
 #include <QDir>
 
 namespace {
