@@ -80,27 +80,6 @@ void amountLabel(QLabel* label, const QColor& colour)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// The bank and card boxes show the entry's value, not a pick from their
-// list: when the list is read again (a bank added or deleted), Qt's combo
-// clears or replaces its text, which would then be saved into the entry.
-// These handlers run after the combo's own and put the text back.
-void keepTextOverListChanges(QComboBox* combo)
-{
-    QAbstractItemModel* list = combo->model();
-    auto keep = [combo] { combo->setProperty("keptText", combo->currentText()); };
-    auto restore = [combo] {
-        const QString kept = combo->property("keptText").toString();
-        if (combo->currentText() != kept)
-            combo->setEditText(kept);
-    };
-    QObject::connect(list, &QAbstractItemModel::modelAboutToBeReset, combo, keep);
-    QObject::connect(list, &QAbstractItemModel::modelReset, combo, restore);
-    QObject::connect(list, &QAbstractItemModel::rowsAboutToBeInserted, combo, keep);
-    QObject::connect(list, &QAbstractItemModel::rowsInserted, combo, restore);
-    QObject::connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, combo, keep);
-    QObject::connect(list, &QAbstractItemModel::rowsRemoved, combo, restore);
-}
-
 QLabel* labelControl(QWidget* parent, const char* name, const QRect& r, const QString& text)
 {
     auto* l = makeControl<QLabel>(parent, name, r);
@@ -447,8 +426,6 @@ void formContabil::bindData()
     Data3->bind(txtCartao, QStringLiteral("cartao"));
     CboBanco->setRowSource(Data2, QStringLiteral("banco"));
     CboCartao->setRowSource(Data3, QStringLiteral("cartao"));
-    keepTextOverListChanges(CboBanco);
-    keepTextOverListChanges(CboCartao);
     lstBanco->setRowSource(Data2, QStringLiteral("banco"));
     lstCartao->setRowSource(Data3, QStringLiteral("cartao"));
 

@@ -167,15 +167,17 @@ void DataCombo::setRowSource(DataControl* source, const QString& listField)
     m_model = source ? new RecordsetModel(source, this) : nullptr;
     if (m_model) {
         m_model->setColumns({{listField, listField, {}}});
+        setModel(m_model);
+        setModelColumn(0);
         // The list changing under the combo must not change its bound text.
+        // Connected after setModel(), so these run after the combo's own
+        // handlers, which clear or replace the text.
         connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DataCombo::keepText);
         connect(m_model, &QAbstractItemModel::modelReset, this, &DataCombo::restoreText);
         connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &DataCombo::keepText);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataCombo::restoreText);
         connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, &DataCombo::keepText);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataCombo::restoreText);
-        setModel(m_model);
-        setModelColumn(0);
     }
     restoreText();
 }
