@@ -1,6 +1,7 @@
 // The album window: its controls, load and unload, layout and the picture records.
 #include "Plugins/album/frmAlbum.h"
 
+#include "Plugins/album/MusicModule.h"
 #include "Plugins/album/SlideShow.h"
 #include "Plugins/album/formOpen.h"
 #include "Zavadeviv/Module1.h"
@@ -90,7 +91,6 @@ frmAlbum::frmAlbum()
     Text2->setText(QString::number(CellHeight));
     Text3 = makeHidden<QLineEdit>(this, "Text3");
     Text3->setText(QString::number(ThumbSize));
-    txtSom = makeHidden<QLineEdit>(this, "txtSom");
     Timer1 = new SlideShow(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer3 = new QTimer(this);
@@ -164,9 +164,10 @@ void frmAlbum::buildBars()
     ctbTools = pictureButton(CtbBar3, "ctbTools", 1215, s->standardIcon(QStyle::SP_FileDialogListView),
                              "Configurações");
     ctbVideo = pictureButton(CtbBar3, "ctbVideo", 1575, s->standardIcon(QStyle::SP_MediaVolume), "Vídeos");
+    ctbSom = pictureButton(CtbBar3, "ctbSom", 1935, s->standardIcon(QStyle::SP_DriveCDIcon), "Música!");
     for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbSlide})
         b->setEnabled(false);
-    lblnick = makeControl<QLabel>(CtbBar3, "lblnick", twipsRect(2100, 60, 2000, 255));
+    lblnick = makeControl<QLabel>(CtbBar3, "lblnick", twipsRect(2400, 60, 1700, 255));
     Picture2 = makeControl<QWidget>(CtbBar3, "Picture2", twipsRect(4200, 30, 5700, 330));
     Picture2->setAutoFillBackground(true);
     txtLegenda = makeControl<QLabel>(Picture2, "txtLegenda", twipsRect(5700, 30, 300, 270));
@@ -306,9 +307,7 @@ void frmAlbum::buildPanels()
                          {QStringLiteral("Path"), QStringLiteral("caminho"), {}},
                          {QStringLiteral("Legenda"), QStringLiteral("legenda"), {}},
                          {QStringLiteral("Nick"), QStringLiteral("nick"), {}}});
-    Data2 = new DataControl(this);
-    Data2->setObjectName(QStringLiteral("Data2"));
-    Data2->bind(txtSom, QStringLiteral("som"));
+    buildMusicPanel();
     ZOrder::asDesigned({pictSom, pictFields, PictGrid});
 
     connect(txtPath, &QLineEdit::textChanged, this, [this] { txtPath_Change(); });
@@ -356,14 +355,21 @@ bool frmAlbum::selectAlbum()
     return Data1->refresh();
 }
 
+bool frmAlbum::selectMusic()
+{
+    m_musicRow.close();
+    if (!m_db.isOpen())
+        return false;
+    m_musicRow.open(m_db, kSelectMusic, {m_albumName});
+    Data2->setRecordSource(kSelectMusic, {m_albumName});
+    return Data2->refresh();
+}
+
 void frmAlbum::OpenAlbum()
 {
     if (!selectAlbum())
         return;
-    m_musicRow.close();
-    m_musicRow.open(m_db, kSelectMusic, {m_albumName});
-    Data2->setRecordSource(kSelectMusic, {m_albumName});
-    Data2->refresh();
+    selectMusic();
     for (ToolButton* b : {ctbimprime, ctbmail, ZazedTBButton1})
         b->setEnabled(true);
     ctbSlide->setEnabled(false);
@@ -377,6 +383,7 @@ void frmAlbum::OpenAlbum()
         Timer3->start();
         txtLegenda->setText(text1->text());
         txtLegenda->adjustSize();
+        startAlbumMusic();
     } else if (m_albumName != formOpen::newAlbumName()) {
         const int answer = Dialogs::msgBox(QStringLiteral("Não há nenhum álbum para ") + m_albumName
                                                + QStringLiteral("\n\rDeseja abrir um Novo Álbum ?"),
@@ -713,6 +720,8 @@ void frmAlbum::Form_Unload(bool& cancel)
             showPicture(Combo1->itemText(Combo1->count() - 1));
     }
     Timer3->stop();
+    if (m_music)
+        m_music->StopPlay();
     m_builder.cancel();
     Data1->close();
     Data2->close();

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 
 #include <functional>
+#include <memory>
 
 class DataControl;
 class DataGrid;
@@ -20,6 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class MusicModule;
+class QAction;
+class QMenu;
 class ScrollBox;
 class SlideShow;
 class SplitBar;
@@ -49,6 +53,11 @@ public:
     ToolButton* ctbSlideF;
     ToolButton* ctbTools;
     ToolButton* ctbVideo;
+    ToolButton* ctbSom;
+    QMenu* mnuSom;
+    QAction* mnuPlay;
+    QAction* mnuStop;
+    QAction* mnuEdit;
     QLabel* lblnick;
     QWidget* Picture2;      // the marquee strip
     QLabel* txtLegenda;     // the caption, moving across the strip
@@ -93,6 +102,12 @@ public:
     QLineEdit* text1;
     QLineEdit* txtNick;
     QWidget* pictSom;
+    QLabel* Label7;
+    QLineEdit* txtSom;
+    QPushButton* Command2;
+    QLabel* txtNickSom;
+    QPushButton* ctbSsom;
+    QPushButton* cmdCsom;
     // Hidden work controls
     QComboBox* Combo1;      // the album's paths, in row order
     QLabel* lblPath;
@@ -105,7 +120,6 @@ public:
     QLineEdit* Text4;
     QLineEdit* Text2;
     QLineEdit* Text3;
-    QLineEdit* txtSom;
     SlideShow* Timer1;      // the slide show's passes
     QTimer* Timer2;
     QTimer* Timer3;         // the marquee's steps
@@ -164,6 +178,18 @@ public:
     int legendaLeft() const { return m_legendaLeft; }
     void setLegendaLeft(int twips);
 
+    // Album music
+    MusicModule& music();
+    void ctbSom_Click();
+    void Command2_Click();
+    void ctbSsom_Click();
+    void cmdCsom_Click();
+    void mnuEdit_Click();
+    void mnuPlay_Click();
+    void mnuStop_Click();
+    // Tests: what the music button's pop-up does instead of showing the menu.
+    std::function<void()> popupHook;
+
     bool isBuildingThumbnails() const { return m_builder.isRunning(); }
     ThumbnailBuilder& thumbnailBuilder() { return m_builder; }
 
@@ -191,6 +217,9 @@ private:
     bool showPicture(const QString& path);
     void showSlide(int index);
     void stopMarquee();
+    void buildMusicPanel();
+    void startAlbumMusic();
+    bool selectMusic();
 
     Database m_db;
     Recordset m_albumRows;
@@ -202,4 +231,5 @@ private:
     ThumbnailBuilder m_builder;
     int m_build = 0;
     int m_legendaLeft = 0;
+    std::unique_ptr<MusicModule> m_music;
 };
