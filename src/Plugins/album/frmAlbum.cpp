@@ -22,10 +22,14 @@
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
+#include "platform/services/Mail.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Shell.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -114,6 +118,7 @@ frmAlbum::frmAlbum()
             stopMarquee();
     };
     connect(Timer3, &QTimer::timeout, this, &frmAlbum::Timer3_Timer);
+    connect(Timer2, &QTimer::timeout, this, &frmAlbum::Timer2_Timer);
     connect(ctbSlide, &ToolButton::clicked, this, &frmAlbum::ctbSlide_Click);
     connect(ctbSlideF, &ToolButton::clicked, this, &frmAlbum::ctbSlideF_Click);
     connect(ctbAnima, &ToolButton::clicked, this, &frmAlbum::ctbAnima_Click);
@@ -218,7 +223,13 @@ void frmAlbum::buildBars()
             setCursor(QCursor(Image3->pixmap()));
     });
     connect(ZazedTBButton2, &ToolButton::mouseExit, this, [this] { unsetCursor(); });
+    // No help file of its own: the key opens nothing.
     connect(ctbajuda, &ToolButton::clicked, this, [this] { lblstatus->clear(); });
+    connect(ctbmail, &ToolButton::clicked, this, &frmAlbum::ctbmail_Click);
+    // The full-screen view and the settings page are the browser's windows,
+    // which this program does not carry yet: their buttons stay out of sight.
+    ZazedTBButton1->hide();
+    ctbTools->hide();
 }
 
 void frmAlbum::buildCentre()
@@ -255,9 +266,10 @@ void frmAlbum::buildCentre()
     picLoad = makeHidden<PictureBox>(picFrame, "picLoad");
     ZOrder::asDesigned({PictImagem, Pictclips});
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Image1, mcGif, picFrame, Pictclips, PictImagem, Picture4})
+    for (QWidget* w : std::initializer_list<QWidget*>{Image1, mcGif, picFrame, Pictclips, PictImagem, Picture4}) {
         w->setMouseTracking(true);
-    Image1->installEventFilter(this);
+        w->installEventFilter(this);
+    }
 
     connect(mcsplitbar1, &SplitBar::resized, this, &frmAlbum::mcsplitbar1_Resize);
     connect(mcsplitbar2, &SplitBar::resized, this, &frmAlbum::mcsplitbar2_Resize);
@@ -557,6 +569,44 @@ void frmAlbum::ZazedTBButton2_Click()
     Shell::openWebAddress(InstallationSettings::instance().makerAddress());
 }
 
+void frmAlbum::ctbmail_Click()
+{
+    lblstatus->clear();
+    Mail::Message message;
+    if (!lblPath->text().isEmpty())
+        message.attachments << lblPath->text();
+    Mail::compose(message);
+}
+
+void frmAlbum::Picture4_DblClick()
+{
+    if (Timer2->isActive())
+        Timer2->stop();
+    else
+        Timer2->start();
+}
+
+QRect frmAlbum::magnifiedArea(const QPoint& pointer, const QSize& view, int zoomPercent)
+{
+    const int percent = std::max(1, zoomPercent);
+    const QSize area(std::max(1, view.width() * 100 / percent), std::max(1, view.height() * 100 / percent));
+    return QRect(pointer - QPoint(area.width() / 2, area.height() / 2), area);
+}
+
+void frmAlbum::Timer2_Timer()
+{
+    if (!MouseOverPicture)
+        return;
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        return;
+    const QRect area = magnifiedArea(QCursor::pos() - screen->geometry().topLeft(), Picture4->size(), vScroll1->value());
+    const QPixmap grabbed = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (grabbed.isNull())
+        return;
+    Picture4->setPicture(grabbed.toImage().scaled(Picture4->size()));
+}
+
 void frmAlbum::cmdFechar_Click()
 {
     unload();
@@ -590,10 +640,11 @@ void frmAlbum::LoadSettings()
 void frmAlbum::ParseThumbSizes()
 {
     // The album cuts the same text as the browser into its own three boxes.
+    // The same cuts as the browser's: before the "x" the width box, after it the height box.
     const ThumbLayout::SizeTexts cut =
-        ThumbLayout::parseThumbSizes(txtThumbs->text(), {Text2->text(), Text4->text(), Text3->text()});
-    Text2->setText(cut.text1);
-    Text4->setText(cut.text2);
+        ThumbLayout::parseThumbSizes(txtThumbs->text(), {Text4->text(), Text2->text(), Text3->text()});
+    Text4->setText(cut.text1);
+    Text2->setText(cut.text2);
     Text3->setText(cut.text3);
 }
 
@@ -704,8 +755,14 @@ bool frmAlbum::eventFilter(QObject* watched, QEvent* e)
         MouseOverPicture = false;
     if (watched == Image1 && e->type() == QEvent::MouseButtonRelease)
         Image1_MouseUp(static_cast<QMouseEvent*>(e)->button());
-    if (watched == Image1 && e->type() == QEvent::MouseMove)
-        MouseOverPicture = true;
+    if (e->type() == QEvent::MouseMove) {
+        if (watched == Image1 || watched == mcGif)
+            MouseOverPicture = true;
+        else if (watched == picFrame || watched == Pictclips || watched == PictImagem || watched == Picture4)
+            MouseOverPicture = false;
+    }
+    if (watched == Picture4 && e->type() == QEvent::MouseButtonDblClick)
+        Picture4_DblClick();
     return Form::eventFilter(watched, e);
 }
 

@@ -148,6 +148,12 @@ public:
     void ctbVideo_Click();
     void ZazedTBButton2_Click();
     void cmdFechar_Click();
+    void ctbmail_Click();
+    // The magnifier: the screen around the pointer, enlarged in Picture4.
+    void Timer2_Timer();
+    void Picture4_DblClick();
+    // The screen area that fills a view of this size at this zoom, centred on the pointer.
+    static QRect magnifiedArea(const QPoint& pointer, const QSize& view, int zoomPercent);
     void ArrangeAlbumLayout();
     void LoadSettings();
     void ParseThumbSizes();

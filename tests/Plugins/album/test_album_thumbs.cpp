@@ -7,7 +7,10 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
 
+#include "platform/services/Mail.h"
+
 #include <QDir>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -182,4 +185,74 @@ TEST_F(AlbumThumbsTest, PrintingPutsThePictureAtTheCornerAndNoPrinterIsTold)
     album.ctbimprime_Click();
     EXPECT_EQ(dialogs.messages().size(), 1);
     frmAlbum::setPrintHook({});
+}
+
+TEST_F(AlbumThumbsTest, TheSettingsAreReadIntoTheWindowsBoxes)
+{
+    ASSERT_TRUE(book().execute(QStringLiteral("update Config set slide = 7, thumbs = ' 80 x 96 - 64 x 64', ativezoom = 'Sim'")));
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    EXPECT_EQ(album.txtslide->text(), QStringLiteral("7"));
+    EXPECT_EQ(album.Text4->text().trimmed(), QStringLiteral("80"));
+    EXPECT_EQ(album.Text2->text().trimmed(), QStringLiteral("96"));
+    EXPECT_EQ(album.Text3->text().trimmed(), QStringLiteral("64"));
+    EXPECT_TRUE(album.Timer2->isActive());
+    album.Picture4_DblClick();
+    EXPECT_FALSE(album.Timer2->isActive());
+    album.Picture4_DblClick();
+    EXPECT_TRUE(album.Timer2->isActive());
+    // The cells keep their own sizes whatever the setting.
+    EXPECT_EQ(frmAlbum::CellWidth, 80);
+}
+
+TEST_F(AlbumThumbsTest, TheMagnifierTakesTheAreaThatItsZoomFillsAroundThePointer)
+{
+    EXPECT_EQ(frmAlbum::magnifiedArea(QPoint(500, 400), QSize(200, 100), 200), QRect(450, 375, 100, 50));
+    EXPECT_EQ(frmAlbum::magnifiedArea(QPoint(500, 400), QSize(200, 100), 100), QRect(400, 350, 200, 100));
+}
+
+TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
+{
+    Mail::FakeClient mail;
+    Mail::setClient(&mail);
+    const QString a = picture(QStringLiteral("a.png"));
+    addPicture(QStringLiteral("a"), a);
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    album.lblstatus->setText(QStringLiteral("x"));
+    album.ctbmail_Click();
+    Mail::setClient(nullptr);
+    ASSERT_EQ(mail.composed().size(), 1);
+    EXPECT_EQ(mail.composed()[0].attachments, QStringList{a});
+    EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    const QList<QPair<ToolButton*, QString>> hints{
+        {album.cmdFechar, QStringLiteral("Fechar")}, {album.ctbajuda, QStringLiteral("Ajuda")},
+        {album.ctbimprime, QStringLiteral("Imprime")}, {album.ctbGrid, QStringLiteral("Thumbnails")},
+        {album.ctbmail, QStringLiteral("Enviar...")}, {album.ctbSlide, QStringLiteral("Slide")},
+        {album.ctbSom, QStringLiteral("Música!")}, {album.ctbAnima, QStringLiteral("Animar Legenda")},
+        {album.ctbStop, QStringLiteral("Parar Legenda")}};
+    for (const auto& [button, hint] : hints)
+        EXPECT_EQ(button->hint(), hint) << button->objectName().toStdString();
+    auto enter = [](QWidget* w) {
+        QEnterEvent in(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(w, &in);
+    };
+    auto leave = [](QWidget* w) {
+        QEvent out(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    for (ToolButton* b : {album.ctbmail, album.ctbSom}) {
+        enter(b);
+        EXPECT_EQ(album.lblstatus->text(), b->hint());
+        leave(b);
+        EXPECT_TRUE(album.lblstatus->text().isEmpty());
+    }
+    enter(album.ctbVideo);
+    EXPECT_EQ(album.lblstatus->text(), QStringLiteral("Vídeos"));
+    leave(album.ctbVideo);
+    EXPECT_TRUE(album.lblstatus->text().isEmpty());
 }
