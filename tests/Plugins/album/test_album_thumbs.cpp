@@ -4,6 +4,7 @@
 #include "Zavadeviv/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
 
@@ -255,4 +256,17 @@ TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
     EXPECT_EQ(album.lblstatus->text(), QStringLiteral("Vídeos"));
     leave(album.ctbVideo);
     EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, APictureWiderThanSixteenBitsOfTwipsStillFits)
+{
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("largo.jpg"), 3000, 2000));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.resize(900, 700);
+    album.optThumb_Click(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    EXPECT_EQ(album.Image1->picture().size(), QSize(3000, 2000));
+    EXPECT_LE(album.Image1->height(), album.ssScroll1->height());
+    EXPECT_LE(album.Image1->width(), album.ssScroll1->width());
+    EXPECT_GT(album.Image1->width(), 0);
 }
