@@ -1,0 +1,121 @@
+#include "Plugins/album/formOpen.h"
+
+#include "Plugins/album/frmAlbum.h"
+#include "Zavadeviv/Module1.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Design.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Paths.h"
+#include "platform/ipc/StartProgram.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int DesignWidth = 4800;
+constexpr int DesignHeight = 3150;
+}
+
+formOpen::formOpen()
+{
+    setObjectName(QStringLiteral("formOpen"));
+    setCaption(QStringLiteral("Album"));
+    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
+    setWindowIcon(QIcon(Paths::inProgramFolder(QStringLiteral("album.ico"))));
+
+    Image1 = makeControl<QLabel>(this, "Image1", twipsRect(120, 120, 720, 720));
+    Image1->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("imagens.ico"))));
+    Image1->setScaledContents(true);
+    Label1 = makeControl<QLabel>(this, "Label1", twipsRect(960, 240, 3720, 480));
+    Label1->setText(QStringLiteral("Álbum de Imagens"));
+    QFont serif(QStringLiteral("Serif"));
+    serif.setStyleHint(QFont::Serif);
+    serif.setPointSize(16);
+    serif.setItalic(true);
+    Label1->setFont(serif);
+    Image2 = makeControl<QLabel>(this, "Image2", twipsRect(3960, 2280, 720, 720));
+    Image2->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("foto.ico"))));
+    Image2->setScaledContents(true);
+
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", twipsRect(120, 960, 3720, 2040));
+    Frame1->setTitle(QStringLiteral("Abrir Album:"));
+    Combo1 = makeControl<QComboBox>(Frame1, "Combo1", twipsRect(120, 360, 3480, 330));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    cmdOk = makeControl<QPushButton>(Frame1, "cmdOk", twipsRect(120, 1200, 1620, 495));
+    cmdOk->setText(QStringLiteral("Abrir"));
+    cmdOk->setDefault(true);
+    cmdFechar = makeControl<QPushButton>(Frame1, "cmdFechar", twipsRect(1980, 1200, 1620, 495));
+    cmdFechar->setText(QStringLiteral("Fechar"));
+
+    Resize1 = new FormResizer(this);
+    Resize1->setObjectName(QStringLiteral("Resize1"));
+
+    connect(cmdOk, &QPushButton::clicked, this, &formOpen::cmdOk_Click);
+    connect(cmdFechar, &QPushButton::clicked, this, &formOpen::cmdFechar_Click);
+}
+
+void formOpen::Form_Load()
+{
+    // Every step that fails is skipped; a second process never gets here,
+    // since the first one serves every object.
+    BusyPointer hourglass;
+    Resize1->setEnabled(true);
+    Resize1->recordDesign();
+    Resize1->applyNow();
+    Ipc::startProgram(QStringLiteral("Corvane"), Ipc::WindowMode::MinimizedFocus);
+    FillAlbumList();
+}
+
+void formOpen::FillAlbumList()
+{
+    Combo1->clear();
+    Combo1->addItem(newAlbumName());
+    // The connection lives only while the list is filled.
+    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (!db.isOpen())
+        return;
+    Recordset names;
+    if (names.open(db, QStringLiteral("select distinct nick from portfolio order by nick"))) {
+        for (bool more = names.moveFirst(); more && !names.isEOF(); more = names.moveNext()) {
+            const QVariant nick = names.value(QStringLiteral("nick"));
+            if (!nick.isNull())
+                Combo1->addItem(nick.toString());
+        }
+    }
+    names.close();
+    db.close();
+    Combo1->setEditText(QString());
+}
+
+void formOpen::cmdOk_Click()
+{
+    if (Combo1->currentText().isEmpty())
+        Combo1->setEditText(newAlbumName());
+    const QString name = Combo1->currentText();
+    if (frmAlbum* open = Forms::loaded<frmAlbum>())
+        open->unload();
+    // The first touch loads a fresh window, which opens the album named here.
+    frmAlbum& album = Forms::get<frmAlbum>();
+    if (!album.isUnloading() && Forms::loaded<frmAlbum>() == &album) {
+        album.lblnick->setText(name);
+        album.setCaption(QStringLiteral("Album: ") + name);
+        album.showModeless();
+    }
+}
+
+void formOpen::cmdFechar_Click()
+{
+    endProgram(0);
+}
+
+void formOpen::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel)
+    Module1::UnloadAllForms();
+}

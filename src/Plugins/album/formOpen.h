@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/forms/Form.h"
+#include "platform/ipc/Automation.h"
+
+class FormResizer;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// The album chooser "Album": pick or type an album name and open it. Its
+// being loaded keeps the plug-in's process alive; hosts close the album by
+// closing this window.
+class formOpen : public Form {
+    Q_OBJECT
+public:
+    formOpen();
+
+    QGroupBox* Frame1;
+    QComboBox* Combo1;
+    QPushButton* cmdOk;
+    QPushButton* cmdFechar;
+    QLabel* Label1;
+    QLabel* Image1;
+    QLabel* Image2;
+    FormResizer* Resize1;
+
+    // Kept for the host; never read.
+    Ipc::HostRef objHost;
+
+    // The reserved name: a new album.
+    static QString newAlbumName() { return QStringLiteral("Novo Álbum"); }
+
+    void cmdOk_Click();
+    void cmdFechar_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    void FillAlbumList();
+};

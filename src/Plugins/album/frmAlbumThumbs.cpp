@@ -1,0 +1,312 @@
+// The album's thumbnail strip and picture view: the path list, the cells
+// (decoded off the GUI thread by the browser's builder), opening, zooming
+// and printing a picture.
+#include "Plugins/album/frmAlbum.h"
+
+#include "Zavadeviv/Module1.h"
+#include "Zavadeviv/PictureFile.h"
+#include "Zavadeviv/ThumbLayout.h"
+#include "Zavadeviv/ThumbSheet.h"
+#include "platform/controls/GifViewer.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h"
+#include "platform/format/TextRules.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMovie>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+std::function<bool(const QImage&, const QPoint&)>& printHook()
+{
+    static std::function<bool(const QImage&, const QPoint&)> hook;
+    return hook;
+}
+
+QString bytesText(const QString& path)
+{
+    return QString::number(QFileInfo(path).size()) + QStringLiteral(" bytes");
+}
+
+}
+
+void frmAlbum::setPrintHook(std::function<bool(const QImage&, const QPoint&)> hook)
+{
+    printHook() = std::move(hook);
+}
+
+void frmAlbum::FillAlbumPaths()
+{
+    // A row without a path gives no entry; the rows after it still do.
+    if (!m_albumRows.isOpen() || !m_albumRows.moveFirst())
+        return;
+    bool any = false;
+    for (; m_albumRows.hasCurrentRecord() && !m_albumRows.isEOF(); m_albumRows.moveNext()) {
+        const QVariant path = m_albumRows.value(QStringLiteral("caminho"));
+        if (path.isNull())
+            continue;
+        Combo1->addItem(path.toString());
+        any = true;
+    }
+    m_albumRows.moveFirst();
+    if (any)
+        Combo1->setCurrentIndex(0);
+}
+
+void frmAlbum::UnloadAlbumThumbs()
+{
+    m_builder.cancel();
+    ++m_build;
+    picSlide->clearCells();
+}
+
+void frmAlbum::RefreshAlbumThumbnails()
+{
+    Combo1->clear();
+    UnloadAlbumThumbs();
+    picSlide->hide();
+    FillAlbumPaths();
+    LoadAlbumThumbnails();
+}
+
+void frmAlbum::LoadAlbumThumbnails()
+{
+    // The squares come from worker threads in list order; the window stays
+    // usable meanwhile, so there is no hourglass.
+    picSlide->setGeometry(0, 0, CellWidth, CellHeight);
+    QPalette p = picSlide->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Button));
+    picSlide->setPalette(p);
+    picSlide->hide();
+    picSlide->clearCells();
+    const int n = Combo1->count();
+    lblcount->setText(QStringLiteral("Imagens: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+    if (n == 0) {
+        lblcount->clear();
+        return;
+    }
+    InitProgress();
+    QStringList paths;
+    paths.reserve(n);
+    for (int i = 0; i < n; ++i)
+        paths << Combo1->itemText(i);
+    m_build = m_builder.start(QString(), paths, ThumbSize, palette().color(QPalette::Button));
+}
+
+void frmAlbum::thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total)
+{
+    if (build != m_build)
+        return;
+    const QFontMetrics metrics(picSlide->font());
+    const int before = picSlide->count();
+    for (const ThumbnailBuilder::Result& r : results)
+        if (!r.picture.isNull())
+            picSlide->addCell(r.name, r.picture, ThumbLayout::shortenCaption(r.name, CellWidth, metrics));
+    if (picSlide->count() != before || picSlide->cell(0).Visible) {
+        Redimens();
+        picSlide->show();
+    }
+    const int percent = total > 0 ? int(Fmt::roundHalfEven(double(done) / double(total) * 100.0)) : 100;
+    UpdateProgress(percent, results.isEmpty() ? QString() : results.last().name);
+}
+
+void frmAlbum::thumbnailsFinished(int build)
+{
+    if (build != m_build)
+        return;
+    picProgress->hide();
+    picSlide->release(0);
+    Redimens();
+    if (picSlide->cell(0).Visible)
+        picSlide->show();
+    lblcount->clear();
+}
+
+void frmAlbum::Redimens()
+{
+    picSlide->setCellSize(0, QSize(CellWidth, CellHeight));
+    if (isMinimized())
+        return;
+    const int barWidth = vsbSlide->sizeHint().width();
+    vsbSlide->setGeometry(picFrame->width() - barWidth, 0, barWidth, picFrame->height());
+    // Narrower than one cell: the cells stay where they are.
+    if ((picFrame->width() - barWidth) / CellWidth < 1)
+        return;
+    const ThumbLayout::Rows rows = ThumbLayout::redimens(picFrame->width(), picFrame->height(), barWidth, CellWidth,
+                                                         CellHeight, picSlide->count());
+    picSlide->setGeometries(rows.positions, QSize(CellWidth, CellHeight));
+    picSlide->resize(rows.sheet);
+    vsbSlide->setValue(0);
+    vsbSlide->setMaximum(rows.scrollMax);
+    vsbSlide->setEnabled(rows.scrollEnabled);
+    if (rows.scrollEnabled) {
+        vsbSlide->setSingleStep(rows.smallStep);
+        vsbSlide->setPageStep(rows.largeStep);
+    }
+    vsbSlide_Change();
+    vsbSlide->raise();
+}
+
+void frmAlbum::vsbSlide_Change()
+{
+    picSlide->move(picSlide->x(), -vsbSlide->value());
+    picFrame->setFocus();
+}
+
+void frmAlbum::InitProgress()
+{
+    picProgress->cls();
+    picProgress->setBackColor(palette().color(QPalette::Button));
+    picProgressSlide->cls();
+    picProgressSlide->setBackColor(palette().color(QPalette::Highlight));
+    picProgressSlide->setGeometry(0, 0, 1, picProgress->height());
+    picProgress->show();
+    picProgress->raise();
+}
+
+void frmAlbum::UpdateProgress(int Percent, const QString& Name)
+{
+    picProgress->cls();
+    picProgressSlide->cls();
+    picProgressSlide->resize(std::max(1, int(Percent / 100.0 * picProgress->width())), picProgress->height());
+    const QFontMetrics fm(picProgress->font());
+    const int y = int(Fmt::roundHalfEven((picProgress->height() - fm.height()) / 2.0));
+    for (auto [box, colour] : {std::pair{picProgress, palette().color(QPalette::ButtonText)},
+                               std::pair{picProgressSlide, palette().color(QPalette::HighlightedText)}}) {
+        QPainter p(&box->drawing());
+        p.setPen(colour);
+        p.setFont(picProgress->font());
+        p.drawText(3, y + fm.ascent(), Name);
+        p.end();
+        box->update();
+    }
+    Status(QStringLiteral("Abrindo:  ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Percent)
+           + QStringLiteral(" %"));
+    if (Percent == 100)
+        Status(QString());
+}
+
+void frmAlbum::optThumb_Click(int Index)
+{
+    if (Index < 0 || Index >= picSlide->count())
+        return;
+    picSlide->press(Index);
+    for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbimprime})
+        b->setEnabled(true);
+    const QString s = picSlide->cell(Index).Tag;
+    lblPath->setText(s);
+    ctbSlide->setEnabled(true);
+    BusyPointer hourglass;
+    // Each failing step is told once and the next step runs.
+    auto invalid = [] { Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::Critical, Dialogs::appTitle()); };
+    const QFileInfo info(s);
+    auto stillPicture = [&] {
+        mcGif->stop();
+        mcGif->hide();
+        Image1->show();
+        ZOrder::bringToFront(Image1);
+        const bool loaded = showPicture(s);
+        lblPath->setText(s);
+        if (info.exists())
+            lbltamanho->setText(bytesText(s));
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        return loaded;
+    };
+    if (s.toLower().contains(QStringLiteral(".gif"))) {
+        Image1->hide();
+        ZOrder::bringToFront(mcGif);
+        mcGif->show();
+        lblPath->setText(s);
+        if (info.exists())
+            lbltamanho->setText(bytesText(s));
+        else
+            invalid();
+        mcGif->setFileName(s);
+        if (!mcGif->load()) {
+            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + s, Msg::Critical, Dialogs::appTitle());
+            // Shown as a still picture instead; one that does not load either leaves the view as it was.
+            stillPicture();
+            ZOrder::bringToFront(PictImagem);
+            for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbimprime})
+                b->setEnabled(true);
+            return;
+        }
+        mcGif->play();
+        const QSize size = mcGif->movie() ? mcGif->movie()->currentImage().size() : QSize();
+        if (size.isValid()) {
+            mcGif->resize(size);
+            mcGif->move(std::max(0, (PictImagem->width() - size.width()) / 2),
+                        std::max(0, (PictImagem->height() - size.height()) / 2));
+        }
+    } else if (!stillPicture()) {
+        invalid();
+    }
+    button1(3)->setEnabled(true);
+    // The row of this picture: the path is a bound value, so any path finds itself.
+    Data1->recordset().findFirst(QStringLiteral("caminho = ?"), {s});
+    ZOrder::bringToFront(PictImagem);
+}
+
+void frmAlbum::Image1_MouseUp(Qt::MouseButton Button)
+{
+    if (Button == Qt::LeftButton || Button == Qt::RightButton) {
+        const double factor = Button == Qt::LeftButton ? 1.3 : 1.0 / 1.3;
+        Image1->setStretch(true);
+        Image1->resize(Image1->width(), int(Fmt::roundHalfEven(Image1->height() * factor)));
+        Image1->resize(int(Fmt::roundHalfEven(Image1->width() * factor)), Image1->height());
+        Image1->move((PictImagem->width() - Image1->width()) / 2, (PictImagem->height() - Image1->height()) / 2);
+    }
+    ssScroll1->refresh();
+}
+
+void frmAlbum::CtbGrid_Click()
+{
+    ctbimprime->setEnabled(false);
+    lblstatus->clear();
+    ZOrder::bringToFront(Pictclips);
+    picSlide->press(-1);
+    for (ToolButton* b : {ctbGrid, ZazedTBButton1})
+        b->setEnabled(false);
+    button1(3)->setEnabled(false);
+    lbltamanho->clear();
+    txtLegenda->clear();
+}
+
+void frmAlbum::ctbimprime_Click()
+{
+    lblstatus->clear();
+    BusyPointer hourglass;
+    const QImage picture = Image1->picture();
+    if (picture.isNull())
+        return;
+    bool printed = false;
+    if (printHook()) {
+        printed = printHook()(picture, QPoint(100, 100));
+    } else if (!QPrinterInfo::defaultPrinter().isNull()) {
+        QPrinter printer(QPrinterInfo::defaultPrinter());
+        QPainter p;
+        if (p.begin(&printer)) {
+            // (100, 100) twips from the corner, the picture at its screen size.
+            const double perTwip = printer.resolution() / 1440.0;
+            const QSizeF size(picture.width() * Fmt::TwipsPerPixel * perTwip, picture.height() * Fmt::TwipsPerPixel * perTwip);
+            p.drawImage(QRectF(QPointF(100 * perTwip, 100 * perTwip), size), picture);
+            printed = p.end();
+        }
+    }
+    if (!printed)
+        Dialogs::msgBox(QStringLiteral("Não foi possível imprimir a imagem: nenhuma impressora disponível."),
+                        Msg::Exclamation, Dialogs::appTitle());
+}

@@ -1,0 +1,272 @@
+// The album's thumbnail strip and picture view.
+#include "AlbumFixture.h"
+
+#include "Zavadeviv/ThumbSheet.h"
+#include "platform/controls/GifViewer.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/controls/ZOrder.h"
+
+#include "platform/services/Mail.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+class AlbumThumbsTest : public AlbumFixture {};
+
+TEST_F(AlbumThumbsTest, CellsAreDrawnInTheirSquareWithAFrame)
+{
+    struct Case {
+        int w, h;
+        QRect picture;
+    } cases[] = {
+        {40, 30, QRect(12, 17, 40, 30)},
+        {200, 100, QRect(1, 16, 62, 31)},
+        {100, 300, QRect(21, 1, 21, 62)},
+    };
+    for (const Case& c : cases)
+        addPicture(QStringLiteral("a"), picture(QStringLiteral("p%1x%2.png").arg(c.w).arg(c.h), c.w, c.h));
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_EQ(album.picSlide->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QImage cell = album.picSlide->cell(i).Picture;
+        const QRect r = cases[i].picture;
+        ASSERT_EQ(cell.size(), QSize(64, 64));
+        EXPECT_EQ(cell.pixelColor(r.center()), QColor(Qt::darkCyan)) << i;
+        EXPECT_EQ(cell.pixelColor(r.left() - 1, r.top() - 1), QColor(Qt::black)) << i;
+        EXPECT_EQ(cell.pixelColor(r.right() + 1, r.bottom() + 1), QColor(Qt::black)) << i;
+        EXPECT_NE(cell.pixelColor(r.right() + 2, r.bottom() + 2), QColor(Qt::black)) << i;
+    }
+}
+
+TEST_F(AlbumThumbsTest, AnUnloadableFileKeepsItsPathButGetsNoCellAndANullPathIsSkipped)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    const QString broken = file(QStringLiteral("broken.jpg"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    addPicture(QStringLiteral("a"), QVariant());
+    addPicture(QStringLiteral("a"), broken);
+    addPicture(QStringLiteral("a"), a);
+    addPicture(QStringLiteral("a"), file(QStringLiteral("missing.png")));
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_EQ(album.Combo1->count(), 3);
+    EXPECT_EQ(album.Combo1->itemText(0), broken);
+    EXPECT_EQ(album.Combo1->itemText(1), a);
+    ASSERT_EQ(album.picSlide->count(), 1);
+    EXPECT_EQ(album.picSlide->cell(0).Tag, a);
+    EXPECT_TRUE(album.lblcount->text().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, SevenCellsInThreeColumnsMakeAStripThreeCellsHigh)
+{
+    for (int i = 0; i < 7; ++i)
+        addPicture(QStringLiteral("a"), picture(QStringLiteral("p%1.png").arg(i)));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.show();
+    const int bar = album.vsbSlide->sizeHint().width();
+    album.picFrame->resize(3 * frmAlbum::CellWidth + bar + 10, 300);
+    album.Redimens();
+    ASSERT_EQ(album.picSlide->count(), 7);
+    EXPECT_EQ(album.picSlide->size(), QSize(240, 288));
+    EXPECT_EQ(album.picSlide->cell(6).geometry.topLeft(), QPoint(0, 192));
+    EXPECT_EQ(album.vsbSlide->maximum(), 0);
+    EXPECT_FALSE(album.vsbSlide->isEnabled());
+    album.picFrame->resize(3 * frmAlbum::CellWidth + bar + 10, 100);
+    album.Redimens();
+    EXPECT_EQ(album.vsbSlide->maximum(), 188);
+    EXPECT_TRUE(album.vsbSlide->isEnabled());
+    // Narrower than a cell: the cells stay as they were.
+    album.picFrame->resize(frmAlbum::CellWidth - 1, 100);
+    album.Redimens();
+    EXPECT_EQ(album.picSlide->size(), QSize(240, 288));
+}
+
+TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("d'Ávila")));
+    const QString first = picture(QStringLiteral("a.png"));
+    const QString quoted = picture(QStringLiteral("d'Ávila/b.png"), 200, 100);
+    addPicture(QStringLiteral("a"), first, QStringLiteral("Um"));
+    addPicture(QStringLiteral("a"), quoted, QStringLiteral("Dois"), QStringLiteral("Na praia"));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.CtbGrid_Click();
+    EXPECT_FALSE(album.ctbimprime->isEnabled());
+    EXPECT_FALSE(album.button1(3)->isEnabled());
+    album.optThumb_Click(1);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    EXPECT_EQ(album.lblPath->text(), quoted);
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Dois"));
+    EXPECT_EQ(album.txtLegenda->text(), QStringLiteral("Na praia"));
+    EXPECT_EQ(album.Image1->picture().size(), QSize(200, 100));
+    for (ToolButton* b : {album.ctbGrid, album.ZazedTBButton1, album.ctbimprime, album.ctbSlide})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(album.button1(3)->isEnabled());
+    EXPECT_TRUE(ZOrder::isInFront(album.PictImagem));
+
+    album.CtbGrid_Click();
+    EXPECT_TRUE(ZOrder::isInFront(album.Pictclips));
+    EXPECT_FALSE(album.picSlide->cell(1).Value);
+    EXPECT_TRUE(album.lbltamanho->text().isEmpty());
+    EXPECT_TRUE(album.txtLegenda->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, AFolderNamedGifOpensThroughTheGifViewerAndAFailureFallsBack)
+{
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("X.GIF")));
+    const QString jpeg = picture(QStringLiteral("X.GIF/a.jpg"));
+    addPicture(QStringLiteral("a"), jpeg);
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_EQ(album.picSlide->count(), 1);
+    album.optThumb_Click(0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Truncado: ") + jpeg);
+    EXPECT_EQ(dialogs.messages()[0].style, Msg::Critical);
+    // The still picture shows instead.
+    EXPECT_FALSE(album.mcGif->isVisibleTo(album.PictImagem));
+    EXPECT_EQ(album.Image1->picture().size(), QSize(40, 30));
+    EXPECT_TRUE(album.ctbimprime->isEnabled());
+}
+
+TEST_F(AlbumThumbsTest, AFileGoneSinceTheCellsWereBuiltIsTold)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    addPicture(QStringLiteral("a"), a);
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_TRUE(QFile::remove(a));
+    album.optThumb_Click(0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
+{
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("a.png"), 100, 100));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    const QSize fitted = album.Image1->size();
+    for (int i = 0; i < 3; ++i)
+        album.Image1_MouseUp(Qt::LeftButton);
+    int expected = fitted.height();
+    for (int i = 0; i < 3; ++i)
+        expected = qRound(expected * 1.3);
+    EXPECT_EQ(album.Image1->height(), expected);
+    EXPECT_TRUE(album.Image1->stretch());
+    EXPECT_EQ(album.Image1->x(), (album.PictImagem->width() - album.Image1->width()) / 2);
+    const QSize before = album.Image1->size();
+    album.Image1_MouseUp(Qt::MiddleButton);
+    EXPECT_EQ(album.Image1->size(), before);
+    album.Image1_MouseUp(Qt::RightButton);
+    EXPECT_LT(album.Image1->height(), before.height());
+}
+
+TEST_F(AlbumThumbsTest, PrintingPutsThePictureAtTheCornerAndNoPrinterIsTold)
+{
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("a.png"), 30, 20));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    QList<QPair<QSize, QPoint>> printed;
+    frmAlbum::setPrintHook([&](const QImage& image, const QPoint& at) {
+        printed.append({image.size(), at});
+        return true;
+    });
+    album.ctbimprime_Click();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].first, QSize(30, 20));
+    EXPECT_EQ(printed[0].second, QPoint(100, 100));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    frmAlbum::setPrintHook([](const QImage&, const QPoint&) { return false; });
+    album.ctbimprime_Click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    frmAlbum::setPrintHook({});
+}
+
+TEST_F(AlbumThumbsTest, TheSettingsAreReadIntoTheWindowsBoxes)
+{
+    ASSERT_TRUE(book().execute(QStringLiteral("update Config set slide = 7, thumbs = ' 80 x 96 - 64 x 64', ativezoom = 'Sim'")));
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    EXPECT_EQ(album.txtslide->text(), QStringLiteral("7"));
+    EXPECT_EQ(album.Text4->text().trimmed(), QStringLiteral("80"));
+    EXPECT_EQ(album.Text2->text().trimmed(), QStringLiteral("96"));
+    EXPECT_EQ(album.Text3->text().trimmed(), QStringLiteral("64"));
+    EXPECT_TRUE(album.Timer2->isActive());
+    album.Picture4_DblClick();
+    EXPECT_FALSE(album.Timer2->isActive());
+    album.Picture4_DblClick();
+    EXPECT_TRUE(album.Timer2->isActive());
+    // The cells keep their own sizes whatever the setting.
+    EXPECT_EQ(frmAlbum::CellWidth, 80);
+}
+
+TEST_F(AlbumThumbsTest, TheMagnifierTakesTheAreaThatItsZoomFillsAroundThePointer)
+{
+    EXPECT_EQ(frmAlbum::magnifiedArea(QPoint(500, 400), QSize(200, 100), 200), QRect(450, 375, 100, 50));
+    EXPECT_EQ(frmAlbum::magnifiedArea(QPoint(500, 400), QSize(200, 100), 100), QRect(400, 350, 200, 100));
+}
+
+TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
+{
+    Mail::FakeClient mail;
+    Mail::setClient(&mail);
+    const QString a = picture(QStringLiteral("a.png"));
+    addPicture(QStringLiteral("a"), a);
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    album.lblstatus->setText(QStringLiteral("x"));
+    album.ctbmail_Click();
+    Mail::setClient(nullptr);
+    ASSERT_EQ(mail.composed().size(), 1);
+    EXPECT_EQ(mail.composed()[0].attachments, QStringList{a});
+    EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    const QList<QPair<ToolButton*, QString>> hints{
+        {album.cmdFechar, QStringLiteral("Fechar")}, {album.ctbajuda, QStringLiteral("Ajuda")},
+        {album.ctbimprime, QStringLiteral("Imprime")}, {album.ctbGrid, QStringLiteral("Thumbnails")},
+        {album.ctbmail, QStringLiteral("Enviar...")}, {album.ctbSlide, QStringLiteral("Slide")},
+        {album.ctbSom, QStringLiteral("Música!")}, {album.ctbAnima, QStringLiteral("Animar Legenda")},
+        {album.ctbStop, QStringLiteral("Parar Legenda")}};
+    for (const auto& [button, hint] : hints)
+        EXPECT_EQ(button->hint(), hint) << button->objectName().toStdString();
+    auto enter = [](QWidget* w) {
+        QEnterEvent in(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(w, &in);
+    };
+    auto leave = [](QWidget* w) {
+        QEvent out(QEvent::Leave);
+        QCoreApplication::sendEvent(w, &out);
+    };
+    for (ToolButton* b : {album.ctbmail, album.ctbSom}) {
+        enter(b);
+        EXPECT_EQ(album.lblstatus->text(), b->hint());
+        leave(b);
+        EXPECT_TRUE(album.lblstatus->text().isEmpty());
+    }
+    enter(album.ctbVideo);
+    EXPECT_EQ(album.lblstatus->text(), QStringLiteral("Vídeos"));
+    leave(album.ctbVideo);
+    EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, APictureWiderThanSixteenBitsOfTwipsStillFits)
+{
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("largo.jpg"), 3000, 2000));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.resize(900, 700);
+    album.optThumb_Click(0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    EXPECT_EQ(album.Image1->picture().size(), QSize(3000, 2000));
+    EXPECT_LE(album.Image1->height(), album.ssScroll1->height());
+    EXPECT_LE(album.Image1->width(), album.ssScroll1->width());
+    EXPECT_GT(album.Image1->width(), 0);
+}

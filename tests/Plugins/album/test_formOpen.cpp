@@ -1,0 +1,76 @@
+// The album chooser: its list of names and its "Abrir".
+#include "AlbumFixture.h"
+
+#include <QLabel>
+
+class FormOpenTest : public AlbumFixture {};
+
+TEST_F(FormOpenTest, ListsTheReservedNameThenEachNamedAlbumOnceInOrder)
+{
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("a.png")));
+    addPicture(QStringLiteral("Férias"), picture(QStringLiteral("b.png")));
+    addPicture(QStringLiteral("PRAIA"), picture(QStringLiteral("c.png")));
+    addPicture(QVariant(), picture(QStringLiteral("d.png")));
+    formOpen& chooser = Forms::get<formOpen>();
+    QStringList items;
+    for (int i = 0; i < chooser.Combo1->count(); ++i)
+        items << chooser.Combo1->itemText(i);
+    ASSERT_EQ(items.size(), 3) << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(items[0], QStringLiteral("Novo Álbum"));
+    EXPECT_EQ(items[1], QStringLiteral("Férias"));
+    EXPECT_EQ(items[2].toLower(), QStringLiteral("praia"));
+    EXPECT_EQ(chooser.caption(), QStringLiteral("Album"));
+}
+
+TEST_F(FormOpenTest, AnEmptyTableListsOnlyTheReservedName)
+{
+    formOpen& chooser = Forms::get<formOpen>();
+    ASSERT_EQ(chooser.Combo1->count(), 1);
+    EXPECT_EQ(chooser.Combo1->itemText(0), QStringLiteral("Novo Álbum"));
+}
+
+TEST_F(FormOpenTest, AnEmptyBoxOpensANewAlbumWithoutAsking)
+{
+    formOpen& chooser = Forms::get<formOpen>();
+    chooser.Combo1->setEditText(QString());
+    chooser.cmdOk_Click();
+    frmAlbum* album = Forms::loaded<frmAlbum>();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(chooser.Combo1->currentText(), QStringLiteral("Novo Álbum"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(album->caption(), QStringLiteral("Album: Novo Álbum"));
+    EXPECT_TRUE(album->isEditing());
+    EXPECT_EQ(album->txtNick->text(), QStringLiteral("Novo Álbum"));
+    EXPECT_EQ(album->txtNick->selectedText(), QStringLiteral("Novo Álbum"));
+}
+
+TEST_F(FormOpenTest, AbrirReplacesTheOpenAlbumWindow)
+{
+    addPicture(QStringLiteral("um"), picture(QStringLiteral("a.png")));
+    addPicture(QStringLiteral("dois"), picture(QStringLiteral("b.png")));
+    frmAlbum* first = &open(QStringLiteral("um"));
+    QPointer<frmAlbum> guard(first);
+    frmAlbum& second = open(QStringLiteral("dois"));
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(second.albumName(), QStringLiteral("dois"));
+    EXPECT_EQ(second.lblnick->text(), QStringLiteral("dois"));
+    EXPECT_EQ(second.caption(), QStringLiteral("Album: dois"));
+}
+
+TEST_F(FormOpenTest, ClosingTheChooserUnloadsTheAlbumWindowFirst)
+{
+    addPicture(QStringLiteral("um"), picture(QStringLiteral("a.png")));
+    open(QStringLiteral("um"));
+    QStringList order;
+    QObject::connect(Forms::loaded<frmAlbum>(), &Form::unloaded, [&] { order << QStringLiteral("album"); });
+    QObject::connect(Forms::loaded<formOpen>(), &Form::unloaded, [&] { order << QStringLiteral("chooser"); });
+    ASSERT_TRUE(Forms::loaded<formOpen>()->unload());
+    EXPECT_EQ(order, (QStringList{QStringLiteral("album"), QStringLiteral("chooser")}));
+    EXPECT_EQ(Forms::loaded<frmAlbum>(), nullptr);
+}
+
+TEST_F(FormOpenTest, FecharEndsTheProcessAtOnce)
+{
+    Forms::get<formOpen>().cmdFechar->click();
+    EXPECT_EQ(endRequests, QList<int>{0});
+}

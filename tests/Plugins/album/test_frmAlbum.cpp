@@ -1,0 +1,201 @@
+// The album window: opening, the new-album question, the record buttons and
+// the album-name checks.
+#include "AlbumFixture.h"
+
+#include "platform/controls/ToolBar.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+class FrmAlbumTest : public AlbumFixture {
+protected:
+    // Enabled state of "+ Imagem", "Salvar", "Editar", "Excluir", "Cancelar".
+    static QString buttons(frmAlbum& f)
+    {
+        QString s;
+        for (int i = 0; i < 5; ++i)
+            s += f.button1(i)->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+};
+
+TEST_F(FrmAlbumTest, AnUnknownNameAsksAndYesStartsARowUnderThatName)
+{
+    dialogs.answerMsgBox(Msg::Yes);
+    frmAlbum& album = open(QStringLiteral("Viagem"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const auto& asked = dialogs.messages()[0];
+    EXPECT_EQ(asked.prompt, QStringLiteral("Não há nenhum álbum para Viagem\n\rDeseja abrir um Novo Álbum ?"));
+    EXPECT_EQ(asked.title, QStringLiteral("Novo Álbum?"));
+    EXPECT_EQ(asked.style, Msg::YesNo | Msg::Question);
+    EXPECT_EQ(buttons(album), QStringLiteral("01001"));
+    EXPECT_EQ(album.txtNick->text(), QStringLiteral("Viagem"));
+    EXPECT_TRUE(endRequests.isEmpty());
+}
+
+TEST_F(FrmAlbumTest, NoToTheQuestionEndsTheProcess)
+{
+    dialogs.answerMsgBox(Msg::No);
+    open(QStringLiteral("Viagem"));
+    EXPECT_EQ(endRequests, QList<int>{0});
+}
+
+TEST_F(FrmAlbumTest, AnAlbumWithRowsOpensBrowsingItsFirstRow)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    addPicture(QStringLiteral("praia"), a, QStringLiteral("Sol"), QStringLiteral("No mar"));
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("b.png")));
+    frmAlbum& album = open(QStringLiteral("PRAIA"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(buttons(album), QStringLiteral("10110"));
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Sol"));
+    EXPECT_EQ(album.txtPath->text(), a);
+    EXPECT_EQ(album.lblPath->text(), a);
+    EXPECT_EQ(album.lbltamanho->text(), QStringLiteral(" %1 bytes").arg(QFileInfo(a).size()));
+    EXPECT_EQ(album.Combo1->count(), 2);
+    EXPECT_FALSE(album.ctbSlide->isEnabled());
+    EXPECT_TRUE(album.ctbimprime->isEnabled());
+}
+
+TEST_F(FrmAlbumTest, TheNameChecksRefuseAnEmptyAndTheReservedName)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    struct Case {
+        QString name;
+        QString message;
+    } cases[] = {
+        {QString(), QStringLiteral("É necessário digitar um nome para o Álbum!")},
+        {QStringLiteral("Novo Álbum"), QStringLiteral("'Novo Álbum'não é um nome válido para o Álbum!")},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        album.txtNick->setText(c.name);
+        EXPECT_FALSE(album.txtNick_LostFocus());
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].prompt, c.message);
+        EXPECT_EQ(dialogs.messages()[0].style, Msg::Exclamation);
+        // "Salvar" writes nothing under a refused name.
+        dialogs.clear();
+        album.button1_Click(1);
+        EXPECT_TRUE(album.isEditing());
+        EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio")).toInt(), 0);
+    }
+    album.txtNick->setText(QStringLiteral("novo álbum"));
+    EXPECT_TRUE(album.txtNick_LostFocus());
+}
+
+TEST_F(FrmAlbumTest, SavingUnderANewNameSwitchesAlbumAndCaption)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    const QString a = picture(QStringLiteral("a.png"));
+    album.txtTitulo->setText(QStringLiteral("Primeira"));
+    album.txtPath->setText(a);
+    album.text1->setText(QStringLiteral("Uma legenda"));
+    album.txtNick->setText(QStringLiteral("Natal"));
+    album.button1_Click(1);
+    waitForThumbnails(album);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 1);
+    EXPECT_EQ(album.caption(), QStringLiteral("Álbum: Natal"));
+    EXPECT_EQ(album.lblnick->text(), QStringLiteral("Natal"));
+    EXPECT_EQ(album.albumName(), QStringLiteral("Natal"));
+    EXPECT_EQ(buttons(album), QStringLiteral("10110"));
+    EXPECT_EQ(album.Combo1->count(), 1);
+    EXPECT_EQ(album.picSlide->count(), 1);
+
+    // Moving the picture to another album by editing its name shows that album.
+    album.button1_Click(2);
+    album.txtNick->setText(QStringLiteral("Ano Novo"));
+    album.button1_Click(1);
+    EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("Ano Novo")), 1);
+    EXPECT_EQ(album.caption(), QStringLiteral("Álbum: Ano Novo"));
+}
+
+TEST_F(FrmAlbumTest, AFailedWriteIsToldAndKeepsTheEdit)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    album.txtNick->setText(QStringLiteral("Natal"));
+    album.txtTitulo->setText(QString(300, QLatin1Char('x')));
+    album.button1_Click(1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("Não foi possível salvar este Registro!")));
+    EXPECT_TRUE(album.isEditing());
+    EXPECT_EQ(album.txtTitulo->text().size(), 300);
+    EXPECT_EQ(album.caption(), QStringLiteral("Album: Novo Álbum"));
+    // Shortened, the same row goes in.
+    album.txtTitulo->setText(QStringLiteral("curto"));
+    album.button1_Click(1);
+    EXPECT_FALSE(album.isEditing());
+    EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 1);
+}
+
+TEST_F(FrmAlbumTest, CancelDropsAnEditAndDeleteReloadsTheAlbum)
+{
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("a.png")), QStringLiteral("Um"));
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("b.png")), QStringLiteral("Dois"));
+    frmAlbum& album = open(QStringLiteral("praia"));
+    album.button1_Click(2);
+    album.txtTitulo->setText(QStringLiteral("Mudado"));
+    album.button1_Click(4);
+    EXPECT_FALSE(album.isEditing());
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Um"));
+    EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio where titulo = 'Mudado'")).toInt(), 0);
+
+    dialogs.answerMsgBox(Msg::Cancel);
+    album.button1_Click(3);
+    EXPECT_EQ(rowsOf(QStringLiteral("praia")), 2);
+    dialogs.answerMsgBox(Msg::OK);
+    album.button1_Click(3);
+    waitForThumbnails(album);
+    EXPECT_EQ(dialogs.messages().last().title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(rowsOf(QStringLiteral("praia")), 1);
+    EXPECT_EQ(album.Combo1->count(), 1);
+    EXPECT_EQ(album.picSlide->count(), 1);
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Dois"));
+}
+
+TEST_F(FrmAlbumTest, NamesWithQuotesAndWildcardsMatchOnlyThemselves)
+{
+    const QStringList names{QStringLiteral("d'Ávila"), QStringLiteral("100%"), QStringLiteral("a_b"),
+                            QStringLiteral("*"), QStringLiteral("abc"), QStringLiteral("1000"), QStringLiteral("axb")};
+    for (const QString& n : names)
+        addPicture(n, picture(QStringLiteral("p.png")), n);
+    for (const QString& n : names) {
+        frmAlbum& album = open(n);
+        EXPECT_EQ(album.Combo1->count(), 1) << n.toStdString();
+        EXPECT_EQ(album.txtTitulo->text(), n);
+        dialogs.answerMsgBox(Msg::OK);
+        album.button1_Click(3);
+        waitForThumbnails(album);
+        EXPECT_EQ(rowsOf(n), 0) << n.toStdString();
+        EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio")).toInt(),
+                  names.size() - names.indexOf(n) - 1);
+    }
+}
+
+TEST_F(FrmAlbumTest, TheFileDialogFillsThePathAndACancelKeepsIt)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    const QString a = picture(QStringLiteral("a.png"));
+    dialogs.answerFile(a);
+    album.Command1_Click();
+    EXPECT_EQ(album.txtPath->text(), a);
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    album.Command1_Click();
+    EXPECT_EQ(album.txtPath->text(), a);
+}
+
+TEST_F(FrmAlbumTest, TheVideosButtonTellsItIsNotReady)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    album.lblstatus->setText(QStringLiteral("x"));
+    album.ctbVideo_Click();
+    EXPECT_EQ(dialogs.beeps(), 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Videos"));
+    EXPECT_EQ(dialogs.messages()[0].style, Msg::Information);
+    EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
