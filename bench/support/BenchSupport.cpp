@@ -1,12 +1,23 @@
 #include "support/BenchSupport.h"
 
 #include "platform/db/Database.h"
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
 namespace Bench {
+
+PreviewResult QuietDialogs::printPreview(const PrintJob& job, QString* error)
+{
+    QBuffer memory;
+    memory.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&memory);
+    pdf.setPageOrientation(job.orientation);
+    return job.paint(pdf, error) < 0 ? PreviewResult::Failed : PreviewResult::Printed;
+}
 
 int QuietDialogs::msgBox(const QString& prompt, int, const QString&)
 {

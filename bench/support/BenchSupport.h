@@ -22,6 +22,8 @@ public:
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     bool printSetup(QPrinter&) override { return false; }
+    // Paints into memory, as a print would, without showing anything.
+    PreviewResult printPreview(const PrintJob& job, QString* error) override;
     void beep() override {}
 };
 
