@@ -1,7 +1,7 @@
 #include "support/BenchSupport.h"
 
 #include "platform/db/Database.h"
-#include <QBuffer>
+#include <QTemporaryFile>
 #include <QPdfWriter>
 
 #include <cstdio>
@@ -12,11 +12,17 @@ namespace Bench {
 
 PreviewResult QuietDialogs::printPreview(const PrintJob& job, QString* error)
 {
-    QBuffer memory;
-    memory.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&memory);
+    // Into a file, as a saved PDF: the pages do not pile up in memory.
+    QTemporaryFile file;
+    if (!file.open()) {
+        if (error)
+            *error = QStringLiteral("no temporary file");
+        return PreviewResult::Failed;
+    }
+    QPdfWriter pdf(&file);
     pdf.setPageOrientation(job.orientation);
-    return job.paint(pdf, error) < 0 ? PreviewResult::Failed : PreviewResult::Printed;
+    lastPages = job.paint(pdf, error);
+    return lastPages < 0 ? PreviewResult::Failed : PreviewResult::Printed;
 }
 
 int QuietDialogs::msgBox(const QString& prompt, int, const QString&)
