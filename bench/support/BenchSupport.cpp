@@ -1,12 +1,29 @@
 #include "support/BenchSupport.h"
 
 #include "platform/db/Database.h"
+#include <QTemporaryFile>
+#include <QPdfWriter>
 
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
 namespace Bench {
+
+PreviewResult QuietDialogs::printPreview(const PrintJob& job, QString* error)
+{
+    // Into a file, as a saved PDF: the pages do not pile up in memory.
+    QTemporaryFile file;
+    if (!file.open()) {
+        if (error)
+            *error = QStringLiteral("no temporary file");
+        return PreviewResult::Failed;
+    }
+    QPdfWriter pdf(&file);
+    pdf.setPageOrientation(job.orientation);
+    lastPages = job.paint(pdf, error);
+    return lastPages < 0 ? PreviewResult::Failed : PreviewResult::Printed;
+}
 
 int QuietDialogs::msgBox(const QString& prompt, int, const QString&)
 {

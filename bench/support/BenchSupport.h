@@ -22,6 +22,9 @@ public:
     std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     bool printSetup(QPrinter&) override { return false; }
+    // Paints into a temporary PDF file, as a print would, without showing anything.
+    int lastPages = 0;
+    PreviewResult printPreview(const PrintJob& job, QString* error) override;
     void beep() override {}
 };
 

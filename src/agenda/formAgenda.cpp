@@ -1,5 +1,7 @@
 #include "agenda/formAgenda.h"
 
+#include "agenda/AgendaPeriod.h"
+
 #include "agenda/CalendarComputations.h"
 #include "platform/controls/TextBox.h"
 #include "agenda/formAgendar.h"
@@ -512,16 +514,16 @@ void formAgenda::ctbmail_Click()
     Mail::compose(message);
 }
 
-// The period dialog is not part of this program yet; its buttons keep
-// their place and hints.
 void formAgenda::ctbpesquisa_Click()
 {
     Lblstatus->clear();
+    AgendaPeriod::open(false);
 }
 
 void formAgenda::ctbimprime_Click()
 {
     Lblstatus->clear();
+    AgendaPeriod::open(true);
 }
 
 void formAgenda::ctbAlarme_Click()

@@ -2,6 +2,7 @@
 
 #include "contacts/ContactRecord.h"
 #include "contacts/formDados.h"
+#include "contacts/formPesquisaContatos.h"
 
 #include "platform/forms/Links.h"
 #include "platform/controls/FormResizer.h"
@@ -21,6 +22,7 @@
 #include "shared/modShared.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QLabel>
@@ -500,15 +502,29 @@ void formContatos::ctbOrdenar_Click()
     Lblstatus->clear();
 }
 
-// The search dialog comes with its own work; the buttons keep their place.
 void formContatos::ctbpesquisa_Click()
 {
+    ZOrder::bringToFront(ctbfechar);
     Lblstatus->clear();
+    formPesquisaContatos& dialog = Forms::get<formPesquisaContatos>();
+    ZOrder::bringToFront(dialog.Frame1);
+    dialog.setCaption(QStringLiteral("Pesquisar Contatos"));
+    dialog.showModeless();
 }
 
 void formContatos::ctbimprime_Click()
 {
     Lblstatus->clear();
+    formPesquisaContatos& dialog = Forms::get<formPesquisaContatos>();
+    ZOrder::bringToFront(dialog.Frame2);
+    dialog.setCaption(QStringLiteral("Imprimir..."));
+    dialog.showModeless();
+    Lblstatus->clear();
+}
+
+bool formContatos::showContacts(const ContactSources::Source& source)
+{
+    return replaceSource(source.sql, source.params, kReadFailure);
 }
 
 void formContatos::ctbfechar_Click()

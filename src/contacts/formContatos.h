@@ -201,6 +201,9 @@ public:
     // Why the contacts could not be read at load; empty when they were.
     QString loadError() const { return m_loadError; }
     ContactSources::SortMarks sortMarks() const { return m_sort; }
+    // Lists the contacts of a search; on failure says why, keeps the list
+    // as it was and gives false.
+    bool showContacts(const ContactSources::Source& source);
 
 protected:
     void Form_Load() override;

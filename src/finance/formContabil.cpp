@@ -1,5 +1,6 @@
 #include "finance/formContabil.h"
 
+#include "finance/formPesquisas.h"
 #include "platform/forms/Links.h"
 #include "platform/controls/TextBox.h"
 #include "finance/LeaderLine.h"
@@ -612,16 +613,59 @@ void formContabil::cmdFechar_Click()
     unload();
 }
 
-// The period search-and-print dialog is not part of the program yet; its
-// two buttons keep their place and hints.
+namespace {
+
+// The period dialog's kind frame and default option follow the view.
+void preparePeriodDialog(formPesquisas& dialog, const QString& kindCaption)
+{
+    ZOrder::bringToFront(dialog.Frame2);
+    if (kindCaption == QLatin1String("Receita")) {
+        ZOrder::bringToFront(dialog.FraRecDesp);
+        dialog.optRec(5)->setChecked(true);
+    } else if (kindCaption == QLatin1String("A Receber")) {
+        ZOrder::bringToFront(dialog.FraConta);
+        dialog.optRec(2)->setChecked(true);
+    }
+}
+
+}
+
 void formContabil::ctbpesquisa_Click()
 {
     Lblstatus->clear();
+    formPesquisas& dialog = Forms::get<formPesquisas>();
+    dialog.setCaption(QStringLiteral("Pesquisar Contabilidade"));
+    preparePeriodDialog(dialog, optReceita->text());
+    dialog.setTabIndex(dialog.mskinicio, 0);
+    dialog.setTabIndex(dialog.mskfinal, 1);
+    dialog.showModeless();
 }
 
 void formContabil::ctbimprime_Click()
 {
     Lblstatus->clear();
+    formPesquisas& dialog = Forms::get<formPesquisas>();
+    dialog.setCaption(QStringLiteral("Imprimir Contabilidade"));
+    preparePeriodDialog(dialog, optReceita->text());
+    dialog.mskfinal->setText(Fmt::date(Clock::today()));
+    dialog.setTabIndex(dialog.mskinicio, 0);
+    dialog.mskinicio->setText(Fmt::date(Clock::today()));
+    dialog.mskinicio->setSelection(0, 10);
+    dialog.showModeless();
+}
+
+bool formContabil::showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals)
+{
+    showTotals(totals);
+    const bool ok = showList(list);
+    for (QRadioButton* span : {OptHist, OptMesAnt, optMesAtual}) {
+        const bool blocked = span->blockSignals(true);
+        span->setAutoExclusive(false);
+        span->setChecked(false);
+        span->setAutoExclusive(true);
+        span->blockSignals(blocked);
+    }
+    return ok;
 }
 
 void formContabil::ZazedTBButton2_MouseEnter()

@@ -1,3 +1,5 @@
+#include "agenda/AgendaPeriod.h"
+#include "finance/formPesquisas.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "platform/ipc/Endpoint.h"
@@ -20,6 +22,9 @@ int main(int argc, char** argv)
 
     // Without the settings the books cannot be opened; the bar starts all the same.
     InstallationSettings::instance().reportProblem();
+
+    // The agenda's search and print buttons open the period dialog of the finance book.
+    AgendaPeriod::setOpener(&formPesquisas::openForAgenda);
 
     // The bar is shown once its load (reminders, plug-in menu) has run.
     FormSol& bar = Forms::get<FormSol>();

@@ -1,5 +1,9 @@
 #include "support/FakeDialogs.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
+#include <memory>
+
 QList<FakeDialogs::Shown> FakeDialogs::messages() const
 {
     QList<Shown> out;
@@ -26,6 +30,7 @@ void FakeDialogs::clear()
     m_colors.clear();
     m_fonts.clear();
     m_prints.clear();
+    m_previews.clear();
     m_beeps = 0;
 }
 
@@ -79,4 +84,35 @@ bool FakeDialogs::printSetup(QPrinter&)
 {
     m_shown.append({QStringLiteral("print"), {}, {}, 0});
     return m_prints.isEmpty() ? false : m_prints.dequeue();
+}
+
+QList<FakeDialogs::Shown> FakeDialogs::previews() const
+{
+    QList<Shown> out;
+    for (const Shown& s : m_shown)
+        if (s.kind == QLatin1String("preview"))
+            out << s;
+    return out;
+}
+
+PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
+{
+    QBuffer memory;
+    memory.open(QIODevice::WriteOnly);
+    int pages = -1;
+    QString why;
+    {
+        std::unique_ptr<QPdfWriter> pdf = previewPdf.isEmpty() ? std::make_unique<QPdfWriter>(&memory)
+                                                               : std::make_unique<QPdfWriter>(previewPdf);
+        pdf->setTitle(job.title);
+        pdf->setPageOrientation(job.orientation);
+        pages = job.paint(*pdf, &why);
+    }
+    m_shown.append({QStringLiteral("preview"), {}, job.title, pages});
+    if (pages < 0) {
+        if (error)
+            *error = why;
+        return PreviewResult::Failed;
+    }
+    return m_previews.isEmpty() ? PreviewResult::Printed : m_previews.dequeue();
 }

@@ -10,10 +10,10 @@
 class FakeDialogs : public DialogProvider {
 public:
     struct Shown {
-        QString kind;   // "msgbox", "input", "open", "save", "color", "font", "print"
+        QString kind;   // "msgbox", "input", "open", "save", "color", "font", "print", "preview"
         QString prompt;
         QString title;
-        int style = 0;
+        int style = 0;  // a preview's page count
     };
 
     // Answers are taken in order; with none queued a message box answers its
@@ -24,6 +24,11 @@ public:
     void answerColor(std::optional<QColor> c) { m_colors.enqueue(c); }
     void answerFont(std::optional<QFont> f) { m_fonts.enqueue(f); }
     void answerPrint(bool ok) { m_prints.enqueue(ok); }
+    // A preview paints its pages into this PDF file (into memory when empty)
+    // and answers as queued: with none queued the user prints.
+    QString previewPdf;
+    void answerPreview(PreviewResult r) { m_previews.enqueue(r); }
+    QList<Shown> previews() const;
     // Runs while a message box "is shown" (e.g. to check focus at that moment).
     std::function<void(const Shown&)> onMsgBox;
 
@@ -40,6 +45,7 @@ public:
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     bool printSetup(QPrinter& printer) override;
+    PreviewResult printPreview(const PrintJob& job, QString* error) override;
     void beep() override { ++m_beeps; }
 
 private:
@@ -50,5 +56,6 @@ private:
     QQueue<std::optional<QColor>> m_colors;
     QQueue<std::optional<QFont>> m_fonts;
     QQueue<bool> m_prints;
+    QQueue<PreviewResult> m_previews;
     int m_beeps = 0;
 };

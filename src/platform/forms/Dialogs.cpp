@@ -6,8 +6,12 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QAction>
+#include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace {
 
@@ -124,6 +128,51 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
+    PreviewResult printPreview(const PrintJob& job, QString* error) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageOrientation(job.orientation);
+        printer.setDocName(job.title);
+        QPrintPreviewDialog dialog(&printer, job.parent ? job.parent : activeParent());
+        dialog.setWindowTitle(job.title);
+        QString failure;
+        bool savedPdf = false;
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+            QString why;
+            if (job.paint(*target, &why) < 0 && failure.isEmpty())
+                failure = why;
+        });
+        if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+            QAction* save = bar->addAction(QStringLiteral("Salvar PDF"));
+            QObject::connect(save, &QAction::triggered, &dialog, [&] {
+                const QString path = Dialogs::saveFile({QStringLiteral("Salvar PDF"),
+                                                        QStringLiteral("Documento PDF (*.pdf)"), {}, job.title + QStringLiteral(".pdf")});
+                if (path.isEmpty())
+                    return;
+                QPdfWriter pdf(path);
+                pdf.setTitle(job.title);
+                pdf.setPageLayout(printer.pageLayout());
+                QString why;
+                if (job.paint(pdf, &why) < 0)
+                    failure = why;
+                savedPdf = true;
+                dialog.accept();
+            });
+        }
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (!failure.isEmpty()) {
+            if (error)
+                *error = failure;
+            return PreviewResult::Failed;
+        }
+        if (accepted && !savedPdf && printer.printerState() == QPrinter::Error) {
+            if (error)
+                *error = QStringLiteral("A impressora não pôde imprimir o relatório \"%1\".").arg(job.title);
+            return PreviewResult::Failed;
+        }
+        return accepted ? PreviewResult::Printed : PreviewResult::Closed;
+    }
+
     void beep() override { QApplication::beep(); }
 };
 
@@ -204,6 +253,11 @@ std::optional<QFont> chooseFont(const QFont& initial)
 bool printSetup(QPrinter& printer)
 {
     return provider().printSetup(printer);
+}
+
+PreviewResult printPreview(const PrintJob& job, QString* error)
+{
+    return provider().printPreview(job, error);
 }
 
 void beep()

@@ -1,9 +1,12 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QPageLayout>
 #include <QString>
+#include <functional>
 #include <optional>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -25,6 +28,18 @@ struct FileDialogRequest {
     QString fileName;
 };
 
+// A print preview's job: paints every page onto the device it is given (the
+// preview, a printer, a PDF file) and gives the number of pages, or -1 with
+// *error set when it could not.
+struct PrintJob {
+    QString title;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QWidget* parent = nullptr;
+    std::function<int(QPagedPaintDevice& device, QString* error)> paint;
+};
+
+enum class PreviewResult { Printed, Closed, Failed };
+
 // Every modal interaction goes through one provider: the real one shows Qt
 // dialogs, a test installs a scripted one so nothing blocks a headless run.
 class DialogProvider {
@@ -41,6 +56,10 @@ public:
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     // True when the user confirms printing on the (possibly changed) printer.
     virtual bool printSetup(QPrinter& printer) = 0;
+    // Shows the pages; the user prints them or saves a PDF. Closed when the
+    // user closes it without either; Failed with *error set when painting or
+    // the printer failed.
+    virtual PreviewResult printPreview(const PrintJob& job, QString* error) = 0;
     virtual void beep() = 0;
 };
 
@@ -61,6 +80,7 @@ QString saveFile(const FileDialogRequest& request);
 std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
 std::optional<QFont> chooseFont(const QFont& initial);
 bool printSetup(QPrinter& printer);
+PreviewResult printPreview(const PrintJob& job, QString* error);
 void beep();
 }
 

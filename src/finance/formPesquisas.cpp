@@ -1,0 +1,435 @@
+#include "finance/formPesquisas.h"
+
+#include "agenda/formAgenda.h"
+#include "finance/FinanceTotals.h"
+#include "finance/formContabil.h"
+#include "platform/controls/Controls3D.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/controls/MonthCalendar.h"
+#include "platform/controls/ToolBar.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Clock.h"
+#include "platform/forms/Design.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Paths.h"
+#include "platform/reports/Reports.h"
+#include "shared/modShared.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+const QString kSearchAgenda = QStringLiteral("Pesquisar Agenda");
+const QString kSearchFinance = QStringLiteral("Pesquisar Contabilidade");
+const QString kSearchDiary = QStringLiteral("Pesquisar Diário");
+const QString kPrintAgenda = QStringLiteral("Imprimir Agenda");
+const QString kPrintFinance = QStringLiteral("Imprimir Contabilidade");
+
+// Clears a radio button without running its handler, even the last one of its group.
+void unselect(QRadioButton* option)
+{
+    const bool blocked = option->blockSignals(true);
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+    option->blockSignals(blocked);
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const char* caption, const QRect& r)
+{
+    auto* o = makeControl<QRadioButton>(parent, name, r);
+    o->setText(QString::fromUtf8(caption));
+    return o;
+}
+
+} // namespace
+
+formPesquisas::formPesquisas()
+{
+    setObjectName(QStringLiteral("formPesquisas"));
+    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
+
+    // The diary's frame first: by design it lies above the date frame,
+    // which every caller brings forward.
+    Frame3 = makeControl<QFrame>(this, "Frame3", twipsRect(120, 60, 4515, 2190));
+    Frame1 = makeControl<QGroupBox>(Frame3, "Frame1", twipsRect(120, 120, 4275, 855));
+    Frame1->setTitle(QStringLiteral("Procurar em:"));
+    Option1.add(0, option(Frame1, "Option1", "Texto", twipsRect(240, 360, 1500, 255)));
+    Option1.add(1, option(Frame1, "Option1", "Assunto", twipsRect(2040, 360, 1500, 255)));
+    Option1(0)->setChecked(true);
+    lbldiario = makeControl<QLabel>(Frame3, "lbldiario", twipsRect(120, 1140, 4275, 255));
+    lbldiario->setText(QStringLiteral("Texto Contém:"));
+    Text2 = makeControl<QLineEdit>(Frame3, "Text2", twipsRect(120, 1440, 4275, 315));
+
+    Frame2 = makeControl<QFrame>(this, "Frame2", twipsRect(120, 60, 4515, 2190));
+    Label4 = makeControl<QLabel>(Frame2, "Label4", twipsRect(120, 150, 1200, 255));
+    Label4->setText(QStringLiteral("Data Inicial:"));
+    mskinicio = makeControl<QLineEdit>(Frame2, "mskinicio", twipsRect(1320, 105, 1320, 315));
+    ctbDataI = makeControl<ToolButton>(Frame2, "ctbDataI", twipsRect(2700, 90, 360, 345));
+    Label3 = makeControl<QLabel>(Frame2, "Label3", twipsRect(120, 570, 1200, 255));
+    Label3->setText(QStringLiteral("Data Final:"));
+    mskfinal = makeControl<QLineEdit>(Frame2, "mskfinal", twipsRect(1320, 525, 1320, 315));
+    ctbDataF = makeControl<ToolButton>(Frame2, "ctbDataF", twipsRect(2700, 510, 360, 345));
+    for (ToolButton* b : {ctbDataI, ctbDataF}) {
+        b->setPicture(QIcon(Paths::inProgramFolder(QStringLiteral("calendario.ico"))));
+        b->setHint(QStringLiteral("Calendário"));
+    }
+    for (QLineEdit* field : {mskinicio, mskfinal})
+        field->setMaxLength(10);
+
+    Framostra = makeControl<QGroupBox>(Frame2, "Framostra", twipsRect(120, 960, 4275, 1095));
+    Framostra->setTitle(QStringLiteral("Mostrar:"));
+    Opttodos = option(Framostra, "Opttodos", "Todos", twipsRect(120, 300, 1300, 255));
+    Optirealizados = option(Framostra, "Optirealizados", "Realizados", twipsRect(120, 660, 1500, 255));
+    Optinaorealizados = option(Framostra, "Optinaorealizados", "Não Realizados", twipsRect(1800, 660, 2000, 255));
+    Opttodos->setChecked(true);
+    // Each kind frame is a group of its own.
+    FraRecDesp = makeControl<QGroupBox>(Frame2, "FraRecDesp", twipsRect(120, 960, 4275, 1095));
+    FraRecDesp->setTitle(QStringLiteral("Mostrar:"));
+    FraConta = makeControl<QGroupBox>(Frame2, "FraConta", twipsRect(120, 960, 4275, 1095));
+    FraConta->setTitle(QStringLiteral("Mostrar:"));
+    const char* kindCaptions[] = {"A Receber", "A Pagar", "Ambas", "Receitas", "Despesas", "Receitas/Despesas"};
+    for (int i = 0; i < 6; ++i) {
+        QGroupBox* frame = i < 3 ? FraConta : FraRecDesp;
+        const int at = i % 3;
+        optRec.add(i, option(frame, "optRec", kindCaptions[i],
+                             twipsRect(at == 2 ? 120 : 120 + at * 1800, at == 2 ? 660 : 300, 2200, 255)));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Framostra),
+                       static_cast<QWidget*>(FraRecDesp), static_cast<QWidget*>(FraConta)})
+        w->setAutoFillBackground(true);
+    ZOrder::asDesigned({Framostra, FraRecDesp, FraConta});
+    ZOrder::asDesigned({Frame3, Frame2});
+
+    calend1 = makeControl<MonthCalendar>(Frame2, "calend1", twipsRect(120, 2190, 4275, 2070));
+    calend1->hide();
+
+    const char* buttonCaptions[] = {"OK", "Sair"};
+    for (int i = 0; i < 2; ++i) {
+        auto* b = makeControl<Button3D>(this, "ctbok", twipsRect(2040 + i * 1335, 2460, 1215, 375));
+        b->setCaption(QString::fromUtf8(buttonCaptions[i]));
+        ctbok.add(i, b);
+    }
+
+    Resize1 = new FormResizer(this);
+    Resize1->setObjectName(QStringLiteral("Resize1"));
+
+    m_tabOrder = {mskinicio, ctbDataI, mskfinal, ctbDataF, Opttodos, ctbok(0), ctbok(1)};
+    ctbok.on(&Button3D::clicked, [this](int i) { ctbok_Click(i); });
+    Option1.on(&QRadioButton::clicked, [this](int i) { Option1_Click(i); });
+    connect(ctbDataI, &ToolButton::clicked, this, &formPesquisas::ctbDataI_Click);
+    connect(ctbDataF, &ToolButton::clicked, this, &formPesquisas::ctbDataF_Click);
+    connect(calend1, &MonthCalendar::dateRangeSelect, this, [this] { calend1_DateRangeSelect(); });
+}
+
+void formPesquisas::Form_Load()
+{
+    Resize1->setEnabled(true);
+    mskinicio->setText(Fmt::date(Clock::today()));
+    mskfinal->setText(Fmt::date(Clock::today()));
+}
+
+void formPesquisas::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel)
+    m_book.close();
+    Resize1->setEnabled(false);
+}
+
+void formPesquisas::setTabIndex(QWidget* control, int index)
+{
+    if (!m_tabOrder.removeOne(control))
+        return;
+    m_tabOrder.insert(qBound(0, index, int(m_tabOrder.size())), control);
+    for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+}
+
+void formPesquisas::openForAgenda(bool print)
+{
+    formPesquisas& d = Forms::get<formPesquisas>();
+    d.setCaption(print ? kPrintAgenda : kSearchAgenda);
+    ZOrder::bringToFront(d.Frame2);
+    ZOrder::bringToFront(d.Framostra);
+    if (print) {
+        d.mskfinal->setText(Fmt::date(Clock::today()));
+        d.setTabIndex(d.mskinicio, 0);
+        d.mskinicio->setText(Fmt::date(Clock::today()));
+        d.mskinicio->setSelection(0, 10);
+    } else {
+        d.setTabIndex(d.mskinicio, 0);
+        d.setTabIndex(d.mskfinal, 1);
+    }
+    d.showModeless();
+}
+
+// ---- dispatch ----------------------------------------------------------------------
+
+void formPesquisas::ctbok_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    const bool ok = index == 0;
+    const QString mode = caption();
+    if (mode == kSearchAgenda) {
+        if (ok) {
+            if (checkDates() && SearchAgenda())
+                CheckAgendaResult();
+        } else {
+            formAgenda& agenda = Forms::get<formAgenda>();
+            agenda.Data1->setRecordSource(PeriodSearches::agendaAll());
+            if (!agenda.Data1->refresh())
+                Dialogs::msgBox(QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+            unload();
+        }
+    } else if (mode == kSearchFinance) {
+        if (ok) {
+            modShared::HasPayablesToday = false;
+            modShared::HasReceivablesToday = false;
+            modShared::HasOverdueBills = false;
+            if (!checkDates() || !SearchFinance())
+                return;
+        }
+        unload();
+    } else if (mode == kSearchDiary) {
+        return;
+    } else if (mode == kPrintAgenda) {
+        if (ok)
+            PrintAgendaReport();
+        unload();
+    } else if (mode == kPrintFinance) {
+        if (ok)
+            PrintFinanceReport();
+        unload();
+    } else if (!ok) {
+        unload();
+    }
+}
+
+// ---- dates -------------------------------------------------------------------------
+
+void formPesquisas::refuse(QLineEdit* field, const QString& message)
+{
+    Dialogs::beep();
+    Dialogs::msgBox(message, Msg::Information);
+    field->setFocus();
+    field->del();
+}
+
+bool formPesquisas::checkDates()
+{
+    const auto from = Fmt::parseDate(mskinicio->text());
+    if (!from) {
+        refuse(mskinicio, QStringLiteral("Data Inicial Inválida!"));
+        return false;
+    }
+    const auto to = Fmt::parseDate(mskfinal->text());
+    if (!to) {
+        refuse(mskfinal, QStringLiteral("Data Final Inválida!"));
+        return false;
+    }
+    // No order check: a start after the end finds nothing.
+    m_from = *from;
+    m_to = *to;
+    return true;
+}
+
+void formPesquisas::ctbDataI_Click()
+{
+    ctbDataF->setEnabled(false);
+    if (!calend1->isVisible())
+        ShowCalendar();
+}
+
+void formPesquisas::ctbDataF_Click()
+{
+    ctbDataI->setEnabled(false);
+    if (!calend1->isVisible())
+        ShowCalendar();
+}
+
+void formPesquisas::calend1_DateRangeSelect()
+{
+    const QString day = Fmt::date(calend1->dDate());
+    if (!ctbDataF->isEnabled()) {
+        mskinicio->setText(day);
+        ctbDataF->setEnabled(true);
+    }
+    if (!ctbDataI->isEnabled()) {
+        mskfinal->setText(day);
+        ctbDataI->setEnabled(true);
+    }
+    HideCalendar();
+}
+
+void formPesquisas::placeButtons()
+{
+    for (int i : {0, 1}) {
+        Button3D* b = ctbok(i);
+        b->move(b->x(), height() - int(2.2 * b->height()));
+    }
+}
+
+void formPesquisas::ShowCalendar()
+{
+    m_heightBeforeCalendar = height();
+    resize(width(), int(height() * 1.7));
+    for (QFrame* f : {Frame2, Frame3})
+        f->resize(f->width(), f->height() * 2);
+    calend1->setGeometry(calend1->x(), Frame2->height() / 2, calend1->width(), Frame2->height() / 2 - Fmt::twips(60));
+    calend1->show();
+    placeButtons();
+}
+
+void formPesquisas::HideCalendar()
+{
+    // Back to the height the calendar found, not one rounded twice.
+    resize(width(), m_heightBeforeCalendar > 0 ? m_heightBeforeCalendar : int(height() / 1.7));
+    for (QFrame* f : {Frame2, Frame3})
+        f->resize(f->width(), f->height() / 2);
+    calend1->hide();
+    placeButtons();
+}
+
+void formPesquisas::Option1_Click(int index)
+{
+    if (index == 0)
+        lbldiario->setText(QStringLiteral("Texto contém:"));
+    else if (index == 1)
+        lbldiario->setText(QStringLiteral("Assunto contém:"));
+    else
+        return;
+    Text2->setFocus();
+}
+
+// ---- agenda ------------------------------------------------------------------------
+
+std::optional<PeriodSearches::Done> formPesquisas::doneFilter() const
+{
+    if (Opttodos->isChecked())
+        return PeriodSearches::Done::All;
+    if (Optirealizados->isChecked())
+        return PeriodSearches::Done::Done;
+    if (Optinaorealizados->isChecked())
+        return PeriodSearches::Done::NotDone;
+    return std::nullopt;
+}
+
+bool formPesquisas::SearchAgenda()
+{
+    const auto done = doneFilter();
+    if (!done)
+        return false;
+    formAgenda& agenda = Forms::get<formAgenda>();
+    const FinanceViews::Source found = PeriodSearches::agendaSearch(*done, m_from, m_to);
+    agenda.Data1->setRecordSource(found.sql, found.params);
+    if (!agenda.Data1->refresh()) {
+        Dialogs::msgBox(QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+        return false;
+    }
+    unselect(agenda.Option1);
+    return true;
+}
+
+void formPesquisas::CheckAgendaResult()
+{
+    formAgenda& agenda = Forms::get<formAgenda>();
+    if (agenda.Data1->recordset().absolutePosition() < 0) {
+        Dialogs::msgBox(QStringLiteral("Não há registro de compromissos agendados\rpara esse intervalo de datas !"),
+                        Msg::Information);
+        mskinicio->setFocus();
+        mskinicio->del();
+        return;
+    }
+    unload();
+}
+
+void formPesquisas::PrintAgendaReport()
+{
+    if (!checkDates())
+        return;
+    const auto done = doneFilter();
+    if (!done)
+        return;
+    runReport(QStringLiteral("pAgenda"), PeriodSearches::agendaListing(*done, m_from, m_to), QStringLiteral("pAgenda.rpt"));
+}
+
+// ---- finance -----------------------------------------------------------------------
+
+bool formPesquisas::SearchFinance()
+{
+    QList<int> selected;
+    for (int i : optRec.indices())
+        if (optRec(i)->isChecked())
+            selected << i;
+    const auto sumWith = PeriodSearches::sumOption(selected);
+    const auto listWith = PeriodSearches::listOption(selected);
+    if (!sumWith || !listWith)
+        return true; // no kind chosen: nothing to search
+    const PeriodSearches::Kinds kinds = *PeriodSearches::kindsOf(*sumWith);
+    const PeriodSearches::Kinds listed = *PeriodSearches::kindsOf(*listWith);
+    const auto counted = [&selected](std::initializer_list<int> options) {
+        for (int o : options)
+            if (selected.contains(o))
+                return true;
+        return false;
+    };
+
+    m_book = Database::openBook(QStringLiteral("cadastro.mdb"));
+    const auto failed = [this](const QString& why) {
+        Dialogs::msgBox(QStringLiteral("Não foi possível pesquisar a contabilidade.\r\n") + why, Msg::Critical);
+        return false;
+    };
+    if (!m_book.isOpen())
+        return failed(m_book.lastError());
+    FinanceTotals::Totals totals;
+    const FinanceViews::Source a = PeriodSearches::periodKind(m_from, m_to, kinds.kindA);
+    const FinanceViews::Source b = PeriodSearches::periodKind(m_from, m_to, kinds.kindB);
+    totals.first = FinanceTotals::sumOfAmounts(m_book, a.sql, a.params);
+    totals.second = FinanceTotals::sumOfAmounts(m_book, b.sql, b.params);
+    if (!totals.ok())
+        return failed(totals.error());
+    if (!counted({0, 2, 3, 5}))
+        totals.first.total = Db::Currency::fromRaw(0);
+    if (!counted({1, 2, 4, 5}))
+        totals.second.total = Db::Currency::fromRaw(0);
+
+    m_listingSql = PeriodSearches::financeListing(listed.listed, m_from, m_to);
+    return Forms::get<formContabil>().showPeriod(PeriodSearches::financeSearch(listed.listed, m_from, m_to), totals);
+}
+
+void formPesquisas::PrintFinanceReport()
+{
+    if (!checkDates())
+        return;
+    m_listingSql.clear();
+    if (!SearchFinance() || m_listingSql.isEmpty())
+        return;
+    runReport(QStringLiteral("pContabil"), m_listingSql, QStringLiteral("pcontabil.rpt"));
+}
+
+// ---- listings ----------------------------------------------------------------------
+
+void formPesquisas::runReport(const QString& query, const QString& sql, const QString& reportFile)
+{
+    const auto failed = [](const QString& why) {
+        Dialogs::msgBox(QStringLiteral("Não foi possível imprimir a listagem.\r\n") + why, Msg::Critical);
+    };
+    if (!m_book.isOpen())
+        m_book = Database::openBook(QStringLiteral("cadastro.mdb"));
+    if (!m_book.isOpen())
+        return failed(m_book.lastError());
+    if (m_book.hasQueryDef(query) && !m_book.deleteQueryDef(query))
+        return failed(m_book.lastError());
+    if (!m_book.createQueryDef(query, sql))
+        return failed(m_book.lastError());
+    QString why;
+    if (!Reports::printStoredQuery(this, m_book, query, Paths::inProgramFolder(reportFile), &why))
+        failed(why);
+}

@@ -1,0 +1,73 @@
+#include "platform/controls/SimpleCombo.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+SimpleCombo::SimpleCombo(QWidget* parent)
+    : QWidget(parent)
+    , m_edit(new QLineEdit(this))
+    , m_list(new QListWidget(this))
+{
+    m_edit->setObjectName(QStringLiteral("text"));
+    m_list->setObjectName(QStringLiteral("list"));
+    setFocusProxy(m_edit);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        m_edit->setText(m_list->item(row)->text());
+        emit clicked();
+    });
+    // A click on the chosen item after its text was typed over chooses it again.
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (m_edit->text() != item->text()) {
+            m_edit->setText(item->text());
+            emit clicked();
+        }
+    });
+}
+
+void SimpleCombo::addItems(const QStringList& items)
+{
+    m_list->addItems(items);
+}
+
+QString SimpleCombo::text() const
+{
+    return m_edit->text();
+}
+
+void SimpleCombo::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+int SimpleCombo::count() const
+{
+    return m_list->count();
+}
+
+QString SimpleCombo::itemText(int index) const
+{
+    const QListWidgetItem* item = m_list->item(index);
+    return item ? item->text() : QString();
+}
+
+void SimpleCombo::choose(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    if (m_list->currentRow() == index) {
+        m_edit->setText(m_list->item(index)->text());
+        emit clicked();
+    } else {
+        m_list->setCurrentRow(index);
+    }
+}
+
+void SimpleCombo::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int line = m_edit->sizeHint().height();
+    m_edit->setGeometry(0, 0, width(), line);
+    m_list->setGeometry(0, line, width(), std::max(0, height() - line));
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+
+// A combo box whose list is always open under its text line. Choosing an
+// item with the mouse or the keys puts it into the text and raises clicked();
+// typing changes only the text.
+class SimpleCombo : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
+public:
+    explicit SimpleCombo(QWidget* parent = nullptr);
+
+    void addItems(const QStringList& items);
+    QString text() const;
+    void setText(const QString& text);
+    int count() const;
+    QString itemText(int index) const;
+    // Chooses an item as the user would (clicked() follows); -1 chooses nothing.
+    void choose(int index);
+    QLineEdit* lineEdit() const { return m_edit; }
+    QListWidget* list() const { return m_list; }
+
+signals:
+    void clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QLineEdit* m_edit;
+    QListWidget* m_list;
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include "FinancePictures.h"
+
+// The period dialog's calendar buttons.
+void addPeriodPictures(const IconAdder& icon);
