@@ -1,13 +1,15 @@
 #include "effects/mFilterG.h"
 #include "effects/FilterContext.h"
 
+#include <atomic>
 #include <cstring>
 #include <random>
 #include <vector>
 
 namespace {
 
-bool g_busy = false;
+// Read by the window while a run works on another thread.
+std::atomic<bool> g_busy {false};
 // Between calls the arrays hold one 2 x 2 picture's worth each.
 std::vector<uchar> g_pixelData(16);
 std::vector<uchar> g_pixelCopy(16);
