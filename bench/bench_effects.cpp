@@ -65,7 +65,7 @@ std::vector<Item> items()
         {"13 Relief", filter(13, 0), kernel("2,1,0,1,1,-1,0,-1,-2")},
         {"14 Brightness", filter(14, 10), L {"-modulate", "110"}},
         {"15 Pixelize", filter(15, 3), L {"-scale", "33.3333%", "-scale", "300%"}},
-        {"16 SwapRGB", filter(16, 4), L {"-channel-fx", "red<=>blue"}},
+        {"16 SwapRGB", filter(16, 4), L {"-separate", "-swap", "0,2", "-combine"}},
         {"17 Contrast", filter(17, 10), L {"-brightness-contrast", "0x10"}},
         {"18 BWThreshold", filter(18, 11842740), L {"-threshold", "70%"}},
         {"19 BWDiffuse", filter(19, 0), L {"-dither", "FloydSteinberg", "-monochrome"}},
@@ -99,7 +99,7 @@ std::vector<Item> items()
              QImage out = img;
              ModDistort::Colourless(img, out, 1, true);
              img = out;
-         }, L {"-channel-fx", "green=>red"}},
+         }, L {"-separate", "-delete", "0", "-clone", "0", "-swap", "1,2", "-combine"}},
     };
 }
 

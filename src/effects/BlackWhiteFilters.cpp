@@ -1,5 +1,6 @@
 // Filters that leave every pixel pure black or pure white.
 #include "effects/FilterContext.h"
+#include "effects/RowRunner.h"
 #include "effects/mFilterG.h"
 
 #include <vector>
@@ -77,14 +78,13 @@ void FilterBWThreshold(FilterContext& c, int colour)
 {
     qint32 r = 0, g = 0, b = 0;
     mFilterG::SplitRGB(colour, r, g, b);
-    for (int y = 1; y <= c.H; ++y) {
+    runRows(c, 1, c.H, true, [&](int y) {
         for (int x = 1; x <= c.W; ++x) {
             const qsizetype o = c.at(x, y);
             const uchar* s = c.copy + o;
             setBW(c.data + o, s[2] >= r || s[1] >= g || s[0] >= b);
         }
-        c.report(int(qint64(y) * 100 / c.H));
-    }
+    }, [&c](int y) { return int(qint64(y) * 100 / c.H); });
     c.report(100);
 }
 
@@ -129,15 +129,14 @@ void FilterBWDither(FilterContext& c)
     GreyTableT& t = GreyTable();
     for (int i = 0; i <= 765; ++i)
         t[size_t(i)] = (i / 3) / 16 + 1;
-    for (int y = 1; y <= c.H; ++y) {
+    runRows(c, 1, c.H, true, [&](int y) {
         for (int x = 1; x <= c.W; ++x) {
             const qsizetype o = c.at(x, y);
             const uchar* s = c.copy + o;
             const int level = t[size_t(s[0] + s[1] + s[2])];
             setBW(c.data + o, level >= matrix[(x - 1) % 4][(y - 1) % 4]);
         }
-        c.report(int(qint64(y) * 100 / c.H));
-    }
+    }, [&c](int y) { return int(qint64(y) * 100 / c.H); });
     c.report(100);
 }
 

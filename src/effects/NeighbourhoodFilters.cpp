@@ -1,5 +1,6 @@
 // Filters that compute a pixel from the square around it.
 #include "effects/FilterContext.h"
+#include "effects/RowRunner.h"
 #include "effects/mFilterG.h"
 
 #include <algorithm>
@@ -8,15 +9,18 @@
 namespace {
 
 // Visits rows y0..y1 and columns x0..x1 from the top left, reporting
-// y x 100 \ H after each row and 100 at the end.
+// y x 100 \ H after each row and 100 at the end. Filters that read only the
+// copy may split the rows across cores.
 template <class F>
-void eachPixel(FilterContext& c, int x0, int x1, int y0, int y1, F&& f)
+void eachPixel(FilterContext& c, int x0, int x1, int y0, int y1, F&& f, bool parallel = false)
 {
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x)
-            f(x, y);
-        c.report(int(qint64(y) * 100 / c.H));
-    }
+    runRows(
+        c, y0, y1, parallel,
+        [&](int y) {
+            for (int x = x0; x <= x1; ++x)
+                f(x, y);
+        },
+        [&c](int y) { return int(qint64(y) * 100 / c.H); });
     c.report(100);
 }
 
@@ -42,11 +46,14 @@ struct Square {
 template <class F>
 void inner3x3(FilterContext& c, const uchar* src, F&& f)
 {
-    eachPixel(c, 2, c.W - 1, 2, c.H - 1, [&](int x, int y) {
-        const qsizetype o = c.at(x, y);
-        for (int ch = 0; ch < 3; ++ch)
-            c.data[o + ch] = uchar(f(Square {src, c, x, y, ch}));
-    });
+    eachPixel(
+        c, 2, c.W - 1, 2, c.H - 1,
+        [&](int x, int y) {
+            const qsizetype o = c.at(x, y);
+            for (int ch = 0; ch < 3; ++ch)
+                c.data[o + ch] = uchar(f(Square {src, c, x, y, ch}));
+        },
+        src == c.copy);
 }
 
 } // namespace
@@ -166,7 +173,7 @@ void FilterContourInverse(FilterContext& c)
             const int least = squareOf(s, [](int a, int b) { return std::min(a, b); });
             c.data[o + ch] = uchar(c.data[o + ch] - least);
         }
-    });
+    }, true);
 }
 
 void FilterAqua(FilterContext& c)
@@ -202,5 +209,5 @@ void FilterAqua(FilterContext& c)
                 }
             c.data[o + ch] = uchar(mean[chosen]);
         }
-    });
+    }, true);
 }

@@ -1,6 +1,7 @@
 // Filters that compute a pixel from its own colour, its square's mean or a
 // random neighbour.
 #include "effects/FilterContext.h"
+#include "effects/RowRunner.h"
 
 #include <cmath>
 
@@ -9,14 +10,18 @@ namespace {
 // Halves to the even neighbour.
 qint64 halfEven(double v) { return qint64(std::nearbyint(v)); }
 
+// Every pixel, row by row. Parallel only for work that touches nothing
+// but the pixel itself and the copy.
 template <class F>
-void eachRow(FilterContext& c, F&& perPixel)
+void eachRow(FilterContext& c, F&& perPixel, bool parallel = false)
 {
-    for (int y = 1; y <= c.H; ++y) {
-        for (int x = 1; x <= c.W; ++x)
-            perPixel(x, y, c.at(x, y));
-        c.report(int(qint64(y) * 100 / c.H));
-    }
+    runRows(
+        c, 1, c.H, parallel,
+        [&](int y) {
+            for (int x = 1; x <= c.W; ++x)
+                perPixel(x, y, c.at(x, y));
+        },
+        [&c](int y) { return int(qint64(y) * 100 / c.H); });
     c.report(100);
 }
 
@@ -26,7 +31,7 @@ void mapThrough(FilterContext& c, const GreyTableT& t)
     eachRow(c, [&](int, int, qsizetype o) {
         for (int ch = 0; ch < 3; ++ch)
             c.data[o + ch] = uchar(t[c.copy[o + ch]]);
-    });
+    }, true);
 }
 
 int greyOf(const GreyTableT& t, const uchar* px) { return t[size_t(px[0] + px[1] + px[2])]; }
@@ -38,7 +43,7 @@ void FilterNegative(FilterContext& c)
     eachRow(c, [&](int, int, qsizetype o) {
         for (int ch = 0; ch < 3; ++ch)
             c.data[o + ch] = uchar(255 - c.data[o + ch]);
-    });
+    }, true);
 }
 
 void FilterDiffuse(FilterContext& c, int p)
@@ -64,7 +69,7 @@ void FilterGrayscale(FilterContext& c)
     eachRow(c, [&](int, int, qsizetype o) {
         const uchar g = uchar(greyOf(t, c.data + o));
         c.data[o] = c.data[o + 1] = c.data[o + 2] = g;
-    });
+    }, true);
 }
 
 void FilterBrightness(FilterContext& c, int p)
@@ -114,7 +119,7 @@ void FilterSwapRGB(FilterContext& c, int p)
             return;
         for (int ch = 0; ch < 3; ++ch)
             c.data[o + ch] = c.copy[o + from[p][ch]];
-    });
+    }, true);
 }
 
 void FilterContrast(FilterContext& c, int p)
@@ -131,7 +136,7 @@ void FilterContrast(FilterContext& c, int p)
     for (int i = 0; i <= 255; ++i)
         t[size_t(i)] = qint32(halfEven(double(f) * double(i - m) + double(m)));
     c.report(5);
-    for (int y = 1; y <= c.H; ++y) {
+    runRows(c, 1, c.H, true, [&](int y) {
         for (int x = 1; x <= c.W; ++x) {
             const qsizetype o = c.at(x, y);
             int b = t[c.copy[o]], g = t[c.copy[o + 1]], r = t[c.copy[o + 2]];
@@ -150,8 +155,7 @@ void FilterContrast(FilterContext& c, int p)
             c.data[o + 1] = uchar(g);
             c.data[o + 2] = uchar(r);
         }
-        c.report(5 + int(qint64(y) * 95 / c.H));
-    }
+    }, [&c](int y) { return 5 + int(qint64(y) * 95 / c.H); });
     c.report(100);
 }
 
@@ -176,14 +180,13 @@ void FilterContrastStretch(FilterContext& c)
         for (int v = 0; v < 256; ++v)
             map[ch][v] = hi[ch] == lo[ch] ? uchar(v)
                                            : uchar(halfEven(double((v - lo[ch]) * 255) / double(hi[ch] - lo[ch])));
-    for (int y = 1; y <= c.H; ++y) {
+    runRows(c, 1, c.H, true, [&](int y) {
         for (int x = 1; x <= c.W; ++x) {
             const qsizetype o = c.at(x, y);
             for (int ch = 0; ch < 3; ++ch)
                 c.data[o + ch] = map[ch][c.copy[o + ch]];
         }
-        c.report(10 + int(qint64(y) * 90 / c.H));
-    }
+    }, [&c](int y) { return 10 + int(qint64(y) * 90 / c.H); });
     c.report(100);
 }
 
@@ -206,7 +209,7 @@ void FilterSaturation(FilterContext& c, int p)
         const int grey = greyOf(t, s);
         for (int ch = 0; ch < 3; ++ch)
             c.data[o + ch] = uchar(clamp255(halfEven(f * (s[ch] - grey) + s[ch])));
-    });
+    }, true);
 }
 
 void FilterGamma(FilterContext& c, int p)
@@ -224,5 +227,5 @@ void FilterGamma(FilterContext& c, int p)
     eachRow(c, [&](int, int, qsizetype o) {
         for (int ch = 0; ch < 3; ++ch)
             c.data[o + ch] = map[c.copy[o + ch]];
-    });
+    }, true);
 }

@@ -3,15 +3,15 @@
 
 #include <atomic>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace {
 
 // Read by the window while a run works on another thread.
 std::atomic<bool> g_busy {false};
-// Between calls the arrays hold one 2 x 2 picture's worth each.
-std::vector<uchar> g_pixelData(16);
+// The picture's own 32-bit rows serve as the result array (they are laid
+// out exactly as the filters index it); the copy is made once per run.
+// Between calls the copy holds one 2 x 2 picture's worth.
 std::vector<uchar> g_pixelCopy(16);
 
 using Run = void (*)(FilterContext&, int);
@@ -69,8 +69,6 @@ struct RunGuard {
     RunGuard() { g_busy = true; }
     ~RunGuard()
     {
-        g_pixelData.assign(16, 0);
-        g_pixelData.shrink_to_fit();
         g_pixelCopy.assign(16, 0);
         g_pixelCopy.shrink_to_fit();
         g_busy = false;
@@ -93,16 +91,48 @@ void fillGreyThirds(GreyTableT& t)
 
 namespace FilterRandom {
 namespace {
-std::mt19937& generator()
+// xoshiro128**: small, fast and good enough for scattering pixels.
+struct Xoshiro {
+    quint32 s[4];
+    void seed(quint32 v)
+    {
+        // splitmix32 spreads the seed over the state, never all zero.
+        for (quint32& w : s) {
+            v += 0x9E3779B9u;
+            quint32 z = v;
+            z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+            z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+            w = z ^ (z >> 16);
+        }
+    }
+    static quint32 rotl(quint32 x, int k) { return (x << k) | (x >> (32 - k)); }
+    quint32 next()
+    {
+        const quint32 result = rotl(s[1] * 5, 7) * 9;
+        const quint32 t = s[1] << 9;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = rotl(s[3], 11);
+        return result;
+    }
+};
+Xoshiro& generator()
 {
-    static std::mt19937 gen(0x5eed);
+    static Xoshiro gen = [] {
+        Xoshiro g {};
+        g.seed(0x5eed);
+        return g;
+    }();
     return gen;
 }
 }
 float next()
 {
     // 24 random bits: every value a float can hold exactly, below 1.
-    return float(generator()() >> 8) * (1.0f / 16777216.0f);
+    return float(generator().next() >> 8) * (1.0f / 16777216.0f);
 }
 void seed(quint32 value) { generator().seed(value); }
 }
@@ -122,7 +152,7 @@ const QList<FilterEntry>& filterTable()
 
 bool FilterBusy() { return g_busy; }
 
-qsizetype pixelBytes() { return qsizetype(g_pixelData.size()); }
+qsizetype pixelBytes() { return qsizetype(g_pixelCopy.size()); }
 
 void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const std::function<void()>& yield)
 {
@@ -133,18 +163,19 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
         image = image.convertToFormat(QImage::Format_RGB32);
     const int W = image.width();
     const int H = image.height();
-    const qsizetype rowBytes = qsizetype(W) * 4;
-    g_pixelData.assign(size_t(rowBytes * H), 0);
-    for (int y = 0; y < H; ++y)
-        std::memcpy(g_pixelData.data() + y * rowBytes, image.constScanLine(y), size_t(rowBytes));
-    g_pixelCopy = g_pixelData;
+    if (W <= 0 || H <= 0)
+        return;
+    uchar* data = image.bits(); // 4 x W bytes a row, no padding, top row first
+    const size_t bytes = size_t(W) * size_t(H) * 4;
+    g_pixelCopy.resize(bytes);
+    std::memcpy(g_pixelCopy.data(), data, bytes);
 
-    if (filterNo >= 1 && filterNo <= 31 && W > 0 && H > 0) {
+    if (filterNo >= 1 && filterNo <= 31) {
         const Row& row = rows()[size_t(filterNo - 1)];
         FilterContext c;
         c.W = W;
         c.H = H;
-        c.data = g_pixelData.data();
+        c.data = data;
         c.copy = g_pixelCopy.data();
         c.progress = [&progress, &yield](int percent) {
             progress = percent;
@@ -153,9 +184,6 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
         };
         row.run(c, row.entry.kind == ParamKind::None ? 0 : param);
     }
-
-    for (int y = 0; y < H; ++y)
-        std::memcpy(image.scanLine(y), g_pixelData.data() + y * rowBytes, size_t(rowBytes));
 }
 
 void SplitRGB(qint32 colour, qint32& red, qint32& green, qint32& blue)

@@ -28,7 +28,7 @@ bool FilterBusy();
 void ApplyFilter(int filterNo, QImage& image, int param, int& progress,
                  const std::function<void()>& yield = {});
 
-// Bytes the two pixel arrays hold now (16 each between calls).
+// Bytes the copy of the picture holds now (16 between calls).
 qsizetype pixelBytes();
 
 // Parts of a colour red + 256 x green + 65536 x blue.

@@ -50,8 +50,8 @@ TEST(Distortions, DottedKeepsEachByteInItsRowAndPaddingTravels)
 {
     Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0)));
     auto rowsOf = [](int w) {
-        QImage img(w, 6, QImage::Format_RGB32);
-        for (int y = 0; y < 6; ++y)
+        QImage img(w, 60, QImage::Format_RGB32);
+        for (int y = 0; y < 60; ++y)
             for (int x = 0; x < w; ++x)
                 img.setPixel(x, y, qRgb(10 + y, 20 + y, 30 + y));
         return img;
@@ -62,7 +62,7 @@ TEST(Distortions, DottedKeepsEachByteInItsRowAndPaddingTravels)
     for (int w : {3, 4}) {
         const QImage in = rowsOf(w);
         const QImage out = Dotted(in, 12, 0);
-        for (int y = 0; y < 6; ++y)
+        for (int y = 0; y < 60; ++y)
             for (int x = 0; x < w; ++x) {
                 const QRgb p = out.pixel(x, y);
                 if ((p & 0xFFFFFF) == 0 && w == 3) {

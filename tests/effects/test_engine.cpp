@@ -1,5 +1,6 @@
 #include "EffectsTestSupport.h"
 #include "effects/FilterContext.h"
+#include "effects/RowRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -134,5 +135,30 @@ TEST(FilterEngine, RandomGeneratorIsSeedableAndBelowOne)
         const float r = FilterRandom::next();
         ASSERT_GE(r, 0.0f);
         ASSERT_LT(r, 1.0f);
+    }
+}
+
+TEST(FilterEngine, RowsOnAllCoresGiveTheSameResultAndProgress)
+{
+    QImage img(37, 150, QImage::Format_RGB32);
+    quint32 v = 12345;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            v = v * 1103515245u + 12345u;
+            img.setPixel(x, y, v >> 8);
+        }
+    for (const auto& entry : mFilterG::filterTable()) {
+        const int param = entry.number == 15 ? 3 : entry.number == 16 ? 2 : entry.kind == mFilterG::ParamKind::Colour ? 7895040 : 15;
+        setRowsParallel(false);
+        FilterRandom::seed(9);
+        const FilterRun one = run(entry.number, img, param);
+        setRowsParallel(true);
+        FilterRandom::seed(9);
+        const FilterRun all = run(entry.number, img, param);
+        EXPECT_EQ(one.image, all.image) << entry.name;
+        EXPECT_EQ(one.progress, all.progress) << entry.name;
+        if (entry.number != 28) { // random pixels already span every channel
+            EXPECT_NE(one.image, img) << entry.name;
+        }
     }
 }
