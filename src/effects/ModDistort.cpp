@@ -9,22 +9,33 @@ namespace ModDistort {
 ByteGrid ByteGrid::fromImage(const QImage& image)
 {
     ByteGrid g;
-    const QImage src = image.convertToFormat(QImage::Format_BGR888);
+    const QImage src = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
     g.width = src.width();
     g.height = src.height();
     g.rowBytes = (g.width * 3 + 3) & ~3;
     g.bits = QByteArray(qsizetype(g.rowBytes) * g.height, '\0');
-    for (int r = 0; r < g.height; ++r)
-        std::memcpy(g.bits.data() + qsizetype(r) * g.rowBytes, src.constScanLine(g.height - 1 - r), size_t(g.width) * 3);
+    for (int r = 0; r < g.height; ++r) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(g.height - 1 - r));
+        uchar* out = reinterpret_cast<uchar*>(g.bits.data()) + qsizetype(r) * g.rowBytes;
+        for (int x = 0; x < g.width; ++x) {
+            out[3 * x] = uchar(qBlue(in[x]));
+            out[3 * x + 1] = uchar(qGreen(in[x]));
+            out[3 * x + 2] = uchar(qRed(in[x]));
+        }
+    }
     return g;
 }
 
 QImage ByteGrid::toImage() const
 {
-    QImage out(width, height, QImage::Format_BGR888);
-    for (int r = 0; r < height; ++r)
-        std::memcpy(out.scanLine(height - 1 - r), bits.constData() + qsizetype(r) * rowBytes, size_t(width) * 3);
-    return out.convertToFormat(QImage::Format_RGB32);
+    QImage out(width, height, QImage::Format_RGB32);
+    for (int r = 0; r < height; ++r) {
+        const uchar* in = reinterpret_cast<const uchar*>(bits.constData()) + qsizetype(r) * rowBytes;
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(height - 1 - r));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+    }
+    return out;
 }
 
 void Mosaic(ByteGrid& g, int bw, int bh, int vgap, int hgap)
