@@ -1,4 +1,5 @@
 #include "Zavadeviv/frmPortfolio.h"
+#include "effects/frmEfeitos.h"
 #include "platform/forms/Application.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/SingleInstance.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 0;
     Ipc::serveProcess(QStringLiteral("portfolio"));
 
+    frmEfeitos::install();
     frmPortfolio& window = Forms::get<frmPortfolio>();
     // Closing the main window ends the program, whichever way it was closed.
     QObject::connect(&window, &Form::unloaded, &app, [] { endProgram(0); }, Qt::QueuedConnection);

@@ -12,7 +12,16 @@ PictureBox::PictureBox(QWidget* parent)
 void PictureBox::setPicture(const QImage& picture)
 {
     m_picture = picture;
+    if (m_autoSize && !picture.isNull())
+        resize(picture.size());
     update();
+}
+
+void PictureBox::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (on && !m_picture.isNull())
+        resize(m_picture.size());
 }
 
 void PictureBox::setBackColor(const QColor& colour)

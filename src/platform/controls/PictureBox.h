@@ -14,6 +14,10 @@ public:
     QImage picture() const { return m_picture; }
     void setPicture(const QImage& picture);
 
+    // With AutoSize on, the box takes the size of each picture it gets.
+    bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on);
+
     QColor backColor() const { return m_back; }
     void setBackColor(const QColor& colour);
 
@@ -33,4 +37,5 @@ private:
     QImage m_picture;
     QImage m_drawing;
     QColor m_back;
+    bool m_autoSize = false;
 };

@@ -1,0 +1,368 @@
+#include "EffectsTestSupport.h"
+#include "Zavadeviv/BrowserFixture.h"
+#include "effects/ModDistort.h"
+#include "effects/frmEfeitos.h"
+#include "effects/frmFlip.h"
+
+#include "Zavadeviv/EffectsLink.h"
+#include "Zavadeviv/frmPortfolio.h"
+#include "platform/controls/Controls3D.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/PictureBox.h"
+#include "platform/controls/ToolBar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString Saved = QStringLiteral("As Alterações Foram Salvas.");
+const QString NotSaved = QStringLiteral("Impossível alterar este Arquivo!\n\rVerifique se há algum atributo (Read-Only)");
+
+QImage photo(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb((x * 5) % 256, (y * 3) % 256, (x + y) % 256));
+    return img;
+}
+
+class EffectsWindowTest : public BrowserFixture {
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        frmEfeitos::install();
+    }
+    // What the browser's effects button hands over.
+    frmEfeitos& open(const QString& folder, const QString& name, const QImage& picture)
+    {
+        EXPECT_TRUE(EffectsLink::open(folder, name, picture));
+        return *Forms::loaded<frmEfeitos>();
+    }
+    frmEfeitos& openPhoto(const QImage& picture = photo(40, 30))
+    {
+        return open(folder(), QStringLiteral("foto.jpg"), picture);
+    }
+    static bool waitIdle(frmEfeitos& w) { return QTest::qWaitFor([&] { return !w.busy(); }, 60000); }
+    static QImage engine(int number, QImage image, int param)
+    {
+        int progress = 0;
+        mFilterG::ApplyFilter(number, image, param, progress);
+        return image;
+    }
+    static QImage working(frmEfeitos& w) { return w.Picture1->image(); }
+};
+
+} // namespace
+
+TEST_F(EffectsWindowTest, TheBrowserHandsOverItsPictureAndGetsItBack)
+{
+    frmPortfolio& browser = window();
+    const QImage shown = photo(60, 40);
+    browser.Image1->setPicture(shown);
+    browser.CurrentFileName = QStringLiteral("praia.jpg");
+    // As the effects button does: folder without a trailing "/", name, picture.
+    frmEfeitos& w = open(folder(), browser.CurrentFileName, browser.Image1->picture());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.caption(), QStringLiteral("Efeitos"));
+    EXPECT_EQ(w.txtPath->text(), folder());
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("praia.jpg"));
+    EXPECT_EQ(w.Picture1->picture(), shown);
+    EXPECT_EQ(w.Picture3->picture(), shown);
+    EXPECT_EQ(w.Picture1->size(), shown.size());
+
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    w.mnuAplic_Click();
+    EXPECT_EQ(browser.Image1->picture(), engine(2, shown, 0));
+    EXPECT_TRUE(w.isVisible());
+
+    // Opening again replaces all four and keeps one window.
+    const QImage other = photo(20, 10);
+    EXPECT_EQ(&open(QStringLiteral("/tmp"), QStringLiteral("b.bmp"), other), &w);
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("b.bmp"));
+    EXPECT_EQ(w.Picture1->picture(), other);
+}
+
+TEST_F(EffectsWindowTest, MenusCarryTheFortyFilterItems)
+{
+    frmEfeitos& w = openPhoto();
+    auto names = [](QMenu* m) {
+        QStringList out;
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
+        return out;
+    };
+    EXPECT_EQ(names(w.mnuFil), (QStringList {"mnuRotate", "-", "mnuContorno", "-", "mnuDefin", "-", "mnuCor"}));
+    EXPECT_EQ(names(w.mnuContorno).size(), 10);
+    EXPECT_EQ(names(w.mnuDefin).size(), 20);
+    EXPECT_EQ(names(w.mnuCor).size(), 14);
+    EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("mnuBW6"))->text(), QStringLiteral("B&&W (Stuck)"));
+    EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("mnuDesbotado"))->text(), QStringLiteral("tbColourless"));
+    EXPECT_EQ(w.mnuRotate->title(), QStringLiteral("&Rotação"));
+    for (QAction* a : {w.mnuAplic, w.mnuSave, w.mnuDesfaz})
+        EXPECT_TRUE(a->isEnabled());
+
+    // Each item runs its number with its parameter.
+    struct Case { const char* item; int number; int param; };
+    for (const Case& c : {Case {"mnuSharp", 1, 2}, Case {"mnuDark", 14, -10}, Case {"mnuRGB3", 16, 3},
+                          Case {"mnuBW1", 18, 11842740}, Case {"mnuEmbossM", 9, 7895040}}) {
+        w.mnuDesfaz_Click();
+        w.findChild<QAction*>(QLatin1String(c.item))->trigger();
+        ASSERT_TRUE(waitIdle(w));
+        EXPECT_EQ(working(w), engine(c.number, w.handedOver(), c.param)) << c.item;
+    }
+}
+
+TEST_F(EffectsWindowTest, TheTimerShowsProgressUntilItSeesTheEnd)
+{
+    frmEfeitos& w = openPhoto();
+    w.mnuDesfaz_Click();
+    EXPECT_FALSE(w.mnuSave->isEnabled());
+    w.runFilterItem(QStringLiteral("mnuBlur"));
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 200);
+    ASSERT_TRUE(waitIdle(w));
+    frmEfeitos::FilterProgress = 37;
+    w.Timer1_Timer();
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Filtro: 37%"));
+    EXPECT_TRUE(w.Timer1->isActive());
+    frmEfeitos::FilterProgress = 100;
+    w.Timer1_Timer();
+    EXPECT_TRUE(w.lblStatus->text().isEmpty());
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_TRUE(w.mnuSave->isEnabled());
+}
+
+TEST_F(EffectsWindowTest, ASecondFilterWhileOneRunsIsIgnoredAndACloseWaits)
+{
+    const QImage big = photo(2400, 1800);
+    frmEfeitos& w = openPhoto(big);
+    frmEfeitos::FilterProgress = 100;
+    w.runFilterItem(QStringLiteral("mnuAqua"));
+    EXPECT_TRUE(w.busy());
+    EXPECT_LT(frmEfeitos::FilterProgress.load(), 100);
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    w.mnuFlipH_Click();
+    w.mnuDesfaz_Click();
+    w.cmdFechar_Click();
+    EXPECT_EQ(Forms::loaded<frmEfeitos>(), &w); // still there while the run works
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Forms::loaded<frmEfeitos>() == nullptr; }, 10000));
+    EXPECT_FALSE(mFilterG::FilterBusy());
+    EXPECT_EQ(frmEfeitos::FilterProgress.load(), 100); // kept for the next opening
+
+    frmEfeitos& again = openPhoto(big);
+    again.runFilterItem(QStringLiteral("mnuAqua"));
+    again.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(again));
+    EXPECT_EQ(working(again), engine(24, big, 0));
+}
+
+TEST_F(EffectsWindowTest, GammaAsksForTheFactor)
+{
+    frmEfeitos& w = openPhoto();
+    dialogs.answerInput(QStringLiteral("150"));
+    w.mnuGamma_Click();
+    ASSERT_TRUE(waitIdle(w));
+    EXPECT_EQ(working(w), engine(31, w.handedOver(), 150));
+    const auto* asked = &dialogs.shown().last();
+    EXPECT_EQ(asked->prompt, QStringLiteral("Gamma Factor * 100"));
+
+    for (const char* answer : {"abc", "0", "-20"}) {
+        w.mnuDesfaz_Click();
+        dialogs.clear();
+        dialogs.answerInput(QString::fromLatin1(answer));
+        w.mnuGamma_Click();
+        EXPECT_FALSE(w.busy());
+        EXPECT_EQ(dialogs.messages().size(), 1) << answer;
+        EXPECT_EQ(working(w), w.handedOver()) << answer;
+        EXPECT_FALSE(w.Timer1->isActive());
+    }
+    dialogs.clear();
+    dialogs.answerInput(std::nullopt);
+    w.mnuGamma_Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(w.busy());
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(EffectsWindowTest, FlipsStartFromTheHandedOverPictureAndUndoReturnsToIt)
+{
+    const QImage original = photo(30, 20);
+    frmEfeitos& w = openPhoto(original);
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    w.mnuFlipH_Click();
+    EXPECT_EQ(working(w), original.mirrored(true, false));
+    w.mnuFlipH_Click();
+    EXPECT_EQ(working(w), original.mirrored(true, false));
+    w.mnuFlipV_Click();
+    EXPECT_EQ(working(w), original.mirrored(false, true));
+    EXPECT_TRUE(w.mnuSave->isEnabled());
+    w.mnuDesfaz_Click();
+    EXPECT_EQ(working(w), original);
+    EXPECT_FALSE(w.mnuSave->isEnabled());
+}
+
+TEST_F(EffectsWindowTest, DistortionsForwardToTheirRoutines)
+{
+    const QImage original = photo(30, 21);
+    frmEfeitos& w = openPhoto(original);
+    w.mnuMosaic_Click();
+    EXPECT_EQ(working(w), ModDistort::Mosaic(original, 4, 4, 0, 0));
+    w.mnuDesfaz_Click();
+    w.mnuSeurat_Click();
+    EXPECT_EQ(working(w), ModDistort::Dotted(original, 12, 12)); // the pinned clock seeds both alike
+    w.mnuDesbotado_Click();
+    QImage expected = original;
+    ModDistort::Colourless(original, expected, 1, true);
+    EXPECT_EQ(working(w), expected);
+    EXPECT_TRUE(w.mnuSave->isEnabled());
+}
+
+TEST_F(EffectsWindowTest, SaveWritesByTheFileNamesOwnExtension)
+{
+    struct Case { const char* folder; const char* name; const char* format; bool saved; };
+    const QImage original = photo(40, 30);
+    for (const Case& c : {Case {"", "a.JPG", "jpeg", true}, Case {"", "b.bmp", "bmp", true},
+                          Case {"", "c.ico", "ico", true}, Case {"com.ponto", "d.jpg", "jpeg", true},
+                          Case {"", "e.gif", nullptr, false}, Case {"", "f.jpeg", nullptr, false}}) {
+        const QString dir = makeFolder(QLatin1String(c.folder).isEmpty() ? QStringLiteral("s_") + QLatin1String(c.name)
+                                                                         : QLatin1String(c.folder));
+        const QString target = dir + QLatin1Char('/') + QLatin1String(c.name);
+        QFile::remove(target);
+        writeBytes(QDir(folder()).relativeFilePath(target), "old");
+        frmEfeitos& w = open(dir, QLatin1String(c.name), original);
+        w.runFilterItem(QStringLiteral("mnuNegative"));
+        ASSERT_TRUE(waitIdle(w));
+        dialogs.clear();
+        w.mnuSave_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.lastMessage()->prompt, c.saved ? Saved : NotSaved) << c.name;
+        EXPECT_EQ(dialogs.lastMessage()->style, 0);
+        if (c.saved) {
+            QImageReader reader(target);
+            EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+            EXPECT_EQ(reader.size(), original.size()) << c.name;
+        } else {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("old"));
+        }
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << "no temporary file left";
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("osttmp.bmp"))));
+    }
+}
+
+TEST_F(EffectsWindowTest, SaveLeavesAReadOnlyOrTooLargeTargetAsItWas)
+{
+    const QString ro = writeBytes(QStringLiteral("ro.jpg"), "old");
+    QFile::setPermissions(ro, QFile::ReadOwner);
+    const QString big = writeBytes(QStringLiteral("big.ico"), "old");
+    for (const QString& target : {ro, big}) {
+        frmEfeitos& w = open(folder(), QFileInfo(target).fileName(), photo(300, 20));
+        dialogs.clear();
+        w.mnuSave_Click();
+        EXPECT_EQ(dialogs.lastMessage()->prompt, NotSaved);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+        EXPECT_EQ(w.ImageList2->count(), 0);
+    }
+    QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner);
+    // A file that went away is simply written anew.
+    frmEfeitos& w = open(folder(), QStringLiteral("sumiu.bmp"), photo(5, 5));
+    w.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+}
+
+TEST_F(EffectsWindowTest, RotateDialogChecksTheAngleAndTurnsThePicture)
+{
+    const QImage original = photo(30, 20);
+    frmEfeitos& w = openPhoto(original);
+    w.mnuDef_Click();
+    frmFlip* f = Forms::loaded<frmFlip>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), QStringLiteral("Rotate"));
+    EXPECT_TRUE(f->PictRotate->isVisible());
+    EXPECT_FALSE(f->PictControl->isVisible());
+    EXPECT_EQ(f->txtCusa->text(), QStringLiteral("90"));
+    EXPECT_FALSE(f->txtCusa->isEnabled());
+
+    f->OptCustom->click();
+    EXPECT_TRUE(f->txtCusa->isEnabled());
+    QTest::keyClick(f->txtCusa, Qt::Key_A);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    for (const char* bad : {"361", ""}) {
+        f->txtCusa->setText(QLatin1String(bad));
+        dialogs.clear();
+        f->ctbOk_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1) << bad;
+        EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("O ângulo de rotação deve estar entre 0°-360°"));
+        EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Angulo de Rotação"));
+        EXPECT_EQ(dialogs.beeps(), 1);
+        EXPECT_EQ(Forms::loaded<frmFlip>(), f);
+    }
+    f->txtCusa->setText(QStringLiteral("90"));
+    w.mnuDesfaz_Click();
+    EXPECT_FALSE(w.mnuSave->isEnabled());
+    f->ctbOk_Click();
+    EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
+    EXPECT_EQ(w.Picture1->size(), QSize(20, 30));
+    EXPECT_EQ(working(w).pixel(19, 1), original.pixel(1, 1));
+    EXPECT_TRUE(w.mnuSave->isEnabled());
+    EXPECT_FALSE(w.busy());
+}
+
+TEST_F(EffectsWindowTest, ShakeDrawsItsGridAndRefusesStepsThatNeverEnd)
+{
+    QImage flat(100, 60, QImage::Format_RGB32);
+    flat.fill(qRgb(10, 200, 30));
+    frmEfeitos& w = openPhoto(flat);
+    w.mnuShake_Click();
+    frmFlip* f = Forms::loaded<frmFlip>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->caption(), QStringLiteral("Shake"));
+    EXPECT_TRUE(f->PictControl->isVisible());
+    for (const char* bad : {"0", "x", "-2"}) {
+        f->Text1->setText(QLatin1String(bad));
+        dialogs.clear();
+        f->ctbOk_Click();
+        EXPECT_EQ(dialogs.messages().size(), 1) << bad;
+        EXPECT_EQ(Forms::loaded<frmFlip>(), f);
+    }
+    f->Text1->setText(QStringLiteral("4"));
+    f->ctbOk_Click();
+    EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
+    EXPECT_TRUE(w.lblStatus->text().isEmpty());
+    // Circles drawn in the picture's own colour leave it as it was; a
+    // negative first shows them.
+    w.mnuDesfaz_Click();
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    w.mnuShake_Click();
+    Forms::loaded<frmFlip>()->ctbOk_Click();
+    EXPECT_EQ(working(w).pixel(11, 0), qRgb(10, 200, 30));
+    EXPECT_NE(working(w), engine(2, flat, 0));
+}
+
+TEST_F(EffectsWindowTest, CancelClosesTheDialog)
+{
+    frmEfeitos& w = openPhoto();
+    w.mnuDef_Click();
+    Forms::loaded<frmFlip>()->ctbCancelar->click();
+    EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
+}
