@@ -225,6 +225,12 @@ void frmCopyMove::prepareProperties(const Properties& p)
     ZOrder::bringToFront(Picture4);
 }
 
+void frmCopyMove::prepareSettings()
+{
+    ZOrder::bringToFront(Picture5);
+    setCaption(QStringLiteral("Configurações"));
+}
+
 bool frmCopyMove::askReplace()
 {
     return Dialogs::msgBox(QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),

@@ -77,6 +77,7 @@ public:
         qint64 bitmapBytes = 0;   // the picture as an uncompressed bitmap
     };
     void prepareProperties(const Properties& p);
+    void prepareSettings();
 
     void cmdCopy_Click();
     void cmdProcurar_Click();

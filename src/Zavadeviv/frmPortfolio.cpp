@@ -286,6 +286,7 @@ void frmPortfolio::buildToolbars()
     connect(ctbRefresh, &ToolButton::clicked, this, &frmPortfolio::ctbRefresh_Click);
     connect(ctbajuda, &ToolButton::clicked, this, &frmPortfolio::ctbajuda_Click);
     connect(cmdFechar, &ToolButton::clicked, this, &frmPortfolio::cmdFechar_Click);
+    connectCommands();
     // The maker-link button shows its hand pointer while the pointer is over it.
     connect(ZazedTBButton2, &ToolButton::mouseEnter, this, [this] {
         if (!Image3->pixmap().isNull())
@@ -516,11 +517,6 @@ void frmPortfolio::ctbajuda_Click()
 {
     Help::pressF1(this);
     lblStatus->clear();
-}
-
-void frmPortfolio::cmdFechar_Click()
-{
-    unload();
 }
 
 void frmPortfolio::mnuPlugin_Click(int index)

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 class FileListBox;
+class frmCopyMove;
 class FormResizer;
 class GifViewer;
 class ImageBox;
@@ -164,6 +165,21 @@ public:
     void cmdFechar_Click();
     void mnuPlugin_Click(int index);
 
+    // Commands of the toolbars and popup menus
+    void Button1_Click(int Index);
+    void ctbCopyTo_Click();
+    void ctbMoveTo_Click();
+    void ctbRename_Click();
+    void ctbProps_Click();
+    void ctbTools_Click();
+    void ctbefeito_Click();
+    void ctbTela_Click();
+    void ctbmail_Click();
+    void ZazedTBButton2_Click();
+    void mnuCBmp_Click();
+    void mnuCJpg_Click();
+    void mnuCIco_Click();
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -176,6 +192,10 @@ private:
     void buildToolbars();
     void buildCentre();
     void buildHidden();
+    void connectCommands();
+    void deleteShownFile(const QString& path);
+    void convertShown(const QString& ending);
+    frmCopyMove& copyMoveDialog();
     void Form_Resize();
     void LoadSettings();
     void LoadThumbnails();
