@@ -83,6 +83,7 @@ void frmPortfolio::buildControls()
     buildHidden();
     buildCentre();
     buildToolbars();
+    buildZoomMenu();
     connect(&m_builder, &ThumbnailBuilder::arrived, this, &frmPortfolio::thumbnailsArrived);
     connect(&m_builder, &ThumbnailBuilder::finished, this, &frmPortfolio::thumbnailsFinished);
 }
@@ -398,10 +399,7 @@ void frmPortfolio::Form_Resize()
 {
     if (!isMinimized()) {
         ArrangeToolbars();
-        if (Image1->height() <= PictImagem->height() && Image1->width() <= PictImagem->width())
-            Image1->move((PictImagem->width() - Image1->width()) / 2, (PictImagem->height() - Image1->height()) / 2);
-        else
-            Image1->move(0, 0);
+        placeZoomed(false);
     }
     Redimens();
 }
@@ -480,6 +478,10 @@ bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Wheel && (watched == picSlide || watched == picFrame) && vsbSlide->isEnabled()) {
         QCoreApplication::sendEvent(vsbSlide, e);
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && watched == Image1) {
+        Image1_MouseUp(static_cast<QMouseEvent*>(e)->button());
         return true;
     }
     if (e->type() == QEvent::MouseMove) {

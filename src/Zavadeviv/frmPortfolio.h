@@ -123,6 +123,13 @@ public:
     QAction* mnuCJpg;
     QAction* mnuCIco;
     QMenu* mnuAllPlugins;
+    QMenu* mnuzoom;
+    QAction* mnuzoomais;
+    QAction* mnuzoomenos;
+    QMenu* mnuaumenta;
+    QMenu* mnureduz;
+    QAction* mnujanela;
+    QAction* muatual;
 
     // Window-level state shared with the other windows
     QString DbPath;
@@ -180,6 +187,14 @@ public:
     void mnuCJpg_Click();
     void mnuCIco_Click();
 
+    // Zoom
+    void ctbpesquisa_Click();
+    void zoomStep(double factor);
+    // n : 1 and 1 : n of the picture's own size; 1 its own size.
+    void zoomToRatio(double ratio);
+    void mnujanela_Click();
+    void Image1_MouseUp(Qt::MouseButton Button);
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -193,6 +208,9 @@ private:
     void buildCentre();
     void buildHidden();
     void connectCommands();
+    void buildZoomMenu();
+    // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
+    void placeZoomed(bool setMode);
     void deleteShownFile(const QString& path);
     void convertShown(const QString& ending);
     frmCopyMove& copyMoveDialog();
