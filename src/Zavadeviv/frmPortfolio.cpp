@@ -84,6 +84,7 @@ void frmPortfolio::buildControls()
     buildCentre();
     buildToolbars();
     buildZoomMenu();
+    connectTimers();
     connect(&m_builder, &ThumbnailBuilder::arrived, this, &frmPortfolio::thumbnailsArrived);
     connect(&m_builder, &ThumbnailBuilder::finished, this, &frmPortfolio::thumbnailsFinished);
 }
@@ -167,8 +168,13 @@ void frmPortfolio::buildCentre()
     Picture4 = makeControl<PictureBox>(mcsplitbar2, "Picture4");
     VScroll1 = makeControl<QScrollBar>(Picture4, "VScroll1");
     VScroll1->setOrientation(Qt::Horizontal);
-    VScroll1->setRange(100, 800);
-    VScroll1->setValue(200);
+    // 100 at the left end, 0 at the right: the enlargement grows to the right.
+    VScroll1->setRange(0, 100);
+    VScroll1->setInvertedAppearance(true);
+    VScroll1->setInvertedControls(true);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(50);
 
     Picture1 = makeControl<QWidget>(mcsplitbar1, "Picture1");
     PictImagem = makeControl<QWidget>(Picture1, "PictImagem");
@@ -361,17 +367,7 @@ void frmPortfolio::LoadSettings()
         Timer2->start();
     } else {
         // The magnifier shown as off: a cross over its view.
-        Picture4->setPicture(QImage());
-        Picture4->cls();
-        QImage& d = Picture4->drawing();
-        QPainter p(&d);
-        p.setPen(Picture4->palette().color(QPalette::WindowText));
-        const int W = Picture4->width();
-        const int H = Picture4->height();
-        p.drawLine(0, 0, W - 1, H - 1);
-        p.drawLine(W - 3, 0, 0, H - 1);
-        p.end();
-        Picture4->update();
+        drawIdleCross();
         Timer2->stop();
     }
 }
@@ -469,6 +465,9 @@ void frmPortfolio::mcsplitbar2_Resize()
 
 void frmPortfolio::Form_Unload(bool&)
 {
+    Timer1->stop();
+    Timer2->stop();
+    m_slidesOn = false;
     m_builder.cancel();
     m_builder.waitForDone();
     Module1::UnloadAllForms();
@@ -478,6 +477,10 @@ bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Wheel && (watched == picSlide || watched == picFrame) && vsbSlide->isEnabled()) {
         QCoreApplication::sendEvent(vsbSlide, e);
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched == Picture4) {
+        Picture4_DblClick();
         return true;
     }
     if (e->type() == QEvent::MouseButtonRelease && watched == Image1) {

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 class FileListBox;
+namespace Magnifier { class Screen; }
 class frmCopyMove;
 class FormResizer;
 class GifViewer;
@@ -195,6 +196,18 @@ public:
     void mnujanela_Click();
     void Image1_MouseUp(Qt::MouseButton Button);
 
+    // Slide show and magnifier
+    int SlideIndex = 0;
+    QPoint MagnifierCenter;
+    void ctbSlide_Click();
+    void ctbSlideF_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Picture4_DblClick();
+    bool slideShowRunning() const { return m_slidesOn; }
+    // Tests give their own screen; nullptr puts back the desktop.
+    void setMagnifierScreen(Magnifier::Screen* screen);
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -209,6 +222,9 @@ private:
     void buildHidden();
     void connectCommands();
     void buildZoomMenu();
+    void connectTimers();
+    void drawIdleCross();
+    QString slidePath(int index) const;
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);
     void deleteShownFile(const QString& path);
@@ -233,4 +249,7 @@ private:
     ThumbnailBuilder m_builder;
     int m_build = 0;
     bool m_loading = true;
+    bool m_slidesOn = false;
+    bool m_inPass = false;
+    Magnifier::Screen* m_screen = nullptr;
 };
