@@ -5,6 +5,7 @@
 #include "Zavadeviv/PictureFile.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileSystem.h"
 #include "platform/format/TextRules.h"
@@ -49,7 +50,7 @@ void frmCopyMove::buildControls()
     Picture5 = makeControl<QWidget>(this, "Picture5", twipsRect(0, 0, 4980, 2940));
     Picture5->setAutoFillBackground(true);
     PictCopy->setAutoFillBackground(true);
-    Text2 = makeControl<QLineEdit>(Picture5, "Text2");
+    buildSettingsPage();
 
     LblArquivo = makeControl<QLabel>(PictCopy, "LblArquivo", twipsRect(90, 0, 4860, 345));
     LblArquivo->setAlignment(Qt::AlignCenter);
@@ -225,10 +226,12 @@ void frmCopyMove::prepareProperties(const Properties& p)
     ZOrder::bringToFront(Picture4);
 }
 
-void frmCopyMove::prepareSettings()
+void frmCopyMove::prepareSettings(SettingsHost& host)
 {
+    m_host = &host;
     ZOrder::bringToFront(Picture5);
     setCaption(QStringLiteral("Configurações"));
+    readSettings();
 }
 
 bool frmCopyMove::askReplace()

@@ -2,6 +2,9 @@
 #include "platform/controls/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "Zavadeviv/FileTransfer.h"
+#include "Zavadeviv/SettingsHost.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
 
 #include <QImage>
 
@@ -9,6 +12,7 @@ class FolderList;
 class FormResizer;
 class ImageBox;
 class PictureBox;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -57,6 +61,14 @@ public:
     QLabel* Label4;
     QScrollBar* HScroll1;
     QLineEdit* Text3;
+    // Settings page
+    ControlArray<QLabel> Label9;
+    QComboBox* Combo1;
+    ControlArray<PictureBox> Picture6;
+    ControlArray<QPushButton> Command1;
+    QCheckBox* Check1;
+    QPushButton* cmdSave;
+    QPushButton* cmdAplicar;
     // Properties
     ControlArray<QLabel> lblInfo;
     QLabel* lblcaminho;
@@ -77,7 +89,11 @@ public:
         qint64 bitmapBytes = 0;   // the picture as an uncompressed bitmap
     };
     void prepareProperties(const Properties& p);
-    void prepareSettings();
+    // Reads the stored row once, when the page opens; applied edits that
+    // were not stored stay on the page while it is open.
+    void prepareSettings(SettingsHost& host);
+    // The seven thumbnail sizes, in the order offered.
+    static QStringList thumbSizes();
 
     void cmdCopy_Click();
     void cmdProcurar_Click();
@@ -86,9 +102,16 @@ public:
     void cmdsair_Click(int Index);
     void Drive1_Change();
     void HScroll1_Change();
+    void cmdSave_Click();
+    void cmdAplicar_Click();
+    void Combo1_Click();
+    void Check1_Click();
+    void Command1_Click(int Index);
+    void Picture6_DblClick(int Index);
 
 protected:
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void Form_Unload(bool& cancel) override;
 
 private:
@@ -100,4 +123,13 @@ private:
     // Asks before replacing; true when the user chose to replace.
     static bool askReplace();
     void selectDriveOf(const QString& folder);
+    void buildSettingsPage();
+    void readSettings();
+    void PickWindowColor();
+    void PickScreenColor();
+    void pickColour(int index, QLineEdit* number);
+
+    Database SettingsDb;
+    Recordset SettingsRs;
+    SettingsHost* m_host = nullptr;
 };

@@ -351,16 +351,9 @@ void frmPortfolio::LoadSettings()
     txtFundo->setText(ConfigRs.value(QStringLiteral("fundotela")).toString());
     txtThumbs->setText(ConfigRs.value(QStringLiteral("thumbs")).toString());
     txtZoom->setText(ConfigRs.value(QStringLiteral("ativezoom")).toString());
-    auto colour = [](const QString& text) {
-        const quint32 n = quint32(qint32(Fmt::roundHalfEven(Fmt::val(text))));
-        return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
-    };
-    if (!txtJanela->text().isEmpty()) {
-        QPalette p = ssScroll1->content()->palette();
-        p.setColor(QPalette::Window, colour(txtJanela->text()));
-        ssScroll1->content()->setPalette(p);
-        ssScroll1->viewport()->setPalette(p);
-    }
+    auto colour = [](const QString& text) { return colourFromNumber(Fmt::roundHalfEven(Fmt::val(text))); };
+    if (!txtJanela->text().isEmpty())
+        setWindowColour(colour(txtJanela->text()));
     if (!txtFundo->text().isEmpty())
         m_fullScreenColor = colour(txtFundo->text());
     if (txtZoom->text() == QStringLiteral("Sim")) {

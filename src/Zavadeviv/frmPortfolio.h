@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include "Zavadeviv/SettingsHost.h"
 #include "Zavadeviv/ThumbnailBuilder.h"
 
 #include <QColor>
@@ -36,7 +37,7 @@ class TreeView;
 // list, the magnifier view, and the picture area with the thumbnail strip
 // and the single-picture pane. It lives for the whole run; closing it ends
 // the program.
-class frmPortfolio : public Form {
+class frmPortfolio : public Form, public SettingsHost {
     Q_OBJECT
 public:
     frmPortfolio();
@@ -196,6 +197,9 @@ public:
     void mnujanela_Click();
     void Image1_MouseUp(Qt::MouseButton Button);
 
+    // The settings page's "Aplicar": in force until the program ends.
+    void applySettings(const SettingsValues& values) override;
+
     // Slide show and magnifier
     int SlideIndex = 0;
     QPoint MagnifierCenter;
@@ -224,6 +228,7 @@ private:
     void buildZoomMenu();
     void connectTimers();
     void drawIdleCross();
+    void setWindowColour(const QColor& colour);
     QString slidePath(int index) const;
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);

@@ -5,10 +5,12 @@
 #include "Zavadeviv/FileTransfer.h"
 #include "Zavadeviv/Module1.h"
 #include "Zavadeviv/PictureFile.h"
+#include "Zavadeviv/ThumbLayout.h"
 #include "Zavadeviv/frmCopyMove.h"
 #include "Zavadeviv/frmTelaCheia.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Mail.h"
@@ -23,6 +25,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 
 namespace {
@@ -266,7 +270,7 @@ void frmPortfolio::ctbTools_Click()
 {
     lblStatus->clear();
     auto& d = Forms::get<frmCopyMove>();
-    d.prepareSettings();
+    d.prepareSettings(*this);
     d.showModeless();
     d.bringToFront();
 }
@@ -285,4 +289,35 @@ void frmPortfolio::cmdFechar_Click()
     m_builder.waitForDone();
     Resize1->setEnabled(false);
     endProgram(0);
+}
+
+void frmPortfolio::setWindowColour(const QColor& colour)
+{
+    QPalette p = ssScroll1->content()->palette();
+    p.setColor(QPalette::Window, colour);
+    ssScroll1->content()->setPalette(p);
+    ssScroll1->viewport()->setPalette(p);
+}
+
+void frmPortfolio::applySettings(const SettingsValues& values)
+{
+    setWindowColour(values.windowColor);
+    txtSlide->setText(values.seconds);
+    txtZoom->setText(values.magnifier);
+    if (values.magnifier == QStringLiteral("Sim"))
+        Timer2->start();
+    if (values.magnifier == QStringLiteral("Não")) {
+        Timer2->stop();
+        drawIdleCross();
+    }
+    const ThumbLayout::SizeTexts cut =
+        ThumbLayout::parseThumbSizes(values.thumbs, {Text1->text(), Text2->text(), Text3->text()});
+    Text1->setText(cut.text1);
+    Text2->setText(cut.text2);
+    Text3->setText(cut.text3);
+    txtThumbs->setText(values.thumbs);
+    Redimens();
+    m_fullScreenColor = values.screenColor;
+    if (auto* view = Forms::loaded<frmTelaCheia>())
+        view->setBackground(values.screenColor);
 }
