@@ -184,6 +184,7 @@ public:
     void ctbefeito_Click();
     void ctbTela_Click();
     void ctbmail_Click();
+    void ctbimprime_Click();
     void ZazedTBButton2_Click();
     void mnuCBmp_Click();
     void mnuCJpg_Click();

@@ -8,6 +8,7 @@
 #include "Zavadeviv/ThumbLayout.h"
 #include "Zavadeviv/frmCopyMove.h"
 #include "Zavadeviv/frmTelaCheia.h"
+#include "Zavadeviv/frmTemp.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -70,6 +71,7 @@ void frmPortfolio::connectCommands()
     connect(ctbTela, &ToolButton::clicked, this, &frmPortfolio::ctbTela_Click);
     connect(ctbmail, &ToolButton::clicked, this, &frmPortfolio::ctbmail_Click);
     connect(ZazedTBButton2, &ToolButton::clicked, this, &frmPortfolio::ZazedTBButton2_Click);
+    connect(ctbimprime, &ToolButton::clicked, this, &frmPortfolio::ctbimprime_Click);
     connect(mnuCBmp, &QAction::triggered, this, &frmPortfolio::mnuCBmp_Click);
     connect(mnuCJpg, &QAction::triggered, this, &frmPortfolio::mnuCJpg_Click);
     connect(mnuCIco, &QAction::triggered, this, &frmPortfolio::mnuCIco_Click);
@@ -320,4 +322,9 @@ void frmPortfolio::applySettings(const SettingsValues& values)
     m_fullScreenColor = values.screenColor;
     if (auto* view = Forms::loaded<frmTelaCheia>())
         view->setBackground(values.screenColor);
+}
+
+void frmPortfolio::ctbimprime_Click()
+{
+    Forms::get<frmTemp>().showFor(lblPath->text(), lblNome->text());
 }
