@@ -41,6 +41,10 @@ frmCopyMove::frmCopyMove()
 void frmCopyMove::buildControls()
 {
     setFixedSize(Fmt::twips(5010), Fmt::twips(2925));
+    // The window was laid out for an 8-point face.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     Text4 = makeHidden<QLineEdit>(this, "Text4");
     Text5 = makeHidden<QLineEdit>(this, "Text5");
     Text6 = makeHidden<QLineEdit>(this, "Text6");

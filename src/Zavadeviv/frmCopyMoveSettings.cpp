@@ -46,7 +46,7 @@ void frmCopyMove::buildSettingsPage()
     Text2 = makeControl<QLineEdit>(Picture5, "Text2", twipsRect(2655, 105, 450, 315));
     Text2->setMaxLength(2);
     Text2->installEventFilter(this);
-    Combo1 = makeControl<QComboBox>(Picture5, "Combo1", twipsRect(2655, 480, 1920, 315));
+    Combo1 = makeControl<QComboBox>(Picture5, "Combo1", twipsRect(2655, 480, 2250, 315));
     Combo1->addItems(thumbSizes());
     Combo1->installEventFilter(this);
     Text8->setMaxLength(3);

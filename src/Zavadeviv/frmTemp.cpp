@@ -48,6 +48,10 @@ frmTemp::frmTemp()
 void frmTemp::buildControls()
 {
     setFixedSize(Fmt::twips(5325), Fmt::twips(6300));
+    // The window was laid out for an 8-point face.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     Label1 = makeControl<QLabel>(this, "Label1", twipsRect(60, 75, 5100, 315));
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -70,7 +74,7 @@ void frmTemp::buildControls()
     Label2 = label(this, "Label2", 4185, 3195, "Cor da Borda:", 1100);
     QvSelectColor2 = makeControl<QvSelectColor>(this, "QvSelectColor2", twipsRect(4215, 3465, 975, 315));
     QvSelectColor2->readProperties({{QStringLiteral("Color"), QColor(Qt::black)}});
-    chkShowBorder = makeControl<QCheckBox>(this, "chkShowBorder", twipsRect(1935, 3525, 1320, 240));
+    chkShowBorder = makeControl<QCheckBox>(this, "chkShowBorder", twipsRect(1935, 3525, 1800, 240));
     chkShowBorder->setText(QStringLiteral("Inserir Borda"));
     chkShowBorder->setChecked(true);
     for (int top : {3900, 5700}) {
@@ -80,7 +84,7 @@ void frmTemp::buildControls()
     }
     lblAlign = label(this, "lblAlign", 150, 4095, "Alinhamento:");
     cmbAlign = makeControl<QComboBox>(this, "cmbAlign", twipsRect(120, 4320, 2475, 315));
-    lblPaperSize = label(this, "lblPaperSize", 2670, 4065, "Tamanho do Papel");
+    lblPaperSize = label(this, "lblPaperSize", 2670, 4065, "Tamanho do Papel", 2475);
     cmbPaperSize = makeControl<QComboBox>(this, "cmbPaperSize", twipsRect(2685, 4320, 2475, 315));
     lblPrinter = label(this, "lblPrinter", 120, 4980, "Impressora:");
     cmbPrinter = makeControl<QComboBox>(this, "cmbPrinter", twipsRect(120, 5220, 2475, 315));
