@@ -83,6 +83,8 @@ void frmPortfolio::buildControls()
     buildHidden();
     buildCentre();
     buildToolbars();
+    buildZoomMenu();
+    connectTimers();
     connect(&m_builder, &ThumbnailBuilder::arrived, this, &frmPortfolio::thumbnailsArrived);
     connect(&m_builder, &ThumbnailBuilder::finished, this, &frmPortfolio::thumbnailsFinished);
 }
@@ -166,8 +168,13 @@ void frmPortfolio::buildCentre()
     Picture4 = makeControl<PictureBox>(mcsplitbar2, "Picture4");
     VScroll1 = makeControl<QScrollBar>(Picture4, "VScroll1");
     VScroll1->setOrientation(Qt::Horizontal);
-    VScroll1->setRange(100, 800);
-    VScroll1->setValue(200);
+    // 100 at the left end, 0 at the right: the enlargement grows to the right.
+    VScroll1->setRange(0, 100);
+    VScroll1->setInvertedAppearance(true);
+    VScroll1->setInvertedControls(true);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(50);
 
     Picture1 = makeControl<QWidget>(mcsplitbar1, "Picture1");
     PictImagem = makeControl<QWidget>(Picture1, "PictImagem");
@@ -286,6 +293,7 @@ void frmPortfolio::buildToolbars()
     connect(ctbRefresh, &ToolButton::clicked, this, &frmPortfolio::ctbRefresh_Click);
     connect(ctbajuda, &ToolButton::clicked, this, &frmPortfolio::ctbajuda_Click);
     connect(cmdFechar, &ToolButton::clicked, this, &frmPortfolio::cmdFechar_Click);
+    connectCommands();
     // The maker-link button shows its hand pointer while the pointer is over it.
     connect(ZazedTBButton2, &ToolButton::mouseEnter, this, [this] {
         if (!Image3->pixmap().isNull())
@@ -343,33 +351,16 @@ void frmPortfolio::LoadSettings()
     txtFundo->setText(ConfigRs.value(QStringLiteral("fundotela")).toString());
     txtThumbs->setText(ConfigRs.value(QStringLiteral("thumbs")).toString());
     txtZoom->setText(ConfigRs.value(QStringLiteral("ativezoom")).toString());
-    auto colour = [](const QString& text) {
-        const quint32 n = quint32(qint32(Fmt::roundHalfEven(Fmt::val(text))));
-        return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
-    };
-    if (!txtJanela->text().isEmpty()) {
-        QPalette p = ssScroll1->content()->palette();
-        p.setColor(QPalette::Window, colour(txtJanela->text()));
-        ssScroll1->content()->setPalette(p);
-        ssScroll1->viewport()->setPalette(p);
-    }
+    auto colour = [](const QString& text) { return colourFromNumber(Fmt::roundHalfEven(Fmt::val(text))); };
+    if (!txtJanela->text().isEmpty())
+        setWindowColour(colour(txtJanela->text()));
     if (!txtFundo->text().isEmpty())
         m_fullScreenColor = colour(txtFundo->text());
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
         // The magnifier shown as off: a cross over its view.
-        Picture4->setPicture(QImage());
-        Picture4->cls();
-        QImage& d = Picture4->drawing();
-        QPainter p(&d);
-        p.setPen(Picture4->palette().color(QPalette::WindowText));
-        const int W = Picture4->width();
-        const int H = Picture4->height();
-        p.drawLine(0, 0, W - 1, H - 1);
-        p.drawLine(W - 3, 0, 0, H - 1);
-        p.end();
-        Picture4->update();
+        drawIdleCross();
         Timer2->stop();
     }
 }
@@ -397,10 +388,7 @@ void frmPortfolio::Form_Resize()
 {
     if (!isMinimized()) {
         ArrangeToolbars();
-        if (Image1->height() <= PictImagem->height() && Image1->width() <= PictImagem->width())
-            Image1->move((PictImagem->width() - Image1->width()) / 2, (PictImagem->height() - Image1->height()) / 2);
-        else
-            Image1->move(0, 0);
+        placeZoomed(false);
     }
     Redimens();
 }
@@ -470,6 +458,9 @@ void frmPortfolio::mcsplitbar2_Resize()
 
 void frmPortfolio::Form_Unload(bool&)
 {
+    Timer1->stop();
+    Timer2->stop();
+    m_slidesOn = false;
     m_builder.cancel();
     m_builder.waitForDone();
     Module1::UnloadAllForms();
@@ -479,6 +470,14 @@ bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::Wheel && (watched == picSlide || watched == picFrame) && vsbSlide->isEnabled()) {
         QCoreApplication::sendEvent(vsbSlide, e);
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched == Picture4) {
+        Picture4_DblClick();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease && watched == Image1) {
+        Image1_MouseUp(static_cast<QMouseEvent*>(e)->button());
         return true;
     }
     if (e->type() == QEvent::MouseMove) {
@@ -516,11 +515,6 @@ void frmPortfolio::ctbajuda_Click()
 {
     Help::pressF1(this);
     lblStatus->clear();
-}
-
-void frmPortfolio::cmdFechar_Click()
-{
-    unload();
 }
 
 void frmPortfolio::mnuPlugin_Click(int index)

@@ -4,12 +4,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include "Zavadeviv/SettingsHost.h"
 #include "Zavadeviv/ThumbnailBuilder.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 
 class FileListBox;
+namespace Magnifier { class Screen; }
+class frmCopyMove;
 class FormResizer;
 class GifViewer;
 class ImageBox;
@@ -34,7 +37,7 @@ class TreeView;
 // list, the magnifier view, and the picture area with the thumbnail strip
 // and the single-picture pane. It lives for the whole run; closing it ends
 // the program.
-class frmPortfolio : public Form {
+class frmPortfolio : public Form, public SettingsHost {
     Q_OBJECT
 public:
     frmPortfolio();
@@ -122,6 +125,13 @@ public:
     QAction* mnuCJpg;
     QAction* mnuCIco;
     QMenu* mnuAllPlugins;
+    QMenu* mnuzoom;
+    QAction* mnuzoomais;
+    QAction* mnuzoomenos;
+    QMenu* mnuaumenta;
+    QMenu* mnureduz;
+    QAction* mnujanela;
+    QAction* muatual;
 
     // Window-level state shared with the other windows
     QString DbPath;
@@ -164,6 +174,45 @@ public:
     void cmdFechar_Click();
     void mnuPlugin_Click(int index);
 
+    // Commands of the toolbars and popup menus
+    void Button1_Click(int Index);
+    void ctbCopyTo_Click();
+    void ctbMoveTo_Click();
+    void ctbRename_Click();
+    void ctbProps_Click();
+    void ctbTools_Click();
+    void ctbefeito_Click();
+    void ctbTela_Click();
+    void ctbmail_Click();
+    void ctbimprime_Click();
+    void ZazedTBButton2_Click();
+    void mnuCBmp_Click();
+    void mnuCJpg_Click();
+    void mnuCIco_Click();
+
+    // Zoom
+    void ctbpesquisa_Click();
+    void zoomStep(double factor);
+    // n : 1 and 1 : n of the picture's own size; 1 its own size.
+    void zoomToRatio(double ratio);
+    void mnujanela_Click();
+    void Image1_MouseUp(Qt::MouseButton Button);
+
+    // The settings page's "Aplicar": in force until the program ends.
+    void applySettings(const SettingsValues& values) override;
+
+    // Slide show and magnifier
+    int SlideIndex = 0;
+    QPoint MagnifierCenter;
+    void ctbSlide_Click();
+    void ctbSlideF_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Picture4_DblClick();
+    bool slideShowRunning() const { return m_slidesOn; }
+    // Tests give their own screen; nullptr puts back the desktop.
+    void setMagnifierScreen(Magnifier::Screen* screen);
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -176,6 +225,17 @@ private:
     void buildToolbars();
     void buildCentre();
     void buildHidden();
+    void connectCommands();
+    void buildZoomMenu();
+    void connectTimers();
+    void drawIdleCross();
+    void setWindowColour(const QColor& colour);
+    QString slidePath(int index) const;
+    // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
+    void placeZoomed(bool setMode);
+    void deleteShownFile(const QString& path);
+    void convertShown(const QString& ending);
+    frmCopyMove& copyMoveDialog();
     void Form_Resize();
     void LoadSettings();
     void LoadThumbnails();
@@ -195,4 +255,7 @@ private:
     ThumbnailBuilder m_builder;
     int m_build = 0;
     bool m_loading = true;
+    bool m_slidesOn = false;
+    bool m_inPass = false;
+    Magnifier::Screen* m_screen = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "effects/frmFlip.h"
 #include "effects/mFilterG.h"
 
-#include "Zavadeviv/EffectsLink.h"
+#include "Zavadeviv/EffectsHandOff.h"
 #include "Zavadeviv/Module1.h"
 #include "Zavadeviv/PictureSave.h"
 #include "platform/controls/ImageBox.h"
@@ -241,7 +241,10 @@ void frmEfeitos::Form_Load()
     ArrangeControls();
 }
 
-void frmEfeitos::install() { EffectsLink::setOpener(&frmEfeitos::handOver); }
+void frmEfeitos::install()
+{
+    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.folder, r.name, r.picture); });
+}
 
 void frmEfeitos::handOver(const QString& folder, const QString& fileName, const QImage& picture)
 {

@@ -4,7 +4,7 @@
 #include "effects/frmEfeitos.h"
 #include "effects/frmFlip.h"
 
-#include "Zavadeviv/EffectsLink.h"
+#include "Zavadeviv/EffectsHandOff.h"
 #include "Zavadeviv/frmPortfolio.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/ImageBox.h"
@@ -48,7 +48,7 @@ protected:
     // What the browser's effects button hands over.
     frmEfeitos& open(const QString& folder, const QString& name, const QImage& picture)
     {
-        EXPECT_TRUE(EffectsLink::open(folder, name, picture));
+        EXPECT_TRUE(EffectsHandOff::open({folder, name, picture}));
         return *Forms::loaded<frmEfeitos>();
     }
     frmEfeitos& openPhoto(const QImage& picture = photo(40, 30))

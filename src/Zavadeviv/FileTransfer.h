@@ -1,0 +1,35 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+// Copying, moving, renaming and writing picture files so that no user's
+// file is lost: a new file is written beside its target under a temporary
+// name and renamed into place, an existing target is replaced only when the
+// caller says so, and a file is never copied or moved onto itself.
+namespace FileTransfer {
+
+enum class Result {
+    Done,
+    TargetExists,   // the caller may ask and call again with replace
+    SameFile,       // source and target are one file, by any path
+    BadSource,      // missing, a folder, unreadable
+    BadTarget,      // empty, relative, a folder, its folder missing or not writable
+    Failed,         // reading, writing or placing failed; nothing changed
+};
+
+// True when both paths name one existing file (device and inode).
+bool sameFile(const QString& a, const QString& b);
+
+Result copyFile(const QString& source, const QString& target, bool replace);
+// Same file system: one rename that never replaces unless asked. Another:
+// copy beside the target, compare with the source, rename into place, then
+// remove the source.
+Result moveFile(const QString& source, const QString& target, bool replace);
+
+// JPEG quality of the compression-rate bar: 20 gives 80, 130 gives 10.
+int jpegQuality(int rate);
+// The picture over white (transparency), written in the format its
+// target's ending names ("jpg", "bmp", "ico").
+Result writePicture(const QImage& picture, const QString& target, const char* format, int quality, bool replace);
+
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QListWidget>
+
+// The browse panel's folder list: the folder's parent ("..") and its
+// sub-folders; a double click opens one.
+class FolderList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    // Absolute, ending in "/".
+    QString path() const { return m_path; }
+    // False, and nothing changed, when the folder cannot be read.
+    bool setPath(const QString& folder);
+
+signals:
+    void pathChanged(const QString& path);
+
+private:
+    void open(QListWidgetItem* item);
+    QString m_path;
+};

@@ -1,0 +1,330 @@
+// The commands of the browser's toolbars and popup menus.
+#include "Zavadeviv/frmPortfolio.h"
+
+#include "Zavadeviv/EffectsHandOff.h"
+#include "Zavadeviv/FileTransfer.h"
+#include "Zavadeviv/Module1.h"
+#include "Zavadeviv/PictureFile.h"
+#include "Zavadeviv/ThumbLayout.h"
+#include "Zavadeviv/frmCopyMove.h"
+#include "Zavadeviv/frmTelaCheia.h"
+#include "Zavadeviv/frmTemp.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/services/Mail.h"
+#include "platform/services/Settings.h"
+#include "platform/services/Shell.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QMenu>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Zavadeviv");
+
+// The largest side the icon format holds.
+constexpr int IconSideLimit = 256;
+
+// The conversions name their target by the last three characters, whatever
+// the ending's length (x.jpeg gives x.jbmp).
+QString replaceEnding(const QString& path, const QString& ending)
+{
+    return path.chopped(std::min<qsizetype>(3, path.size())) + ending;
+}
+
+bool isReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    // Permission bits, not access(): the owner may be the superuser.
+    return info.exists()
+           && !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+struct ConversionError {
+    int number = 0;
+    QString description;
+};
+
+}
+
+void frmPortfolio::connectCommands()
+{
+    button1.on(&ToolButton::clicked, [this](int i) { Button1_Click(i); });
+    connect(ctbCopyTo, &ToolButton::clicked, this, &frmPortfolio::ctbCopyTo_Click);
+    connect(ctbMoveTo, &ToolButton::clicked, this, &frmPortfolio::ctbMoveTo_Click);
+    connect(ctbRename, &ToolButton::clicked, this, &frmPortfolio::ctbRename_Click);
+    connect(ctbProps, &ToolButton::clicked, this, &frmPortfolio::ctbProps_Click);
+    connect(ctbTools, &ToolButton::clicked, this, &frmPortfolio::ctbTools_Click);
+    connect(ctbEfeito, &ToolButton::clicked, this, &frmPortfolio::ctbefeito_Click);
+    connect(ctbTela, &ToolButton::clicked, this, &frmPortfolio::ctbTela_Click);
+    connect(ctbmail, &ToolButton::clicked, this, &frmPortfolio::ctbmail_Click);
+    connect(ZazedTBButton2, &ToolButton::clicked, this, &frmPortfolio::ZazedTBButton2_Click);
+    connect(ctbimprime, &ToolButton::clicked, this, &frmPortfolio::ctbimprime_Click);
+    connect(mnuCBmp, &QAction::triggered, this, &frmPortfolio::mnuCBmp_Click);
+    connect(mnuCJpg, &QAction::triggered, this, &frmPortfolio::mnuCJpg_Click);
+    connect(mnuCIco, &QAction::triggered, this, &frmPortfolio::mnuCIco_Click);
+}
+
+void frmPortfolio::Button1_Click(int Index)
+{
+    const QString path = lblPath->text();
+    switch (Index) {
+    case 0:
+        mnuAllPlugins->popup(QCursor::pos());
+        break;
+    case 1:
+        Module1::OpenDocument(path, this);
+        break;
+    case 2: {
+        const QImage picture = PictureFile::load(path);
+        if (!picture.isNull())
+            QApplication::clipboard()->setImage(picture);
+        break;
+    }
+    case 3:
+        deleteShownFile(path);
+        break;
+    case 4:
+        mnuConvert->popup(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPortfolio::deleteShownFile(const QString& path)
+{
+    if (Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir esse Arquivo?"), Msg::OKCancel,
+                        QStringLiteral("Excluir Arquivo"))
+        != Msg::OK)
+        return;
+    // To the desktop's trash, so a wrong click can be undone; where the
+    // volume has none the user decides whether the file goes for good.
+    bool gone = false;
+    if (!path.isEmpty() && QFileInfo(path).isFile() && !isReadOnly(path)) {
+        gone = QFile::moveToTrash(path);
+        if (!gone && QFileInfo::exists(path)) {
+            if (Dialogs::msgBox(QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
+                                Msg::OKCancel | Msg::Question, kTitle)
+                != Msg::OK) {
+                CtbClips_Click();
+                return;
+            }
+            gone = QFile::remove(path);
+        }
+    }
+    if (!gone)
+        Dialogs::msgBox(QStringLiteral("Impossível apagar este Arquivo!\r\nVerifique se há algum atributo (Read-Only)"),
+                        Msg::OKOnly, kTitle);
+    CtbClips_Click();
+}
+
+frmCopyMove& frmPortfolio::copyMoveDialog()
+{
+    lblStatus->clear();
+    return Forms::get<frmCopyMove>();
+}
+
+void frmPortfolio::ctbCopyTo_Click()
+{
+    auto& d = copyMoveDialog();
+    d.prepareCopy(lblPath->text(), CurrentFileName);
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::ctbMoveTo_Click()
+{
+    auto& d = copyMoveDialog();
+    d.prepareMove(lblPath->text(), CurrentFileName);
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::ctbRename_Click()
+{
+    auto& d = copyMoveDialog();
+    d.prepareRename(lblPath->text(), CurrentFileName);
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::mnuCJpg_Click()
+{
+    auto& d = Forms::get<frmCopyMove>();
+    d.prepareConvertJpg(lblPath->text(), CurrentFileName);
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::ctbProps_Click()
+{
+    const QString path = lblPath->text();
+    // Measured in memory: no scratch file in the program folder.
+    const QImage picture = PictureFile::load(path);
+    if (picture.isNull()) {
+        Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        return;
+    }
+    QBuffer bitmap;
+    bitmap.open(QIODevice::WriteOnly);
+    QImageWriter(&bitmap, "bmp").write(picture);
+    frmCopyMove::Properties p;
+    p.path = path;
+    p.name = CurrentFileName;
+    p.picture = Image1->picture().isNull() ? picture : Image1->picture();
+    p.shownSize = Image1->size();
+    p.fileBytes = QFileInfo(path).size();
+    p.bitmapBytes = bitmap.size();
+    auto& d = copyMoveDialog();
+    d.prepareProperties(p);
+    // The lines of height and width tell the file's own picture.
+    d.lblInfo(3)->setText(QString::number(picture.height()) + QStringLiteral(" pixels"));
+    d.lblInfo(4)->setText(QString::number(picture.width()) + QStringLiteral(" pixels"));
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::convertShown(const QString& ending)
+{
+    using FileTransfer::Result;
+    const QString path = lblPath->text();
+    const QString target = replaceEnding(path, ending);
+    const bool icon = ending == QStringLiteral("ico");
+    ConversionError error;
+    const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
+    Result r = Result::Done;
+    if (picture.isNull()) {
+        error = {481, QStringLiteral("Invalid picture")};
+    } else if (icon && (picture.width() > IconSideLimit || picture.height() > IconSideLimit)) {
+        error = {380, QStringLiteral("Invalid property value\r\nThe bitmap may be too big to convert to an icon format")};
+    } else {
+        const QByteArray format = ending.toLatin1();
+        r = FileTransfer::writePicture(picture, target, format.constData(), -1, false);
+        if (r == Result::TargetExists) {
+            if (Dialogs::msgBox(QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
+                                Msg::OKCancel | Msg::Question, kTitle)
+                != Msg::OK)
+                return;
+            r = FileTransfer::writePicture(picture, target, format.constData(), -1, true);
+        }
+        if (r != Result::Done)
+            error = {75, QStringLiteral("Path/File access error")};
+    }
+    if (error.number == 0) {
+        Dialogs::msgBox(QStringLiteral("Arquivo convertido para: ") + target, Msg::Information, kTitle);
+        return;
+    }
+    const QString lead = icon ? QStringLiteral("ERRO: ") : QStringLiteral("ERROR ");
+    Dialogs::msgBox(lead + QString::number(error.number) + QStringLiteral("\r\n") + error.description,
+                    Msg::Exclamation, kTitle);
+}
+
+void frmPortfolio::mnuCBmp_Click()
+{
+    convertShown(QStringLiteral("bmp"));
+}
+
+void frmPortfolio::mnuCIco_Click()
+{
+    convertShown(QStringLiteral("ico"));
+}
+
+void frmPortfolio::ctbefeito_Click()
+{
+    EffectsHandOff::Request request;
+    request.folder = EffectsHandOff::folderOf(lblPath->text(), CurrentFileName);
+    request.name = CurrentFileName;
+    request.picture = Image1->picture();
+    lblStatus->clear();
+    EffectsHandOff::open(request);
+}
+
+void frmPortfolio::ctbmail_Click()
+{
+    lblStatus->clear();
+    Mail::Message message;
+    message.attachments << lblPath->text();
+    Mail::compose(message);
+}
+
+void frmPortfolio::ctbTela_Click()
+{
+    frmTelaCheia::open(*this, m_fullScreenColor);
+    lblStatus->clear();
+    lbltamanho->clear();
+    ctbClips->setEnabled(true);
+}
+
+void frmPortfolio::ctbTools_Click()
+{
+    lblStatus->clear();
+    auto& d = Forms::get<frmCopyMove>();
+    d.prepareSettings(*this);
+    d.showModeless();
+    d.bringToFront();
+}
+
+void frmPortfolio::ZazedTBButton2_Click()
+{
+    unsetCursor();
+    Shell::openWebAddress(InstallationSettings::instance().makerAddress());
+}
+
+void frmPortfolio::cmdFechar_Click()
+{
+    // Ends at once, as asked, but the thumbnail threads are stopped first so
+    // none is still writing when the process goes.
+    m_builder.cancel();
+    m_builder.waitForDone();
+    Resize1->setEnabled(false);
+    endProgram(0);
+}
+
+void frmPortfolio::setWindowColour(const QColor& colour)
+{
+    QPalette p = ssScroll1->content()->palette();
+    p.setColor(QPalette::Window, colour);
+    ssScroll1->content()->setPalette(p);
+    ssScroll1->viewport()->setPalette(p);
+}
+
+void frmPortfolio::applySettings(const SettingsValues& values)
+{
+    setWindowColour(values.windowColor);
+    txtSlide->setText(values.seconds);
+    txtZoom->setText(values.magnifier);
+    if (values.magnifier == QStringLiteral("Sim"))
+        Timer2->start();
+    if (values.magnifier == QStringLiteral("Não")) {
+        Timer2->stop();
+        drawIdleCross();
+    }
+    const ThumbLayout::SizeTexts cut =
+        ThumbLayout::parseThumbSizes(values.thumbs, {Text1->text(), Text2->text(), Text3->text()});
+    Text1->setText(cut.text1);
+    Text2->setText(cut.text2);
+    Text3->setText(cut.text3);
+    txtThumbs->setText(values.thumbs);
+    Redimens();
+    m_fullScreenColor = values.screenColor;
+    if (auto* view = Forms::loaded<frmTelaCheia>())
+        view->setBackground(values.screenColor);
+}
+
+void frmPortfolio::ctbimprime_Click()
+{
+    Forms::get<frmTemp>().showFor(lblPath->text(), lblNome->text());
+}

@@ -1,0 +1,218 @@
+#include "BrowserFixture.h"
+
+#include "Zavadeviv/EffectsHandOff.h"
+#include "Zavadeviv/frmCopyMove.h"
+#include "Zavadeviv/frmPortfolio.h"
+#include "Zavadeviv/frmTelaCheia.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/files/FileListBox.h"
+#include "platform/services/Mail.h"
+#include "platform/services/Shell.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class BrowserCommandsTest : public BrowserFixture {
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        BrowserFixture::TearDown();
+        qputenv("XDG_DATA_HOME", m_oldData);
+    }
+    // The window showing one picture of the program folder.
+    frmPortfolio& showing(const QString& name)
+    {
+        auto& w = window();
+        w.File1->setPath(folder());
+        EXPECT_TRUE(waitForStrip(w));
+        const auto found = w.File1->findItems(name, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << name.toStdString();
+        if (!found.isEmpty()) {
+            w.File1->setCurrentItem(found.first());
+            w.File1_Click();
+        }
+        return w;
+    }
+    QStringList trashed() const
+    {
+        return QDir(m_data.path() + "/Trash/files").entryList(QDir::Files);
+    }
+    QString lastText() const { return dialogs.lastMessage() ? dialogs.lastMessage()->prompt : QString(); }
+
+    QTemporaryDir m_data;
+    QByteArray m_oldData;
+};
+
+TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
+{
+    const QString a = writePicture("a.bmp", 40, 30);
+    auto& w = showing("a.bmp");
+    ASSERT_EQ(w.lblPath->text(), a);
+    dialogs.answerMsgBox(Msg::Cancel);
+    w.Button1_Click(3);
+    EXPECT_EQ(lastText(), "Você quer realmente Excluir esse Arquivo?");
+    EXPECT_EQ(dialogs.lastMessage()->title, "Excluir Arquivo");
+    EXPECT_EQ(dialogs.lastMessage()->style, 1);
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_FALSE(ZOrder::isInFront(w.Pictclips)) << "not even the picture area changes";
+
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(trashed(), QStringList{"a.bmp"});
+    EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+    EXPECT_EQ(w.File1->count(), 1) << "the list is not rebuilt";
+}
+
+TEST_F(BrowserCommandsTest, AReadOnlyFileIsKeptWithTheTwoLineMessage)
+{
+    const QString a = writePicture("a.bmp", 40, 30);
+    QFile::setPermissions(a, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    auto& w = showing("a.bmp");
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    EXPECT_EQ(lastText(), "Impossível apagar este Arquivo!\r\nVerifique se há algum atributo (Read-Only)");
+    EXPECT_TRUE(QFile::exists(a));
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+}
+
+TEST_F(BrowserCommandsTest, BitmapConversionReplacesTheLastThreeCharactersAndAsksBeforeReplacing)
+{
+    // The file list offers no .jpeg; the picture is shown as a strip click would.
+    writePicture("x.jpeg", 20, 10);
+    auto& w = window();
+    w.lblPath->setText(file("x.jpeg"));
+    w.Image1->setPicture(QImage(file("x.jpeg")));
+    w.mnuCBmp_Click();
+    EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("x.jbmp"));
+    EXPECT_EQ(dialogs.lastMessage()->style, 64);
+    EXPECT_EQ(QImage(file("x.jbmp"), "bmp").size(), QSize(20, 10));
+
+    writeBytes("x.jbmp", "mine");
+    dialogs.answerMsgBox(Msg::Cancel);
+    w.mnuCBmp_Click();
+    EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
+    QFile f(file("x.jbmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "mine");
+}
+
+TEST_F(BrowserCommandsTest, IconConversionRefusesALargePictureWithTheErrorText)
+{
+    writePicture("big.bmp", 300, 20);
+    writePicture("small.bmp", 32, 32);
+    auto& w = showing("big.bmp");
+    w.mnuCIco_Click();
+    EXPECT_EQ(lastText(), "ERRO: 380\r\nInvalid property value\r\nThe bitmap may be too big to convert to an icon format");
+    EXPECT_EQ(dialogs.lastMessage()->style, 48);
+    EXPECT_FALSE(QFile::exists(file("big.ico")));
+    showing("small.bmp").mnuCIco_Click();
+    EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("small.ico"));
+    EXPECT_EQ(QImage(file("small.ico")).size(), QSize(32, 32));
+}
+
+TEST_F(BrowserCommandsTest, PropertiesMeasureInMemoryAndAnUnreadableFileSaysSo)
+{
+    writePicture("p.bmp", 300, 200);
+    auto& w = showing("p.bmp");
+    w.ctbProps_Click();
+    auto* d = Forms::loaded<frmCopyMove>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->lblInfo(3)->text(), "200 pixels");
+    EXPECT_EQ(d->lblInfo(4)->text(), "300 pixels");
+    EXPECT_EQ(d->lblcaminho->text(), file("p.bmp"));
+    EXPECT_EQ(d->lblInfo(5)->text(), " 175.83 Kb");
+    EXPECT_FALSE(QFile::exists(file("zttemp.bmp")));
+
+    QFile::remove(file("p.bmp"));
+    w.ctbProps_Click();
+    EXPECT_EQ(lastText(), "Arquivo Inválido !");
+}
+
+TEST_F(BrowserCommandsTest, TheFileButtonsFillTheDialogInTheirModes)
+{
+    writePicture("c.bmp", 10, 10);
+    auto& w = showing("c.bmp");
+    w.ctbCopyTo_Click();
+    auto* d = Forms::loaded<frmCopyMove>();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->caption(), "Copiar Arquivo");
+    EXPECT_EQ(d->txtSource->text(), file("c.bmp"));
+    EXPECT_EQ(d->LblArquivo->text(), "c.bmp");
+    w.ctbMoveTo_Click();
+    EXPECT_EQ(d->caption(), "Mover Arquivo");
+    EXPECT_EQ(d->cmdCopy->text(), "&Mover");
+    w.ctbRename_Click();
+    EXPECT_EQ(d->caption(), "Renomear Arquivo");
+    EXPECT_EQ(d->Text1->text(), file("c.bmp"));
+    w.mnuCJpg_Click();
+    EXPECT_EQ(d->caption(), "Converter para .JPG");
+    EXPECT_EQ(d->Text1->text(), file("c.jpg"));
+    w.ctbTools_Click();
+    EXPECT_EQ(d->caption(), "Configurações");
+    EXPECT_TRUE(ZOrder::isInFront(d->Picture5));
+}
+
+TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
+{
+    const QList<std::tuple<QString, QString, QString>> folders{
+        {"/a.jpg/a.jpg", "a.jpg", ""}, {"/fotos/a.jpg", "a.jpg", "/fotos"}, {"", "a.jpg", ""},
+        {"/fotos/A.jpg", "a.jpg", ""}, {"/x/ab.jpg/b.jpg", "b.jpg", "/x/ab.jpg"}};
+    for (const auto& [path, name, folderText] : folders)
+        EXPECT_EQ(EffectsHandOff::folderOf(path, name), folderText) << path.toStdString();
+
+    writePicture("m.bmp", 12, 8, Qt::red);
+    auto& w = showing("m.bmp");
+    EffectsHandOff::Request got;
+    EffectsHandOff::setWindow([&got](const EffectsHandOff::Request& r) { got = r; });
+    w.ctbefeito_Click();
+    EffectsHandOff::setWindow({});
+    EXPECT_EQ(got.folder, QDir::cleanPath(folder()));
+    EXPECT_EQ(got.name, "m.bmp");
+    EXPECT_EQ(got.picture.size(), QSize(12, 8));
+
+    Mail::FakeClient mail;
+    Mail::setClient(&mail);
+    w.ctbmail_Click();
+    Mail::setClient(nullptr);
+    ASSERT_EQ(mail.composed().size(), 1);
+    EXPECT_EQ(mail.composed().first().attachments, QStringList{file("m.bmp")});
+
+    w.Button1_Click(2);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(12, 8));
+
+    w.ctbTela_Click();
+    auto* view = Forms::loaded<frmTelaCheia>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->Image1->picture().size(), QSize(12, 8));
+    EXPECT_TRUE(w.lbltamanho->text().isEmpty());
+    view->Form_KeyDown(Qt::Key_Escape);
+
+    Shell::FakeOpener opener;
+    Shell::setOpener(&opener);
+    w.ZazedTBButton2_Click();
+    Shell::setOpener(nullptr);
+
+    w.cmdFechar_Click();
+    EXPECT_EQ(endRequests, QList<int>{0});
+    EXPECT_FALSE(w.isBuildingThumbnails());
+}
+
+}

@@ -1,0 +1,187 @@
+#include "BrowserFixture.h"
+
+#include "Zavadeviv/FolderList.h"
+#include "Zavadeviv/frmCopyMove.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ZOrder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class CopyMoveTest : public BrowserFixture {
+protected:
+    frmCopyMove& dialog() { return Forms::get<frmCopyMove>(); }
+    QString lastText() const { return dialogs.lastMessage() ? dialogs.lastMessage()->prompt : QString(); }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(CopyMoveTest, CopyOverAnExistingTargetAsksAndCancelWritesNothing)
+{
+    const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+    const QString b = writeBytes("dest/a.bmp", "old");
+    auto& d = dialog();
+    d.prepareCopy(a, "a.bmp");
+    d.txtTarget->setText("  " + b + " ");
+    dialogs.answerMsgBox(Msg::Cancel);
+    QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
+    EXPECT_EQ(dialogs.lastMessage()->style, 33);
+    EXPECT_EQ(bytes(b), "old");
+
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+    EXPECT_EQ(lastText(), "Arquivo Copiado!");
+    EXPECT_EQ(bytes(b), bytes(a));
+    EXPECT_TRUE(Forms::loaded<frmCopyMove>()) << "copy leaves the dialog open";
+}
+
+TEST_F(CopyMoveTest, CopyAndMoveErrorsLoseNothing)
+{
+    const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+    const QByteArray before = bytes(a);
+    auto& d = dialog();
+    const QList<QString> targets{"", "a.bmp", folder(), file("./a.bmp"), file("none/a.bmp")};
+    for (bool move : {false, true}) {
+        move ? d.prepareMove(a, "a.bmp") : d.prepareCopy(a, "a.bmp");
+        for (const QString& t : targets) {
+            d.txtTarget->setText(t);
+            d.cmdCopy_Click();
+            EXPECT_EQ(lastText(), move ? "Erro. Impossível mover arquivo!" : "Erro. Impossível copiar arquivo!")
+                << t.toStdString();
+        }
+    }
+    EXPECT_EQ(bytes(a), before);
+}
+
+TEST_F(CopyMoveTest, MoveTakesTheFileAndRenameKeepsBlanksAndCloses)
+{
+    const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+    auto& d = dialog();
+    d.prepareMove(a, "a.bmp");
+    makeFolder("dest");
+    d.txtTarget->setText(file("dest/a.bmp") + "  ");
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Arquivo Movido!");
+    EXPECT_TRUE(QFile::exists(file("dest/a.bmp")));
+    EXPECT_FALSE(QFile::exists(a));
+
+    d.prepareRename(file("dest/a.bmp"), "a.bmp");
+    EXPECT_EQ(d.Text1->selectedText(), file("dest/a.bmp"));
+    EXPECT_TRUE(d.HScroll1->isHidden());
+    d.Text1->setText(file("dest/b.bmp "));
+    d.cmdCopy_Click();
+    EXPECT_TRUE(QFile::exists(file("dest/b.bmp ")));
+    EXPECT_FALSE(Forms::loaded<frmCopyMove>());
+}
+
+TEST_F(CopyMoveTest, RenameOntoAnotherFileAsksAndAFailureKeepsTheDialog)
+{
+    const QString a = writeBytes("a.bmp", "a");
+    const QString b = writeBytes("b.bmp", "b");
+    auto& d = dialog();
+    d.prepareRename(a, "a.bmp");
+    d.Text1->setText(b);
+    dialogs.answerMsgBox(Msg::Cancel);
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
+    EXPECT_EQ(bytes(a), "a");
+    EXPECT_EQ(bytes(b), "b");
+    d.Text1->setText(file("missing/a.bmp"));
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Erro. Impossível renomear arquivo!");
+    EXPECT_TRUE(Forms::loaded<frmCopyMove>());
+    EXPECT_EQ(bytes(a), "a");
+}
+
+TEST_F(CopyMoveTest, JpegConversionUsesTheRateAndReportsFailures)
+{
+    const QString a = writePicture("mar.bmp", 64, 48, Qt::darkGreen);
+    auto& d = dialog();
+    d.prepareRename(a, "mar.bmp");
+    d.prepareConvertJpg(a, "mar.bmp");
+    EXPECT_EQ(d.Text1->text(), file("mar.jpg"));
+    EXPECT_FALSE(d.HScroll1->isHidden()) << "the JPEG mode shows the rate again";
+    EXPECT_EQ(d.Label3->text(), "Converter para:");
+    d.HScroll1->setValue(5);
+    EXPECT_EQ(d.HScroll1->value(), 20);
+    EXPECT_EQ(d.Text3->text(), "20");
+    d.HScroll1->setValue(130);
+    EXPECT_EQ(d.Text3->text(), "130");
+
+    d.Text1->setText(file("none/mar.jpg"));
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!");
+    d.Text1->setText(a);
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!") << "a picture is never converted onto itself";
+    EXPECT_EQ(QImage(a).size(), QSize(64, 48));
+
+    d.Text1->setText(file("mar.jpg"));
+    d.cmdCopy_Click();
+    EXPECT_FALSE(Forms::loaded<frmCopyMove>());
+    const QImage jpeg(file("mar.jpg"));
+    EXPECT_EQ(jpeg.size(), QSize(64, 48));
+    EXPECT_EQ(QDir(folder()).entryList({"*.jpg*", ".*jpg*"}, QDir::Files | QDir::Hidden), QStringList{"mar.jpg"});
+}
+
+TEST_F(CopyMoveTest, PropertiesModeHidesTheActionAndTheNextModeBringsItBack)
+{
+    auto& d = dialog();
+    frmCopyMove::Properties p;
+    p.path = file("x.bmp");
+    p.name = "x.bmp";
+    p.picture = QImage(300, 200, QImage::Format_RGB32);
+    p.shownSize = QSize(600, 400);
+    p.fileBytes = 2048;
+    p.bitmapBytes = 180054;
+    d.prepareProperties(p);
+    EXPECT_EQ(d.caption(), "Propriedades do Arquivo");
+    EXPECT_TRUE(d.cmdCopy->isHidden());
+    EXPECT_EQ(d.cmdsair(0)->text(), "Ok");
+    EXPECT_EQ(d.lblInfo(3)->text(), "200 pixels");
+    EXPECT_EQ(d.lblInfo(4)->text(), "300 pixels");
+    EXPECT_EQ(d.lblInfo(2)->text(), " 2 Kb");
+    EXPECT_EQ(d.Image1->size(), QSize(81, 54));
+    EXPECT_TRUE(ZOrder::isInFront(d.Picture4));
+
+    p.shownSize = QSize(60, 40);
+    d.prepareProperties(p);
+    EXPECT_EQ(d.Image1->size(), QSize(60, 40)) << "never larger than the main window shows it";
+
+    d.prepareCopy(p.path, p.name);
+    EXPECT_FALSE(d.cmdCopy->isHidden());
+    EXPECT_EQ(d.cmdCopy->text(), "&Copiar");
+    EXPECT_EQ(d.cmdsair(0)->text(), "&Sair");
+    EXPECT_TRUE(ZOrder::isInFront(d.Picture1));
+}
+
+TEST_F(CopyMoveTest, BrowsingPutsTheFolderBeforeTheName)
+{
+    makeFolder("fotos/mar");
+    auto& d = dialog();
+    d.prepareCopy(file("a.bmp"), "a.bmp");
+    EXPECT_EQ(d.Dir1->path(), QDir::currentPath() + "/");
+    QTest::mouseClick(d.cmdProcurar, Qt::LeftButton);
+    EXPECT_TRUE(ZOrder::isInFront(d.Picture2));
+    ASSERT_TRUE(d.Dir1->setPath(file("fotos/mar")));
+    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(d.txtTarget->text(), QDir(file("fotos/mar")).absolutePath() + "/a.bmp");
+    EXPECT_TRUE(ZOrder::isInFront(d.Picture1));
+    ASSERT_TRUE(d.Dir1->setPath("/"));
+    d.cmdOk_Click();
+    EXPECT_EQ(d.txtTarget->text(), "/a.bmp");
+}
+
+}

@@ -1,0 +1,152 @@
+#include "Zavadeviv/FileTransfer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using FileTransfer::Result;
+
+namespace {
+
+QString write(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    return path;
+}
+
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Nothing but the named files: no temporary left beside a target.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+class FileTransferTest : public ::testing::Test {
+protected:
+    QString at(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(FileTransferTest, CopyAsksBeforeReplacingAndReplacesWholeWhenTold)
+{
+    write(at("a.jpg"), "new");
+    write(at("b.jpg"), "old");
+    EXPECT_EQ(FileTransfer::copyFile(at("a.jpg"), at("b.jpg"), false), Result::TargetExists);
+    EXPECT_EQ(read(at("b.jpg")), "old");
+    EXPECT_EQ(FileTransfer::copyFile(at("a.jpg"), at("b.jpg"), true), Result::Done);
+    EXPECT_EQ(read(at("b.jpg")), "new");
+    EXPECT_EQ(read(at("a.jpg")), "new");
+    EXPECT_EQ(FileTransfer::copyFile(at("a.jpg"), at("c.jpg"), false), Result::Done);
+    EXPECT_EQ(read(at("c.jpg")), "new");
+    EXPECT_EQ(entries(dir.path()), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+}
+
+TEST_F(FileTransferTest, ACopyOrMoveOntoItselfByAnyPathIsRefused)
+{
+    write(at("a.jpg"), "keep");
+    QDir(dir.path()).mkdir("sub");
+    ASSERT_EQ(::link(QFile::encodeName(at("a.jpg")).constData(), QFile::encodeName(at("hard.jpg")).constData()), 0);
+    ASSERT_TRUE(QFile::link(at("a.jpg"), at("soft.jpg")));
+    for (const QString& other : {at("a.jpg"), at("sub/../a.jpg"), at("./a.jpg"), at("hard.jpg"), at("soft.jpg")}) {
+        EXPECT_EQ(FileTransfer::copyFile(at("a.jpg"), other, true), Result::SameFile) << other.toStdString();
+        EXPECT_EQ(FileTransfer::moveFile(at("a.jpg"), other, true), Result::SameFile) << other.toStdString();
+        EXPECT_EQ(read(at("a.jpg")), "keep");
+    }
+}
+
+TEST_F(FileTransferTest, BadTargetsAndSourcesChangeNothing)
+{
+    write(at("a.jpg"), "keep");
+    QDir(dir.path()).mkdir("folder");
+    const QList<QString> targets{"", "relative.jpg", at("folder"), at("folder/"), at("missing/x.jpg")};
+    for (const QString& t : targets) {
+        EXPECT_EQ(FileTransfer::copyFile(at("a.jpg"), t, true), Result::BadTarget) << t.toStdString();
+        EXPECT_EQ(FileTransfer::moveFile(at("a.jpg"), t, true), Result::BadTarget) << t.toStdString();
+    }
+    EXPECT_EQ(FileTransfer::copyFile(at("none.jpg"), at("b.jpg"), true), Result::BadSource);
+    EXPECT_EQ(FileTransfer::moveFile(at("folder"), at("b.jpg"), true), Result::BadSource);
+    EXPECT_EQ(entries(dir.path()), QStringList{"a.jpg"});
+    EXPECT_EQ(read(at("a.jpg")), "keep");
+}
+
+TEST_F(FileTransferTest, MoveOnOneFileSystemNeverReplacesUnlessTold)
+{
+    write(at("a.jpg"), "a");
+    write(at("b.jpg"), "b");
+    EXPECT_EQ(FileTransfer::moveFile(at("a.jpg"), at("b.jpg"), false), Result::TargetExists);
+    EXPECT_EQ(read(at("a.jpg")), "a");
+    EXPECT_EQ(read(at("b.jpg")), "b");
+    EXPECT_EQ(FileTransfer::moveFile(at("a.jpg"), at("b.jpg"), true), Result::Done);
+    EXPECT_FALSE(QFile::exists(at("a.jpg")));
+    EXPECT_EQ(read(at("b.jpg")), "a");
+    EXPECT_EQ(FileTransfer::moveFile(at("b.jpg"), at("c.jpg"), false), Result::Done);
+    EXPECT_EQ(entries(dir.path()), QStringList{"c.jpg"});
+}
+
+class CrossDeviceTest : public FileTransferTest {
+protected:
+    void SetUp() override
+    {
+        if (!QDir("/dev/shm").exists())
+            GTEST_SKIP() << "no /dev/shm";
+        shm = std::make_unique<QTemporaryDir>("/dev/shm/corvane-test-XXXXXX");
+        ASSERT_TRUE(shm->isValid());
+    }
+    std::unique_ptr<QTemporaryDir> shm;
+};
+
+TEST_F(CrossDeviceTest, MoveFromAnotherFileSystemCopiesComparesThenRemovesTheSource)
+{
+    const QByteArray data(3 * 1024 * 1024 + 17, 'x');
+    const QString source = write(shm->filePath("big.jpg"), data);
+    write(at("big.jpg"), "old");
+    EXPECT_EQ(FileTransfer::moveFile(source, at("big.jpg"), false), Result::TargetExists);
+    EXPECT_EQ(read(source), data);
+    EXPECT_EQ(FileTransfer::moveFile(source, at("big.jpg"), true), Result::Done);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(read(at("big.jpg")), data);
+    EXPECT_EQ(entries(dir.path()), QStringList{"big.jpg"});
+}
+
+TEST_F(CrossDeviceTest, AMoveWhoseWriteFailsKeepsTheSourceAndLeavesNoTemporary)
+{
+    const QString source = write(shm->filePath("a.jpg"), "precious");
+    // A name the file system takes, but too long for the temporary name beside it.
+    const QString target = at(QString(250, QLatin1Char('n')) + ".jpg");
+    EXPECT_EQ(FileTransfer::moveFile(source, target, false), Result::Failed);
+    EXPECT_EQ(read(source), "precious");
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(JpegQuality, TheRateBarMapsOntoQuality)
+{
+    const QList<QPair<int, int>> table{{0, 80}, {20, 80}, {75, 45}, {130, 10}, {200, 10}, {42, 66}};
+    for (const auto& [rate, quality] : table)
+        EXPECT_EQ(FileTransfer::jpegQuality(rate), quality) << rate;
+}
+
+TEST_F(FileTransferTest, APictureIsWrittenWholeOverWhite)
+{
+    QImage clear(4, 3, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    EXPECT_EQ(FileTransfer::writePicture(clear, at("x.jpg"), "jpg", 80, false), Result::Done);
+    const QImage back(at("x.jpg"));
+    ASSERT_EQ(back.size(), QSize(4, 3));
+    EXPECT_GT(qGray(back.pixel(1, 1)), 245);
+    EXPECT_EQ(FileTransfer::writePicture(clear, at("x.jpg"), "jpg", 80, false), Result::TargetExists);
+    EXPECT_EQ(FileTransfer::writePicture(QImage(), at("y.jpg"), "jpg", 80, false), Result::BadSource);
+    EXPECT_EQ(entries(dir.path()), QStringList{"x.jpg"});
+}
+
+}
