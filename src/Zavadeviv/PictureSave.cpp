@@ -1,9 +1,8 @@
 #include "Zavadeviv/PictureSave.h"
+#include "Zavadeviv/FileTransfer.h"
 #include "platform/controls/ImageList.h"
 
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 namespace PictureSave {
 
@@ -11,23 +10,12 @@ namespace {
 
 bool writeReplacing(const QImage& picture, const QString& target, const char* format, int quality = -1)
 {
-    if (picture.isNull())
-        return false;
     const QFileInfo info(target);
     // The owner's write bit is the file's read-only mark, for root too.
     if (info.exists() && (!info.isFile() || !(info.permissions() & QFileDevice::WriteOwner)))
         return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, format);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return FileTransfer::writePicture(picture, info.absoluteFilePath(), format, quality, true)
+        == FileTransfer::Result::Done;
 }
 
 }
