@@ -5,6 +5,8 @@
 #include "Plugins/album/SlideShow.h"
 #include "Plugins/album/formOpen.h"
 #include "Zavadeviv/Module1.h"
+#include "Zavadeviv/frmCopyMove.h"
+#include "Zavadeviv/frmTelaCheia.h"
 #include "Zavadeviv/PictureFile.h"
 #include "Zavadeviv/ThumbLayout.h"
 #include "Zavadeviv/ThumbSheet.h"
@@ -226,10 +228,8 @@ void frmAlbum::buildBars()
     // No help file of its own: the key opens nothing.
     connect(ctbajuda, &ToolButton::clicked, this, [this] { lblstatus->clear(); });
     connect(ctbmail, &ToolButton::clicked, this, &frmAlbum::ctbmail_Click);
-    // The full-screen view and the settings page are the browser's windows,
-    // which this program does not carry yet: their buttons stay out of sight.
-    ZazedTBButton1->hide();
-    ctbTools->hide();
+    connect(ZazedTBButton1, &ToolButton::clicked, this, &frmAlbum::ZazedTBButton1_Click);
+    connect(ctbTools, &ToolButton::clicked, this, &frmAlbum::ctbTools_Click);
 }
 
 void frmAlbum::buildCentre()
@@ -621,13 +621,8 @@ void frmAlbum::LoadSettings()
     txtFundo->setText(m_config.value(QStringLiteral("fundotela")).toString());
     txtThumbs->setText(m_config.value(QStringLiteral("thumbs")).toString());
     txtZoom->setText(m_config.value(QStringLiteral("ativezoom")).toString());
-    if (!txtJanela->text().isEmpty()) {
-        const quint32 n = quint32(qint32(Fmt::roundHalfEven(Fmt::val(txtJanela->text()))));
-        QPalette p = ssScroll1->content()->palette();
-        p.setColor(QPalette::Window, QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff)));
-        ssScroll1->content()->setPalette(p);
-        ssScroll1->viewport()->setPalette(p);
-    }
+    if (!txtJanela->text().isEmpty())
+        setWindowColour(colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtJanela->text())))));
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
@@ -635,6 +630,53 @@ void frmAlbum::LoadSettings()
         Picture4->cls();
         Timer2->stop();
     }
+}
+
+void frmAlbum::setWindowColour(const QColor& colour)
+{
+    QPalette p = ssScroll1->content()->palette();
+    p.setColor(QPalette::Window, colour);
+    ssScroll1->content()->setPalette(p);
+    ssScroll1->viewport()->setPalette(p);
+}
+
+void frmAlbum::ZazedTBButton1_Click()
+{
+    frmTelaCheia::open(*this, colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtFundo->text())))));
+    lblstatus->clear();
+    lbltamanho->clear();
+    ctbGrid->setEnabled(true);
+}
+
+void frmAlbum::ctbTools_Click()
+{
+    lblstatus->clear();
+    auto& page = Forms::get<frmCopyMove>();
+    page.prepareSettings(*this);
+    page.showModeless();
+    page.bringToFront();
+}
+
+// The settings page's "Aplicar": into this window's boxes, then the cells.
+void frmAlbum::applySettings(const SettingsValues& values)
+{
+    setWindowColour(values.windowColor);
+    txtJanela->setText(QString::number(numberFromColour(values.windowColor)));
+    txtFundo->setText(QString::number(numberFromColour(values.screenColor)));
+    txtslide->setText(values.seconds);
+    txtZoom->setText(values.magnifier);
+    if (values.magnifier == QStringLiteral("Sim")) {
+        Timer2->start();
+    } else if (values.magnifier == QStringLiteral("Não")) {
+        Picture4->setPicture(QImage());
+        Picture4->cls();
+        Timer2->stop();
+    }
+    txtThumbs->setText(values.thumbs);
+    ParseThumbSizes();
+    Redimens();
+    if (auto* view = Forms::loaded<frmTelaCheia>())
+        view->setBackground(values.screenColor);
 }
 
 void frmAlbum::ParseThumbSizes()

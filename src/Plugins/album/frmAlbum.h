@@ -1,4 +1,5 @@
 #pragma once
+#include "Zavadeviv/SettingsHost.h"
 #include "Zavadeviv/ThumbnailBuilder.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ToolBar.h"
@@ -33,7 +34,7 @@ class ToolSeparator;
 // One album: the rows of portfolio that share a nick, listed in a grid,
 // shown as thumbnails and one picture at a time, with the record buttons
 // that add, edit, save, cancel and delete rows.
-class frmAlbum : public Form {
+class frmAlbum : public Form, public SettingsHost {
     Q_OBJECT
 public:
     frmAlbum();
@@ -156,6 +157,11 @@ public:
     static QRect magnifiedArea(const QPoint& pointer, const QSize& view, int zoomPercent);
     void ArrangeAlbumLayout();
     void LoadSettings();
+    // The full-screen view and the browser's settings page, shared with it.
+    void ZazedTBButton1_Click();
+    void ctbTools_Click();
+    void applySettings(const SettingsValues& values) override;
+    void setWindowColour(const QColor& colour);
     void ParseThumbSizes();
     void Status(const QString& Texto);
     void InitProgress();

@@ -2,6 +2,8 @@
 #include "AlbumFixture.h"
 
 #include "Zavadeviv/ThumbSheet.h"
+#include "Zavadeviv/frmCopyMove.h"
+#include "Zavadeviv/frmTelaCheia.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -269,4 +271,31 @@ TEST_F(AlbumThumbsTest, APictureWiderThanSixteenBitsOfTwipsStillFits)
     EXPECT_LE(album.Image1->height(), album.ssScroll1->height());
     EXPECT_LE(album.Image1->width(), album.ssScroll1->width());
     EXPECT_GT(album.Image1->width(), 0);
+}
+
+TEST_F(AlbumThumbsTest, TheBrowsersFullScreenAndSettingsPageServeTheAlbum)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    addPicture(QStringLiteral("a"), a);
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    ASSERT_EQ(album.lblPath->text(), a);
+    album.lbltamanho->setText(QStringLiteral("1 x 1"));
+    album.ZazedTBButton1_Click();
+    ASSERT_NE(Forms::loaded<frmTelaCheia>(), nullptr);
+    EXPECT_TRUE(album.lbltamanho->text().isEmpty());
+    EXPECT_TRUE(album.ctbGrid->isEnabled());
+
+    album.ctbTools_Click();
+    auto* page = Forms::loaded<frmCopyMove>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->caption(), QStringLiteral("Configurações"));
+    page->Text2->clear();
+    page->Combo1->setCurrentIndex(page->Combo1->findText(QStringLiteral("100 x 120 - 80 x 80")));
+    page->Combo1_Click();
+    page->cmdAplicar_Click();
+    EXPECT_EQ(album.txtslide->text(), QStringLiteral("3"));
+    EXPECT_EQ(album.txtThumbs->text(), QStringLiteral("100 x 120 - 80 x 80"));
+    EXPECT_EQ(album.Text4->text().trimmed(), QStringLiteral("100"));
+    EXPECT_EQ(album.Text2->text().trimmed(), QStringLiteral("120"));
 }
