@@ -3,6 +3,7 @@
 
 #include "ContactsPictures.h"
 #include "FinancePictures.h"
+#include "DiaryPictures.h"
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
 #include "SalmosPictures.h"
@@ -788,6 +789,7 @@ std::vector<Entry> catalogue()
     for (const IconDrawing& d : contactsPictures())
         icon(d.file, d.size, d.draw);
     addFinancePictures(icon);
+    addDiaryPictures(icon);
     for (const PluginPicture& c : pluginPictures())
         e.push_back({c.file, c.width, c.height, c.boxWidth, c.boxHeight, c.background, c.draw});
     return e;
