@@ -202,6 +202,9 @@ void formDiario::buildPanes()
     connect(Data1, &DataControl::reposition, this, &formDiario::updateDateLabel);
     connect(Calend1, &MonthCalendar::dateRangeSelect, this, &formDiario::Calend1_DateRangeSelect);
     connect(ctbFecha, &ToolButton::clicked, this, &formDiario::ctbFecha_Click);
+    connect(txtChave, &QLineEdit::textChanged, this, &formDiario::txtChave_Change);
+    connect(cmdCrypt, &QPushButton::clicked, this, &formDiario::cmdCrypt_Click);
+    connect(cmdDecrypt, &QPushButton::clicked, this, &formDiario::cmdDecrypt_Click);
     connect(rtbAstros, &QTextEdit::textChanged, this, &formDiario::rtbAstros_Change);
     connect(rtbAstros, &QTextEdit::selectionChanged, this, &formDiario::SyncFormatBar);
     connect(rtbAstros, &QTextEdit::cursorPositionChanged, this, &formDiario::SyncFormatBar);
@@ -568,16 +571,14 @@ void formDiario::cmdFechar_Click()
 
 void formDiario::ctbCript_Click()
 {
-    txtChave->clear();
     Calend1->hide();
     Frame2->show();
     Frame2->raise();
-    lblStatus->clear();
+    txtChave->setFocus();
 }
 
 void formDiario::ctbFecha_Click()
 {
-    txtChave->clear();
     Frame2->hide();
     Calend1->show();
 }
@@ -601,6 +602,10 @@ void formDiario::txtCript_Change()
         imgCript->setPixmap(imgCadApb->pixmap());
     else if (word == QLatin1String("sim"))
         imgCript->setPixmap(imgCadFC->pixmap());
+    // The cipher buttons follow the entry too, so an enciphered entry reached
+    // with a key typed cannot be enciphered again.
+    m_keyPanel.setCript(word);
+    showKeyButtons();
 }
 
 void formDiario::ArrangeDiaryLayout()

@@ -1,5 +1,6 @@
 #pragma once
 #include "Vezevu/EditHistory.h"
+#include "cipher/KeyPanel.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/db/Database.h"
@@ -119,6 +120,11 @@ public:
     void cmdFechar_Click();
     void ctbCript_Click();
     void ctbFecha_Click();
+    // Cipher panel
+    void txtChave_Change();
+    void cmdCrypt_Click();
+    void cmdDecrypt_Click();
+    const KeyPanel& keyPanel() const { return m_keyPanel; }
 
     // Editor and format bar
     void Tb1_ButtonClick(int index);
@@ -160,10 +166,13 @@ private:
     void setTabStops(bool on);
     void loadIntoEditor(const QString& snapshot);
     void hover(ToolButton* button, const QString& text);
+    void showKeyButtons();
+    void closeKeyPanel();
 
     Database m_db;
     std::unique_ptr<Recordset> m_records;
     EditHistory m_history;
+    KeyPanel m_keyPanel;
     bool m_replaying = false;
     bool m_loadFailed = false;
     QColor m_lastColour = Qt::black;
