@@ -2,6 +2,7 @@
 
 #include "Vezevu/BodyCarrier.h"
 #include "Vezevu/formAgendar.h"
+#include "Vezevu/formPesquisas.h"
 #include "cipher/modCreateTheWheels.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
@@ -526,8 +527,9 @@ void formDiario::ctbpesquisa_Click()
 {
     ZOrder::bringToFront(ctbfechar);
     lblStatus->clear();
-    // The search dialog arrives with the diary's tools; the list can be
-    // put back with the close-search button meanwhile.
+    auto& search = Forms::get<Vezevu::formPesquisas>();
+    search.showModeless();
+    search.Text2->setFocus();
 }
 
 void formDiario::ctbfechar_Click()
