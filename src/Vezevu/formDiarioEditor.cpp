@@ -1,5 +1,6 @@
 // The editor's format bar, its font boxes and the editor's own history.
 #include "Vezevu/formDiario.h"
+#include "Vezevu/frmFind.h"
 
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/modApi.h"
@@ -90,8 +91,8 @@ void formDiario::buildFormatBar()
     }
     for (int i : {2, 3, 4, 7})
         Tb1Button(i)->setEnabled(false);
-    // The character map, spelling and find arrive with the diary's tools.
-    for (int i : {9, 10, 11})
+    // The character map and spelling arrive with the diary's tools.
+    for (int i : {9, 10})
         Tb1Button(i)->setEnabled(false);
     Tb1->hide();
 
@@ -151,6 +152,7 @@ void formDiario::Tb1_ButtonClick(int index)
     case 4: rtbAstros->paste(); break;
     case 6: Undo(); break;
     case 7: Redo(); break;
+    case 11: Forms::get<Vezevu::frmFind>().showModeless(); break;
     case 13: rtbAstros->changeSelIndent(IndentStep); break;
     case 14: rtbAstros->changeSelIndent(-IndentStep); break;
     case 16: rtbAstros->setSelAlignment(0); break;
