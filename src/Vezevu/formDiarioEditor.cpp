@@ -1,6 +1,7 @@
 // The editor's format bar, its font boxes and the editor's own history.
 #include "Vezevu/formDiario.h"
 #include "Vezevu/frmFind.h"
+#include "Vezevu/frmSimbolo.h"
 
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/modApi.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QMimeData>
 
 namespace {
@@ -91,9 +93,8 @@ void formDiario::buildFormatBar()
     }
     for (int i : {2, 3, 4, 7})
         Tb1Button(i)->setEnabled(false);
-    // The character map and spelling arrive with the diary's tools.
-    for (int i : {9, 10})
-        Tb1Button(i)->setEnabled(false);
+    // Spelling arrives with the diary's tools.
+    Tb1Button(10)->setEnabled(false);
     Tb1->hide();
 
     Frame1 = makeControl<QFrame>(ctbBar, "Frame1", twipsRect(5400, 60, 3000, 420));
@@ -152,6 +153,12 @@ void formDiario::Tb1_ButtonClick(int index)
     case 4: rtbAstros->paste(); break;
     case 6: Undo(); break;
     case 7: Redo(); break;
+    case 9: {
+        auto& map = Forms::get<Vezevu::frmSimbolo>();
+        map.lblfont->setText(cboFontName->currentText());
+        map.showModeless();
+        break;
+    }
     case 11: Forms::get<Vezevu::frmFind>().showModeless(); break;
     case 13: rtbAstros->changeSelIndent(IndentStep); break;
     case 14: rtbAstros->changeSelIndent(-IndentStep); break;

@@ -1,5 +1,6 @@
 #include "Vezevu/frmFind.h"
 
+#include "Vezevu/CornerPlacement.h"
 #include "Vezevu/formDiario.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/forms/Design.h"
@@ -68,12 +69,6 @@ frmFind::frmFind()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { unload(); });
 }
 
-QPoint frmFind::placeOn(const QRect& screen, const QSize& window)
-{
-    const int margin = Fmt::twips(350);
-    return {screen.right() + 1 - window.width() - margin, screen.bottom() + 1 - window.height() - margin};
-}
-
 void frmFind::Form_Load()
 {
     if (RichTextBox* box = editor()) {
@@ -82,7 +77,7 @@ void frmFind::Form_Load()
         cboFind->setEditText(selected);
     }
     if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(placeOn(screen->geometry(), frameGeometry().size()));
+        move(bottomRightCorner(screen->geometry(), frameGeometry().size()));
     cboFind->setFocus();
 }
 

@@ -31,8 +31,6 @@ public:
 
     // Whole word 2, match case 4.
     int options() const;
-    // Where the window goes on a screen of that size: 350 twips from its bottom-right corner.
-    static QPoint placeOn(const QRect& screen, const QSize& window);
 
     void cmdFind_Click();
     void cmdReplace_Click();

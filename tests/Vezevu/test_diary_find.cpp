@@ -1,5 +1,6 @@
 #include "DiaryFixture.h"
 
+#include "Vezevu/CornerPlacement.h"
 #include "Vezevu/frmFind.h"
 #include "platform/controls/RichTextBox.h"
 
@@ -105,7 +106,7 @@ TEST_F(DiaryFind, ReplaceAllWithNoSearchTextOrNoOccurrenceSaysNothing)
 TEST(DiaryFindPlace, TheCornerStays350TwipsFromTheScreensCorner)
 {
     for (const QRect& screen : {QRect(0, 0, 800, 600), QRect(0, 0, 1920, 1080)}) {
-        const QPoint p = frmFind::placeOn(screen, QSize(370, 140));
+        const QPoint p = bottomRightCorner(screen, QSize(370, 140));
         EXPECT_EQ(screen.width() - (p.x() + 370), 23);
         EXPECT_EQ(screen.height() - (p.y() + 140), 23);
     }
