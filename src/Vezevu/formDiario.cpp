@@ -262,9 +262,6 @@ void formDiario::buildBars()
     ctbmail = pictureButton(ctbBar2, "ctbmail", 1980, QStringLiteral("enviar.ico"), QStringLiteral("Enviar"));
     ctbajuda = pictureButton(ctbBar2, "ctbajuda", 2340, QStringLiteral("ajuda.ico"), QStringLiteral("Ajuda"));
     cmdFechar = pictureButton(ctbBar2, "cmdFechar", DesignWidth - 420, QStringLiteral("sair.ico"), QStringLiteral("Fechar"));
-    // Printing and mail arrive with the diary's tools.
-    ctbimprime->setEnabled(false);
-    ctbmail->setEnabled(false);
 
     ctbOrder = pictureButton(ctbbar3, "ctbOrder", 60, QStringLiteral("ordenar.ico"), QStringLiteral("Ordenar"));
     ctbCript = pictureButton(ctbbar3, "ctbCript", 420, QStringLiteral("chave.ico"), QStringLiteral("Criptografia"));
@@ -280,6 +277,8 @@ void formDiario::buildBars()
     connect(ctbfechar, &ToolButton::clicked, this, &formDiario::ctbfechar_Click);
     connect(ctbAlbum, &ToolButton::clicked, this, &formDiario::ctbAlbum_Click);
     connect(ctbajuda, &ToolButton::clicked, this, &formDiario::ctbajuda_Click);
+    connect(ctbimprime, &ToolButton::clicked, this, &formDiario::ctbimprime_Click);
+    connect(ctbmail, &ToolButton::clicked, this, &formDiario::ctbmail_Click);
     connect(cmdFechar, &ToolButton::clicked, this, &formDiario::cmdFechar_Click);
 }
 

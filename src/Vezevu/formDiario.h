@@ -120,6 +120,10 @@ public:
     void cmdFechar_Click();
     void ctbCript_Click();
     void ctbFecha_Click();
+    // Printing and mail
+    static constexpr int MaxMailBody = 128 * 1024;
+    void ctbimprime_Click();
+    void ctbmail_Click();
     // Cipher panel
     void txtChave_Change();
     void cmdCrypt_Click();

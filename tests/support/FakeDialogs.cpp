@@ -1,5 +1,7 @@
 #include "support/FakeDialogs.h"
 
+#include <QPrinter>
+
 QList<FakeDialogs::Shown> FakeDialogs::messages() const
 {
     QList<Shown> out;
@@ -79,4 +81,14 @@ bool FakeDialogs::printSetup(QPrinter&)
 {
     m_shown.append({QStringLiteral("print"), {}, {}, 0});
     return m_prints.isEmpty() ? false : m_prints.dequeue();
+}
+
+void FakeDialogs::printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    m_shown.append({QStringLiteral("preview"), {}, {}, 0});
+    if (previewPdf.isEmpty())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewPdf);
+    paint(&printer);
 }

@@ -40,6 +40,9 @@ public:
     std::optional<QColor> chooseColor(const QColor& initial) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     bool printSetup(QPrinter& printer) override;
+    // Records the preview; with a PDF file named the pages are painted into it.
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
+    QString previewPdf;
     void beep() override { ++m_beeps; }
 
 private:

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -124,6 +125,13 @@ public:
         return dialog.exec() == QDialog::Accepted;
     }
 
+    void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override
+    {
+        QPrintPreviewDialog dialog(&printer, activeParent());
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+        dialog.exec();
+    }
+
     void beep() override { QApplication::beep(); }
 };
 
@@ -204,6 +212,11 @@ std::optional<QFont> chooseFont(const QFont& initial)
 bool printSetup(QPrinter& printer)
 {
     return provider().printSetup(printer);
+}
+
+void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint)
+{
+    provider().printPreview(printer, paint);
 }
 
 void beep()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -41,6 +42,9 @@ public:
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     // True when the user confirms printing on the (possibly changed) printer.
     virtual bool printSetup(QPrinter& printer) = 0;
+    // Shows the pages paint draws in a print preview, where the user prints
+    // them or saves a PDF. Without a preview they go straight to the printer.
+    virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) { paint(&printer); }
     virtual void beep() = 0;
 };
 
@@ -61,6 +65,7 @@ QString saveFile(const FileDialogRequest& request);
 std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
 std::optional<QFont> chooseFont(const QFont& initial);
 bool printSetup(QPrinter& printer);
+void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint);
 void beep();
 }
 
