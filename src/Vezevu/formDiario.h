@@ -124,6 +124,7 @@ public:
     static constexpr int MaxMailBody = 128 * 1024;
     void ctbimprime_Click();
     void ctbmail_Click();
+    void CheckSpelling();
     // Cipher panel
     void txtChave_Change();
     void cmdCrypt_Click();

@@ -93,8 +93,6 @@ void formDiario::buildFormatBar()
     }
     for (int i : {2, 3, 4, 7})
         Tb1Button(i)->setEnabled(false);
-    // Spelling arrives with the diary's tools.
-    Tb1Button(10)->setEnabled(false);
     Tb1->hide();
 
     Frame1 = makeControl<QFrame>(ctbBar, "Frame1", twipsRect(5400, 60, 3000, 420));
@@ -159,6 +157,7 @@ void formDiario::Tb1_ButtonClick(int index)
         map.showModeless();
         break;
     }
+    case 10: CheckSpelling(); break;
     case 11: Forms::get<Vezevu::frmFind>().showModeless(); break;
     case 13: rtbAstros->changeSelIndent(IndentStep); break;
     case 14: rtbAstros->changeSelIndent(-IndentStep); break;

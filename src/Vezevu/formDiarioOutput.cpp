@@ -1,10 +1,11 @@
 // The entry out of the program: printed from a preview, or handed to the
-// user's mail program.
+// user's mail program; and its spelling checked.
 #include "Vezevu/formDiario.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RichTextPrint.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Mail.h"
+#include "platform/services/Spelling.h"
 
 #include <QLabel>
 #include <QPrinter>
@@ -37,4 +38,24 @@ void formDiario::ctbmail_Click()
     }
     // No mail program: nothing happens.
     Mail::compose(message);
+}
+
+void formDiario::CheckSpelling()
+{
+    QString corrected;
+    QString error;
+    switch (Spelling::checkText(rtbAstros->Text(), &corrected, &error)) {
+    case Spelling::Outcome::Failed:
+        Dialogs::msgBox(QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."), Msg::OKOnly);
+        return;
+    case Spelling::Outcome::Cancelled:
+        return;
+    case Spelling::Outcome::Corrected:
+        break;
+    }
+    // Plain text again, one paragraph a line and no empty one at the end;
+    // the change is recorded, so Undo brings the formatting back.
+    while (corrected.endsWith(QLatin1Char('\n')))
+        corrected.chop(1);
+    rtbAstros->setText(corrected);
 }

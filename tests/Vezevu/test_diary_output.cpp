@@ -3,11 +3,13 @@
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RichTextPrint.h"
 #include "platform/services/Mail.h"
+#include "platform/services/Spelling.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -92,6 +94,54 @@ TEST_F(DiaryOutput, ABodyBeyondTheArgumentLimitIsRefusedWithAMessage)
     EXPECT_TRUE(mail.composed().isEmpty());
     ASSERT_NE(dialogs.lastMessage(), nullptr);
     EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(QStringLiteral("grande demais")));
+}
+
+}
+
+namespace {
+
+class DiarySpelling : public DiaryFixture {
+protected:
+    void TearDown() override
+    {
+        Spelling::Dictionary::setFolder(QStringLiteral("/usr/share/hunspell"));
+        DiaryFixture::TearDown();
+    }
+};
+
+TEST_F(DiarySpelling, ACorrectionComesBackAsPlainTextAndUndoBringsTheFormatting)
+{
+    auto& diary = openDiary();
+    diary.rtbAstros->setPlainText(QStringLiteral("Um dia bunito.\nOutro dia.\n"));
+    diary.rtbAstros->setSel(0, 2);
+    diary.rtbAstros->setSelBold(true);
+    const QString formatted = diary.rtbAstros->TextRTF();
+    dialogs.answerSpelling({SpellAnswer::Change, QStringLiteral("bonito")});
+    diary.Tb1_ButtonClick(10);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("Um dia bonito.\nOutro dia."));
+    diary.rtbAstros->setSel(0, 2);
+    EXPECT_EQ(diary.rtbAstros->selBold(), std::optional<bool>(false));
+    diary.Undo();
+    EXPECT_EQ(diary.rtbAstros->TextRTF(), formatted);
+}
+
+TEST_F(DiarySpelling, CancelLeavesTheEditorAndAMissingDictionarySaysSo)
+{
+    auto& diary = openDiary();
+    diary.rtbAstros->setPlainText(QStringLiteral("Um dia bunito."));
+    const QString before = diary.rtbAstros->TextRTF();
+    diary.CheckSpelling();
+    EXPECT_EQ(dialogs.shown().last().kind, QStringLiteral("spelling"));
+    EXPECT_EQ(diary.rtbAstros->TextRTF(), before);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    QTemporaryDir empty;
+    Spelling::Dictionary::setFolder(empty.path());
+    diary.CheckSpelling();
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."));
+    EXPECT_EQ(dialogs.lastMessage()->style, 0);
+    EXPECT_EQ(diary.rtbAstros->TextRTF(), before);
 }
 
 }

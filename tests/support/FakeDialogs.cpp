@@ -92,3 +92,10 @@ void FakeDialogs::printPreview(QPrinter& printer, const std::function<void(QPrin
     printer.setOutputFileName(previewPdf);
     paint(&printer);
 }
+
+SpellAnswer FakeDialogs::spellWord(const SpellQuestion& question)
+{
+    spellQuestions.append(question);
+    m_shown.append({QStringLiteral("spelling"), question.word, {}, 0});
+    return m_spelling.isEmpty() ? SpellAnswer() : m_spelling.dequeue();
+}

@@ -43,6 +43,10 @@ public:
     // Records the preview; with a PDF file named the pages are painted into it.
     void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) override;
     QString previewPdf;
+    // Answers of the spelling dialog, in order; with none queued it cancels.
+    void answerSpelling(SpellAnswer answer) { m_spelling.enqueue(std::move(answer)); }
+    SpellAnswer spellWord(const SpellQuestion& question) override;
+    QList<SpellQuestion> spellQuestions;
     void beep() override { ++m_beeps; }
 
 private:
@@ -53,5 +57,6 @@ private:
     QQueue<std::optional<QColor>> m_colors;
     QQueue<std::optional<QFont>> m_fonts;
     QQueue<bool> m_prints;
+    QQueue<SpellAnswer> m_spelling;
     int m_beeps = 0;
 };

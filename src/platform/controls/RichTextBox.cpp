@@ -37,6 +37,11 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(const QString& text)
 {
+    // Plain text carries no formatting, not even the format typing would use.
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    setTextCursor(c);
+    setCurrentCharFormat(QTextCharFormat());
     setPlainText(text);
     m_written = true;
 }

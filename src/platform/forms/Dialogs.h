@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <functional>
 #include <QColor>
 #include <QFont>
@@ -26,6 +27,18 @@ struct FileDialogRequest {
     QString fileName;
 };
 
+// The spelling dialog: an unknown word in its sentence, with suggestions.
+struct SpellQuestion {
+    QString word;
+    QString sentence;
+    QStringList suggestions;
+};
+struct SpellAnswer {
+    enum Action { Change, ChangeAll, Ignore, IgnoreAll, Cancel };
+    Action action = Cancel;
+    QString replacement; // for Change and ChangeAll
+};
+
 // Every modal interaction goes through one provider: the real one shows Qt
 // dialogs, a test installs a scripted one so nothing blocks a headless run.
 class DialogProvider {
@@ -45,6 +58,12 @@ public:
     // Shows the pages paint draws in a print preview, where the user prints
     // them or saves a PDF. Without a preview they go straight to the printer.
     virtual void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) { paint(&printer); }
+    // Asks what to do with an unknown word; without a dialog the check is cancelled.
+    virtual SpellAnswer spellWord(const SpellQuestion& question)
+    {
+        Q_UNUSED(question)
+        return {};
+    }
     virtual void beep() = 0;
 };
 
@@ -66,6 +85,7 @@ std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
 std::optional<QFont> chooseFont(const QFont& initial);
 bool printSetup(QPrinter& printer);
 void printPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint);
+SpellAnswer spellWord(const SpellQuestion& question);
 void beep();
 }
 
