@@ -46,7 +46,7 @@ struct Search {
 const Search kSearches[] = {
     {"texto contém", "caminhei", DiarySearch::Match::Substring, DiarySearch::Field::Text},
     {"título contém", "Nota 12", DiarySearch::Match::Substring, DiarySearch::Field::Title},
-    {"palavra no texto", "praça", DiarySearch::Match::ExactWord, DiarySearch::Field::Text},
+    {"palavra no texto", "café", DiarySearch::Match::ExactWord, DiarySearch::Field::Text},
     {"título igual", "Nota 4321", DiarySearch::Match::ExactWord, DiarySearch::Field::Title},
 };
 
