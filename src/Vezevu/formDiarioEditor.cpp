@@ -72,8 +72,8 @@ void formDiario::buildFormatBar()
     Tb1 = makeControl<ToolBar>(this, "Tb1", twipsRect(0, 615, 9600, 420));
     int left = 60;
     for (int i = 1; i <= 30; ++i) {
-        const BarButton& spec = kButtons[i - 1];
-        if (spec.style == Style::Separator) {
+        const BarButton& design = kButtons[i - 1];
+        if (design.style == Style::Separator) {
             auto* sep = makeControl<ToolSeparator>(Tb1, "Tb1Separator", twipsRect(left, 30, 60, 360));
             sep->setObjectName(QStringLiteral("Tb1_%1").arg(i));
             m_tb1 << nullptr;
@@ -82,10 +82,10 @@ void formDiario::buildFormatBar()
         }
         auto* b = makeControl<ToolButton>(Tb1, "Tb1", twipsRect(left, 30, 360, 360));
         b->setObjectName(QStringLiteral("Tb1_%1").arg(i));
-        b->setPicture(QIcon(Paths::inProgramFolder(QString::fromLatin1(spec.picture))));
+        b->setPicture(QIcon(Paths::inProgramFolder(QString::fromLatin1(design.picture))));
         b->setIconSize(QSize(16, 16));
-        b->setToolTip(QString::fromUtf8(spec.tip));
-        b->setCheckable(spec.style != Style::Plain);
+        b->setToolTip(QString::fromUtf8(design.tip));
+        b->setCheckable(design.style != Style::Plain);
         b->setProperty("Index", i);
         connect(b, &ToolButton::clicked, this, [this, i] { Tb1_ButtonClick(i); });
         m_tb1 << b;
