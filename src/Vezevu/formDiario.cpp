@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 #include <algorithm>
 #include <cmath>
@@ -192,11 +193,19 @@ void formDiario::buildPanes()
     Data1->bind(std::make_unique<BodyCarrierBinding>(text1), QStringLiteral("texto"));
     Data1->bind(txtCript, QStringLiteral("cript"));
     DBGrid1->setDataSource(Data1);
-    // Only the title and the date show; the others are there for the plug-ins' eyes.
     DBGrid1->setColumns({
         {QStringLiteral("Assunto"), QStringLiteral("assunto"), {}},
         {QStringLiteral("Data"), QStringLiteral("data"), {}},
+        {QStringLiteral("local"), QStringLiteral("local"), {}},
+        {QStringLiteral("texto"), QStringLiteral("texto"), {}},
+        {QStringLiteral("dayweek"), QStringLiteral("dayweek"), {}},
+        {QStringLiteral("hora"), QStringLiteral("hora"), {}},
+        {QStringLiteral("Título"), QStringLiteral("assunto"), {}},
+        {QStringLiteral("cript"), QStringLiteral("cript"), {}},
     });
+    // Only the title and the date show.
+    for (int c = 2; c < 8; ++c)
+        DBGrid1->view()->setColumnHidden(c, true);
 
     connect(text1, &BodyCarrier::changed, this, &formDiario::Text1_Change);
     connect(txtCript, &QLineEdit::textChanged, this, &formDiario::txtCript_Change);

@@ -5,13 +5,15 @@
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
-#include "platform/db/DataControl.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/services/Settings.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 using DiaryWindow = DiaryFixture;
@@ -113,6 +115,10 @@ TEST_F(DiaryWindow, SortMenuAndCloseSearchOrders)
     all.sort();
     EXPECT_EQ(all, QStringList({"A", "B", "C"}));
     EXPECT_EQ(diary.Data1->recordSource(), QStringLiteral("select * from diario"));
+    // Only the title and the date show, whichever list is in the grid.
+    EXPECT_EQ(diary.DBGrid1->model()->columnCount(), 8);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(diary.DBGrid1->view()->isColumnHidden(c), c >= 2) << c;
 }
 
 TEST_F(DiaryWindow, NewEntryIsWrittenFormattedAndFoundAfterARestart)
