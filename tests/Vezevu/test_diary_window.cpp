@@ -280,3 +280,18 @@ TEST_F(DiaryWindow, TheWindowClosesByTheProgramTitle)
     EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
     QTRY_VERIFY(!Forms::isLoaded(QStringLiteral("formDiario")));
 }
+
+TEST_F(DiaryWindow, AnAlbumThatCannotStartLeavesTheMenuAndSaysWhyOnce)
+{
+    QFile fake(file(QStringLiteral("CrPAlb")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nexit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto& diary = openDiary();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("O álbum de imagens não pôde ser listado")));
+    // Only the empty design element.
+    EXPECT_EQ(diary.mnuAllPlugins->actions().size(), 1);
+    EXPECT_TRUE(diary.isVisible());
+}
