@@ -116,3 +116,10 @@ PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
     }
     return m_previews.isEmpty() ? PreviewResult::Printed : m_previews.dequeue();
 }
+
+SpellAnswer FakeDialogs::spellWord(const SpellQuestion& question)
+{
+    spellQuestions.append(question);
+    m_shown.append({QStringLiteral("spelling"), question.word, {}, 0});
+    return m_spelling.isEmpty() ? SpellAnswer() : m_spelling.dequeue();
+}

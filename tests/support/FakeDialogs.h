@@ -46,6 +46,10 @@ public:
     std::optional<QFont> chooseFont(const QFont& initial) override;
     bool printSetup(QPrinter& printer) override;
     PreviewResult printPreview(const PrintJob& job, QString* error) override;
+    // Answers of the spelling dialog, in order; with none queued it cancels.
+    void answerSpelling(SpellAnswer answer) { m_spelling.enqueue(std::move(answer)); }
+    SpellAnswer spellWord(const SpellQuestion& question) override;
+    QList<SpellQuestion> spellQuestions;
     void beep() override { ++m_beeps; }
 
 private:
@@ -57,5 +61,6 @@ private:
     QQueue<std::optional<QFont>> m_fonts;
     QQueue<bool> m_prints;
     QQueue<PreviewResult> m_previews;
+    QQueue<SpellAnswer> m_spelling;
     int m_beeps = 0;
 };

@@ -4,6 +4,7 @@
 #include "ContactsPictures.h"
 #include "FinancePictures.h"
 #include "PeriodPictures.h"
+#include "DiaryPictures.h"
 #include "Glyphs.h"
 #include "CalculatorPictures.h"
 #include "SalmosPictures.h"
@@ -790,6 +791,7 @@ std::vector<Entry> catalogue()
         icon(d.file, d.size, d.draw);
     addFinancePictures(icon);
     addPeriodPictures(icon);
+    addDiaryPictures(icon);
     for (const PluginPicture& c : pluginPictures())
         e.push_back({c.file, c.width, c.height, c.boxWidth, c.boxHeight, c.background, c.draw});
     return e;

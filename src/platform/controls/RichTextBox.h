@@ -1,5 +1,8 @@
 #pragma once
+#include <QColor>
 #include <QTextEdit>
+
+#include <optional>
 
 // The rich-text box: a text editor whose content is also read and written
 // as rich-text markup through TextRTF (our own reader and writer). Text is
@@ -24,7 +27,48 @@ public:
     QString boundValue() const;
     void setBoundValue(const QString& stored);
 
+    // The selection and its formatting. A property with more than one value
+    // over the selection answers nullopt; with nothing selected the answer
+    // is the format typing would use at the caret.
+    int selStart() const;
+    int selLength() const;
+    void setSel(int start, int length);
+    QString selText() const;
+    void setSelText(const QString& text);
+    std::optional<QString> selFontName() const;
+    void setSelFontName(const QString& family);
+    std::optional<double> selFontSize() const;
+    void setSelFontSize(double points);
+    std::optional<bool> selBold() const;
+    void setSelBold(bool on);
+    std::optional<bool> selItalic() const;
+    void setSelItalic(bool on);
+    std::optional<bool> selUnderline() const;
+    void setSelUnderline(bool on);
+    std::optional<QColor> selColor() const;
+    void setSelColor(const QColor& colour);
+    // 0 left, 1 right, 2 centre, as the selected paragraphs agree.
+    std::optional<int> selAlignment() const;
+    void setSelAlignment(int alignment);
+    // Left indent of the selected paragraphs in twips, moved by a step and
+    // never below zero.
+    void changeSelIndent(int twipsStep);
+    int selIndent() const;
+    // Raised (above 0), lowered (below 0) or on the base line.
+    void setSelCharOffset(int twips);
+    std::optional<int> selCharOffset() const;
+    // Whether the editor's own undo has a step.
+    bool canUndo() const;
+
+    enum FindOption { WholeWord = 2, MatchCase = 4 };
+    // Finds the text from a position to the end, selects the match and gives
+    // its position, or -1.
+    int find(const QString& text, int start, int options = 0);
+
 private:
+    template <class T, class Get> std::optional<T> agreed(Get get) const;
+    void mergeSel(const QTextCharFormat& format);
+
     QString m_stored;
     // Content put in by code since the value was bound.
     bool m_written = false;

@@ -192,9 +192,17 @@ private:
 
     void text(const QString& s) { escaped(m_body, s, m_delimit, false); }
 
+public:
+
     // delimit: a control word was just written, so a letter, digit, space
     // or hyphen must be parted from it.
     static void escaped(QString& out, QStringView s, bool& delimit, bool inFontName)
+    {
+        escapedRun(out, s, delimit, inFontName);
+    }
+
+private:
+    static void escapedRun(QString& out, QStringView s, bool& delimit, bool inFontName)
     {
         auto control = [&](QLatin1String w) {
             out += w;
@@ -272,4 +280,12 @@ private:
 QString RtfWriter::write(const QTextDocument& document)
 {
     return Writer(document).run();
+}
+
+QString RtfWriter::escapeText(const QString& text)
+{
+    QString out;
+    bool delimit = false;
+    Writer::escaped(out, text, delimit, false);
+    return out;
 }

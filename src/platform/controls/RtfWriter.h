@@ -14,4 +14,7 @@ class QTextDocument;
 class RtfWriter {
 public:
     static QString write(const QTextDocument& document);
+    // A run of text as the writer puts it into the markup (its escapes), so a
+    // search can look for a word the way it is stored.
+    static QString escapeText(const QString& text);
 };

@@ -10,6 +10,13 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QListWidget>
+#include <QLabel>
+#include <QGridLayout>
+#include <QDialog>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -173,6 +180,46 @@ public:
         return accepted ? PreviewResult::Printed : PreviewResult::Closed;
     }
 
+    SpellAnswer spellWord(const SpellQuestion& question) override
+    {
+        QDialog dialog(activeParent());
+        dialog.setWindowTitle(QStringLiteral("Verificar Ortografia"));
+        auto* layout = new QGridLayout(&dialog);
+        auto* sentence = new QLabel(question.sentence, &dialog);
+        sentence->setWordWrap(true);
+        layout->addWidget(new QLabel(QStringLiteral("Não consta do dicionário:"), &dialog), 0, 0, 1, 2);
+        layout->addWidget(sentence, 1, 0, 1, 2);
+        layout->addWidget(new QLabel(QStringLiteral("Alterar para:"), &dialog), 2, 0, 1, 2);
+        auto* change = new QLineEdit(question.suggestions.value(0, question.word), &dialog);
+        layout->addWidget(change, 3, 0);
+        auto* list = new QListWidget(&dialog);
+        list->addItems(question.suggestions);
+        layout->addWidget(list, 4, 0);
+        QObject::connect(list, &QListWidget::currentTextChanged, change, &QLineEdit::setText);
+        auto* buttons = new QVBoxLayout;
+        SpellAnswer answer;
+        const std::pair<const char*, SpellAnswer::Action> actions[] = {
+            {"Alterar", SpellAnswer::Change},         {"Alterar Todas", SpellAnswer::ChangeAll},
+            {"Ignorar", SpellAnswer::Ignore},         {"Ignorar Todas", SpellAnswer::IgnoreAll},
+            {"Cancelar", SpellAnswer::Cancel},
+        };
+        for (const auto& [caption, action] : actions) {
+            auto* b = new QPushButton(QString::fromUtf8(caption), &dialog);
+            const SpellAnswer::Action a = action;
+            QObject::connect(b, &QPushButton::clicked, &dialog, [&answer, &dialog, a, change] {
+                answer.action = a;
+                answer.replacement = change->text();
+                dialog.accept();
+            });
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        layout->addLayout(buttons, 3, 1, 2, 1);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return answer;
+    }
+
     void beep() override { QApplication::beep(); }
 };
 
@@ -258,6 +305,11 @@ bool printSetup(QPrinter& printer)
 PreviewResult printPreview(const PrintJob& job, QString* error)
 {
     return provider().printPreview(job, error);
+}
+
+SpellAnswer spellWord(const SpellQuestion& question)
+{
+    return provider().spellWord(question);
 }
 
 void beep()

@@ -1,4 +1,6 @@
 #pragma once
+#include <QStringList>
+#include <functional>
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
@@ -40,6 +42,18 @@ struct PrintJob {
 
 enum class PreviewResult { Printed, Closed, Failed };
 
+// The spelling dialog: an unknown word in its sentence, with suggestions.
+struct SpellQuestion {
+    QString word;
+    QString sentence;
+    QStringList suggestions;
+};
+struct SpellAnswer {
+    enum Action { Change, ChangeAll, Ignore, IgnoreAll, Cancel };
+    Action action = Cancel;
+    QString replacement; // for Change and ChangeAll
+};
+
 // Every modal interaction goes through one provider: the real one shows Qt
 // dialogs, a test installs a scripted one so nothing blocks a headless run.
 class DialogProvider {
@@ -60,6 +74,12 @@ public:
     // user closes it without either; Failed with *error set when painting or
     // the printer failed.
     virtual PreviewResult printPreview(const PrintJob& job, QString* error) = 0;
+    // Asks what to do with an unknown word; without a dialog the check is cancelled.
+    virtual SpellAnswer spellWord(const SpellQuestion& question)
+    {
+        Q_UNUSED(question)
+        return {};
+    }
     virtual void beep() = 0;
 };
 
@@ -81,6 +101,7 @@ std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
 std::optional<QFont> chooseFont(const QFont& initial);
 bool printSetup(QPrinter& printer);
 PreviewResult printPreview(const PrintJob& job, QString* error);
+SpellAnswer spellWord(const SpellQuestion& question);
 void beep();
 }
 

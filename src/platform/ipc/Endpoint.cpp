@@ -111,9 +111,17 @@ private:
 
 ProcessEndpoint* g_endpoint = nullptr;
 
+// A program's main window also answers to the program's title (property
+// "applicationTitle"), as the launcher closes the diary by it whatever its
+// window's caption.
 bool titleMatches(const QWidget* w, const QString& caption)
 {
-    return !caption.isEmpty() && w->windowTitle().compare(caption, Qt::CaseInsensitive) == 0;
+    if (caption.isEmpty())
+        return false;
+    if (w->windowTitle().compare(caption, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString title = w->property("applicationTitle").toString();
+    return !title.isEmpty() && title.compare(caption, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

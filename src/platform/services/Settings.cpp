@@ -175,6 +175,7 @@ bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
     m_dialCommand = ini.value(QStringLiteral("telefonia/discar")).toString();
+    m_diaryPlace = ini.value(QStringLiteral("diario/local"), defaultDiaryPlace()).toString().left(25);
     const Organization org = defaultOrganization();
     m_organization.shortName = ini.value(QStringLiteral("entidade/nome"), org.shortName).toString();
     m_organization.webAddress = ini.value(QStringLiteral("entidade/endereco"), org.webAddress).toString().trimmed();
@@ -254,4 +255,9 @@ bool InstallationSettings::reportProblem() const
         return true;
     Dialogs::msgBox(m_error, Msg::Critical);
     return false;
+}
+
+QString InstallationSettings::defaultDiaryPlace()
+{
+    return QStringLiteral("Casa");
 }

@@ -33,6 +33,9 @@ public:
     // The program that dials a number (the number as its last argument);
     // empty to use the desktop's tel: handler.
     QString dialCommand() const { return m_dialCommand; }
+    // The place the diary offers when a new entry has none (25 characters at most).
+    QString diaryPlace() const { return m_diaryPlace.isEmpty() ? defaultDiaryPlace() : m_diaryPlace; }
+    static QString defaultDiaryPlace();
 
     // The outside organisation the daily cycle refers its readers to.
     struct Organization {
@@ -63,5 +66,6 @@ private:
     QString m_makerAddress;
     QString m_shutdownCommand;
     QString m_dialCommand;
+    QString m_diaryPlace;
     Organization m_organization;
 };

@@ -355,3 +355,65 @@ TEST_F(RichText, ReadOnlyBoxRefusesTyping)
     EXPECT_EQ(box.Text(), QStringLiteral("fixo"));
     EXPECT_EQ(box.TextRTF(), RtfWriter::write(*box.document()));
 }
+
+TEST_F(RichText, SelectionFormatsSurviveTheMarkupAndMixedOnesHaveNoValue)
+{
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("um dois\ntres"));
+    box.setSel(0, 2);
+    box.setSelFontName(QStringLiteral("Serif Teste"));
+    box.setSelFontSize(20);
+    box.setSelColor(QColor(10, 120, 200));
+    box.setSelBold(true);
+    box.setSel(3, 4);
+    box.setSelCharOffset(55);
+    box.setSelAlignment(2);
+    box.changeSelIndent(330);
+    box.setSel(8, 4);
+    box.setSelCharOffset(-55);
+
+    RichTextBox back;
+    back.setTextRTF(box.TextRTF());
+    back.setSel(0, 2);
+    EXPECT_EQ(back.selFontName(), std::optional<QString>(QStringLiteral("Serif Teste")));
+    EXPECT_EQ(back.selFontSize(), std::optional<double>(20));
+    EXPECT_EQ(back.selColor(), std::optional<QColor>(QColor(10, 120, 200)));
+    EXPECT_EQ(back.selBold(), std::optional<bool>(true));
+    back.setSel(3, 4);
+    EXPECT_EQ(back.selCharOffset(), std::optional<int>(55));
+    EXPECT_EQ(back.selAlignment(), std::optional<int>(2));
+    EXPECT_EQ(back.selIndent(), 330);
+    back.setSel(8, 4);
+    EXPECT_EQ(back.selCharOffset(), std::optional<int>(-55));
+    EXPECT_EQ(back.selAlignment(), std::optional<int>(0));
+
+    // Over both kinds of text there is no one value.
+    back.setSel(0, 12);
+    EXPECT_FALSE(back.selFontName());
+    EXPECT_FALSE(back.selFontSize());
+    EXPECT_FALSE(back.selBold());
+    EXPECT_FALSE(back.selAlignment());
+    EXPECT_TRUE(onlyPrintableAscii(box.TextRTF()));
+}
+
+TEST_F(RichText, FindHonoursWholeWordAndMatchCase)
+{
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("Casa casamento casa"));
+    struct Case {
+        int start;
+        int options;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0}, {1, 0, 5}, {1, RichTextBox::WholeWord, 15}, {0, RichTextBox::MatchCase, 5},
+        {6, RichTextBox::WholeWord | RichTextBox::MatchCase, 15}, {16, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(box.find(QStringLiteral("casa"), c.start, c.options), c.expected) << c.start << " " << c.options;
+        if (c.expected >= 0) {
+            EXPECT_EQ(box.selStart(), c.expected);
+            EXPECT_EQ(box.selLength(), 4);
+        }
+    }
+}

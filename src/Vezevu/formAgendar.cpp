@@ -1,0 +1,187 @@
+#include "Vezevu/formAgendar.h"
+
+#include "Vezevu/formDiario.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/controls/MaskedField.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h"
+#include "platform/format/TextRules.h"
+#include "platform/forms/Clock.h"
+#include "platform/forms/Design.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/services/Settings.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Vezevu {
+
+QString formAgendar::weekdayText(const QDate& date)
+{
+    // Qt counts from Monday = 1.
+    static const char* const names[] = {"Segunda-Feira,", "Terça-Feira,", "Quarta-Feira,", "Quinta-Feira,",
+                                        "Sexta-Feira,", "Sábado,", "Domingo,"};
+    const int day = date.dayOfWeek();
+    return day >= 1 && day <= 7 ? QString::fromUtf8(names[day - 1]) : QString();
+}
+
+formAgendar::formAgendar()
+{
+    setObjectName(QStringLiteral("formAgendar"));
+    resize(Fmt::twips(3960), Fmt::twips(2040));
+
+    Frame1 = makeControl<QGroupBox>(this, "Frame1", twipsRect(120, 60, 3720, 1170));
+    Label1 = makeControl<QLabel>(Frame1, "Label1", twipsRect(150, 285, 900, 255));
+    Label1->setText(QStringLiteral("Data:"));
+    mskdata = makeControl<MaskedField>(Frame1, "mskdata", twipsRect(1080, 240, 1410, 315));
+    mskdata->setEditMask(QStringLiteral("99/99/9999"));
+    mskdata->setPromptChar(QLatin1Char('_'));
+    Label2 = makeControl<QLabel>(Frame1, "Label2", twipsRect(150, 705, 900, 255));
+    Label2->setText(QStringLiteral("Horário:"));
+    mskhorario = makeControl<MaskedField>(Frame1, "mskhorario", twipsRect(1080, 660, 780, 315));
+    mskhorario->setEditMask(QStringLiteral("99:99"));
+    mskhorario->setDisplayFormat(QStringLiteral("hh:mm"));
+    mskhorario->setPromptChar(QLatin1Char('_'));
+
+    Frame2 = makeControl<QGroupBox>(this, "Frame2", twipsRect(120, 60, 3720, 1170));
+    Label4 = makeControl<QLabel>(Frame2, "Label4", twipsRect(150, 150, 900, 255));
+    Label4->setText(QStringLiteral("Local:"));
+    text1 = makeControl<QLineEdit>(Frame2, "text1", twipsRect(1080, 120, 2490, 315));
+    text1->setMaxLength(25);
+    Label3 = makeControl<QLabel>(Frame2, "Label3", twipsRect(150, 600, 900, 255));
+    Label3->setText(QStringLiteral("Título:"));
+    Text2 = makeControl<QLineEdit>(Frame2, "Text2", twipsRect(1080, 570, 2490, 315));
+    Frame1->setAutoFillBackground(true);
+    Frame2->setAutoFillBackground(true);
+    ZOrder::asDesigned({Frame1, Frame2});
+
+    btok = makeControl<QPushButton>(this, "btok", twipsRect(1245, 1485, 1230, 375));
+    btok->setText(QStringLiteral("&Ok"));
+    btCancel = makeControl<QPushButton>(this, "btCancel", twipsRect(2610, 1485, 1230, 375));
+    btCancel->setText(QStringLiteral("&Cancelar"));
+    Resize1 = new FormResizer(this);
+    Resize1->setObjectName(QStringLiteral("Resize1"));
+    setPlaceFirst();
+
+    connect(btok, &QPushButton::clicked, this, &formAgendar::btok_Click);
+    connect(btCancel, &QPushButton::clicked, this, &formAgendar::btcancel_Click);
+}
+
+void formAgendar::setPlaceFirst()
+{
+    QWidget::setTabOrder(text1, Text2);
+    QWidget::setTabOrder(Text2, btok);
+    QWidget::setTabOrder(btok, btCancel);
+    text1->setFocus();
+}
+
+void formAgendar::Form_Load()
+{
+    Resize1->setEnabled(true);
+    text1->setSelection(0, 25);
+}
+
+void formAgendar::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel)
+    Resize1->setEnabled(false);
+}
+
+void formAgendar::offer(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setSelection(0, int(text.size()));
+}
+
+void formAgendar::btok_Click()
+{
+    formDiario* diary = Forms::loaded<formDiario>();
+    if (!diary)
+        return;
+    const QString mode = caption();
+    if (mode == EditCaption()) {
+        if (Text2->text().isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
+            Text2->setFocus();
+            offer(Text2, DefaultTitle());
+            return;
+        }
+        const QString title = Text2->text();
+        const QString place = text1->text();
+        diary->Data1->recordset().edit();
+        diary->Label2->setText(title);
+        diary->Label1->setText(place);
+    } else if (mode == NewCaption()) {
+        if (text1->text().isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("É necessário digitar um Local para o Registro !"), Msg::Information);
+            offer(text1, InstallationSettings::instance().diaryPlace());
+            return;
+        }
+        if (Text2->text().isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
+            offer(Text2, DefaultTitle());
+            return;
+        }
+        const QString title = Text2->text();
+        const QString place = text1->text();
+        diary->Data1->recordset().addNew();
+        const QDateTime now = Clock::now();
+        diary->Label3->setText(weekdayText(now.date()));
+        diary->Label1->setText(place);
+        diary->Label2->setText(title);
+        diary->txtCript->setText(QStringLiteral("nao"));
+        diary->Label5->setText(Fmt::date(now.date()));
+        diary->Label4->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    } else {
+        return;
+    }
+    unload();
+    diary->ShowFormatBar();
+    diary->rtbAstros->setFocus();
+    diary->ArrangeDiaryLayout();
+}
+
+void formAgendar::btcancel_Click()
+{
+    const QString mode = caption();
+    if (mode == EditCaption() || mode == NewCaption()) {
+        if (formDiario* diary = Forms::loaded<formDiario>()) {
+            const bool states[] = {true, false, true, true, false};
+            for (int i = 0; i < 5; ++i)
+                diary->button1(i)->setEnabled(states[i]);
+        }
+    }
+    unload();
+}
+
+void formAgendar::refuse(MaskedField* field, const QString& message)
+{
+    Dialogs::beep();
+    Dialogs::msgBox(message, Msg::Information);
+    field->setFocus();
+    field->setText(QString());
+}
+
+bool formAgendar::mskdata_LostFocus()
+{
+    const QString text = mskdata->text();
+    if (!text.isEmpty() && !Fmt::isDate(text)) {
+        refuse(mskdata, QStringLiteral("Data Inválida"));
+        return false;
+    }
+    return true;
+}
+
+bool formAgendar::mskhorario_LostFocus()
+{
+    if (!mskhorario->formattedText().isEmpty() && !mskhorario->text().isEmpty() && !Fmt::parseTime(mskhorario->text())) {
+        refuse(mskhorario, QStringLiteral("Hora Inválida"));
+        return false;
+    }
+    return true;
+}
+
+}

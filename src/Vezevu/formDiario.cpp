@@ -1,0 +1,712 @@
+#include "Vezevu/formDiario.h"
+
+#include "Vezevu/BodyCarrier.h"
+#include "Vezevu/formAgendar.h"
+#include "Vezevu/formPesquisas.h"
+#include "cipher/modCreateTheWheels.h"
+#include "platform/controls/FormResizer.h"
+#include "platform/controls/MaskedField.h"
+#include "platform/controls/MonthCalendar.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/SplitBar.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/BoundControls.h"
+#include "platform/db/DataControl.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Design.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Paths.h"
+#include "platform/ipc/WindowDirectory.h"
+#include "platform/services/Help.h"
+#include "platform/services/Settings.h"
+#include "platform/services/Shell.h"
+#include "pluginhost/modPlugin.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Sizes in twips, as the window was designed.
+constexpr int DesignWidth = 9600;
+constexpr int DesignHeight = 7200;
+constexpr int BarHeight = 615;
+constexpr int Bar2Height = 420;
+constexpr int Tb1Height = 420;
+constexpr int ListWidth = 3300;
+constexpr int CalendarHeight = 2415;
+constexpr int Bar3Height = 420;
+constexpr int HeaderHeight = 720;
+
+const QString kAllNewest = QStringLiteral("select * from diario order by data desc");
+
+int px(double twips)
+{
+    return std::max(0, Fmt::twips(int(std::lround(twips))));
+}
+
+int tw(int pixels)
+{
+    return pixels * Fmt::TwipsPerPixel;
+}
+
+QIcon programPicture(const QString& name)
+{
+    return QIcon(Paths::inProgramFolder(name));
+}
+
+} // namespace
+
+QString formDiario::windowCaption()
+{
+    return QStringLiteral("Idéias, Diário, Notas...");
+}
+
+formDiario::formDiario()
+{
+    setObjectName(QStringLiteral("formDiario"));
+    setCaption(windowCaption());
+    // The launcher closes the diary by the program's title.
+    setProperty("applicationTitle", QStringLiteral("Vezevu"));
+    setHelpContextId(7);
+    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
+    buildHidden();
+    buildPanes();
+    buildBars();
+    buildFormatBar();
+}
+
+formDiario::~formDiario() = default;
+
+void formDiario::buildHidden()
+{
+    Data1 = new DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    text1 = makeControl<BodyCarrier>(this, "text1");
+    txtCript = makeHidden<QLineEdit>(this, "txtCript");
+    imgCadApb = makeHidden<QLabel>(this, "imgCadApb");
+    imgCadApb->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("cadeadoabertocor.ico"))));
+    imgCadFC = makeHidden<QLabel>(this, "imgCadFC");
+    imgCadFC->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("cadeadofechadocor.ico"))));
+    FileListHidden = makeHidden<QListWidget>(this, "FileListHidden");
+    Image1 = makeHidden<QLabel>(this, "Image1");
+    Image1->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("mao.ico"))));
+    lblNick = makeHidden<QLabel>(this, "lblNick");
+
+    mnuOrdenar = new QMenu(QStringLiteral("ordenar"), this);
+    mnuOrdenar->setObjectName(QStringLiteral("mnuOrdenar"));
+    QMenu* byDate = mnuOrdenar->addMenu(QStringLiteral("Data"));
+    byDate->setObjectName(QStringLiteral("mnuData"));
+    mnuDatasc = byDate->addAction(QStringLiteral("Ascendente"));
+    mnuDatasc->setObjectName(QStringLiteral("mnuDatasc"));
+    mnuDatadesc = byDate->addAction(QStringLiteral("Descendente"));
+    mnuDatadesc->setObjectName(QStringLiteral("mnuDatadesc"));
+    mnuOrdenar->addSeparator()->setObjectName(QStringLiteral("mnusep"));
+    QMenu* byTitle = mnuOrdenar->addMenu(QStringLiteral("Assunto"));
+    byTitle->setObjectName(QStringLiteral("mnuAssunto"));
+    mnuAssuntoasc = byTitle->addAction(QStringLiteral("Ascendente"));
+    mnuAssuntoasc->setObjectName(QStringLiteral("mnuAssuntoasc"));
+    mnuAssuntodesc = byTitle->addAction(QStringLiteral("Descendente"));
+    mnuAssuntodesc->setObjectName(QStringLiteral("mnuAssuntodesc"));
+    for (QAction* a : {mnuDatasc, mnuDatadesc, mnuAssuntoasc, mnuAssuntodesc})
+        connect(a, &QAction::triggered, this, [this, a] { sortBy(a); });
+
+    mnuAllPlugins = new QMenu(QStringLiteral("Go!"), this);
+    // The plug-in menu array the plug-in host fills by name; element 0 is
+    // the empty design element.
+    mnuAllPlugins->setObjectName(QStringLiteral("mnuPlugin"));
+    mnuAllPlugins->addAction(QString())->setVisible(false);
+    connect(mnuAllPlugins, &QMenu::triggered, this,
+            [this](QAction* a) { mnuPlugin_Click(int(mnuAllPlugins->actions().indexOf(a))); });
+
+    Resize1 = new FormResizer(this);
+    Resize1->setObjectName(QStringLiteral("Resize1"));
+}
+
+void formDiario::buildPanes()
+{
+    const int splitHeight = DesignHeight - BarHeight - Bar2Height;
+    mcSplit1 = makeControl<SplitBar>(this, "mcSplit1", twipsRect(0, BarHeight, DesignWidth, splitHeight));
+    mcSplit1->setOrientation(SplitBar::SideBySide);
+    mcSplit1->setSplitPercent(28);
+    mcSplit1->setSplitterWidth(Fmt::twips(30));
+
+    Picture3 = makeControl<QFrame>(mcSplit1, "Picture3", twipsRect(0, 0, ListWidth, splitHeight));
+    ctbbar3 = makeControl<ToolBar>(Picture3, "ctbbar3", twipsRect(0, 0, ListWidth, Bar3Height));
+    DBGrid1 = makeControl<DataGrid>(Picture3, "DBGrid1",
+                                    twipsRect(0, Bar3Height, ListWidth, splitHeight - Bar3Height - CalendarHeight));
+    Calend1 = makeControl<MonthCalendar>(Picture3, "Calend1",
+                                         twipsRect(0, splitHeight - CalendarHeight, ListWidth, CalendarHeight));
+    Frame2 = makeControl<QGroupBox>(Picture3, "Frame2",
+                                    twipsRect(0, splitHeight - CalendarHeight, ListWidth, CalendarHeight));
+    Frame2->setTitle(QStringLiteral("Criptografia:"));
+    Frame2->setAutoFillBackground(true);
+    Label6 = makeControl<QLabel>(Frame2, "Label6", twipsRect(120, 360, 900, 255));
+    Label6->setText(QStringLiteral("Chave:"));
+    txtChave = makeControl<QLineEdit>(Frame2, "txtChave", twipsRect(120, 660, 3000, 315));
+    txtChave->setEchoMode(QLineEdit::Password);
+    cmdCrypt = makeControl<QPushButton>(Frame2, "cmdCrypt", twipsRect(120, 1140, 1400, 375));
+    cmdCrypt->setText(QStringLiteral("Cifrar"));
+    cmdCrypt->setEnabled(false);
+    cmdDecrypt = makeControl<QPushButton>(Frame2, "cmdDecrypt", twipsRect(1680, 1140, 1400, 375));
+    cmdDecrypt->setText(QStringLiteral("Decifrar"));
+    cmdDecrypt->setEnabled(false);
+    ctbFecha = makeControl<ToolButton>(Frame2, "ctbFecha", twipsRect(2880, 120, 330, 330));
+    ctbFecha->setPicture(programPicture(QStringLiteral("sair.ico")));
+    Frame2->hide();
+
+    Picture1 = makeControl<QFrame>(mcSplit1, "Picture1", twipsRect(ListWidth + 30, 0, DesignWidth - ListWidth - 30, splitHeight));
+    Picture2 = makeControl<QFrame>(Picture1, "Picture2", twipsRect(0, 0, DesignWidth - ListWidth - 30, HeaderHeight));
+    imgCript = makeControl<QLabel>(Picture2, "imgCript", twipsRect(60, 60, 480, 480));
+    imgCript->setScaledContents(true);
+    Label2 = makeControl<QLabel>(Picture2, "Label2", twipsRect(660, 45, 4000, 285));
+    QFont title = Label2->font();
+    title.setBold(true);
+    Label2->setFont(title);
+    Label1 = makeControl<QLabel>(Picture2, "Label1", twipsRect(660, 375, 2000, 255));
+    Label7 = makeControl<QLabel>(Picture2, "Label7", twipsRect(2760, 375, 2400, 255));
+    Label4 = makeControl<QLabel>(Picture2, "Label4", twipsRect(5200, 375, 900, 255));
+    // The weekday and the date are read through Label7.
+    Label3 = makeHidden<QLabel>(Picture2, "Label3");
+    Label5 = makeHidden<QLabel>(Picture2, "Label5");
+    rtbAstros = makeControl<RichTextBox>(Picture1, "rtbAstros",
+                                         twipsRect(0, HeaderHeight, DesignWidth - ListWidth - 30, splitHeight - HeaderHeight));
+    mcSplit1->setPanes(Picture3, Picture1);
+
+    Data1->bind(Label1, QStringLiteral("local"));
+    Data1->bind(Label2, QStringLiteral("assunto"));
+    Data1->bind(Label3, QStringLiteral("dayweek"));
+    Data1->bind(Label4, QStringLiteral("hora"));
+    Data1->bind(Label5, QStringLiteral("data"));
+    Data1->bind(std::make_unique<BodyCarrierBinding>(text1), QStringLiteral("texto"));
+    Data1->bind(txtCript, QStringLiteral("cript"));
+    DBGrid1->setDataSource(Data1);
+    DBGrid1->setColumns({
+        {QStringLiteral("Assunto"), QStringLiteral("assunto"), {}},
+        {QStringLiteral("Data"), QStringLiteral("data"), {}},
+        {QStringLiteral("local"), QStringLiteral("local"), {}},
+        {QStringLiteral("texto"), QStringLiteral("texto"), {}},
+        {QStringLiteral("dayweek"), QStringLiteral("dayweek"), {}},
+        {QStringLiteral("hora"), QStringLiteral("hora"), {}},
+        {QStringLiteral("Título"), QStringLiteral("assunto"), {}},
+        {QStringLiteral("cript"), QStringLiteral("cript"), {}},
+    });
+    // Only the title and the date show.
+    for (int c = 2; c < 8; ++c)
+        DBGrid1->view()->setColumnHidden(c, true);
+
+    connect(text1, &BodyCarrier::changed, this, &formDiario::Text1_Change);
+    connect(txtCript, &QLineEdit::textChanged, this, &formDiario::txtCript_Change);
+    connect(Data1, &DataControl::reposition, this, &formDiario::updateDateLabel);
+    connect(Calend1, &MonthCalendar::dateRangeSelect, this, &formDiario::Calend1_DateRangeSelect);
+    connect(ctbFecha, &ToolButton::clicked, this, &formDiario::ctbFecha_Click);
+    connect(txtChave, &QLineEdit::textChanged, this, &formDiario::txtChave_Change);
+    connect(cmdCrypt, &QPushButton::clicked, this, &formDiario::cmdCrypt_Click);
+    connect(cmdDecrypt, &QPushButton::clicked, this, &formDiario::cmdDecrypt_Click);
+    connect(rtbAstros, &QTextEdit::textChanged, this, &formDiario::rtbAstros_Change);
+    connect(rtbAstros, &QTextEdit::selectionChanged, this, &formDiario::SyncFormatBar);
+    connect(rtbAstros, &QTextEdit::cursorPositionChanged, this, &formDiario::SyncFormatBar);
+    rtbAstros->installEventFilter(this);
+}
+
+void formDiario::hover(ToolButton* button, const QString& text)
+{
+    button->setHint(text);
+    button->setStatusLabel(lblStatus);
+}
+
+void formDiario::buildBars()
+{
+    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, BarHeight));
+    static const char* const captions[] = {"Nova", "Salvar", "Editar", "Excluir", "Cancelar"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(60 + i * 1050, 0, 1050, 557));
+        b->setObjectName(QStringLiteral("button1_%1").arg(i));
+        b->setCaption(QString::fromUtf8(captions[i]));
+        b->setEnabled(i != 1 && i != 4);
+        button1.add(i, b);
+    }
+    button1.on(&ToolButton::clicked, [this](int i) { button1_Click(i); });
+    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(DesignWidth - 620, 29, 557, 557));
+    Image2->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("diario.ico"))));
+    Image2->setScaledContents(true);
+
+    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - Bar2Height, DesignWidth, Bar2Height));
+    lblStatus = makeControl<QLabel>(ctbBar2, "lblStatus", twipsRect(4200, 90, 3000, 255));
+    ctbBar2->setStatusLabel(lblStatus);
+    ctbbar3->setStatusLabel(lblStatus);
+    auto pictureButton = [this](QWidget* bar, const char* name, int left, const QString& picture, const QString& hint) {
+        auto* b = makeControl<ToolButton>(bar, name, twipsRect(left, 30, 345, 330));
+        b->setPicture(programPicture(picture));
+        b->setIconSize(QSize(16, 16));
+        hover(b, hint);
+        return b;
+    };
+    static const char* const navPictures[] = {"voltar.ico", "avancar.ico", "emblema.ico"};
+    const QString navHints[] = {QStringLiteral("Registro Anterior"), QStringLiteral("Próximo Registro"),
+                                InstallationSettings::instance().makerAddress()};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = pictureButton(ctbBar2, "ZazedTBButton2", 60 + i * 360, QString::fromLatin1(navPictures[i]), navHints[i]);
+        b->setObjectName(QStringLiteral("ZazedTBButton2_%1").arg(i));
+        ZazedTBButton2.add(i, b);
+    }
+    ZazedTBButton2.on(&ToolButton::clicked, [this](int i) { ZazedTBButton2_Click(i); });
+    // Over the maker's button the pointer is the hand.
+    connect(ZazedTBButton2(2), &ToolButton::mouseEnter, this, [this] { setCursor(QCursor(Image1->pixmap())); });
+    connect(ZazedTBButton2(2), &ToolButton::mouseExit, this, [this] { unsetCursor(); });
+    ctbAlbum = pictureButton(ctbBar2, "ctbAlbum", 1260, QStringLiteral("album.ico"), QStringLiteral("Album de Imagens"));
+    ctbimprime = pictureButton(ctbBar2, "ctbimprime", 1620, QStringLiteral("imprimir.ico"), QStringLiteral("Imprimir"));
+    ctbmail = pictureButton(ctbBar2, "ctbmail", 1980, QStringLiteral("enviar.ico"), QStringLiteral("Enviar"));
+    ctbajuda = pictureButton(ctbBar2, "ctbajuda", 2340, QStringLiteral("ajuda.ico"), QStringLiteral("Ajuda"));
+    cmdFechar = pictureButton(ctbBar2, "cmdFechar", DesignWidth - 420, QStringLiteral("sair.ico"), QStringLiteral("Fechar"));
+
+    ctbOrder = pictureButton(ctbbar3, "ctbOrder", 60, QStringLiteral("ordenar.ico"), QStringLiteral("Ordenar"));
+    ctbCript = pictureButton(ctbbar3, "ctbCript", 420, QStringLiteral("chave.ico"), QStringLiteral("Criptografia"));
+    ctbRefresh = pictureButton(ctbbar3, "ctbRefresh", 780, QStringLiteral("recarregar.ico"), QStringLiteral("Recarregar"));
+    ctbfechar = pictureButton(ctbbar3, "ctbfechar", 1140, QStringLiteral("fecharpesquisa.ico"), QStringLiteral("Fechar Pesquisa"));
+    ctbpesquisa = pictureButton(ctbbar3, "ctbpesquisa", 1140, QStringLiteral("pesquisa.ico"), QStringLiteral("Pesquisar"));
+    ZOrder::asDesigned({ctbfechar, ctbpesquisa});
+
+    connect(ctbOrder, &ToolButton::clicked, this, &formDiario::ctbOrder_Click);
+    connect(ctbCript, &ToolButton::clicked, this, &formDiario::ctbCript_Click);
+    connect(ctbRefresh, &ToolButton::clicked, this, &formDiario::ctbRefresh_Click);
+    connect(ctbpesquisa, &ToolButton::clicked, this, &formDiario::ctbpesquisa_Click);
+    connect(ctbfechar, &ToolButton::clicked, this, &formDiario::ctbfechar_Click);
+    connect(ctbAlbum, &ToolButton::clicked, this, &formDiario::ctbAlbum_Click);
+    connect(ctbajuda, &ToolButton::clicked, this, &formDiario::ctbajuda_Click);
+    connect(ctbimprime, &ToolButton::clicked, this, &formDiario::ctbimprime_Click);
+    connect(ctbmail, &ToolButton::clicked, this, &formDiario::ctbmail_Click);
+    connect(cmdFechar, &ToolButton::clicked, this, &formDiario::cmdFechar_Click);
+}
+
+void formDiario::Form_Load()
+{
+    BusyPointer busy;
+    Help::setHelpFile(Paths::inProgramFolder(QStringLiteral("Corvane.hlp")));
+    const QString path = Paths::inProgramFolder(QStringLiteral("diario.mdb"));
+    m_db = Database::openBook(QStringLiteral("diario.mdb"));
+    if (m_db.isOpen())
+        m_records = m_db.openRecordset(QStringLiteral("diario"));
+    if (!m_db.isOpen() || !m_records) {
+        // The file is left as it is; the message never holds the password.
+        const QString reason = m_db.isOpen() ? QString() : m_db.lastError();
+        Dialogs::msgBox(QStringLiteral("Não foi possível abrir o diário %1.").arg(path)
+                            + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason),
+                        Msg::Critical);
+        m_loadFailed = true;
+        endProgram(1);
+        return;
+    }
+    Data1->setDatabase(m_db);
+    if (m_records->recordCount() < 1) {
+        button1(2)->setEnabled(false);
+        button1(3)->setEnabled(false);
+    }
+    Data1->setRecordSource(kAllNewest);
+    modCreateTheWheels::CreateTheWheels();
+    LoadFontCombos();
+    Resize1->setEnabled(true);
+    Resize1->recordDesign();
+    Resize1->applyNow();
+    mcSplit1->setPanes(Picture3, Picture1);
+    ArrangeDiaryLayout();
+    QString error;
+    if (!modPlugin::LoadPluginAlb(*this, &error))
+        Dialogs::msgBox(QStringLiteral("O álbum de imagens não pôde ser listado e fica fora do menu.\r\n") + error,
+                        Msg::Exclamation);
+    // The list now rather than at the first show, so the first entry is in
+    // the editor (and in the history) when the window appears.
+    if (!Data1->refresh())
+        Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
+                        Msg::Critical);
+}
+
+void formDiario::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel)
+    Resize1->setEnabled(false);
+    // Every other window of the program goes too, last loaded first.
+    FormRegistry& registry = FormRegistry::instance();
+    for (int n = int(registry.forms().size()); n > 0; --n) {
+        Form* f = registry.forms().at(n - 1);
+        if (f != this)
+            f->unload();
+        if (n > int(registry.forms().size()))
+            n = int(registry.forms().size()) + 1;
+    }
+}
+
+void formDiario::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    if (!isMinimized())
+        ArrangeDiaryLayout();
+}
+
+bool formDiario::isEditing() const
+{
+    return Data1->currentRecordset().isOpen() && Data1->currentRecordset().editMode() != EditMode::None;
+}
+
+void formDiario::setButtonStates(bool editing)
+{
+    button1(0)->setEnabled(!editing);
+    button1(1)->setEnabled(editing);
+    button1(2)->setEnabled(!editing);
+    button1(3)->setEnabled(!editing);
+    button1(4)->setEnabled(editing);
+}
+
+void formDiario::button1_Click(int index)
+{
+    switch (index) {
+    case 0:
+    case 2: {
+        const bool isNew = index == 0;
+        auto& header = Forms::get<Vezevu::formAgendar>();
+        if (isNew)
+            header.Text2->clear();
+        else
+            header.Text2->setText(Label2->text());
+        setButtonStates(true);
+        txtChave->clear();
+        Frame2->hide();
+        Calend1->show();
+        imgCript->setEnabled(false);
+        header.setCaption(isNew ? Vezevu::formAgendar::NewCaption() : Vezevu::formAgendar::EditCaption());
+        ZOrder::bringToFront(header.Frame2);
+        header.mskhorario->setEnabled(false);
+        header.mskdata->setEnabled(false);
+        header.setPlaceFirst();
+        header.showModeless();
+        header.text1->setText(Label1->text());
+        header.text1->selectAll();
+        break;
+    }
+    case 1: {
+        Recordset& rs = Data1->recordset();
+        if (rs.editMode() == EditMode::None) {
+            // Nothing pending (the header dialog was closed by its window button).
+            setButtonStates(false);
+            imgCript->setEnabled(true);
+            ctbCript->setEnabled(true);
+            ArrangeDiaryLayout();
+            break;
+        }
+        // An enciphered body stays as stored: the editor only shows its cipher text.
+        if (txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) != 0)
+            text1->setText(rtbAstros->TextRTF());
+        if (!rs.update()) {
+            Dialogs::msgBox(QStringLiteral("A nota não foi salva.\r\n") + rs.lastError(), Msg::Exclamation);
+            break;
+        }
+        setButtonStates(false);
+        imgCript->setEnabled(true);
+        ctbCript->setEnabled(true);
+        ArrangeDiaryLayout();
+        updateDateLabel();
+        break;
+    }
+    case 3: {
+        if (Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
+                            QStringLiteral("Excluir Registro"))
+            != Msg::OK)
+            break;
+        Recordset& rs = Data1->recordset();
+        if (!rs.deleteRecord())
+            break;
+        rs.moveNext();
+        if (rs.isEOF())
+            rs.movePrevious();
+        break;
+    }
+    case 4: {
+        Recordset& rs = Data1->recordset();
+        if (rs.isOpen() && rs.editMode() != EditMode::None)
+            rs.cancelUpdate();
+        Data1->updateControls();
+        setButtonStates(false);
+        imgCript->setEnabled(true);
+        ctbCript->setEnabled(true);
+        ArrangeDiaryLayout();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void formDiario::ZazedTBButton2_Click(int index)
+{
+    Recordset& rs = Data1->recordset();
+    switch (index) {
+    case 0:
+        if (rs.isOpen()) {
+            rs.movePrevious();
+            if (rs.isBOF()) {
+                Dialogs::beep();
+                rs.moveFirst();
+            }
+        }
+        break;
+    case 1:
+        if (rs.isOpen()) {
+            rs.moveNext();
+            if (rs.isEOF()) {
+                Dialogs::beep();
+                rs.moveLast();
+            }
+        }
+        break;
+    case 2:
+        Shell::openWebAddress(InstallationSettings::instance().makerAddress());
+        unsetCursor();
+        break;
+    default:
+        break;
+    }
+    lblStatus->clear();
+}
+
+void formDiario::popup(QMenu* menu)
+{
+    if (m_popupHook)
+        m_popupHook(menu);
+    else
+        menu->popup(QCursor::pos());
+}
+
+void formDiario::setRecordSource(const QString& source, const QVariantList& params)
+{
+    Data1->setRecordSource(source, params);
+    if (!Data1->refresh())
+        Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
+                        Msg::Exclamation);
+    updateDateLabel();
+}
+
+void formDiario::ctbOrder_Click()
+{
+    popup(mnuOrdenar);
+    lblStatus->clear();
+}
+
+void formDiario::sortBy(QAction* entry)
+{
+    QString order;
+    if (entry == mnuDatasc)
+        order = QStringLiteral("data asc");
+    else if (entry == mnuDatadesc)
+        order = QStringLiteral("data desc");
+    else if (entry == mnuAssuntoasc)
+        order = QStringLiteral("assunto asc");
+    else if (entry == mnuAssuntodesc)
+        order = QStringLiteral("assunto desc");
+    else
+        return;
+    setRecordSource(QStringLiteral("select * from diario order by ") + order);
+}
+
+void formDiario::ctbRefresh_Click()
+{
+    lblStatus->clear();
+    setRecordSource(kAllNewest);
+}
+
+void formDiario::Calend1_DateRangeSelect(const QDate& dStart, const QDate& dEnd)
+{
+    Q_UNUSED(dEnd)
+    setRecordSource(QStringLiteral("select * from diario where data = ?"), {dStart});
+}
+
+void formDiario::ctbpesquisa_Click()
+{
+    ZOrder::bringToFront(ctbfechar);
+    lblStatus->clear();
+    auto& search = Forms::get<Vezevu::formPesquisas>();
+    search.showModeless();
+    search.Text2->setFocus();
+}
+
+void formDiario::ctbfechar_Click()
+{
+    setRecordSource(QStringLiteral("select * from diario"));
+    ZOrder::bringToFront(ctbpesquisa);
+    lblStatus->clear();
+}
+
+void formDiario::ctbAlbum_Click()
+{
+    lblNick->setText(Label2->text());
+    lblStatus->clear();
+    Ipc::postCloseToCaption(QStringLiteral("Album"));
+    popup(mnuAllPlugins);
+}
+
+void formDiario::mnuPlugin_Click(int index)
+{
+    if (index <= 0 || index >= mnuAllPlugins->actions().size())
+        return;
+    modPlugin::RunPlugin(mnuAllPlugins->actions().at(index)->data().toString(), *this, Msg::Critical);
+}
+
+void formDiario::ctbajuda_Click()
+{
+    Help::pressF1(this);
+    lblStatus->clear();
+}
+
+void formDiario::cmdFechar_Click()
+{
+    Resize1->setEnabled(false);
+    // Ends at once: a pending new entry or header edit is dropped, not saved.
+    Recordset& rs = Data1->currentRecordset();
+    if (rs.isOpen() && rs.editMode() != EditMode::None)
+        rs.cancelUpdate();
+    Data1->updateControls();
+    endProgram(0);
+}
+
+void formDiario::ctbCript_Click()
+{
+    Calend1->hide();
+    Frame2->show();
+    Frame2->raise();
+    txtChave->setFocus();
+}
+
+void formDiario::ctbFecha_Click()
+{
+    Frame2->hide();
+    Calend1->show();
+}
+
+void formDiario::updateDateLabel()
+{
+    Label7->setText(Label3->text() + QStringLiteral("  ") + Label5->text());
+    for (QLabel* l : {Label1, Label2, Label4, Label7})
+        l->adjustSize();
+}
+
+void formDiario::Text1_Change()
+{
+    rtbAstros->setTextRTF(text1->text());
+}
+
+void formDiario::txtCript_Change()
+{
+    const QString word = txtCript->text();
+    if (word == QLatin1String("nao"))
+        imgCript->setPixmap(imgCadApb->pixmap());
+    else if (word == QLatin1String("sim"))
+        imgCript->setPixmap(imgCadFC->pixmap());
+    // The cipher buttons follow the entry too, so an enciphered entry reached
+    // with a key typed cannot be enciphered again.
+    m_keyPanel.setCript(word);
+    showKeyButtons();
+}
+
+void formDiario::ArrangeDiaryLayout()
+{
+    const int innerW = tw(width());
+    const int innerH = tw(height());
+    const int barH = tw(ctbBar->height());
+    const int bar2H = tw(ctbBar2->height());
+    ctbBar->setGeometry(0, 0, width(), ctbBar->height());
+    ctbBar2->setGeometry(0, height() - ctbBar2->height(), width(), ctbBar2->height());
+    const double buttonH = barH / 1.104;
+    const int left = tw(button1(0)->x());
+    for (int i = 0; i < 5; ++i)
+        button1(i)->setGeometry(px(left + i * 1050), 0, px(1050), px(buttonH));
+    Image2->setGeometry(px(innerW - buttonH), 0, px(buttonH), px(buttonH));
+    cmdFechar->move(px(innerW - tw(cmdFechar->width()) - 60), cmdFechar->y());
+
+    Frame1->setFixedHeight(std::max(1, px(0.94 * buttonH)));
+    const int frameW = tw(Frame1->width());
+    cboFontName->setGeometry(0, 0, px(0.7 * frameW), Frame1->height());
+    cboFontSize->setGeometry(px(0.7 * frameW), 0, px(0.22 * frameW), Frame1->height());
+
+    const bool editing = button1(1)->isEnabled();
+    if (editing) {
+        ShowFormatBar();
+    } else {
+        Tb1->hide();
+        Frame1->hide();
+        mcSplit1->setGeometry(0, px(barH), width(), px(innerH - barH - bar2H));
+    }
+    const int paneH = tw(mcSplit1->height());
+    const int calW = tw(Calend1->width());
+    const int bar3H = tw(ctbbar3->height());
+    Picture3->resize(Picture3->width(), mcSplit1->height());
+    ctbbar3->setGeometry(0, 0, px(calW), px(bar3H));
+    const double gridH = editing ? paneH - CalendarHeight - bar3H : paneH - 1.2 * bar3H - CalendarHeight;
+    DBGrid1->setGeometry(0, px(bar3H), px(calW), px(gridH));
+    Calend1->setGeometry(0, DBGrid1->geometry().bottom() + 1, px(calW), px(CalendarHeight));
+    Frame2->setGeometry(0, Calend1->y() + px(bar3H / 2.0), px(calW), Calend1->height());
+    Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
+    rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
+    updateDateLabel();
+}
+
+void formDiario::ShowFormatBar()
+{
+    const int barH = tw(ctbBar->height());
+    const int bar2H = tw(ctbBar2->height());
+    const int tbH = tw(Tb1->height());
+    Tb1->setGeometry(0, px(barH), width(), px(tbH));
+    Tb1->show();
+    mcSplit1->setGeometry(0, px(barH + tbH), width(), px(tw(height()) - tbH - barH - bar2H));
+    ctbCript->setEnabled(false);
+    const int paneH = tw(mcSplit1->height());
+    const int bar3H = tw(ctbbar3->height());
+    DBGrid1->setGeometry(0, px(bar3H), Calend1->width(), px(paneH - CalendarHeight - bar3H));
+    Calend1->move(0, DBGrid1->geometry().bottom() + 1);
+    Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
+    rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
+    Frame1->show();
+    Frame1->raise();
+}
+
+void formDiario::setTabStops(bool on)
+{
+    if (!on) {
+        m_tabStops.clear();
+        for (QWidget* w : findChildren<QWidget*>())
+            if (w != rtbAstros && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+                m_tabStops << w;
+                w->setFocusPolicy(Qt::ClickFocus);
+            }
+        return;
+    }
+    // Every control that can take the focus is a tab stop again, also the
+    // ones that were not before.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != rtbAstros && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(w))
+            w->setFocusPolicy(Qt::StrongFocus);
+    m_tabStops.clear();
+}
+
+bool formDiario::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == rtbAstros) {
+        if (e->type() == QEvent::FocusIn)
+            setTabStops(false);
+        else if (e->type() == QEvent::FocusOut)
+            setTabStops(true);
+        else if (e->type() == QEvent::MouseButtonPress)
+            SyncFormatBar();
+    }
+    return Form::eventFilter(watched, e);
+}

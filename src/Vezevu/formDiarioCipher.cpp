@@ -1,0 +1,100 @@
+// The cipher panel of the diary: enciphers the current entry's body with a
+// typed key, or shows it deciphered and formatted in the viewer without
+// storing anything. The key is never stored.
+#include "Vezevu/BodyCarrier.h"
+#include "Vezevu/formDiario.h"
+#include "cipher/frmDecipher.h"
+#include "platform/controls/MonthCalendar.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/RtfReader.h"
+#include "platform/db/DataControl.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+// The current entry as the key panel sees it: the editor's markup, unsaved
+// edits included, written back enciphered with the mark "sim" in one update.
+class DiaryCipherRecord : public CipherRecord {
+public:
+    explicit DiaryCipherRecord(formDiario& diary) : m_diary(diary) {}
+
+    QStringList plainTexts() const override { return {m_diary.rtbAstros->TextRTF()}; }
+
+    bool storeEnciphered(const QStringList& cipherTexts, QString& reason) override
+    {
+        Recordset& rs = m_diary.Data1->recordset();
+        if (!rs.hasCurrentRecord()) {
+            reason = QStringLiteral("Não há nota selecionada.");
+            return false;
+        }
+        if (rs.editMode() == EditMode::None && !rs.edit()) {
+            reason = rs.lastError();
+            return false;
+        }
+        m_diary.txtCript->setText(QStringLiteral("sim"));
+        m_diary.text1->setText(cipherTexts.value(0));
+        if (!rs.update()) {
+            reason = rs.lastError();
+            return false;
+        }
+        return true;
+    }
+
+    void cancelEdit() override
+    {
+        Recordset& rs = m_diary.Data1->recordset();
+        if (rs.editMode() != EditMode::None || m_diary.Data1->dataChanged())
+            rs.cancelUpdate();
+        m_diary.Data1->updateControls();
+    }
+
+private:
+    formDiario& m_diary;
+};
+
+} // namespace
+
+void formDiario::txtChave_Change()
+{
+    m_keyPanel.setKey(txtChave->text());
+    showKeyButtons();
+}
+
+void formDiario::showKeyButtons()
+{
+    cmdCrypt->setEnabled(m_keyPanel.encipherEnabled());
+    cmdDecrypt->setEnabled(m_keyPanel.decipherEnabled());
+}
+
+void formDiario::closeKeyPanel()
+{
+    txtChave->clear();
+    Frame2->hide();
+    Calend1->show();
+}
+
+void formDiario::cmdCrypt_Click()
+{
+    DiaryCipherRecord record(*this);
+    m_keyPanel.encipher(record);
+    closeKeyPanel();
+}
+
+void formDiario::cmdDecrypt_Click()
+{
+    BusyPointer busy;
+    const auto plain = m_keyPanel.decipher({text1->text()});
+    closeKeyPanel();
+    if (!plain)
+        return;
+    auto& viewer = Forms::get<frmDecipher>();
+    viewer.Text2->setPlainText(text1->text());
+    // A wrong key gives unreadable text; the reader shows whatever it makes of it.
+    RtfReader::read(*plain, viewer.Text1->document());
+    viewer.showModeless();
+}

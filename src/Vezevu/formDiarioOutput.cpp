@@ -1,0 +1,68 @@
+// The entry out of the program: printed from a preview, or handed to the
+// user's mail program; and its spelling checked.
+#include "Vezevu/formDiario.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/RichTextPrint.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/services/Mail.h"
+#include "platform/services/Spelling.h"
+
+#include <QLabel>
+
+namespace {
+// Half an inch on every side.
+constexpr int Margin = 720;
+}
+
+void formDiario::ctbimprime_Click()
+{
+    PrintJob job;
+    job.title = Label2->text().isEmpty() ? caption() : Label2->text();
+    job.parent = this;
+    job.paint = [this](QPagedPaintDevice& device, QString* error) {
+        const int pages = modApi::PrintRichText(*rtbAstros, device, Margin, Margin, Margin, Margin);
+        if (pages < 0 && error)
+            *error = QStringLiteral("Não foi possível imprimir a nota.");
+        return pages;
+    };
+    QString why;
+    if (Dialogs::printPreview(job, &why) == PreviewResult::Failed)
+        Dialogs::msgBox(why, Msg::Exclamation);
+}
+
+void formDiario::ctbmail_Click()
+{
+    lblStatus->clear();
+    Mail::Message message;
+    message.subject = Label2->text();
+    message.body = rtbAstros->TextRTF();
+    // The mail program gets the body as one program argument, which the
+    // system caps; a longer one is refused rather than cut or lost.
+    if (message.body.toUtf8().size() > MaxMailBody) {
+        Dialogs::msgBox(QStringLiteral("A nota é grande demais para ser enviada por e-mail (mais de 128 KB)."),
+                        Msg::Exclamation);
+        return;
+    }
+    // No mail program: nothing happens.
+    Mail::compose(message);
+}
+
+void formDiario::CheckSpelling()
+{
+    QString corrected;
+    QString error;
+    switch (Spelling::checkText(rtbAstros->Text(), &corrected, &error)) {
+    case Spelling::Outcome::Failed:
+        Dialogs::msgBox(QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."), Msg::OKOnly);
+        return;
+    case Spelling::Outcome::Cancelled:
+        return;
+    case Spelling::Outcome::Corrected:
+        break;
+    }
+    // Plain text again, one paragraph a line and no empty one at the end;
+    // the change is recorded, so Undo brings the formatting back.
+    while (corrected.endsWith(QLatin1Char('\n')))
+        corrected.chop(1);
+    rtbAstros->setText(corrected);
+}

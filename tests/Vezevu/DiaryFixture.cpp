@@ -1,0 +1,90 @@
+#include "DiaryFixture.h"
+
+#include "Vezevu/formAgendar.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTest>
+
+void DiaryFixture::SetUp()
+{
+    CorvaneFixture::SetUp();
+    Shell::setOpener(&browser);
+    for (const char* name : {"cadeadoabertocor.ico", "cadeadofechadocor.ico", "mao.ico"})
+        copyFromBin(QLatin1String(name));
+}
+
+void DiaryFixture::TearDown()
+{
+    CorvaneFixture::TearDown();
+    Shell::setOpener(nullptr);
+}
+
+Database DiaryFixture::db() const
+{
+    return Database::openBook(QStringLiteral("diario.mdb"));
+}
+
+void DiaryFixture::add(const QString& title, const QDate& day, const QString& body, const QString& place,
+                       const QString& cript)
+{
+    Database d = db();
+    EXPECT_TRUE(d.execute(QStringLiteral("insert into diario (assunto, data, hora, dayweek, local, texto, cript) "
+                                         "values (?, ?, '10:00:00', 'Quarta-Feira,', ?, ?, ?)"),
+                          {title, day, place, body.isNull() ? QVariant() : QVariant(body), cript}))
+        << d.lastError().toStdString();
+}
+
+QVariant DiaryFixture::stored(const QString& title, const QString& field) const
+{
+    Database d = db();
+    return d.scalar(QStringLiteral("select %1 from diario where assunto = ?").arg(field), {title});
+}
+
+int DiaryFixture::storedCount() const
+{
+    Database d = db();
+    return d.scalar(QStringLiteral("select count(*) from diario")).toInt();
+}
+
+formDiario& DiaryFixture::openDiary()
+{
+    auto& diary = Forms::get<formDiario>();
+    diary.setPopupHook([this](QMenu* m) { popups << m; });
+    diary.showModeless();
+    QCoreApplication::processEvents();
+    return diary;
+}
+
+QStringList DiaryFixture::titles(formDiario& diary) const
+{
+    auto* model = diary.DBGrid1->model();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->index(r, 0).data().toString();
+    return out;
+}
+
+void DiaryFixture::newEntry(formDiario& diary, const QString& title, const QString& place)
+{
+    QTest::mouseClick(diary.button1(0), Qt::LeftButton);
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    header.text1->setText(place);
+    header.Text2->setText(title);
+    QTest::mouseClick(header.btok, Qt::LeftButton);
+}
+
+QString DiaryFixture::rtf(const QString& plain)
+{
+    QTextDocument doc;
+    doc.setPlainText(plain);
+    RichTextBox box;
+    box.setPlainText(plain);
+    return box.TextRTF();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "Vezevu/formDiario.h"
+#include "platform/db/Database.h"
+#include "platform/services/Shell.h"
+#include "support/CorvaneFixture.h"
+
+#include <QDate>
+#include <QMenu>
+
+// A program folder with a fresh diario.mdb and a fake browser; popups are
+// recorded instead of shown.
+class DiaryFixture : public CorvaneFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Database db() const;
+    // Adds an entry straight into the table.
+    void add(const QString& title, const QDate& day, const QString& body = {}, const QString& place = QStringLiteral("Casa"),
+             const QString& cript = QStringLiteral("nao"));
+    QVariant stored(const QString& title, const QString& field) const;
+    int storedCount() const;
+
+    formDiario& openDiary();
+    // The titles the list shows, in its order.
+    QStringList titles(formDiario& diary) const;
+    // "Nova" (or "Editar") and OK in the header dialog.
+    void newEntry(formDiario& diary, const QString& title, const QString& place);
+    static QString rtf(const QString& plain);
+
+    QList<QMenu*> popups;
+    Shell::FakeOpener browser;
+};

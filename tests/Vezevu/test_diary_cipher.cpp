@@ -1,0 +1,86 @@
+#include "DiaryFixture.h"
+
+#include "Vezevu/BodyCarrier.h"
+#include "cipher/frmDecipher.h"
+#include "platform/controls/MonthCalendar.h"
+#include "platform/controls/RichTextBox.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using DiaryCipher = DiaryFixture;
+
+TEST_F(DiaryCipher, TheFourthKeyCharacterEnablesTheButtonTheEntryAllows)
+{
+    add(QStringLiteral("Segredo"), QDate(2004, 3, 10), QStringLiteral("cifra"), QStringLiteral("Casa"), QStringLiteral("sim"));
+    add(QStringLiteral("Aberta"), QDate(2004, 3, 1), rtf(QStringLiteral("texto")));
+    auto& diary = openDiary();
+    QTest::mouseClick(diary.ctbCript, Qt::LeftButton);
+    EXPECT_TRUE(diary.Frame2->isVisible());
+    EXPECT_FALSE(diary.Calend1->isVisible());
+    EXPECT_EQ(diary.txtChave->echoMode(), QLineEdit::Password);
+    diary.txtChave->setText(QStringLiteral("abc"));
+    EXPECT_FALSE(diary.cmdCrypt->isEnabled());
+    EXPECT_FALSE(diary.cmdDecrypt->isEnabled());
+    diary.txtChave->setText(QStringLiteral("abcd"));
+    EXPECT_FALSE(diary.cmdCrypt->isEnabled());
+    EXPECT_TRUE(diary.cmdDecrypt->isEnabled());
+    diary.ZazedTBButton2_Click(1);
+    EXPECT_TRUE(diary.cmdCrypt->isEnabled());
+    EXPECT_FALSE(diary.cmdDecrypt->isEnabled());
+    // Back on the enciphered entry with the key still typed: no second encipherment.
+    diary.ZazedTBButton2_Click(0);
+    EXPECT_FALSE(diary.cmdCrypt->isEnabled());
+    EXPECT_TRUE(diary.cmdDecrypt->isEnabled());
+}
+
+TEST_F(DiaryCipher, CifrarTakesUnsavedEditsAndDecifrarShowsThemFormatted)
+{
+    add(QStringLiteral("Diário"), QDate(2004, 3, 1), rtf(QStringLiteral("antes")));
+    auto& diary = openDiary();
+    diary.rtbAstros->setPlainText(QStringLiteral("Ação secreta na praça"));
+    diary.rtbAstros->setSel(0, 4);
+    diary.rtbAstros->setSelBold(true);
+    diary.ctbCript_Click();
+    diary.txtChave->setText(QStringLiteral("chave"));
+    QTest::mouseClick(diary.cmdCrypt, Qt::LeftButton);
+
+    const QString stored = DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString();
+    EXPECT_EQ(DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("cript")).toString(), QStringLiteral("sim"));
+    for (const char* word : {"secreta", "praça", "pra\\'e7a", "A\\'e7\\'e3o", "rtf"})
+        EXPECT_FALSE(stored.contains(QLatin1String(word))) << word;
+    EXPECT_EQ(diary.rtbAstros->Text(), stored);
+    EXPECT_TRUE(diary.txtChave->text().isEmpty());
+    EXPECT_FALSE(diary.Frame2->isVisible());
+    EXPECT_TRUE(diary.Calend1->isVisible());
+
+    diary.ctbCript_Click();
+    diary.txtChave->setText(QStringLiteral("chave"));
+    QTest::mouseClick(diary.cmdDecrypt, Qt::LeftButton);
+    auto* viewer = Forms::loaded<frmDecipher>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Text1->toPlainText(), QStringLiteral("Ação secreta na praça"));
+    QTextCursor c(viewer->Text1->document());
+    c.setPosition(1);
+    EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString(), stored);
+    EXPECT_TRUE(diary.txtChave->text().isEmpty());
+}
+
+TEST_F(DiaryCipher, AWrongKeyShowsUnreadableTextAndStoresNothing)
+{
+    add(QStringLiteral("Diário"), QDate(2004, 3, 1), rtf(QStringLiteral("texto claro")));
+    auto& diary = openDiary();
+    diary.txtChave->setText(QStringLiteral("certa"));
+    diary.cmdCrypt_Click();
+    const QString stored = DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString();
+    diary.txtChave->setText(QStringLiteral("errada"));
+    diary.cmdDecrypt_Click();
+    auto* viewer = Forms::loaded<frmDecipher>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_NE(viewer->Text1->toPlainText(), QStringLiteral("texto claro"));
+    EXPECT_EQ(DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString(), stored);
+}

@@ -1,0 +1,112 @@
+#include "DiaryFixture.h"
+
+#include "Vezevu/formAgendar.h"
+#include "platform/services/Settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using DiaryHeader = DiaryFixture;
+using Vezevu::formAgendar;
+
+TEST(DiaryHeaderWeekday, NamesEachDayWithItsComma)
+{
+    // 2004-03-14 was a Sunday.
+    const char* const names[] = {"Domingo,", "Segunda-Feira,", "Terça-Feira,", "Quarta-Feira,",
+                                 "Quinta-Feira,", "Sexta-Feira,", "Sábado,"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(formAgendar::weekdayText(QDate(2004, 3, 14).addDays(i)), QString::fromUtf8(names[i]));
+}
+
+TEST_F(DiaryHeader, BothBoxesEmptyAsksForThePlaceFirstThenTheTitle)
+{
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    auto& header = Forms::get<formAgendar>();
+    header.text1->clear();
+    header.btok_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("É necessário digitar um Local para o Registro !"));
+    EXPECT_EQ(dialogs.lastMessage()->style, 64);
+    EXPECT_EQ(header.text1->text(), InstallationSettings::instance().diaryPlace());
+    EXPECT_EQ(header.text1->selectedText(), header.text1->text());
+    header.btok_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("É necessário digitar um Título para o Registro !"));
+    EXPECT_EQ(header.Text2->text(), QStringLiteral("Idéias, Diário, Notas..."));
+    EXPECT_EQ(header.Text2->selectedText(), header.Text2->text());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(DiaryHeader, ANewEntryOnSundayAndSaturdayTakesTheClock)
+{
+    for (const auto& [day, name] : {std::pair{QDate(2004, 3, 14), "Domingo,"}, std::pair{QDate(2004, 3, 20), "Sábado,"}}) {
+        setNow(QDateTime(day, QTime(9, 5, 7)));
+        auto& diary = openDiary();
+        newEntry(diary, QStringLiteral("Nota"), QStringLiteral("Casa"));
+        EXPECT_EQ(diary.Label3->text(), QString::fromUtf8(name));
+        EXPECT_EQ(diary.Label5->text(), day.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(diary.Label4->text(), QStringLiteral("09:05:07"));
+        EXPECT_EQ(diary.txtCript->text(), QStringLiteral("nao"));
+        diary.button1_Click(4);
+    }
+}
+
+TEST_F(DiaryHeader, EditingKeepsDateAndTimeAndAllowsAnEmptyPlace)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), {}, QStringLiteral("Casa"));
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    auto& header = Forms::get<formAgendar>();
+    EXPECT_EQ(header.caption(), QStringLiteral("Editar Diário"));
+    EXPECT_EQ(header.Text2->text(), QStringLiteral("Antiga"));
+    header.Text2->setText(QStringLiteral("Renomeada"));
+    header.text1->clear();
+    header.btok_Click();
+    diary.button1_Click(1);
+    EXPECT_EQ(stored(QStringLiteral("Renomeada"), QStringLiteral("data")).toString(), QStringLiteral("2004-03-01"));
+    EXPECT_EQ(stored(QStringLiteral("Renomeada"), QStringLiteral("hora")).toString(), QStringLiteral("10:00:00"));
+    EXPECT_TRUE(stored(QStringLiteral("Renomeada"), QStringLiteral("local")).isNull());
+}
+
+TEST_F(DiaryHeader, EditingWithAnEmptyTitleIsRefused)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    auto& header = Forms::get<formAgendar>();
+    header.Text2->clear();
+    header.btok_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("É necessário digitar um Título para o Registro !"));
+    EXPECT_EQ(header.Text2->selectedText(), QStringLiteral("Idéias, Diário, Notas..."));
+    EXPECT_FALSE(diary.isEditing());
+}
+
+TEST_F(DiaryHeader, CancelInEitherModeLeavesTheBrowseStates)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    auto& diary = openDiary();
+    for (int command : {0, 2}) {
+        diary.button1_Click(command);
+        EXPECT_TRUE(diary.button1(1)->isEnabled());
+        QTest::mouseClick(Forms::get<formAgendar>().btCancel, Qt::LeftButton);
+        const bool expected[] = {true, false, true, true, false};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(diary.button1(i)->isEnabled(), expected[i]) << command << " " << i;
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    }
+    EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("local")).toString(), QStringLiteral("Casa"));
+}
+
+TEST_F(DiaryHeader, ThePlaceTakesAtMostTwentyFiveCharacters)
+{
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    auto& header = Forms::get<formAgendar>();
+    header.text1->clear();
+    header.text1->setFocus();
+    QTest::keyClicks(header.text1, QString(30, QLatin1Char('a')));
+    EXPECT_EQ(header.text1->text().size(), 25);
+}

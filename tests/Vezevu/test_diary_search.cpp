@@ -1,0 +1,107 @@
+#include "DiaryFixture.h"
+
+#include "Vezevu/DiarySearch.h"
+#include "Vezevu/formPesquisas.h"
+#include "platform/db/DataControl.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using DiarySearchTest = DiaryFixture;
+using Vezevu::formPesquisas;
+
+TEST(DiarySearchPattern, WildcardsOfTheUserKeepTheirMeaningOthersAreLiteral)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"casa", "casa"}, {"ca*a", "ca%a"}, {"c?sa", "c_sa"}, {"50%", "50\\%"}, {"a_b", "a\\_b"}, {"c:\\x", "c:\\\\x"},
+        {"d'água", "d'água"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(DiarySearch::likePattern(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+class DiarySearchRows : public DiaryFixture {
+protected:
+    QStringList search(const QString& text, bool exact, int field)
+    {
+        auto& diary = openDiary();
+        diary.ctbpesquisa_Click();
+        auto& dialog = Forms::get<formPesquisas>();
+        (exact ? dialog.Option2 : dialog.Option3)->setChecked(true);
+        dialog.Option1(field)->setChecked(true);
+        dialog.Text2->setText(text);
+        QTest::mouseClick(dialog.ctbok(0), Qt::LeftButton);
+        QStringList out = titles(diary);
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(DiarySearchRows, TheFourQueries)
+{
+    add(QStringLiteral("Praia"), QDate(2004, 3, 1), rtf(QStringLiteral("fomos a praia de manhã cedo")));
+    add(QStringLiteral("praia grande"), QDate(2004, 3, 2), rtf(QStringLiteral("Praiano")));
+    add(QStringLiteral("Ação"), QDate(2004, 3, 3), rtf(QStringLiteral("a ação foi boa")));
+    add(QStringLiteral("50% off"), QDate(2004, 3, 4), rtf(QStringLiteral("desconto 50% hoje")));
+    add(QStringLiteral("d'água"), QDate(2004, 3, 5), rtf(QStringLiteral("copo d'água")));
+    add(QStringLiteral("Segredo"), QDate(2004, 3, 6), QStringLiteral("x praia x"), QStringLiteral("Casa"), QStringLiteral("sim"));
+    struct Case {
+        const char* text;
+        bool exact;
+        int field;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"praia", false, 1, {"Praia", "praia grande"}},
+        {"PRAIA", true, 1, {"Praia"}},
+        {"de", true, 0, {"Praia"}},
+        {"cedo", true, 0, {}},          // at the end of the text: no blank after it
+        {"ação", false, 0, {"Ação"}},   // stored escaped by the markup
+        {"ação", true, 0, {"Ação"}},
+        {"50%", false, 1, {"50% off"}},
+        {"5*f", false, 1, {"50% off"}},
+        {"50%", false, 0, {"50% off"}},
+        {"d'água", false, 0, {"d'água"}},
+        {"d'água", false, 1, {"d'água"}},
+        {"pr?ia", false, 1, {"Praia", "praia grande"}},
+    };
+    for (const Case& c : cases) {
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(search(QString::fromUtf8(c.text), c.exact, c.field), expected) << c.text << " " << c.exact << " " << c.field;
+        if (auto* dialog = Forms::loaded<formPesquisas>())
+            dialog->unload();
+    }
+}
+
+TEST_F(DiarySearchRows, NoResultKeepsTheDialogAndSairRestoresTheList)
+{
+    add(QStringLiteral("Praia"), QDate(2004, 3, 1), rtf(QStringLiteral("mar")));
+    EXPECT_TRUE(search(QStringLiteral("montanha"), false, 1).isEmpty());
+    auto* dialog = Forms::loaded<formPesquisas>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Não foi encontrado nenhum valor correspondente !"));
+    EXPECT_EQ(dialogs.lastMessage()->style, 64);
+    EXPECT_TRUE(dialog->Text2->text().isEmpty());
+    auto& diary = *Forms::loaded<formDiario>();
+    QTest::mouseClick(dialog->ctbok(1), Qt::LeftButton);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formPesquisas")));
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Praia")}));
+}
+
+TEST_F(DiarySearchRows, AResultClosesTheDialogAndTheNextOpeningStartsAtTheDefaults)
+{
+    add(QStringLiteral("Praia"), QDate(2004, 3, 1), rtf(QStringLiteral("mar")));
+    EXPECT_EQ(search(QStringLiteral("Praia"), true, 1), QStringList({QStringLiteral("Praia")}));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formPesquisas")));
+    Forms::loaded<formDiario>()->ctbpesquisa_Click();
+    auto& dialog = Forms::get<formPesquisas>();
+    EXPECT_TRUE(dialog.Option3->isChecked());
+    EXPECT_TRUE(dialog.Option1(0)->isChecked());
+    EXPECT_EQ(dialog.lbldiario->text(), QStringLiteral("Texto Contém:"));
+    dialog.Option1_Click(1);
+    EXPECT_EQ(dialog.lbldiario->text(), QStringLiteral("Título contém:"));
+}

@@ -1,0 +1,297 @@
+#include "DiaryFixture.h"
+
+#include "Vezevu/BodyCarrier.h"
+#include "Vezevu/formAgendar.h"
+#include "platform/controls/MaskedField.h"
+#include "platform/controls/MonthCalendar.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/services/Settings.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+using DiaryWindow = DiaryFixture;
+
+TEST_F(DiaryWindow, AnEmptyTableOffersOnlyNewEntry)
+{
+    auto& diary = openDiary();
+    EXPECT_EQ(diary.caption(), QStringLiteral("Idéias, Diário, Notas..."));
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    for (int i : {1, 2, 3, 4})
+        EXPECT_FALSE(diary.button1(i)->isEnabled()) << i;
+    EXPECT_TRUE(titles(diary).isEmpty());
+    EXPECT_TRUE(diary.Label2->text().isEmpty());
+    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
+    // Undo right after start has nothing to undo.
+    QTest::mouseClick(diary.Tb1Button(6), Qt::LeftButton);
+    EXPECT_EQ(diary.history().position(), 0);
+}
+
+TEST_F(DiaryWindow, NavigationBeepsAtBothEnds)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    add(QStringLiteral("Nova"), QDate(2004, 3, 10));
+    auto& diary = openDiary();
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Nova"), QStringLiteral("Antiga")}));
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Nova"));
+    diary.ZazedTBButton2_Click(0);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Nova"));
+    diary.ZazedTBButton2_Click(1);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Antiga"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    diary.ZazedTBButton2_Click(1);
+    EXPECT_EQ(dialogs.beeps(), 2);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Antiga"));
+    EXPECT_EQ(diary.Label7->text(), QStringLiteral("Quarta-Feira,  01/03/2004"));
+}
+
+TEST_F(DiaryWindow, DeletingTheLastShowsThePreviousAndTheOnlyLeavesAnEmptyList)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    add(QStringLiteral("Nova"), QDate(2004, 3, 10));
+    auto& diary = openDiary();
+    diary.ZazedTBButton2_Click(1);
+    dialogs.answerMsgBox(Msg::Cancel);
+    diary.button1_Click(3);
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(dialogs.lastMessage()->style, 33);
+    dialogs.answerMsgBox(Msg::OK);
+    diary.button1_Click(3);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Nova"));
+    dialogs.answerMsgBox(Msg::OK);
+    diary.button1_Click(3);
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_TRUE(titles(diary).isEmpty());
+    // As designed, the buttons keep their states.
+    EXPECT_TRUE(diary.button1(2)->isEnabled());
+    EXPECT_TRUE(diary.button1(3)->isEnabled());
+}
+
+TEST_F(DiaryWindow, ACalendarDayFiltersAndReloadBringsAllBackNewestFirst)
+{
+    add(QStringLiteral("Março"), QDate(2004, 3, 1));
+    add(QStringLiteral("Abril"), QDate(2004, 4, 2));
+    auto& diary = openDiary();
+    diary.Calend1_DateRangeSelect(QDate(2004, 3, 1), QDate(2004, 3, 1));
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Março")}));
+    emit diary.Calend1->dateRangeSelect(QDate(2004, 3, 2), QDate(2004, 3, 5));
+    EXPECT_TRUE(titles(diary).isEmpty());
+    QTest::mouseClick(diary.ctbRefresh, Qt::LeftButton);
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Abril"), QStringLiteral("Março")}));
+}
+
+TEST_F(DiaryWindow, SortMenuAndCloseSearchOrders)
+{
+    add(QStringLiteral("B"), QDate(2004, 3, 1));
+    add(QStringLiteral("C"), QDate(2004, 1, 1));
+    add(QStringLiteral("A"), QDate(2004, 2, 1));
+    auto& diary = openDiary();
+    QTest::mouseClick(diary.ctbOrder, Qt::LeftButton);
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups.first(), diary.mnuOrdenar);
+    const QList<std::pair<QAction*, QStringList>> cases{
+        {diary.mnuDatasc, {"C", "A", "B"}},
+        {diary.mnuDatadesc, {"B", "A", "C"}},
+        {diary.mnuAssuntoasc, {"A", "B", "C"}},
+        {diary.mnuAssuntodesc, {"C", "B", "A"}},
+    };
+    for (const auto& [action, expected] : cases) {
+        action->trigger();
+        EXPECT_EQ(titles(diary), expected) << action->objectName().toStdString();
+    }
+    // Closing a search lists every entry again, in the table's own order.
+    diary.ctbpesquisa_Click();
+    diary.ctbfechar_Click();
+    QStringList all = titles(diary);
+    all.sort();
+    EXPECT_EQ(all, QStringList({"A", "B", "C"}));
+    EXPECT_EQ(diary.Data1->recordSource(), QStringLiteral("select * from diario"));
+    // Only the title and the date show, whichever list is in the grid.
+    EXPECT_EQ(diary.DBGrid1->model()->columnCount(), 8);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(diary.DBGrid1->view()->isColumnHidden(c), c >= 2) << c;
+}
+
+TEST_F(DiaryWindow, NewEntryIsWrittenFormattedAndFoundAfterARestart)
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Viagem"), QStringLiteral("Praia"));
+    EXPECT_TRUE(diary.Tb1->isVisible());
+    EXPECT_TRUE(diary.button1(1)->isEnabled());
+    EXPECT_FALSE(diary.ctbCript->isEnabled());
+    diary.rtbAstros->setPlainText(QStringLiteral("Dia de sol"));
+    diary.rtbAstros->setSel(0, 3);
+    QTest::mouseClick(diary.Tb1Button(21), Qt::LeftButton);
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_FALSE(diary.Tb1->isVisible());
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_EQ(stored(QStringLiteral("Viagem"), QStringLiteral("local")).toString(), QStringLiteral("Praia"));
+    EXPECT_EQ(stored(QStringLiteral("Viagem"), QStringLiteral("dayweek")).toString(), QStringLiteral("Quarta-Feira,"));
+    EXPECT_EQ(stored(QStringLiteral("Viagem"), QStringLiteral("hora")).toString(), QStringLiteral("14:30:00"));
+    EXPECT_EQ(stored(QStringLiteral("Viagem"), QStringLiteral("cript")).toString(), QStringLiteral("nao"));
+    EXPECT_TRUE(stored(QStringLiteral("Viagem"), QStringLiteral("texto")).toString().startsWith(QLatin1String("{\\rtf")));
+
+    diary.unload();
+    auto& again = openDiary();
+    EXPECT_EQ(again.Label2->text(), QStringLiteral("Viagem"));
+    EXPECT_EQ(again.rtbAstros->Text(), QStringLiteral("Dia de sol"));
+    again.rtbAstros->setSel(0, 3);
+    EXPECT_EQ(again.rtbAstros->selBold(), std::optional<bool>(true));
+    again.rtbAstros->setSel(4, 2);
+    EXPECT_EQ(again.rtbAstros->selBold(), std::optional<bool>(false));
+}
+
+TEST_F(DiaryWindow, NewOffersThePlaceOfTheCurrentEntry)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), {}, QStringLiteral("Escritório"));
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    EXPECT_EQ(header.caption(), QStringLiteral("De onde você digita?"));
+    EXPECT_EQ(header.text1->text(), QStringLiteral("Escritório"));
+    EXPECT_TRUE(header.Text2->text().isEmpty());
+    EXPECT_FALSE(header.mskdata->isEnabled());
+    EXPECT_FALSE(header.mskhorario->isEnabled());
+}
+
+TEST_F(DiaryWindow, AFailingSaveSaysWhyAndStaysEditing)
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Nota"), QStringLiteral("Casa"));
+    // A weekday longer than the column allows makes the update fail.
+    diary.Label3->setText(QString(30, QLatin1Char('x')));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("A nota não foi salva.")));
+    EXPECT_TRUE(diary.button1(1)->isEnabled());
+    EXPECT_TRUE(diary.isEditing());
+    EXPECT_EQ(storedCount(), 0);
+    diary.Label3->setText(QStringLiteral("Quarta-Feira,"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_FALSE(diary.isEditing());
+}
+
+TEST_F(DiaryWindow, SavingWithNothingPendingJustReturnsToBrowse)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    Forms::get<Vezevu::formAgendar>().unload();
+    diary.button1_Click(1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_FALSE(diary.button1(1)->isEnabled());
+}
+
+TEST_F(DiaryWindow, SavingAnEncipheredEntryKeepsItsBodyByteForByte)
+{
+    const QString cipher = QStringLiteral("Q#w8 z!kP0 ~ab");
+    add(QStringLiteral("Segredo"), QDate(2004, 3, 1), cipher, QStringLiteral("Casa"), QStringLiteral("sim"));
+    auto& diary = openDiary();
+    EXPECT_EQ(diary.rtbAstros->Text(), cipher);
+    diary.button1_Click(2);
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    header.Text2->setText(QStringLiteral("Segredo novo"));
+    header.btok_Click();
+    diary.rtbAstros->setPlainText(QStringLiteral("outra coisa"));
+    diary.button1_Click(1);
+    EXPECT_EQ(stored(QStringLiteral("Segredo novo"), QStringLiteral("texto")).toString(), cipher);
+    EXPECT_EQ(stored(QStringLiteral("Segredo novo"), QStringLiteral("cript")).toString(), QStringLiteral("sim"));
+}
+
+TEST_F(DiaryWindow, CancelDropsThePendingEntry)
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Rascunho"), QStringLiteral("Casa"));
+    diary.button1_Click(4);
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_FALSE(diary.button1(4)->isEnabled());
+    EXPECT_FALSE(diary.Tb1->isVisible());
+}
+
+TEST_F(DiaryWindow, CloseEndsAtOnceWithoutSaving)
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Rascunho"), QStringLiteral("Casa"));
+    diary.cmdFechar_Click();
+    EXPECT_EQ(endRequests, QList<int>({0}));
+    diary.unload();
+    EXPECT_EQ(storedCount(), 0);
+}
+
+TEST_F(DiaryWindow, AlbumButtonPutsTheTitleInTheNickAndPopsTheMenu)
+{
+    add(QStringLiteral("Férias"), QDate(2004, 3, 1));
+    auto& diary = openDiary();
+    QTest::mouseClick(diary.ctbAlbum, Qt::LeftButton);
+    EXPECT_EQ(diary.lblNick->text(), QStringLiteral("Férias"));
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups.first(), diary.mnuAllPlugins);
+    EXPECT_EQ(diary.mnuAllPlugins->objectName(), QStringLiteral("mnuPlugin"));
+}
+
+TEST_F(DiaryWindow, HoverTextsGoToTheStatusLabel)
+{
+    auto& diary = openDiary();
+    const QList<std::pair<ToolButton*, QString>> cases{
+        {diary.ctbOrder, QStringLiteral("Ordenar")},       {diary.ctbCript, QStringLiteral("Criptografia")},
+        {diary.ZazedTBButton2(0), QStringLiteral("Registro Anterior")},
+        {diary.ZazedTBButton2(1), QStringLiteral("Próximo Registro")},
+        {diary.ctbRefresh, QStringLiteral("Recarregar")},  {diary.ctbpesquisa, QStringLiteral("Pesquisar")},
+        {diary.ctbfechar, QStringLiteral("Fechar Pesquisa")}, {diary.ctbAlbum, QStringLiteral("Album de Imagens")},
+        {diary.ctbimprime, QStringLiteral("Imprimir")},   {diary.ctbmail, QStringLiteral("Enviar")},
+        {diary.ctbajuda, QStringLiteral("Ajuda")},         {diary.cmdFechar, QStringLiteral("Fechar")},
+    };
+    for (const auto& [button, text] : cases)
+        EXPECT_EQ(button->hint(), text) << button->objectName().toStdString();
+}
+
+TEST_F(DiaryWindow, AnUnreadableBookSaysWhichFileAndEnds)
+{
+    QFile damaged(file(QStringLiteral("diario.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, '\x5a'));
+    damaged.close();
+    auto& diary = Forms::get<formDiario>();
+    EXPECT_TRUE(diary.loadFailed());
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(file(QStringLiteral("diario.mdb"))));
+    EXPECT_FALSE(dialogs.lastMessage()->prompt.contains(InstallationSettings::instance().password()));
+    EXPECT_EQ(endRequests, QList<int>({1}));
+    QFile check(file(QStringLiteral("diario.mdb")));
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), QByteArray(4096, '\x5a'));
+}
+
+TEST_F(DiaryWindow, TheWindowClosesByTheProgramTitle)
+{
+    openDiary();
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
+    QTRY_VERIFY(!Forms::isLoaded(QStringLiteral("formDiario")));
+}
+
+TEST_F(DiaryWindow, AnAlbumThatCannotStartLeavesTheMenuAndSaysWhyOnce)
+{
+    QFile fake(file(QStringLiteral("CrPAlb")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nexit 1\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto& diary = openDiary();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("O álbum de imagens não pôde ser listado")));
+    // Only the empty design element.
+    EXPECT_EQ(diary.mnuAllPlugins->actions().size(), 1);
+    EXPECT_TRUE(diary.isVisible());
+}
