@@ -73,8 +73,10 @@ TEST_F(EffectsWindowTest, TheBrowserHandsOverItsPictureAndGetsItBack)
     const QImage shown = photo(60, 40);
     browser.Image1->setPicture(shown);
     browser.CurrentFileName = QStringLiteral("praia.jpg");
-    // As the effects button does: folder without a trailing "/", name, picture.
-    frmEfeitos& w = open(folder(), browser.CurrentFileName, browser.Image1->picture());
+    browser.lblPath->setText(folder() + QStringLiteral("/praia.jpg"));
+    browser.ctbefeito_Click();
+    ASSERT_NE(Forms::loaded<frmEfeitos>(), nullptr);
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.caption(), QStringLiteral("Efeitos"));
     EXPECT_EQ(w.txtPath->text(), folder());
