@@ -19,7 +19,7 @@ public:
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
     QString openFile(const FileDialogRequest&) override { return {}; }
     QString saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&) override { return std::nullopt; }
+    std::optional<QColor> chooseColor(const QColor&, const QString&) override { return std::nullopt; }
     std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
     bool printSetup(QPrinter&) override { return false; }
     // Paints into a temporary PDF file, as a print would, without showing anything.

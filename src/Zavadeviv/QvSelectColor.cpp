@@ -42,7 +42,7 @@ void QvSelectColor::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
     // A cancel keeps the swatch, and is reported all the same.
-    if (const auto chosen = Dialogs::chooseColor(Color()))
+    if (const auto chosen = Dialogs::chooseColor(Color(), QStringLiteral("Select Color")))
         picColor->setBackColor(*chosen);
     emit Changed();
 }

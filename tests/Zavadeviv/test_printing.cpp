@@ -166,6 +166,8 @@ TEST_F(PrintingTest, ACancelledColourStillRaisesChanged)
     EXPECT_EQ(changed.count(), 0);
     dialogs.answerColor(std::nullopt);
     QTest::mouseDClick(&s, Qt::LeftButton);
+    ASSERT_FALSE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown().last().title, QStringLiteral("Select Color"));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(s.Color(), QColor(Qt::green));
 }

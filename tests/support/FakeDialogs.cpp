@@ -68,9 +68,9 @@ QString FakeDialogs::saveFile(const FileDialogRequest& request)
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-std::optional<QColor> FakeDialogs::chooseColor(const QColor&)
+std::optional<QColor> FakeDialogs::chooseColor(const QColor&, const QString& title)
 {
-    m_shown.append({QStringLiteral("color"), {}, {}, 0});
+    m_shown.append({QStringLiteral("color"), {}, title, 0});
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }
 

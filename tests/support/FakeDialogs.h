@@ -42,7 +42,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     QString openFile(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
-    std::optional<QColor> chooseColor(const QColor& initial) override;
+    std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override;
     std::optional<QFont> chooseFont(const QFont& initial) override;
     bool printSetup(QPrinter& printer) override;
     PreviewResult printPreview(const PrintJob& job, QString* error) override;

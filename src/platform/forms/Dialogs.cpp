@@ -112,9 +112,9 @@ public:
         return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), qtFilter(r.filter));
     }
 
-    std::optional<QColor> chooseColor(const QColor& initial) override
+    std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override
     {
-        const QColor c = QColorDialog::getColor(initial, activeParent());
+        const QColor c = QColorDialog::getColor(initial, activeParent(), title);
         if (!c.isValid())
             return std::nullopt;
         return c;
@@ -287,9 +287,9 @@ QString saveFile(const FileDialogRequest& request)
     return provider().saveFile(request);
 }
 
-std::optional<QColor> chooseColor(const QColor& initial)
+std::optional<QColor> chooseColor(const QColor& initial, const QString& title)
 {
-    return provider().chooseColor(initial);
+    return provider().chooseColor(initial, title);
 }
 
 std::optional<QFont> chooseFont(const QFont& initial)

@@ -66,7 +66,7 @@ public:
     // Empty when the user cancels.
     virtual QString openFile(const FileDialogRequest& request) = 0;
     virtual QString saveFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<QColor> chooseColor(const QColor& initial) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor& initial, const QString& title) = 0;
     virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
     // True when the user confirms printing on the (possibly changed) printer.
     virtual bool printSetup(QPrinter& printer) = 0;
@@ -97,7 +97,8 @@ int msgBox(const QString& prompt, int style = Msg::OKOnly, const QString& title 
 QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 QString openFile(const FileDialogRequest& request);
 QString saveFile(const FileDialogRequest& request);
-std::optional<QColor> chooseColor(const QColor& initial = Qt::black);
+// An empty title leaves the dialog its own.
+std::optional<QColor> chooseColor(const QColor& initial = Qt::black, const QString& title = {});
 std::optional<QFont> chooseFont(const QFont& initial);
 bool printSetup(QPrinter& printer);
 PreviewResult printPreview(const PrintJob& job, QString* error);
