@@ -122,11 +122,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
 
     Database db;
@@ -145,8 +141,8 @@ int main(int argc, char** argv)
                 reporter.ms(QStringLiteral("BM_OpenAgenda")),
                 reporter.ms(QStringLiteral("BM_SwitchTodayAndBack")), kShownRows, bare);
     std::printf("Memory after 100 switches: %+.2f MB allocated, %+.2f MB resident\n", growth.heapMB, growth.residentMB);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown\n", dialogs.shown);
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown\n", folder.dialogs.shown);
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

@@ -169,24 +169,9 @@ BENCHMARK(BM_OpenAlbum)->Arg(500)->Arg(kNames)->Unit(benchmark::kMillisecond)->I
 
 void BM_VipsThumbnail(benchmark::State& state)
 {
-    QByteArray list;
-    for (const QString& p : g_paths)
-        list += QFile::encodeName(p) + '\0';
     for (auto _ : state) {
-        QProcess xargs;
-        xargs.start(QStringLiteral("xargs"),
-                    {QStringLiteral("-0"), QStringLiteral("-P"), QString::number(QThread::idealThreadCount()),
-                     QStringLiteral("-n"), QStringLiteral("25"), QStringLiteral("vipsthumbnail"), QStringLiteral("-s"),
-                     QStringLiteral("64"), QStringLiteral("-o"), g_vipsOut + QStringLiteral("/%s.jpg")});
-        if (!xargs.waitForStarted()) {
-            state.SkipWithError("xargs did not start");
-            break;
-        }
-        xargs.write(list);
-        xargs.closeWriteChannel();
-        xargs.waitForFinished(-1);
-        if (xargs.exitCode() != 0) {
-            state.SkipWithError("vipsthumbnail failed (libvips-tools)");
+        if (const QString why = Bench::vipsThumbnails(g_paths, 64, g_vipsOut); !why.isEmpty()) {
+            state.SkipWithError(qPrintable(why));
             break;
         }
     }
@@ -199,13 +184,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     // The album never starts the main program here.
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(folder.path());
 
     g_photos = QDir::tempPath() + QStringLiteral("/corvane-bench-album");
     if (!makePhotos(g_photos) || !fillAlbum(QStringLiteral("album500"), 500) ||
@@ -227,8 +208,8 @@ int main(int argc, char** argv)
     std::printf("Longest GUI-thread stall %.0f ms (aim < 100 ms)\n", g_stallMs);
     std::printf("Memory growth: %d photos %+.1f MB, %d photos %+.1f MB (aim: flat)\n", 500, g_growthMB.value(500),
                 kNames, g_growthMB.value(kNames));
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown (last: %s)\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown (last: %s)\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     Forms::unloadAll();
     return 0;

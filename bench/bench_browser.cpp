@@ -151,24 +151,12 @@ BENCHMARK(BM_StripBuild)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealT
 
 void BM_VipsThumbnail(benchmark::State& state)
 {
-    QByteArray list;
+    QStringList files;
     for (const QString& n : photoNames())
-        list += QFile::encodeName(g_photos + QLatin1Char('/') + n) + '\0';
+        files << g_photos + QLatin1Char('/') + n;
     for (auto _ : state) {
-        QProcess xargs;
-        xargs.start(QStringLiteral("xargs"),
-                    {QStringLiteral("-0"), QStringLiteral("-P"), QString::number(QThread::idealThreadCount()),
-                     QStringLiteral("-n"), QStringLiteral("25"), QStringLiteral("vipsthumbnail"), QStringLiteral("-s"),
-                     QStringLiteral("100"), QStringLiteral("-o"), g_vipsOut + QStringLiteral("/%s.jpg")});
-        if (!xargs.waitForStarted()) {
-            state.SkipWithError("xargs did not start");
-            break;
-        }
-        xargs.write(list);
-        xargs.closeWriteChannel();
-        xargs.waitForFinished(-1);
-        if (xargs.exitCode() != 0) {
-            state.SkipWithError("vipsthumbnail failed (libvips-tools)");
+        if (const QString why = Bench::vipsThumbnails(files, 100, g_vipsOut); !why.isEmpty()) {
+            state.SkipWithError(qPrintable(why));
             break;
         }
     }
@@ -254,11 +242,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
 
     // The photos are kept between runs: making them takes a while.
     const QString cache = QDir::tempPath() + QStringLiteral("/corvane-bench-photos");
@@ -271,7 +255,7 @@ int main(int argc, char** argv)
         QFile::copy(g_photos + QStringLiteral("/src00.jpg"), g_onePhoto);
     QTemporaryDir vips;
     g_vipsOut = vips.path();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(folder.path());
 
     benchmark::Initialize(&argc, argv);
     Bench::CollectingReporter reporter;
@@ -294,8 +278,8 @@ int main(int argc, char** argv)
                 click, convert, convert > 0 ? click / convert : 0.0);
     std::printf("Repaint after a resize: %.2f ms (aim < 16 ms)\n",
                 reporter.ms(QStringLiteral("BM_RepaintAfterResize/iterations:20/real_time")));
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown (last: %s)\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown (last: %s)\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

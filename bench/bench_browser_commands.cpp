@@ -162,14 +162,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     QTemporaryDir disk(QDir::currentPath() + QStringLiteral("/bench-move-XXXXXX"));
     g_disk = disk.path();
-    QDir::setCurrent(dir.path());
+    QDir::setCurrent(folder.path());
 
     benchmark::Initialize(&argc, argv);
     Bench::CollectingReporter reporter;

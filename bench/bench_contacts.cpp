@@ -325,11 +325,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(kToday, QTime(9, 0)));
 
     Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
@@ -373,8 +369,8 @@ int main(int argc, char** argv)
     std::printf("Moving through every row (%.1f s): %+.2f MB allocated at the end, %+.2f MB at the most, "
                 "%+.2f MB resident\n",
                 walk.seconds, walk.heapMB, walk.peakHeapMB, walk.residentMB);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown: %s\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown: %s\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

@@ -203,11 +203,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
 
     Database db = Database::openBook(QStringLiteral("diario.mdb"));
@@ -239,8 +235,8 @@ int main(int argc, char** argv)
                 typing.medianMs, typing.undoMs);
     std::printf("1,000 snapshots: %.2f MB of differences, heap %+.2f MB (aim under 50 MB)\n", typing.snapshotsMB,
                 typing.heapMB);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown: %s\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown: %s\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

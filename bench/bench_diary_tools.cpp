@@ -183,11 +183,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
 
     Database db = Database::openBook(QStringLiteral("diario.mdb"));
@@ -197,7 +193,7 @@ int main(int argc, char** argv)
     }
     g_db = &db;
     makeText();
-    g_textFile = dir.filePath(QStringLiteral("texto.txt"));
+    g_textFile = folder.path() + QStringLiteral("/texto.txt");
     QFile f(g_textFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(g_text.toUtf8()) < 0)
         return 1;
@@ -221,9 +217,9 @@ int main(int argc, char** argv)
     std::printf("Spell check of 10,000 words: ours with the dictionary's load %.1f ms, hunspell -l %.1f ms, "
                 "ratio %.2f (aim 1.5); ours with it loaded %.1f ms\n",
                 withLoad, tool, tool > 0 ? withLoad / tool : 0, reporter.ms(QStringLiteral("BM_SpellLoaded")));
-    if (dialogs.shown)
-        std::printf("Note: %d message boxes were shown (searches without a result): %s\n", dialogs.shown,
-                    qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Note: %d message boxes were shown (searches without a result): %s\n", folder.dialogs.shown,
+                    qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

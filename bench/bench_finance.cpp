@@ -198,11 +198,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2000, 6, 15), QTime(9, 0)));
 
     Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
@@ -231,8 +227,8 @@ int main(int argc, char** argv)
     ratio("BM_MesAtual", bareMonth);
     ratio("BM_MonthTotalsOnly", bareMonth);
     std::printf("Memory after 100 switches: %+.2f MB allocated, %+.2f MB resident\n", growth.heapMB, growth.residentMB);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown: %s\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown: %s\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

@@ -188,11 +188,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
     // The shipped definition, from the build's program folder beside this one.
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pcontabil.rpt"),
@@ -221,8 +217,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("  10,000-row finance listing to a PDF: %.0f ms\n", reporter.ms(QStringLiteral("BM_FinanceListing10k")));
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown: %s\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown: %s\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

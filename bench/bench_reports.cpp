@@ -117,12 +117,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    g_dialogs = &dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
+    g_dialogs = &folder.dialogs;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
     // The shipped definition, from the build's program folder beside this one.
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/pContatos2.rpt"),
@@ -159,8 +155,8 @@ int main(int argc, char** argv)
     std::printf("  peak resident growth, bare read first: %+.2f MB at 2,000 rows, %+.2f MB at 20,000 rows\n", bareSmall,
                 bareLarge);
     std::printf("  then the listing above that:         %+.2f MB at 2,000 rows, %+.2f MB at 20,000 rows\n", small, large);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown: %s\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown: %s\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     g_db = nullptr;
     Dialogs::setProvider(nullptr);

@@ -151,11 +151,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("CORVANE_FOLDER", dir.path().toLocal8Bit());
-    InstallationSettings::reload();
-    Bench::QuietDialogs dialogs;
-    Dialogs::setProvider(&dialogs);
+    Bench::ProgramFolder folder;
     Clock::set(QDateTime(QDate(2005, 6, 1), QTime(9, 0)));
 
     // The reader starts the main program at every load: a stand-in that ends at once.
@@ -195,8 +191,8 @@ int main(int argc, char** argv)
     std::printf("\"%s\" matches %d verses with the suite's LIKE (accented capitals folded), %d with plain "
                 "sqlite3's\n",
                 qPrintable(kWord), g_suiteMatches, g_bareMatches);
-    if (dialogs.shown)
-        std::printf("Warning: %d message boxes were shown (last: %s)\n", dialogs.shown, qPrintable(dialogs.last));
+    if (folder.dialogs.shown)
+        std::printf("Warning: %d message boxes were shown (last: %s)\n", folder.dialogs.shown, qPrintable(folder.dialogs.last));
     benchmark::Shutdown();
     sqlite3_close(g_bare);
     Dialogs::setProvider(nullptr);

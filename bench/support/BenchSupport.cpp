@@ -1,6 +1,11 @@
 #include "support/BenchSupport.h"
 
 #include "platform/db/Database.h"
+#include "platform/services/Settings.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryFile>
 #include <QPdfWriter>
 
@@ -79,6 +84,31 @@ bool openFilledAgenda(Database& db, int rows)
         return true;
     std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
     return false;
+}
+
+ProgramFolder::ProgramFolder()
+{
+    qputenv("CORVANE_FOLDER", m_dir.path().toLocal8Bit());
+    InstallationSettings::reload();
+    Dialogs::setProvider(&dialogs);
+}
+
+QString vipsThumbnails(const QStringList& files, int size, const QString& outFolder)
+{
+    QByteArray list;
+    for (const QString& f : files)
+        list += QFile::encodeName(f) + '\0';
+    QProcess xargs;
+    xargs.start(QStringLiteral("xargs"),
+                {QStringLiteral("-0"), QStringLiteral("-P"), QString::number(QThread::idealThreadCount()),
+                 QStringLiteral("-n"), QStringLiteral("25"), QStringLiteral("vipsthumbnail"), QStringLiteral("-s"),
+                 QString::number(size), QStringLiteral("-o"), outFolder + QStringLiteral("/%s.jpg")});
+    if (!xargs.waitForStarted())
+        return QStringLiteral("xargs did not start");
+    xargs.write(list);
+    xargs.closeWriteChannel();
+    xargs.waitForFinished(-1);
+    return xargs.exitCode() == 0 ? QString() : QStringLiteral("vipsthumbnail failed (libvips-tools)");
 }
 
 } // namespace Bench

@@ -2,6 +2,8 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QString>
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,22 @@ public:
     PreviewResult printPreview(const PrintJob& job, QString* error) override;
     void beep() override {}
 };
+
+// A temporary program folder with its own settings, and dialogs that never
+// block, for the whole run of a benchmark program.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path() const { return m_dir.path(); }
+    QuietDialogs dialogs;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Thumbnails of the files by vipsthumbnail, on every core as our strips use
+// them; empty, or what went wrong.
+QString vipsThumbnails(const QStringList& files, int size, const QString& outFolder);
 
 long residentBytes();
 long heapBytes();
