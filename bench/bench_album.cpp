@@ -7,10 +7,10 @@
 //  - the longest stall of the GUI thread while the cells come (aim: 100 ms);
 //  - resident memory growth against 500 and 2,000 photos (aim: flat, only
 //    the small squares are kept).
-#include "Plugins/album/formOpen.h"
-#include "Plugins/album/frmAlbum.h"
-#include "Zavadeviv/ThumbSheet.h"
-#include "Zavadeviv/ThumbnailBuilder.h"
+#include "plugins/album/formOpen.h"
+#include "plugins/album/frmAlbum.h"
+#include "browser/ThumbSheet.h"
+#include "browser/ThumbnailBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Settings.h"

@@ -7,9 +7,9 @@
 //  - a list click on a 12 MP photo until it is painted against
 //    `convert photo.jpg null:` on one thread;
 //  - the repaint after a resize (aim: under 16 ms).
-#include "Zavadeviv/ThumbSheet.h"
-#include "Zavadeviv/ThumbnailBuilder.h"
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/ThumbSheet.h"
+#include "browser/ThumbnailBuilder.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/files/FileListBox.h"
 #include "platform/forms/Dialogs.h"

@@ -4,10 +4,10 @@
 //  - one magnifier tick (aim: under 5 ms; under Xvfb it reads the screen);
 //  - moving 256 MB from /dev/shm to the build disk against cp then cmp;
 //  - a print preview redraw after the first (aim: under 50 ms).
-#include "Zavadeviv/FileTransfer.h"
-#include "Zavadeviv/ZoomRules.h"
-#include "Zavadeviv/frmPortfolio.h"
-#include "Zavadeviv/frmTemp.h"
+#include "browser/FileTransfer.h"
+#include "browser/ZoomRules.h"
+#include "browser/frmPortfolio.h"
+#include "browser/frmTemp.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/services/Settings.h"
 #include "support/BenchSupport.h"

@@ -4,7 +4,7 @@
 // Qt's HTML import of the same document (aim: at most twice), typing 1,000
 // characters with each change recorded (aim: median keystroke under 30 ms),
 // 1,000 Undo steps, and the memory of 1,000 snapshots (aim: under 50 MB).
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Clock.h"

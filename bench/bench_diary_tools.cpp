@@ -5,9 +5,9 @@
 // with 5 % misspelt: our list of unknown words, the dictionary's load
 // included, beside `hunspell -d pt_BR -l` on the same text (aim: at most
 // 1.5 times); and the check alone with the dictionary loaded.
-#include "Vezevu/DiarySearch.h"
-#include "Vezevu/formDiario.h"
-#include "Vezevu/formPesquisas.h"
+#include "diary/DiarySearch.h"
+#include "diary/formDiario.h"
+#include "diary/formPesquisas.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Clock.h"

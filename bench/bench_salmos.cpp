@@ -3,7 +3,7 @@
 // 150, and "0", which passes every verse and goes back to the first), and a
 // search of a word over every verse with the suite's LIKE. Beside each, the
 // same query through a plain sqlite3 connection to the same file.
-#include "Plugins/Salmos/frmSalmo.h"
+#include "plugins/psalms/frmSalmo.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

@@ -1,4 +1,4 @@
-#include "Zavadeviv/EffectsHandOff.h"
+#include "browser/EffectsHandOff.h"
 
 namespace EffectsHandOff {
 

@@ -1,4 +1,4 @@
-#include "Zavadeviv/FileTransfer.h"
+#include "browser/FileTransfer.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Zavadeviv/FolderList.h"
+#include "browser/FolderList.h"
 
 #include "platform/files/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "Zavadeviv/Magnifier.h"
+#include "browser/Magnifier.h"
 
 #include "platform/format/TextRules.h"
 

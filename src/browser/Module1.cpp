@@ -1,4 +1,4 @@
-#include "Zavadeviv/Module1.h"
+#include "browser/Module1.h"
 
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"

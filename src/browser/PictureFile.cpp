@@ -1,6 +1,6 @@
-#include "Zavadeviv/PictureFile.h"
+#include "browser/PictureFile.h"
 
-#include "Zavadeviv/ThumbLayout.h"
+#include "browser/ThumbLayout.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "Zavadeviv/PicturePrinter.h"
+#include "browser/PicturePrinter.h"
 
 #include "platform/forms/Dialogs.h"
 

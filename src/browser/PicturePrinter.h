@@ -1,5 +1,5 @@
 #pragma once
-#include "Zavadeviv/PrintLayout.h"
+#include "browser/PrintLayout.h"
 
 #include <QImage>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "Zavadeviv/PictureSave.h"
-#include "Zavadeviv/FileTransfer.h"
+#include "browser/PictureSave.h"
+#include "browser/FileTransfer.h"
 #include "platform/controls/ImageList.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Zavadeviv/PrintLayout.h"
+#include "browser/PrintLayout.h"
 
 #include "platform/format/TextRules.h"
 

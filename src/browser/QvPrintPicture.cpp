@@ -1,6 +1,6 @@
-#include "Zavadeviv/QvPrintPicture.h"
+#include "browser/QvPrintPicture.h"
 
-#include "Zavadeviv/PicturePrinter.h"
+#include "browser/PicturePrinter.h"
 
 #include <QApplication>
 #include <QLabel>

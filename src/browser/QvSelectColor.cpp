@@ -1,4 +1,4 @@
-#include "Zavadeviv/QvSelectColor.h"
+#include "browser/QvSelectColor.h"
 
 #include "platform/controls/PictureBox.h"
 #include "platform/forms/Dialogs.h"

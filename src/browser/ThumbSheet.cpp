@@ -1,4 +1,4 @@
-#include "Zavadeviv/ThumbSheet.h"
+#include "browser/ThumbSheet.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -1,6 +1,6 @@
-#include "Zavadeviv/ThumbnailBuilder.h"
+#include "browser/ThumbnailBuilder.h"
 
-#include "Zavadeviv/PictureFile.h"
+#include "browser/PictureFile.h"
 
 #include <QCache>
 #include <QDateTime>

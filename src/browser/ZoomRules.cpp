@@ -1,4 +1,4 @@
-#include "Zavadeviv/ZoomRules.h"
+#include "browser/ZoomRules.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "Zavadeviv/frmCopyMove.h"
+#include "browser/frmCopyMove.h"
 
-#include "Zavadeviv/FolderList.h"
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureFile.h"
+#include "browser/FolderList.h"
+#include "browser/Module1.h"
+#include "browser/PictureFile.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/controls/ControlArray.h"
 #include "platform/forms/Form.h"
-#include "Zavadeviv/FileTransfer.h"
-#include "Zavadeviv/SettingsHost.h"
+#include "browser/FileTransfer.h"
+#include "browser/SettingsHost.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 

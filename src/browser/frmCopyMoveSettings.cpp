@@ -1,6 +1,6 @@
 // The settings page of the file-operations dialog: a copy of the stored
 // row that "&Salvar" stores and "&Aplicar" applies to the opening window.
-#include "Zavadeviv/frmCopyMove.h"
+#include "browser/frmCopyMove.h"
 
 #include "platform/controls/PictureBox.h"
 #include "platform/format/TextRules.h"

@@ -1,7 +1,7 @@
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/ThumbSheet.h"
+#include "browser/Module1.h"
+#include "browser/ThumbSheet.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"

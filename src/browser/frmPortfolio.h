@@ -4,8 +4,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
-#include "Zavadeviv/SettingsHost.h"
-#include "Zavadeviv/ThumbnailBuilder.h"
+#include "browser/SettingsHost.h"
+#include "browser/ThumbnailBuilder.h"
 
 #include <QColor>
 #include <QElapsedTimer>

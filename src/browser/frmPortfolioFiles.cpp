@@ -1,8 +1,8 @@
 // The folder tree, the file list and the display of one chosen picture.
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureFile.h"
+#include "browser/Module1.h"
+#include "browser/PictureFile.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"

@@ -1,9 +1,9 @@
 // The slide show and the magnifier, both run from the window's timers.
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
-#include "Zavadeviv/Magnifier.h"
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureFile.h"
+#include "browser/Magnifier.h"
+#include "browser/Module1.h"
+#include "browser/PictureFile.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"

@@ -1,11 +1,11 @@
 // The thumbnail strip: its sizes, its build off the GUI thread, its rows and
 // the click on a cell.
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureFile.h"
-#include "Zavadeviv/ThumbLayout.h"
-#include "Zavadeviv/ThumbSheet.h"
+#include "browser/Module1.h"
+#include "browser/PictureFile.h"
+#include "browser/ThumbLayout.h"
+#include "browser/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"

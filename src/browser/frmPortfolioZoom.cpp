@@ -1,8 +1,8 @@
 // Enlarging and reducing the shown picture; the file is never touched.
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/ZoomRules.h"
+#include "browser/Module1.h"
+#include "browser/ZoomRules.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/ToolBar.h"

@@ -1,4 +1,4 @@
-#include "Zavadeviv/frmTelaCheia.h"
+#include "browser/frmTelaCheia.h"
 
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
@@ -6,7 +6,7 @@
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Links.h"
-#include "Zavadeviv/PictureFile.h"
+#include "browser/PictureFile.h"
 
 #include <QKeyEvent>
 #include <QLabel>

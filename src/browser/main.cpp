@@ -1,4 +1,4 @@
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 #include "effects/frmEfeitos.h"
 #include "platform/forms/Application.h"
 #include "platform/ipc/Endpoint.h"

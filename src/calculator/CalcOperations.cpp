@@ -1,4 +1,4 @@
-#include "Calculadora/CalcOperations.h"
+#include "calculator/CalcOperations.h"
 
 #include <boost/math/constants/constants.hpp>
 

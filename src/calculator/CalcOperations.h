@@ -1,5 +1,5 @@
 #pragma once
-#include "Calculadora/Decimal.h"
+#include "calculator/Decimal.h"
 
 // The arithmetic behind the keypad, free of any window: the fourteen
 // operation codes and the scientific keys. Every failure is reported, so the

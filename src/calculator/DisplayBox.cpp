@@ -1,4 +1,4 @@
-#include "Calculadora/DisplayBox.h"
+#include "calculator/DisplayBox.h"
 
 #include "platform/format/TextRules.h"
 

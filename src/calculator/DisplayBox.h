@@ -1,5 +1,5 @@
 #pragma once
-#include "Calculadora/CalcDisplay.h"
+#include "calculator/CalcDisplay.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "Calculadora/Decimal.h"
+#include "calculator/Decimal.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Calculadora/ZtCalc.h"
+#include "calculator/ZtCalc.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
-#include "Calculadora/CalcDisplay.h"
-#include "Calculadora/CalcOperations.h"
-#include "Calculadora/Decimal.h"
+#include "calculator/CalcDisplay.h"
+#include "calculator/CalcOperations.h"
+#include "calculator/Decimal.h"
 
 #include <QObject>
 #include <QString>

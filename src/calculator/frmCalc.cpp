@@ -1,7 +1,7 @@
-#include "Calculadora/frmCalc.h"
+#include "calculator/frmCalc.h"
 
-#include "Calculadora/DisplayBox.h"
-#include "Calculadora/ZtCalc.h"
+#include "calculator/DisplayBox.h"
+#include "calculator/ZtCalc.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"

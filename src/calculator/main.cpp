@@ -1,4 +1,4 @@
-#include "Calculadora/frmCalc.h"
+#include "calculator/frmCalc.h"
 #include "platform/forms/Application.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/StartProgram.h"

@@ -1,4 +1,4 @@
-#include "Vezevu/BodyCarrier.h"
+#include "diary/BodyCarrier.h"
 
 BodyCarrier::BodyCarrier(QWidget* parent)
     : QWidget(parent)

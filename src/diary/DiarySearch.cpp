@@ -1,4 +1,4 @@
-#include "Vezevu/DiarySearch.h"
+#include "diary/DiarySearch.h"
 
 #include "platform/controls/RtfWriter.h"
 

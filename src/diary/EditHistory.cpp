@@ -1,4 +1,4 @@
-#include "Vezevu/EditHistory.h"
+#include "diary/EditHistory.h"
 
 #include <algorithm>
 

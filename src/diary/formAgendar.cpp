@@ -1,6 +1,6 @@
-#include "Vezevu/formAgendar.h"
+#include "diary/formAgendar.h"
 
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/RichTextBox.h"

@@ -1,8 +1,8 @@
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 
-#include "Vezevu/BodyCarrier.h"
-#include "Vezevu/formAgendar.h"
-#include "Vezevu/formPesquisas.h"
+#include "diary/BodyCarrier.h"
+#include "diary/formAgendar.h"
+#include "diary/formPesquisas.h"
 #include "cipher/modCreateTheWheels.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"

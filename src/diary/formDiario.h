@@ -1,5 +1,5 @@
 #pragma once
-#include "Vezevu/EditHistory.h"
+#include "diary/EditHistory.h"
 #include "cipher/KeyPanel.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ToolBar.h"

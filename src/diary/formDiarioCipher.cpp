@@ -1,8 +1,8 @@
 // The cipher panel of the diary: enciphers the current entry's body with a
 // typed key, or shows it deciphered and formatted in the viewer without
 // storing anything. The key is never stored.
-#include "Vezevu/BodyCarrier.h"
-#include "Vezevu/formDiario.h"
+#include "diary/BodyCarrier.h"
+#include "diary/formDiario.h"
 #include "cipher/frmDecipher.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"

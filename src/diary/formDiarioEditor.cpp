@@ -1,7 +1,7 @@
 // The editor's format bar, its font boxes and the editor's own history.
-#include "Vezevu/formDiario.h"
-#include "Vezevu/frmFind.h"
-#include "Vezevu/frmSimbolo.h"
+#include "diary/formDiario.h"
+#include "diary/frmFind.h"
+#include "diary/frmSimbolo.h"
 
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/modApi.h"

@@ -1,6 +1,6 @@
 // The entry out of the program: printed from a preview, or handed to the
 // user's mail program; and its spelling checked.
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RichTextPrint.h"
 #include "platform/forms/Dialogs.h"

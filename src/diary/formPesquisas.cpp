@@ -1,7 +1,7 @@
-#include "Vezevu/formPesquisas.h"
+#include "diary/formPesquisas.h"
 
-#include "Vezevu/DiarySearch.h"
-#include "Vezevu/formDiario.h"
+#include "diary/DiarySearch.h"
+#include "diary/formDiario.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"

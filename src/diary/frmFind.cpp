@@ -1,7 +1,7 @@
-#include "Vezevu/frmFind.h"
+#include "diary/frmFind.h"
 
-#include "Vezevu/CornerPlacement.h"
-#include "Vezevu/formDiario.h"
+#include "diary/CornerPlacement.h"
+#include "diary/formDiario.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"

@@ -1,7 +1,7 @@
-#include "Vezevu/frmSimbolo.h"
+#include "diary/frmSimbolo.h"
 
-#include "Vezevu/CornerPlacement.h"
-#include "Vezevu/formDiario.h"
+#include "diary/CornerPlacement.h"
+#include "diary/formDiario.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RtfCodePage.h"

@@ -1,4 +1,4 @@
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 #include "platform/forms/Application.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/SingleInstance.h"

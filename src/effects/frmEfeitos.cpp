@@ -3,9 +3,9 @@
 #include "effects/frmFlip.h"
 #include "effects/mFilterG.h"
 
-#include "Zavadeviv/EffectsHandOff.h"
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureSave.h"
+#include "browser/EffectsHandOff.h"
+#include "browser/Module1.h"
+#include "browser/PictureSave.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"

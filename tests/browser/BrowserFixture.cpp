@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/frmPortfolio.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/EffectsHandOff.h"
-#include "Zavadeviv/frmCopyMove.h"
-#include "Zavadeviv/frmPortfolio.h"
-#include "Zavadeviv/frmTelaCheia.h"
+#include "browser/EffectsHandOff.h"
+#include "browser/frmCopyMove.h"
+#include "browser/frmPortfolio.h"
+#include "browser/frmTelaCheia.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"

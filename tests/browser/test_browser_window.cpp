@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/ThumbSheet.h"
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/ThumbSheet.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"

@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/FolderList.h"
-#include "Zavadeviv/frmCopyMove.h"
+#include "browser/FolderList.h"
+#include "browser/frmCopyMove.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 

@@ -1,6 +1,6 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/frmTelaCheia.h"
+#include "browser/frmTelaCheia.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 

@@ -1,11 +1,11 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/PicturePrinter.h"
-#include "Zavadeviv/PrintLayout.h"
-#include "Zavadeviv/QvPrintPicture.h"
-#include "Zavadeviv/QvSelectColor.h"
-#include "Zavadeviv/frmPortfolio.h"
-#include "Zavadeviv/frmTemp.h"
+#include "browser/PicturePrinter.h"
+#include "browser/PrintLayout.h"
+#include "browser/QvPrintPicture.h"
+#include "browser/QvSelectColor.h"
+#include "browser/frmPortfolio.h"
+#include "browser/frmTemp.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/files/FileListBox.h"
 

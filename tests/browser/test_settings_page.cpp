@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/frmCopyMove.h"
-#include "Zavadeviv/frmPortfolio.h"
-#include "Zavadeviv/frmTelaCheia.h"
+#include "browser/frmCopyMove.h"
+#include "browser/frmPortfolio.h"
+#include "browser/frmTelaCheia.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/db/Database.h"

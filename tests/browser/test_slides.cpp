@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/Magnifier.h"
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/Magnifier.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ImageList.h"

@@ -1,4 +1,4 @@
-#include "Zavadeviv/ThumbLayout.h"
+#include "browser/ThumbLayout.h"
 
 #include <QApplication>
 #include <QFontMetrics>

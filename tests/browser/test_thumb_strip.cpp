@@ -1,8 +1,8 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/ThumbSheet.h"
-#include "Zavadeviv/ThumbnailBuilder.h"
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/ThumbSheet.h"
+#include "browser/ThumbnailBuilder.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"

@@ -1,7 +1,7 @@
 #include "BrowserFixture.h"
 
-#include "Zavadeviv/ZoomRules.h"
-#include "Zavadeviv/frmPortfolio.h"
+#include "browser/ZoomRules.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/files/FileListBox.h"

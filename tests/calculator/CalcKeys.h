@@ -1,5 +1,5 @@
 #pragma once
-#include "Calculadora/ZtCalc.h"
+#include "calculator/ZtCalc.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "CalcKeys.h"
-#include "Calculadora/CalcOperations.h"
-#include "Calculadora/ZtCalc.h"
+#include "calculator/CalcOperations.h"
+#include "calculator/ZtCalc.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/formAgendar.h"
+#include "diary/formAgendar.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "Vezevu/formDiario.h"
+#include "diary/formDiario.h"
 #include "platform/db/Database.h"
 #include "platform/services/Shell.h"
 #include "support/CorvaneFixture.h"

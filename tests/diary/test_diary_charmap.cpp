@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/frmSimbolo.h"
+#include "diary/frmSimbolo.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/RichTextBox.h"
 

@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/BodyCarrier.h"
+#include "diary/BodyCarrier.h"
 #include "cipher/frmDecipher.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"

@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/CornerPlacement.h"
-#include "Vezevu/frmFind.h"
+#include "diary/CornerPlacement.h"
+#include "diary/frmFind.h"
 #include "platform/controls/RichTextBox.h"
 
 #include <QCheckBox>

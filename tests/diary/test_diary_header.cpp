@@ -1,6 +1,6 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/formAgendar.h"
+#include "diary/formAgendar.h"
 #include "platform/services/Settings.h"
 
 #include <QLabel>

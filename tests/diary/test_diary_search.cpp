@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/DiarySearch.h"
-#include "Vezevu/formPesquisas.h"
+#include "diary/DiarySearch.h"
+#include "diary/formPesquisas.h"
 #include "platform/db/DataControl.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "DiaryFixture.h"
 
-#include "Vezevu/BodyCarrier.h"
-#include "Vezevu/formAgendar.h"
+#include "diary/BodyCarrier.h"
+#include "diary/formAgendar.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "Plugins/album/formOpen.h"
+#include "plugins/album/formOpen.h"
 #include "platform/ipc/PluginServer.h"
 
 // CrPAlb.clsPluginInterface: "Álbum" in the hosts' menus. Run shows the

@@ -1,4 +1,4 @@
-#include "Plugins/album/MusicModule.h"
+#include "plugins/album/MusicModule.h"
 
 #include "platform/format/TextRules.h"
 #include "platform/forms/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "Plugins/album/SlideShow.h"
+#include "plugins/album/SlideShow.h"
 
 namespace {
 int g_pauseMs = SlideShow::PauseMs;

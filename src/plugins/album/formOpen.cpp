@@ -1,7 +1,7 @@
-#include "Plugins/album/formOpen.h"
+#include "plugins/album/formOpen.h"
 
-#include "Plugins/album/frmAlbum.h"
-#include "Zavadeviv/Module1.h"
+#include "plugins/album/frmAlbum.h"
+#include "browser/Module1.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "Zavadeviv/SettingsHost.h"
-#include "Zavadeviv/ThumbnailBuilder.h"
+#include "browser/SettingsHost.h"
+#include "browser/ThumbnailBuilder.h"
 #include "platform/controls/ControlArray.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/db/Database.h"

@@ -1,7 +1,7 @@
 // The album's music: its row of som, the music button with its pop-up menu,
 // the music panel, and the music steps of opening and closing the window.
-#include "Plugins/album/MusicModule.h"
-#include "Plugins/album/frmAlbum.h"
+#include "plugins/album/MusicModule.h"
+#include "plugins/album/frmAlbum.h"
 
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"

@@ -1,8 +1,8 @@
 // The album's slide show and caption marquee.
-#include "Plugins/album/SlideShow.h"
-#include "Plugins/album/frmAlbum.h"
+#include "plugins/album/SlideShow.h"
+#include "plugins/album/frmAlbum.h"
 
-#include "Zavadeviv/Module1.h"
+#include "browser/Module1.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/ZOrder.h"

@@ -1,12 +1,12 @@
 // The album's thumbnail strip and picture view: the path list, the cells
 // (decoded off the GUI thread by the browser's builder), opening, zooming
 // and printing a picture.
-#include "Plugins/album/frmAlbum.h"
+#include "plugins/album/frmAlbum.h"
 
-#include "Zavadeviv/Module1.h"
-#include "Zavadeviv/PictureFile.h"
-#include "Zavadeviv/ThumbLayout.h"
-#include "Zavadeviv/ThumbSheet.h"
+#include "browser/Module1.h"
+#include "browser/PictureFile.h"
+#include "browser/ThumbLayout.h"
+#include "browser/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"

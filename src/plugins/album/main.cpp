@@ -1,4 +1,4 @@
-#include "Plugins/album/CrPAlb.h"
+#include "plugins/album/CrPAlb.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Plugins/Ciclos/Form1.h"
+#include "plugins/cycle/Form1.h"
 #include "platform/ipc/PluginServer.h"
 
 #include <QLineEdit>

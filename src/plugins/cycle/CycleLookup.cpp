@@ -1,4 +1,4 @@
-#include "Plugins/Ciclos/CycleLookup.h"
+#include "plugins/cycle/CycleLookup.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"

@@ -1,6 +1,6 @@
-#include "Plugins/Ciclos/Form1.h"
+#include "plugins/cycle/Form1.h"
 
-#include "Plugins/Ciclos/CycleLookup.h"
+#include "plugins/cycle/CycleLookup.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FormResizer.h"

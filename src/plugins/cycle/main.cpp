@@ -1,4 +1,4 @@
-#include "Plugins/Ciclos/CiclosPlugin.h"
+#include "plugins/cycle/CiclosPlugin.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>

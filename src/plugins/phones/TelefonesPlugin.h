@@ -1,5 +1,5 @@
 #pragma once
-#include "Plugins/telefones/formUteis.h"
+#include "plugins/phones/formUteis.h"
 #include "platform/ipc/PluginServer.h"
 
 // CrPTel.clsPluginInterface: shows formUteis; nothing is read of the host.

@@ -1,4 +1,4 @@
-#include "Plugins/telefones/formUteis.h"
+#include "plugins/phones/formUteis.h"
 
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"

@@ -1,4 +1,4 @@
-#include "Plugins/telefones/TelefonesPlugin.h"
+#include "plugins/phones/TelefonesPlugin.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>

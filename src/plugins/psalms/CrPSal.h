@@ -1,5 +1,5 @@
 #pragma once
-#include "Plugins/Salmos/frmSalmo.h"
+#include "plugins/psalms/frmSalmo.h"
 #include "platform/ipc/PluginServer.h"
 
 // The psalms reader's plug-in class: "Salmos" in the hosts' menus; Run shows

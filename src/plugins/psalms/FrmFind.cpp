@@ -1,7 +1,7 @@
-#include "Plugins/Salmos/FrmFind.h"
+#include "plugins/psalms/FrmFind.h"
 
-#include "Plugins/Salmos/SalmosRules.h"
-#include "Plugins/Salmos/frmSalmo.h"
+#include "plugins/psalms/SalmosRules.h"
+#include "plugins/psalms/frmSalmo.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/forms/Design.h"

@@ -1,4 +1,4 @@
-#include "Plugins/Salmos/SalmosBook.h"
+#include "plugins/psalms/SalmosBook.h"
 
 #include "platform/db/Database.h"
 

@@ -1,4 +1,4 @@
-#include "Plugins/Salmos/SalmosRules.h"
+#include "plugins/psalms/SalmosRules.h"
 
 #include "platform/format/TextRules.h"
 

@@ -1,7 +1,7 @@
-#include "Plugins/Salmos/frmOpt.h"
+#include "plugins/psalms/frmOpt.h"
 
-#include "Plugins/Salmos/SalmosRules.h"
-#include "Plugins/Salmos/frmSalmo.h"
+#include "plugins/psalms/SalmosRules.h"
+#include "plugins/psalms/frmSalmo.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/modApi.h"

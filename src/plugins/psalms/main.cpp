@@ -1,4 +1,4 @@
-#include "Plugins/Salmos/CrPSal.h"
+#include "plugins/psalms/CrPSal.h"
 #include "platform/forms/Application.h"
 
 #include <QApplication>

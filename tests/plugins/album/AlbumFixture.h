@@ -1,6 +1,6 @@
 #pragma once
-#include "Plugins/album/formOpen.h"
-#include "Plugins/album/frmAlbum.h"
+#include "plugins/album/formOpen.h"
+#include "plugins/album/frmAlbum.h"
 #include "platform/db/Database.h"
 #include "support/CorvaneFixture.h"
 
@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
-#include "Zavadeviv/ThumbSheet.h"
+#include "browser/ThumbSheet.h"
 
 // A program folder with a fresh main database, album rows put in directly,
 // and picture files drawn into the folder.

@@ -1,7 +1,7 @@
 // The music player's command strings and the album's music.
 #include "AlbumFixture.h"
 
-#include "Plugins/album/MusicModule.h"
+#include "plugins/album/MusicModule.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"

@@ -1,7 +1,7 @@
 // The album as a user reaches it: "Álbum" in the launcher's plug-in menu, the
 // real plug-in executable in the program folder.
-#include "Plugins/album/CrPAlb.h"
-#include "Plugins/album/formOpen.h"
+#include "plugins/album/CrPAlb.h"
+#include "plugins/album/formOpen.h"
 #include "platform/ipc/Endpoint.h"
 #include "shell/FormSol.h"
 #include "../../platform/ipc/IpcFixture.h"

@@ -1,7 +1,7 @@
 // The slide show's passes and the caption marquee.
 #include "AlbumFixture.h"
 
-#include "Plugins/album/SlideShow.h"
+#include "plugins/album/SlideShow.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"

@@ -1,9 +1,9 @@
 // The album's thumbnail strip and picture view.
 #include "AlbumFixture.h"
 
-#include "Zavadeviv/ThumbSheet.h"
-#include "Zavadeviv/frmCopyMove.h"
-#include "Zavadeviv/frmTelaCheia.h"
+#include "browser/ThumbSheet.h"
+#include "browser/frmCopyMove.h"
+#include "browser/frmTelaCheia.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"

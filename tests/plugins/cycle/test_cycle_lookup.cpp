@@ -1,5 +1,5 @@
 // The daily cycle's lookups over a fresh book, and the rows it ships.
-#include "Plugins/Ciclos/CycleLookup.h"
+#include "plugins/cycle/CycleLookup.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/CorvaneFixture.h"

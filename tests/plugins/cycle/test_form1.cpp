@@ -1,7 +1,7 @@
 // The daily cycle's window, with host forms of this process read through
 // the same sockets a plug-in uses.
-#include "Plugins/Ciclos/CiclosPlugin.h"
-#include "Plugins/Ciclos/Form1.h"
+#include "plugins/cycle/CiclosPlugin.h"
+#include "plugins/cycle/Form1.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/ipc/Endpoint.h"

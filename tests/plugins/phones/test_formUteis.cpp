@@ -1,6 +1,6 @@
 // The phone book's window over a fresh book, with a fake dialer.
-#include "Plugins/telefones/TelefonesPlugin.h"
-#include "Plugins/telefones/formUteis.h"
+#include "plugins/phones/TelefonesPlugin.h"
+#include "plugins/phones/formUteis.h"
 #include "platform/db/BoundControls.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"

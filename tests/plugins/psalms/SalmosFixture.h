@@ -1,5 +1,5 @@
 #pragma once
-#include "Plugins/Salmos/frmSalmo.h"
+#include "plugins/psalms/frmSalmo.h"
 #include "support/CorvaneFixture.h"
 
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "SalmosFixture.h"
 
-#include "Plugins/Salmos/FrmFind.h"
-#include "Plugins/Salmos/frmOpt.h"
+#include "plugins/psalms/FrmFind.h"
+#include "plugins/psalms/frmOpt.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/modApi.h"
 #include "platform/db/DataControl.h"

@@ -1,8 +1,8 @@
 #include "SalmosFixture.h"
 
-#include "Plugins/Salmos/FrmFind.h"
-#include "Plugins/Salmos/frmOpt.h"
-#include "Plugins/Salmos/SalmosRules.h"
+#include "plugins/psalms/FrmFind.h"
+#include "plugins/psalms/frmOpt.h"
+#include "plugins/psalms/SalmosRules.h"
 #include "platform/db/DataControl.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Clock.h"

@@ -1,7 +1,7 @@
 #include "SalmosFixture.h"
 
-#include "Plugins/Salmos/CrPSal.h"
-#include "Plugins/Salmos/SalmosBook.h"
+#include "plugins/psalms/CrPSal.h"
+#include "plugins/psalms/SalmosBook.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
