@@ -99,7 +99,7 @@ struct FileError {
     const char* description;
 };
 
-// The numbers the file routines have always reported, with our own words.
+// The error number and words a failed file operation is reported with.
 FileError describe(int err)
 {
     switch (err) {

@@ -18,7 +18,7 @@ public:
     // runs off the box).
     int textLeft() const;
 
-    // The calculator's code of a key (Windows virtual-key numbering), 0 for
+    // The calculator's code of a key (the keyboard's virtual-key numbers), 0 for
     // a key it does not take: the main keyboard's operators are not taken.
     static int keyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 

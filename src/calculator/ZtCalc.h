@@ -33,7 +33,7 @@ public:
     void DoResult();
     void Clear();
     void ClearOperation();
-    // Windows virtual-key codes: 8, 13, 48-57, 96-105, 106, 107, 109, 110, 111, 190.
+    // The keyboard's virtual-key numbers: 8, 13, 48-57, 96-105, 106, 107, 109, 110, 111, 190.
     void KeyboardInput(int keyCode);
     void ChangeSign();
     void TrigOp(int i);

@@ -54,7 +54,7 @@ def make_table():
     return table
 
 
-# Key characters take their code in the Windows Latin-1 code page (1252);
+# Key characters take their code in code page 1252;
 # only codes 32..131 select wheels.
 KEY_CODES = {chr(c): c for c in range(32, 128)}
 KEY_CODES.update({"\u20ac": 128, "\u0081": 129, "\u201a": 130, "\u0192": 131})

@@ -18,8 +18,8 @@ struct ActiveWheel {
     QString current() const;
 };
 
-// The code of a key character in the Windows Latin-1 code page (1252), the
-// page keys were always typed in; -1 when it has none from 32 to 131. Only
+// The code of a key character in code page 1252, the page keys are
+// coded in; -1 when it has none from 32 to 131. Only
 // those codes select wheels (131 - 31 = 100). Written out so the wheels never
 // depend on the machine's locale.
 int keyCode(QChar ch);

@@ -20,7 +20,7 @@ public:
 
     // The character code of a cell of the grid.
     static int codeAt(int row, int col);
-    // The character of a Windows-1252 code (an unassigned code gives the control of that number).
+    // The character of a code page 1252 code (an unassigned code gives the control of that number).
     static QChar characterOf(int code);
 
     QComboBox* cboFontName;

@@ -43,7 +43,7 @@ W* captioned(QWidget* parent, const char* name, const QRect& r, const char* capt
     return w;
 }
 
-// A whole number of a 16-bit box; nullopt for text that is none.
+// A whole number the box takes (-32768 to 32767); nullopt for anything else.
 std::optional<int> wholeNumber(const QString& text)
 {
     bool ok = false;

@@ -167,7 +167,7 @@ void formContabil::cmdAddC_Click()
 
 void formContabil::deleteListRow(DataControl* data)
 {
-    // No question, as the lists have always worked; an empty list does nothing.
+    // A list row goes without a question; an empty list does nothing.
     Recordset& rs = data->recordset();
     if (!rs.hasCurrentRecord())
         return;

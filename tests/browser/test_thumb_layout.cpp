@@ -92,7 +92,7 @@ TEST(ThumbLayoutTest, ANarrowViewportStillHasOneColumnAndTallSheetsKeepTheirRang
     EXPECT_EQ(narrow.positions[2], QPoint(0, 200));
     const Rows zero = redimens(0, 0, 16, 80, 100, 2);
     EXPECT_EQ(zero.columns, 1);
-    // 20,000 pictures in one column: far past a 16-bit range.
+    // 20,000 pictures in one column: far past 32767 pixels.
     const Rows tall = redimens(100, 400, 16, 80, 100, 20000);
     EXPECT_EQ(tall.scrollMax, 20000 * 100 - 400);
     EXPECT_EQ(tall.positions.last(), QPoint(0, 19999 * 100));

@@ -130,7 +130,7 @@ TEST(WheelCipher, RefusesKeysTheWheelsCannotTake)
     }
 }
 
-TEST(WheelCipher, KeyCodesFollowTheWindowsLatinPage)
+TEST(WheelCipher, KeyCodesFollowCodePage1252)
 {
     const struct {
         char16_t ch;

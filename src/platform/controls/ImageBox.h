@@ -22,7 +22,7 @@ public:
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
 
-    // Repaints now (the classic Refresh).
+    // Repaints now, not at the next pass of the event loop.
     void refreshNow() { repaint(); }
 
     // How many times the display copy was scaled (tests and benchmarks).

@@ -1,8 +1,8 @@
 #pragma once
 #include <QChar>
 
-// The Windows Latin-1 code page (1252) that \'xx escapes of rich text are
-// written in. Spelled out so reading never depends on the machine's locale.
+// Code page 1252, the page \'xx escapes of rich text are written in.
+// Spelled out so reading never depends on the machine's locale.
 namespace RtfCodePage {
 // The character of a byte; the five bytes 1252 leaves unassigned map to
 // the C1 control of the same number.

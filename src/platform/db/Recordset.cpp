@@ -504,8 +504,9 @@ bool Recordset::update()
             d->index.insert(id, int(d->keys.size()));
         d->keys.push_back(id);
         d->mode = EditMode::None;
-        // As in DAO, the record that was current before the addition stays
-        // current; with none (at the end, or the set was empty), the new one is.
+        // The record that was current before the addition stays current, so
+        // adding never moves what is shown; with none (at the end, or the set
+        // was empty), the new one is.
         d->pos = d->savedPos;
         d->onDeleted = d->savedOnDeleted && d->pos != d->size() - 1;
         d->ok();

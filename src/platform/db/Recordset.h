@@ -9,8 +9,8 @@
 
 enum class EditMode { None = 0, InProgress = 1, Add = 2 };
 
-// Why a record set is about to leave its current record, with the numbers
-// the data control's validate event has always used.
+// Why a record set is about to leave its current record, numbered as the
+// data control's validate event passes them.
 enum class DataAction {
     Cancel = 0, MoveFirst = 1, MovePrevious = 2, MoveNext = 3, MoveLast = 4,
     AddNew = 5, Update = 6, Delete = 7, Find = 8, Bookmark = 9, Close = 10, Unload = 11,
@@ -35,7 +35,7 @@ public:
     virtual void readFailed(const QString& /*text*/) {}
 };
 
-// The rows of a table name or a SELECT, walked like a DAO record set.
+// The rows of a table name or a SELECT, walked one current record at a time.
 //
 // A SELECT over one table (optionally with WHERE and ORDER BY) is a keyset:
 // only the row ids are held, read as far as needed, and each row is read

@@ -179,7 +179,7 @@ std::optional<qint64> parseMoney(const QString& text)
 
 double val(const QString& text)
 {
-    // Blanks are skipped anywhere, as the classic Val does ("1 2" reads 12).
+    // Blanks are skipped anywhere ("1 2" reads 12), so a number typed with spaces still reads.
     QString s;
     s.reserve(text.size());
     for (QChar c : text)

@@ -12,8 +12,8 @@ class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
-// Button sets, icons and answers of the suite's message boxes, with their
-// classic numeric values so a style reads as the number the books use (33 = OK/Cancel + question).
+// Button sets, icons and answers of the suite's message boxes. Each has a fixed
+// number and a style is their sum, so it reads as one number (33 = OK/Cancel + question).
 namespace Msg {
 enum Style {
     OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,

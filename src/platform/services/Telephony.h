@@ -7,7 +7,7 @@
 // waits for the call.
 namespace Telephony {
 
-// The results of a request, with the values the books have always used.
+// The results of a request, with fixed values callers compare against.
 enum Result { Ok = 0, NoDialer = -2, QueueFull = -3, InvalidAddress = -4 };
 
 class Dialer {

@@ -40,7 +40,7 @@ std::optional<QColor> colourFromValue(double value)
             return std::nullopt;
         return QColor(n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF);
     }
-    // The desktop's colours, as the classic system colour numbers name them.
+    // The desktop's colours, by system colour number (0x80000000 + index).
     if ((quint32(n) & 0xFFFFFF00u) != 0x80000000u)
         return std::nullopt;
     const QPalette palette = QApplication::palette();
