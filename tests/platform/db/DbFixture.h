@@ -5,17 +5,6 @@
 
 #include <QDate>
 #include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline void PrintTo(const QVariant& v, std::ostream* os)
-{
-    *os << v.typeName() << '(' << v.toString().toStdString() << ')';
-}
 
 // A program folder whose books are created on first use.
 class DbFixture : public CorvaneFixture {

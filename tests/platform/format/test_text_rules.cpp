@@ -14,6 +14,8 @@ TEST(TextRules, TypedDates)
         {"05-03-2004", QDate(2004, 3, 5)},
         {"05.03.04", QDate(2004, 3, 5)},
         {"05/03/45", QDate(1945, 3, 5)},
+        {"01/01/29", QDate(2029, 1, 1)},
+        {"01/01/30", QDate(1930, 1, 1)},
         {" 31/12/1999 ", QDate(1999, 12, 31)},
         {"31/02/2004", QDate()},
         {"29/02/2003", QDate()},
@@ -113,4 +115,13 @@ TEST(TextRules, RoundingIsHalfToEvenAndTwips)
     EXPECT_EQ(twips(22), 1);   // 1.47
     EXPECT_EQ(twips(7), 0);    // 0.47
     EXPECT_EQ(twips(-30), -2);
+}
+
+// The tests' own printers: a failing comparison shows the text itself.
+TEST(TestPrinters, TextShowsAsTextWithItsBlanksVisible)
+{
+    EXPECT_EQ(testing::PrintToString(QStringLiteral("ação \"x\"\\\n\t\x01")), "\"ação \\\"x\\\"\\\\\\n\\t\\x01\"");
+    EXPECT_EQ(testing::PrintToString(QStringList{QStringLiteral("a"), QStringLiteral("é")}), "{ \"a\", \"é\" }");
+    EXPECT_EQ(testing::PrintToString(QVariant(3)), "int(\"3\")");
+    EXPECT_EQ(testing::PrintToString(QDate(2029, 1, 1)), "2029-01-01");
 }
