@@ -6,6 +6,7 @@
 
 #include "platform/db/DataControl.h"
 #include "platform/forms/Paths.h"
+#include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
 
 #include <QCoreApplication>
@@ -229,6 +230,23 @@ TEST_F(BookFiles, SettingsBooksAndSideFilesAreTheUsersAlone)
     EXPECT_TRUE(book().isOpen());
     EXPECT_EQ(modeOf(file(QStringLiteral("cadastro.mdb"))), 0600);
     ::umask(oldMask);
+}
+
+TEST_F(BookFiles, ANewPrivateFileIsTheUsersAloneBeforeAnyTightening)
+{
+    // A umask that takes nothing away: only the mode asked for at creation counts.
+    struct Mask {
+        mode_t old = ::umask(0);
+        ~Mask() { ::umask(old); }
+    } mask;
+    // A first start: the tightening pass runs before the settings exist.
+    ASSERT_TRUE(QFile::remove(file(QStringLiteral("corvane.ini"))));
+    InstallationSettings::reload();
+    ASSERT_TRUE(InstallationSettings::instance().ok());
+    EXPECT_EQ(modeOf(file(QStringLiteral("corvane.ini"))), 0600);
+    QString why;
+    ASSERT_TRUE(PrivateFile::write(file(QStringLiteral("novo.txt")), "x", false, &why)) << why.toStdString();
+    EXPECT_EQ(modeOf(file(QStringLiteral("novo.txt"))), 0600);
 }
 
 TEST_F(BookFiles, SettingsThatAreNotTheUsersOwnFileAreNeverUsed)

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -94,12 +96,21 @@ TEST(MediaPlayer, AShortWaveReturnsPromptlyWithOrWithoutASoundDevice)
     const QString f = QStringLiteral("\"") + wav + QStringLiteral("\"");
     QElapsedTimer clock;
     clock.start();
-    const int opened = mci.send(QStringLiteral("open ") + f);
-    EXPECT_TRUE(opened == Ok || opened == HardwareUnavailable) << opened;
-    mci.send(QStringLiteral("play ") + f);
     QString reply;
-    mci.send(QStringLiteral("status ") + f + QStringLiteral(" mode"), &reply, 30);
-    mci.send(QStringLiteral("close ") + f);
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        // Nothing to play on: nothing opens, and the verbs say so.
+        EXPECT_EQ(mci.send(QStringLiteral("open ") + f), HardwareUnavailable);
+        EXPECT_EQ(mci.send(QStringLiteral("play ") + f), DeviceNotOpen);
+        EXPECT_EQ(mci.send(QStringLiteral("status ") + f + QStringLiteral(" mode"), &reply, 30), DeviceNotOpen);
+        EXPECT_EQ(mci.openDevices(), 0);
+    } else {
+        EXPECT_EQ(mci.send(QStringLiteral("open ") + f), Ok);
+        EXPECT_EQ(mci.send(QStringLiteral("play ") + f), Ok);
+        EXPECT_EQ(mci.send(QStringLiteral("status ") + f + QStringLiteral(" mode"), &reply, 30), Ok);
+        EXPECT_TRUE(reply == QLatin1String("playing") || reply == QLatin1String("stopped")) << reply.toStdString();
+        EXPECT_EQ(mci.send(QStringLiteral("close ") + f), Ok);
+        EXPECT_EQ(mci.openDevices(), 0);
+    }
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(mci.send(QStringLiteral("open \"") + dir.filePath(QStringLiteral("none.wav")) + QStringLiteral("\"")),
               FileNotFound);
