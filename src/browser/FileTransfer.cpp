@@ -107,6 +107,8 @@ bool copyBytes(QFile& in, QFile& out)
     return in.error() == QFileDevice::NoError;
 }
 
+CopyStep g_copyStep = nullptr;
+
 bool sameBytes(const QString& a, const QString& b)
 {
     QFile fa(a);
@@ -129,7 +131,7 @@ Result copyInto(const QString& source, const QString& target, bool replace, bool
     Beside temp(target);
     if (!temp.file.open())
         return Result::Failed;
-    if (!copyBytes(in, temp.file))
+    if (!(g_copyStep ? g_copyStep : copyBytes)(in, temp.file))
         return Result::Failed;
     temp.file.setPermissions(in.permissions());
     if (!temp.file.flush())
@@ -155,6 +157,11 @@ Result precheck(const QString& source, const QString& target, bool replace)
     return Result::Done;
 }
 
+}
+
+void setCopyStep(CopyStep step)
+{
+    g_copyStep = step;
 }
 
 bool sameFile(const QString& a, const QString& b)

@@ -2,6 +2,8 @@
 #include <QImage>
 #include <QString>
 
+class QFile;
+
 // Copying, moving, renaming and writing picture files so that no user's
 // file is lost: a new file is written beside its target under a temporary
 // name and renamed into place, an existing target is replaced only when the
@@ -25,6 +27,12 @@ Result copyFile(const QString& source, const QString& target, bool replace);
 // copy beside the target, compare with the source, rename into place, then
 // remove the source.
 Result moveFile(const QString& source, const QString& target, bool replace);
+
+// The step that writes a source's bytes into its new copy. A test puts in
+// one that spoils the copy, to see a move keep its source; null restores
+// the usual one.
+using CopyStep = bool (*)(QFile& in, QFile& out);
+void setCopyStep(CopyStep step);
 
 // JPEG quality of the compression-rate bar: 20 gives 80, 130 gives 10.
 int jpegQuality(int rate);

@@ -129,6 +129,39 @@ TEST_F(CrossDeviceTest, AMoveWhoseWriteFailsKeepsTheSourceAndLeavesNoTemporary)
     EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
+TEST_F(CrossDeviceTest, AMoveWhoseCopyDiffersKeepsTheSourceAndTheOldTarget)
+{
+    struct Case {
+        const char* what;
+        FileTransfer::CopyStep step;
+    };
+    const Case cases[] = {
+        {"one byte changed", [](QFile& in, QFile& out) {
+             QByteArray bytes = in.readAll();
+             bytes[3] = 'X';
+             return out.write(bytes) == bytes.size();
+         }},
+        {"cut short", [](QFile& in, QFile& out) {
+             const QByteArray bytes = in.readAll();
+             return out.write(bytes.left(bytes.size() - 1)) == bytes.size() - 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = write(shm->filePath("a.jpg"), "precious");
+        write(at("a.jpg"), "old");
+        FileTransfer::setCopyStep(c.step);
+        const Result over = FileTransfer::moveFile(source, at("a.jpg"), true);
+        const Result fresh = FileTransfer::moveFile(source, at("b.jpg"), false);
+        FileTransfer::setCopyStep(nullptr);
+        EXPECT_EQ(over, Result::Failed);
+        EXPECT_EQ(fresh, Result::Failed);
+        EXPECT_EQ(read(source), "precious");
+        EXPECT_EQ(read(at("a.jpg")), "old");
+        EXPECT_EQ(entries(dir.path()), QStringList{"a.jpg"});
+    }
+}
+
 TEST(JpegQuality, TheRateBarMapsOntoQuality)
 {
     const QList<QPair<int, int>> table{{0, 80}, {20, 80}, {75, 45}, {130, 10}, {200, 10}, {42, 66}};

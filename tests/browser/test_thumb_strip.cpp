@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include "platform/controls/PictureBox.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -153,6 +154,27 @@ TEST_F(ThumbStripTest, ARevisitDecodesNothingAndAChangedFileIsDrawnAgain)
     ASSERT_TRUE(waitForStrip(w));
     EXPECT_EQ(ThumbnailBuilder::decodeCount(), decoded + 1);
     EXPECT_TRUE(near(w.picSlide->cell(2).Picture.pixel(40, 40), Qt::red));
+}
+
+TEST_F(ThumbStripTest, AFileRewrittenAtTheSameSizeIsDrawnAgainByItsTime)
+{
+    const QString path = writePicture(QStringLiteral("c/x.bmp"), 40, 30, Qt::blue);
+    const qint64 bytes = QFileInfo(path).size();
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("c")));
+    ASSERT_TRUE(waitForStrip(w));
+    ASSERT_TRUE(near(w.picSlide->cell(0).Picture.pixel(40, 40), Qt::blue));
+
+    // The same byte count; only the time tells the new picture apart.
+    writePicture(QStringLiteral("c/x.bmp"), 40, 30, Qt::red);
+    ASSERT_EQ(QFileInfo(path).size(), bytes);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    f.close();
+    w.ctbRefresh_Click();
+    ASSERT_TRUE(waitForStrip(w));
+    EXPECT_TRUE(near(w.picSlide->cell(0).Picture.pixel(40, 40), Qt::red));
 }
 
 TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
