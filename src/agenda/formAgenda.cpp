@@ -439,7 +439,7 @@ void formAgenda::Button1_Click(int index)
         if (!rs.deleteRecord())
             return;
         // The next row has taken the deleted one's place; past the end, the
-        // row before it. By position, as the grid may already have moved.
+        // row before it. The grid follows; it never moves the set itself.
         if (!rs.setAbsolutePosition(at) && at > 0)
             rs.setAbsolutePosition(at - 1);
         break;

@@ -44,15 +44,18 @@ void DataGrid::setDataSource(DataControl* source)
     auto* old = m_model;
     auto* oldSelection = m_view->selectionModel();
     m_model = source ? new RecordsetModel(source, this) : nullptr;
+    // Rows leaving the view move its current index; that is no pick by the
+    // user and must not move the record set off a deleted record. The guard
+    // goes up before the view's own handlers run (they are connected by
+    // setModel) and comes down after them.
+    if (m_model)
+        connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_following = true; });
     m_view->setModel(m_model);
     delete oldSelection;
     delete old;
     if (!source)
         return;
     connect(source, &DataControl::reposition, this, &DataGrid::follow);
-    // Rows leaving the view move its current index; that is no pick by the
-    // user and must not move the record set off a deleted record.
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_following = true; });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_following = false; });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { picked(current); });

@@ -211,6 +211,19 @@ TEST_F(DbDataControl, DeletingMovesTheGridWithTheRecord)
     EXPECT_EQ(rs.value(QStringLiteral("compromisso")).toString(), QStringLiteral("feira"));
     EXPECT_EQ(w.DBGrid1->currentRow(), 1);
 
+    // The first of several rows: the view moving its own current row onto
+    // the next one does not move the record set.
+    addAppointment(db, QDate(2004, 3, 17), QStringLiteral("12:00"), QStringLiteral("almoço"));
+    addAppointment(db, QDate(2004, 3, 14), QStringLiteral("20:00"), QStringLiteral("cinema"));
+    ASSERT_TRUE(w.Data1->refresh());
+    w.clickRow(0);
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("reunião"));
+    ASSERT_TRUE(rs.deleteRecord());
+    EXPECT_EQ(rs.absolutePosition(), -1);
+    ASSERT_TRUE(rs.moveNext());
+    EXPECT_EQ(rs.value(QStringLiteral("compromisso")).toString(), QStringLiteral("almoço"));
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+
     // A refresh with no rows: an empty grid and empty controls.
     w.Data1->setRecordSource(QStringLiteral("select * from agenda where data = ?"), {QDate(2010, 1, 1)});
     ASSERT_TRUE(w.Data1->refresh());
