@@ -1,5 +1,7 @@
-// The contacts book's rules without a window: age, sign icons, record
-// sources and the sort menu, the layout and the photo codec.
+// The contacts book's rules without a window: age, sign icons, the rows of
+// the record sources and the sort menu, the layout and the photo codec.
+#include "ContactsFixture.h"
+
 #include "contacts/ContactPhoto.h"
 #include "contacts/ContactRecord.h"
 #include "contacts/ContactSources.h"
@@ -46,40 +48,62 @@ TEST(ContactSigns, IconFilesByTheExactName)
         EXPECT_EQ(ContactRecord::signIconFile(sign), file) << sign.toStdString();
 }
 
-TEST(ContactSorting, TheSortTableFromTwoStartingMarks)
+// Four contacts whose entry, name and nick orders all differ.
+class ContactRows : public ContactsFixture {
+protected:
+    void SetUp() override
+    {
+        ContactsFixture::SetUp();
+        add(QStringLiteral("Bruno"), QStringLiteral("zeca"), QStringLiteral("05/03/1970"));
+        add(QStringLiteral("Carla"), QStringLiteral("bia"), QStringLiteral("15/03/1990"));
+        add(QStringLiteral("Ana"), QStringLiteral("mel"), QStringLiteral("05/03/2001"));
+        add(QStringLiteral("Davi"), QStringLiteral("davi"), QStringLiteral("03/05/1980"));
+    }
+    // The names a source gives, in its order.
+    QStringList rows(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        auto rs = db().openRecordset(sql, params);
+        EXPECT_TRUE(rs->isOpen()) << rs->lastError().toStdString();
+        for (bool more = rs->hasCurrentRecord(); more && !rs->isEOF(); more = rs->moveNext())
+            out << rs->value(QStringLiteral("nome")).toString();
+        return out;
+    }
+};
+
+TEST_F(ContactRows, TheSortTableFromTwoStartingMarks)
 {
-    struct Step { SortEntry entry; const char* source; };
+    struct Step { SortEntry entry; QStringList order; };
     // From the start marks ("Data", "Descendente").
     const Step fromStart[] = {
-        {SortEntry::Asc, "select * from contatos order by codigo asc"},
-        {SortEntry::Nick, "select * from contatos order by nick asc"},
-        {SortEntry::Desc, "select * from contatos order by nick desc"},
-        {SortEntry::Data, "select * from contatos order by codigo desc"},
-        {SortEntry::Nome, "select * from contatos order by nome desc"},
-        {SortEntry::Nome, "select * from contatos order by nome desc"},
+        {SortEntry::Asc, {"Bruno", "Carla", "Ana", "Davi"}}, // the order of entry
+        {SortEntry::Nick, {"Carla", "Davi", "Ana", "Bruno"}},
+        {SortEntry::Desc, {"Bruno", "Ana", "Davi", "Carla"}},
+        {SortEntry::Data, {"Davi", "Ana", "Carla", "Bruno"}},
+        {SortEntry::Nome, {"Davi", "Carla", "Bruno", "Ana"}},
+        {SortEntry::Nome, {"Davi", "Carla", "Bruno", "Ana"}},
     };
     SortMarks marks;
     EXPECT_EQ(marks, (SortMarks{SortField::Data, true}));
     for (const Step& s : fromStart) {
         marks = choose(marks, s.entry);
-        EXPECT_EQ(sorted(marks), QLatin1String(s.source));
+        EXPECT_EQ(rows(sorted(marks)), s.order) << int(s.entry);
     }
     // From "Nome" and "Descendente", as the menu example goes.
     marks = {SortField::Nome, true};
     marks = choose(marks, SortEntry::Asc);
-    EXPECT_EQ(sorted(marks), QStringLiteral("select * from contatos order by nome asc"));
+    EXPECT_EQ(rows(sorted(marks)), (QStringList{"Ana", "Bruno", "Carla", "Davi"}));
     marks = choose(marks, SortEntry::Data);
-    EXPECT_EQ(sorted(marks), QStringLiteral("select * from contatos order by codigo asc"));
+    EXPECT_EQ(rows(sorted(marks)), (QStringList{"Bruno", "Carla", "Ana", "Davi"}));
     EXPECT_EQ(marks, (SortMarks{SortField::Data, false}));
 }
 
-TEST(ContactSources, WholeTableAndTodaysBirthdaysAsABoundPattern)
+TEST_F(ContactRows, TheWholeTableAndTodaysBirthdaysOfAnyYear)
 {
-    EXPECT_EQ(table(), QStringLiteral("contatos"));
-    EXPECT_EQ(all(), QStringLiteral("select * from contatos"));
+    EXPECT_EQ(rows(table()), (QStringList{"Bruno", "Carla", "Ana", "Davi"}));
+    EXPECT_EQ(rows(all()), (QStringList{"Bruno", "Carla", "Ana", "Davi"}));
     const Source b = birthdays(QStringLiteral("05/03/"));
-    EXPECT_EQ(b.sql, QStringLiteral("select * from contatos where nascimento like ?"));
-    EXPECT_EQ(b.params, QVariantList{QStringLiteral("%05/03/%")});
+    EXPECT_EQ(rows(b.sql, b.params), (QStringList{"Bruno", "Ana"}));
 }
 
 TEST(ContactsLayoutRules, ChainsTheBarsAndAlignsTheirRightEnds)

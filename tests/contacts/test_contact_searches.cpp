@@ -396,14 +396,38 @@ TEST_F(ContactSearch, AFailedListingSaysWhyAndStaysOpen)
     EXPECT_FALSE(dialogOpen());
 }
 
-TEST(ContactSearchPatterns, TermsAreDataAndMonthsComeFromTheTable)
+TEST_F(ContactSearch, TheStatementsFindTheirRowsWhateverIsTyped)
 {
-    EXPECT_EQ(ContactSearches::containsPattern(QStringLiteral("a*b?c%d_e\\f'")), QStringLiteral("%a%b_c\\%d\\_e\\\\f'%"));
-    EXPECT_EQ(ContactSearches::monthPattern(QStringLiteral("Março")), QStringLiteral("/03/"));
-    EXPECT_EQ(ContactSearches::monthPattern(QStringLiteral("Dezembro")), QStringLiteral("/12/"));
+    addFixture();
+    addContact(QVariantMap{{"nome", "Eva"}, {"interesses", "pescaXrio, c:\\fotos"}, {"idade", 41}});
+    // The names a statement finds, sorted.
+    auto found = [&](const QString& sql, const QVariantList& params = {}) {
+        QStringList out;
+        auto rs = book().openRecordset(sql, params);
+        EXPECT_TRUE(rs->isOpen()) << rs->lastError().toStdString();
+        for (bool more = rs->hasCurrentRecord(); more && !rs->isEOF(); more = rs->moveNext())
+            out << rs->value(QStringLiteral("nome")).toString();
+        out.sort();
+        return out;
+    };
+    auto search = [&](const ContactSources::Source& s) { return found(s.sql, s.params); };
+    using ContactSearches::byAge;
+    using ContactSearches::byText;
+
+    // _ and the backslash are letters of the term.
+    EXPECT_EQ(search(byText(QStringLiteral("interesses"), QStringLiteral("pesca_rio"))), QStringList{"Davi"});
+    EXPECT_EQ(search(byText(QStringLiteral("interesses"), QStringLiteral(":\\fotos"))), QStringList{"Eva"});
+    // An age range typed the wrong way round finds the same rows.
+    const QStringList thirtiesToForty{"Ana", "Carla", "Davi"};
+    EXPECT_EQ(search(byAge(40, 30)), thirtiesToForty);
+    EXPECT_EQ(search(byAge(30, 40)), thirtiesToForty);
+    // Months by their whole name only.
+    const auto march = ContactSearches::monthPattern(QStringLiteral("Março"));
+    ASSERT_TRUE(march);
+    EXPECT_EQ(search(ContactSearches::byBirth(*march)), (QStringList{"Ana", "Bruno", "Davi"}));
+    EXPECT_EQ(search(ContactSearches::byBirth(*ContactSearches::monthPattern(QStringLiteral("Maio")))), QStringList{"Carla"});
     EXPECT_FALSE(ContactSearches::monthPattern(QStringLiteral("março")));
-    EXPECT_EQ(ContactSearches::byAge(40, 30).params, (QVariantList{30, 40}));
-    EXPECT_EQ(ContactSearches::phonesStatement(), QStringLiteral("SELECT nome, telresid, telcel, teltrab, ramal FROM contatos "));
-    EXPECT_EQ(ContactSearches::birthdaysStatement(QStringLiteral("/03/")),
-              QStringLiteral("Select nascimento, nome from contatos where nascimento like '%/03/%'"));
+    // The listings' statements.
+    EXPECT_EQ(found(ContactSearches::birthdaysStatement(*march)), (QStringList{"Ana", "Bruno", "Davi"}));
+    EXPECT_EQ(found(ContactSearches::phonesStatement()), (QStringList{"Ana", "Bruno", "Carla", "Davi", "Eva"}));
 }
