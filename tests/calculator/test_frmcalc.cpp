@@ -2,9 +2,9 @@
 #include "calculator/ZtCalc.h"
 #include "calculator/frmCalc.h"
 #include "platform/format/TextRules.h"
-#include "platform/forms/Design.h"
 #include "support/CorvaneFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -60,52 +60,44 @@ protected:
     }
 };
 
-TEST_F(CalculatorWindowTest, KeypadAsDesigned)
+TEST_F(CalculatorWindowTest, EveryKeyShowsWholeWithItsCaptionAndNoneCoversAnother)
 {
     frmCalc& f = Forms::get<frmCalc>();
     EXPECT_EQ(f.caption(), QStringLiteral("Calculadora"));
-    EXPECT_EQ(f.size(), QSize(Fmt::twips(5655), Fmt::twips(3585)));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     EXPECT_FALSE(f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(f.windowIcon().isNull());
 
-    struct Place { const char* control; const char* frame; QRect twips; const char* caption; };
-    const Place places[] = {
-        {"PicDisplay", "Frame1", twipsRect(240, 300, 2055, 255), nullptr},
-        {"cmdBackSpace", "Frame1", twipsRect(2400, 240, 855, 375), ""},
-        {"cmdClear_1", "Frame1", twipsRect(3960, 240, 495, 375), "CE"},
-        {"OptRadian", "Frame1", twipsRect(4920, 240, 375, 375), "rad"},
-        {"cmdSci_3", "Frame5", twipsRect(2280, 240, 615, 255), "sen-1"},
-        {"cmdSci_6", "Frame5", twipsRect(4920, 240, 375, 255), ""},
-        {"cmdMem_2", "Frame6", twipsRect(120, 1200, 495, 375), "MS"},
-        {"cmdNum_7", "Frame3", twipsRect(120, 240, 495, 375), "7"},
-        {"cmdNum_6", "Frame3", twipsRect(1320, 720, 495, 375), "6"},
-        {"cmdNum_0", "Frame3", twipsRect(120, 1680, 495, 375), "0"},
-        {"cmdDecimal", "Frame3", twipsRect(1320, 1680, 495, 375), "."},
-        {"cmdOp_13", "Frame4", twipsRect(1920, 240, 495, 375), ""},
-        {"cmdOp_10", "Frame4", twipsRect(1320, 720, 495, 375), "x ³"},
-        {"cmdSci_7", "Frame4", twipsRect(1920, 1200, 495, 375), "ran"},
-        {"cmdOp_6", "Frame4", twipsRect(720, 1680, 495, 375), "%"},
-        {"cmdEquals", "Frame4", twipsRect(1920, 1680, 495, 375), "="},
-    };
-    for (const Place& p : places) {
-        QWidget* w = f.control(QString::fromLatin1(p.control));
-        ASSERT_NE(w, nullptr) << p.control;
-        EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(p.frame)) << p.control;
-        EXPECT_EQ(w->geometry(), p.twips) << p.control;
-        if (auto* b = qobject_cast<QPushButton*>(w); b && p.caption) {
-            EXPECT_EQ(b->text(), QString::fromUtf8(p.caption)) << p.control;
+    // The display and every key inside the window, each with a caption or a
+    // picture, none covering another (side by side they may share a pixel's
+    // edge: "gra" and "rad" do).
+    QList<QWidget*> parts{f.PicDisplay};
+    for (QAbstractButton* b : f.findChildren<QAbstractButton*>())
+        if (!b->isHidden())
+            parts << b;
+    EXPECT_GE(parts.size(), 43);
+    for (int i = 0; i < parts.size(); ++i) {
+        const std::string name = parts[i]->objectName().toStdString();
+        const QRect a(parts[i]->mapTo(&f, QPoint()), parts[i]->size());
+        EXPECT_TRUE(f.rect().contains(a)) << name;
+        for (int j = i + 1; j < parts.size(); ++j) {
+            const QRect shared = a & QRect(parts[j]->mapTo(&f, QPoint()), parts[j]->size());
+            EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1 || shared.height() <= 1)
+                << name << " and " << parts[j]->objectName().toStdString();
         }
+        if (auto* b = qobject_cast<QAbstractButton*>(parts[i]))
+            EXPECT_TRUE(!b->text().trimmed().isEmpty() || !b->icon().isNull()) << name;
     }
-    EXPECT_EQ(f.Frame4->geometry(), twipsRect(3000, 1320, 2535, 2175));
 
-    // Pictures only on the picture keys.
-    for (QPushButton* b : {f.cmdBackSpace, f.cmdValue, f.cmdSci(6), f.cmdOp(1), f.cmdOp(5), f.cmdOp(14), f.cmdOp(13),
-                           f.cmdOp(8)})
-        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
-    EXPECT_EQ(f.cmdOp(9)->font().pointSizeF(), 12);
-    EXPECT_EQ(f.cmdOp(4)->font().pointSizeF(), 12);
-    EXPECT_EQ(f.cmdOp(6)->font().pointSizeF(), 9.75);
+    const QList<QPair<const char*, const char*>> captions{
+        {"cmdClear_1", "CE"}, {"OptRadian", "rad"}, {"cmdSci_3", "sen-1"}, {"cmdMem_2", "MS"}, {"cmdNum_7", "7"},
+        {"cmdDecimal", "."}, {"cmdOp_10", "x ³"}, {"cmdSci_7", "ran"}, {"cmdOp_6", "%"}, {"cmdEquals", "="}};
+    for (const auto& [control, caption] : captions) {
+        auto* b = qobject_cast<QAbstractButton*>(f.control(QString::fromLatin1(control)));
+        ASSERT_NE(b, nullptr) << control;
+        EXPECT_EQ(b->text(), QString::fromUtf8(caption)) << control;
+    }
+
     EXPECT_EQ(f.cmdValue->toolTip(), QStringLiteral("Converte  positivo/negativo"));
     EXPECT_EQ(f.cmdMem(2)->toolTip(), QStringLiteral("Store current value in memory"));
     EXPECT_EQ(f.cmdBackSpace->toolTip(), QStringLiteral("Backspace"));

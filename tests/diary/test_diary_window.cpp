@@ -76,6 +76,19 @@ TEST_F(DiaryWindow, DeletingTheLastShowsThePreviousAndTheOnlyLeavesAnEmptyList)
     EXPECT_TRUE(diary.button1(3)->isEnabled());
 }
 
+TEST_F(DiaryWindow, DeletingTheFirstOfSeveralShowsTheOneAfterIt)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
+    add(QStringLiteral("Meio"), QDate(2004, 3, 5));
+    add(QStringLiteral("Nova"), QDate(2004, 3, 10));
+    auto& diary = openDiary();
+    ASSERT_EQ(diary.Label2->text(), QStringLiteral("Nova"));
+    dialogs.answerMsgBox(Msg::OK);
+    diary.button1_Click(3);
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Meio"), QStringLiteral("Antiga")}));
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Meio"));
+}
+
 TEST_F(DiaryWindow, ACalendarDayFiltersAndReloadBringsAllBackNewestFirst)
 {
     add(QStringLiteral("Março"), QDate(2004, 3, 1));
