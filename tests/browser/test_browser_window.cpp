@@ -323,24 +323,29 @@ TEST_F(BrowserWindowTest, ConvertMenusFollowTheWholePath)
 TEST_F(BrowserWindowTest, TheLayoutFollowsTheWindowAndSurvivesATinyOne)
 {
     auto& w = window();
+    auto expectArranged = [&] {
+        EXPECT_EQ(w.mcsplitbar1->y(), w.ctbBar->height() + w.CtbBar3->height());
+        EXPECT_EQ(w.mcsplitbar1->height(), w.height() - w.ctbBar->height() - w.ctbBar2->height() - w.CtbBar3->height());
+        EXPECT_EQ(w.Pictclips->height(), w.Picture1->height());
+        EXPECT_LE(w.cmdFechar->x() + w.cmdFechar->width(), w.ctbBar2->width());
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(w.button1(i)->x(), w.button1(i - 1)->x() + w.button1(i - 1)->width());
+        EXPECT_GT(w.picFrame->width(), 0);
+    };
     w.resize(1000, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.mcsplitbar1->y(), w.ctbBar->height() + w.CtbBar3->height());
-    EXPECT_EQ(w.mcsplitbar1->height(), w.height() - w.ctbBar->height() - w.ctbBar2->height() - w.CtbBar3->height());
-    EXPECT_EQ(w.Pictclips->height(), w.Picture1->height());
-    EXPECT_EQ(w.cmdFechar->x() + w.cmdFechar->width() <= w.ctbBar2->width(), true);
-    for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(w.button1(i)->x(), w.button1(i - 1)->x() + w.button1(i - 1)->width());
+    expectArranged();
+    // Too small for the bars: nothing is said, and at a usable size again
+    // everything is back in place.
     w.resize(20, 10);
     QCoreApplication::processEvents();
-    EXPECT_GE(w.mcsplitbar1->height(), 0);
-    EXPECT_GE(w.File1->height(), 0);
     w.showMinimized();
     QCoreApplication::processEvents();
     w.showNormal();
     w.resize(800, 600);
     QCoreApplication::processEvents();
-    EXPECT_GT(w.picFrame->width(), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    expectArranged();
 }
 
 TEST_F(BrowserWindowTest, ADriveThatCannotBeReadSendsTheListBack)
