@@ -103,7 +103,9 @@ TEST(Distortions, Colourless)
     EXPECT_EQ(dst.pixel(0, 0), qRgb(0, 0, 0));
 }
 
-TEST(Rotation, QuarterTurnClockwise)
+// The point-by-point turn, now only for angles that are not whole quarters:
+// on a quarter canvas it leaves column 0 and row 0 to the background.
+TEST(Rotation, PointByPointTurnOnAQuarterCanvas)
 {
     const QImage pic = numbered(300, 200);
     QImage canvas = Rotation::canvasFor(QStringLiteral("90"), pic, Qt::magenta);
