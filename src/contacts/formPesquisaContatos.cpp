@@ -60,9 +60,23 @@ QScrollBar* ageBar(QWidget* parent, const char* name, const QRect& r)
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(20);
-    // The upper arrow raises the age.
+    // The upper arrow raises the age: the thumb climbs with the value, and
+    // the steps of the arrows, the trough and the keys are turned round to
+    // match (a scroll bar's upper arrow steps down by itself).
     bar->setInvertedAppearance(true);
     bar->setInvertedControls(true);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
+        int step = 0;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: step = -bar->singleStep(); break;
+        case QAbstractSlider::SliderSingleStepSub: step = bar->singleStep(); break;
+        case QAbstractSlider::SliderPageStepAdd: step = -bar->pageStep(); break;
+        case QAbstractSlider::SliderPageStepSub: step = bar->pageStep(); break;
+        default: return;
+        }
+        // The value is not yet taken: the position set here is the one taken.
+        bar->setSliderPosition(bar->value() + step);
+    });
     return bar;
 }
 
@@ -306,7 +320,10 @@ bool formPesquisaContatos::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            CheckAgeRange();
+            // The message box taking the focus is not leaving the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                CheckAgeRange();
         }
     }
     return Form::eventFilter(watched, e);
@@ -342,10 +359,13 @@ void formPesquisaContatos::CheckAgeRange()
 {
     const int minimum = readAge(txtmin, m_min);
     const int maximum = readAge(txtmax, m_max);
-    if (minimum <= maximum)
+    if (minimum <= maximum || m_checkingAges)
         return;
+    // One message for one inverted range, whatever the box does to the focus.
+    m_checkingAges = true;
     Dialogs::beep();
     Dialogs::msgBox(kAgeMessage, Msg::Information);
+    m_checkingAges = false;
     if (m_maxScrolledLast)
         txtmax->setText(txtmin->text());
     else

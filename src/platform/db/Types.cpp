@@ -111,7 +111,8 @@ std::optional<qint64> parseCurrencyText(const QString& text)
         t = t.mid(2).trimmed();
     else if (t.startsWith(QLatin1Char('$')))
         t = t.mid(1).trimmed();
-    auto v = Fmt::parseMoney(t);
+    // Money typed into a field: whole cents only.
+    auto v = Fmt::parseAmount(t);
     if (!v)
         return std::nullopt;
     return negative ? -*v : *v;
