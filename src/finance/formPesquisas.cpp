@@ -280,7 +280,7 @@ void formPesquisas::placeCalendar()
 {
     // Below the two date fields, down to just above the buttons: the period
     // is chosen there while the filter options wait under the calendar.
-    const int gap = Fmt::twips(15);
+    const int gap = Fmt::twips(60);
     const int top = mskfinal->geometry().bottom() + 1 + gap;
     const int buttonsTop = Frame2->mapFrom(this, QPoint(0, ctbok(0)->y())).y();
     const int bottom = qMin(Frame2->height(), buttonsTop - gap);
@@ -307,6 +307,9 @@ void formPesquisas::ShowCalendar()
     calend1->show();
     placeButtons();
     placeCalendar();
+    // The doubled frames reach down to the buttons: the buttons stay on top.
+    for (int i : {0, 1})
+        ctbok(i)->raise();
     // A larger system font can ask more than the rule gives: the calendar
     // is never cut, the window grows by the difference.
     const int missing = calend1->minimumSizeHint().height() - calend1->height();

@@ -231,7 +231,7 @@ TEST_F(ContactSearch, TheUpperArrowRaisesTheAgeAndTheLowerLowersIt)
     formContatos& f = openBook();
     formPesquisaContatos& d = openSearch(f);
     chooseKind(d, QStringLiteral("Idade"));
-    d.txtmax->setText(QStringLiteral("90"));
+    d.VScroll1->setValue(50);
     for (QScrollBar* bar : {d.VScroll1, d.VScroll2}) {
         const int start = bar->value();
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
@@ -244,7 +244,7 @@ TEST_F(ContactSearch, TheUpperArrowRaisesTheAgeAndTheLowerLowersIt)
         EXPECT_EQ(bar->value(), start) << bar->objectName().toStdString();
     }
     EXPECT_EQ(d.txtmin->text(), QStringLiteral("20"));
-    EXPECT_EQ(d.txtmax->text(), QStringLiteral("20"));
+    EXPECT_EQ(d.txtmax->text(), QStringLiteral("50"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 

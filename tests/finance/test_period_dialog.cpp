@@ -409,7 +409,7 @@ TEST_F(PeriodDialog, TheOpenCalendarShowsWholeAboveTheButtonsAndClosesBackToTheS
     for (int i : {0, 1}) {
         EXPECT_GE(d.ctbok(i)->y(), calendar.bottom()) << i;
         EXPECT_TRUE(d.rect().contains(d.ctbok(i)->geometry())) << i;
-        EXPECT_TRUE(d.ctbok(i)->isVisible()) << i;
+        EXPECT_TRUE(ZOrder::isInFront(d.ctbok(i))) << i;
     }
 
     // The 28th of the month shown, clicked.
