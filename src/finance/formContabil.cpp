@@ -586,7 +586,10 @@ void formContabil::fitAmount(QLabel* label)
 {
     // Every digit of a total shows: an amount wider than its label is drawn
     // in a smaller size of the same face rather than cut on the left.
-    QFont face = Frame6->font();
+    const char* const design = "designFont";
+    if (!label->property(design).isValid())
+        label->setProperty(design, label->font());
+    QFont face = label->property(design).value<QFont>();
     const int room = label->contentsRect().width() - 2 * label->margin() - 2;
     const bool points = face.pointSizeF() > 0;
     const auto size = [&] { return points ? face.pointSizeF() : double(face.pixelSize()); };
