@@ -177,19 +177,6 @@ std::optional<qint64> parseMoney(const QString& text)
     return value;
 }
 
-std::optional<qint64> parseAmount(const QString& text)
-{
-    const int comma = text.lastIndexOf(QLatin1Char(','));
-    if (comma >= 0) {
-        int decimals = 0;
-        for (int i = comma + 1; i < text.size() && text[i].isDigit(); ++i)
-            ++decimals;
-        if (decimals > 2)
-            return std::nullopt;
-    }
-    return parseMoney(text);
-}
-
 double val(const QString& text)
 {
     // Blanks are skipped anywhere, as the classic Val does ("1 2" reads 12).

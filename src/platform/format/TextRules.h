@@ -35,10 +35,6 @@ QString currency(qint64 tenThousandths, const QString& pattern);
 QString money(qint64 tenThousandths, const QString& pattern = QStringLiteral("##,###.00"));
 // A typed amount ("1.234,56", "1234,5", "12") to ten-thousandths; nullopt if not a number.
 std::optional<qint64> parseMoney(const QString& text);
-// An amount as the user enters it into a money field: as parseMoney, but
-// whole cents only ("10,99"; "10,999" is no amount), so what is stored is
-// what every total and listing shows.
-std::optional<qint64> parseAmount(const QString& text);
 
 // The number at the start of a text, blanks skipped; 0 when there is none.
 double val(const QString& text);

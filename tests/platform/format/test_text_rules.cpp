@@ -90,11 +90,6 @@ TEST(TextRules, TypedMoney)
     EXPECT_FALSE(parseMoney(QStringLiteral("99999999999999999999")).has_value());
     EXPECT_FALSE(parseMoney(QStringLiteral("922337203685478")).has_value());
     EXPECT_EQ(parseMoney(QStringLiteral("922337203685476")).value_or(-1), 9223372036854760000LL);
-    // Entered into a money field: whole cents only.
-    EXPECT_EQ(parseAmount(QStringLiteral("1.234,5")).value_or(-1), 12345000);
-    EXPECT_EQ(parseAmount(QStringLiteral("10,99")).value_or(-1), 109900);
-    EXPECT_FALSE(parseAmount(QStringLiteral("10,999")).has_value());
-    EXPECT_FALSE(parseAmount(QStringLiteral("0,0001")).has_value());
 }
 
 TEST(TextRules, ValReadsTheLeadingNumber)
