@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -52,31 +53,47 @@ const TextKind* textKind(const QString& kind)
     return nullptr;
 }
 
+// An age's up-and-down bar: the upper arrow, the Up key and the wheel turned
+// up raise the age, and the thumb climbs with it. A plain vertical scroll
+// bar does all of these the other way round.
+class AgeBar final : public QScrollBar {
+public:
+    explicit AgeBar(QWidget* parent)
+        : QScrollBar(Qt::Vertical, parent)
+    {
+        setInvertedAppearance(true);
+        setInvertedControls(true);
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            int step = 0;
+            switch (action) {
+            case SliderSingleStepAdd: step = -singleStep(); break;
+            case SliderSingleStepSub: step = singleStep(); break;
+            case SliderPageStepAdd: step = -pageStep(); break;
+            case SliderPageStepSub: step = pageStep(); break;
+            default: return;
+            }
+            // The value is not yet taken: the position set here is the one taken.
+            setSliderPosition(value() + step);
+        });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        QWheelEvent turned(e->position(), e->globalPosition(), -e->pixelDelta(), -e->angleDelta(), e->buttons(),
+                           e->modifiers(), e->phase(), e->inverted(), e->source());
+        QScrollBar::wheelEvent(&turned);
+        e->setAccepted(turned.isAccepted());
+    }
+};
+
 QScrollBar* ageBar(QWidget* parent, const char* name, const QRect& r)
 {
-    auto* bar = makeControl<QScrollBar>(parent, name, r);
-    bar->setOrientation(Qt::Vertical);
+    auto* bar = makeControl<AgeBar>(parent, name, r);
     bar->setRange(1, 100);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(20);
-    // The upper arrow raises the age: the thumb climbs with the value, and
-    // the steps of the arrows, the trough and the keys are turned round to
-    // match (a scroll bar's upper arrow steps down by itself).
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
-        int step = 0;
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: step = -bar->singleStep(); break;
-        case QAbstractSlider::SliderSingleStepSub: step = bar->singleStep(); break;
-        case QAbstractSlider::SliderPageStepAdd: step = -bar->pageStep(); break;
-        case QAbstractSlider::SliderPageStepSub: step = bar->pageStep(); break;
-        default: return;
-        }
-        // The value is not yet taken: the position set here is the one taken.
-        bar->setSliderPosition(bar->value() + step);
-    });
     return bar;
 }
 

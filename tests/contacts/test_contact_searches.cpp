@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -239,9 +240,15 @@ TEST_F(ContactSearch, TheUpperArrowRaisesTheAgeAndTheLowerLowersIt)
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
         EXPECT_EQ(bar->value(), start - 1) << bar->objectName().toStdString();
-        // The keys as the arrows.
+        // The keys and the wheel as the arrows.
         QTest::keyClick(bar, Qt::Key_Up);
         EXPECT_EQ(bar->value(), start) << bar->objectName().toStdString();
+        const QPointF inside(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent up(inside, bar->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &up);
+        EXPECT_EQ(bar->value(), start + 1) << bar->objectName().toStdString() << " wheel";
+        QTest::keyClick(bar, Qt::Key_Down);
     }
     EXPECT_EQ(d.txtmin->text(), QStringLiteral("20"));
     EXPECT_EQ(d.txtmax->text(), QStringLiteral("50"));
