@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -173,6 +175,15 @@ TEST_F(FinanceBook, DateAndAmountInput)
     EXPECT_EQ(dialogs.beeps(), 2);
     QTest::keyClick(book.mskValor, Qt::Key_Backspace);
     EXPECT_EQ(book.mskValor->text(), QStringLiteral("12,"));
+    // A number copied from the calculator pastes in; a text with other characters does not.
+    book.mskValor->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1597,64"));
+    QTest::keyClick(book.mskValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("1597,64"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2E+30"));
+    QTest::keyClick(book.mskValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("1597,64"));
+    EXPECT_EQ(dialogs.beeps(), 3);
 
     // Enter moves on from the date.
     book.mskData->setFocus();
