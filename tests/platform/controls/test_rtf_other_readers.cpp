@@ -53,7 +53,7 @@ TEST_F(RtfOtherReaders, UnrtfReadsEveryCharacterAndWhereRaisedTextEnds)
     raised.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     QTextCharFormat lowered;
     lowered.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    c.insertText(QStringLiteral("seta → e, Ω aspas, € cinco, ₂ fim. x"), plain);
+    c.insertText(QStringLiteral("seta →e (→) Ω, aspas €5 H₂O fim. x"), plain);
     c.insertText(QStringLiteral("2"), raised);
     c.insertText(QStringLiteral(" depois H"), plain);
     c.insertText(QStringLiteral("2"), lowered);
@@ -70,7 +70,7 @@ TEST_F(RtfOtherReaders, UnrtfReadsEveryCharacterAndWhereRaisedTextEnds)
     QString html;
     ASSERT_TRUE(throughUnrtf(markup, back, &html)) << markup.toStdString();
     const QString text = back.toPlainText();
-    for (const char* expected : {"seta → e, Ω aspas, € cinco, ₂ fim. x2 depois H2O final", "nota alta", "linha comum"})
+    for (const char* expected : {"seta →e (→) Ω, aspas €5 H₂O fim. x2 depois H2O final", "nota alta", "linha comum"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString() << "\n"
                                                                 << html.toStdString();
     EXPECT_EQ(verticalAt(back, QStringLiteral("x2 depois"), 1), QTextCharFormat::AlignSuperScript) << html.toStdString();

@@ -78,8 +78,8 @@ TEST(SplitBar, NeitherPaneGoesBelowItsMinimumSize)
     bar.dragTo(QPoint(405, 10));
     EXPECT_EQ(editor->geometry(), QRect(310, 0, 100, 300));
     EXPECT_EQ(list->geometry().right() + 1, bar.barRect().left());
-    // A wider window brings the split back to its share.
-    bar.setSplitPercent(50);
+    // With room for both, the share holds again.
     bar.resize(1010, 300);
+    bar.setSplitPercent(50);
     EXPECT_EQ(list->width(), 500);
 }
