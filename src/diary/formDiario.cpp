@@ -642,6 +642,17 @@ void formDiario::updateDateLabel()
     Label7->setText(Label3->text() + QStringLiteral("  ") + Label5->text());
     for (QLabel* l : {Label1, Label2, Label4, Label7})
         l->adjustSize();
+    // Place, weekday and date, then time on one line. Where the entry pane
+    // is too narrow for all, the date and the time stay whole and the place
+    // gives way.
+    const int gap = 3 * Label1->fontMetrics().averageCharWidth();
+    const int dateAndTime = Label7->width() + gap + Label4->width();
+    const int afterPlace = Label1->x() + (Label1->text().isEmpty() ? 0 : Label1->width() + gap);
+    const int left = std::max(Label1->x(), std::min(afterPlace, Picture2->width() - gap - dateAndTime));
+    Label7->move(left, Label1->y());
+    Label4->move(Label7->x() + Label7->width() + gap, Label1->y());
+    if (left < afterPlace)
+        Label1->resize(std::max(0, left - gap - Label1->x()), Label1->height());
 }
 
 void formDiario::Text1_Change()
@@ -724,6 +735,7 @@ void formDiario::arrangePanes()
 
     Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
     rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
+    updateDateLabel();
 }
 
 void formDiario::arrangeCipherPanel()

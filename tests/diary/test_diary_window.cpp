@@ -443,3 +443,20 @@ TEST_F(DiaryWindow, TheSplitterNeverCutsEitherPane)
         EXPECT_GE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width() - 1);
     }
 }
+
+TEST_F(DiaryWindow, TheHeaderLinesStayInSightAtTheDefaultSize)
+{
+    add(QStringLiteral("Um título de nota bem comprido"), QDate(2004, 3, 1), {}, QStringLiteral("Escritório central"));
+    auto& diary = openDiary();
+    // The date and the time whole; the place as far as the line has room.
+    for (QLabel* w : {diary.Label1, diary.Label7, diary.Label4})
+        EXPECT_TRUE(inside(w, diary.Picture2)) << w->objectName().toStdString();
+    for (QLabel* w : {diary.Label7, diary.Label4})
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    EXPECT_LE(diary.Label1->geometry().right(), diary.Label7->x());
+    EXPECT_LE(diary.Label7->geometry().right(), diary.Label4->x());
+    // With room, the place is whole too.
+    diary.resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GE(diary.Label1->width(), diary.Label1->sizeHint().width());
+}
