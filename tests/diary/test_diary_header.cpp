@@ -141,3 +141,30 @@ TEST_F(DiaryHeader, AfterEachMessageTypingGoesIntoTheBoxItNamesAndEnterIsOk)
     EXPECT_EQ(diary.Label1->text(), QStringLiteral("Sitio"));
     EXPECT_EQ(diary.Label2->text(), QStringLiteral("Ferias"));
 }
+
+TEST_F(DiaryHeader, AnEditThatCannotStartSaysWhyAndLeavesTheLabelsAndTheListAlone)
+{
+    // The header's Ok in edit mode with no entry to edit (the list emptied
+    // while the dialog stood open).
+    auto& diary = openDiary();
+    auto& header = Forms::get<formAgendar>();
+    header.setCaption(formAgendar::EditCaption());
+    header.Text2->setText(QStringLiteral("Título"));
+    header.text1->setText(QStringLiteral("Casa"));
+    header.showModeless();
+    header.btok_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("Não foi possível editar a nota.")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    EXPECT_FALSE(diary.isEditing());
+    EXPECT_TRUE(diary.Label2->text().isEmpty());
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_FALSE(diary.button1(1)->isEnabled());
+    EXPECT_FALSE(diary.button1(2)->isEnabled());
+    // The list still reads, and a new entry is stored.
+    diary.ctbRefresh_Click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    newEntry(diary, QStringLiteral("Depois"), QStringLiteral("Casa"));
+    diary.button1_Click(1);
+    EXPECT_EQ(storedCount(), 1);
+}
