@@ -84,9 +84,8 @@ std::vector<Item> items()
         {"FlipHorizontal", [](QImage& img) { img = mFilterG::FlipPicture(img, false); }, L {"-flop"}},
         {"FlipVertical", [](QImage& img) { img = mFilterG::FlipPicture(img, true); }, L {"-flip"}},
         {"Rotate90", [](QImage& img) {
-             QImage canvas = Rotation::canvasFor(QStringLiteral("90"), img, Qt::lightGray);
-             Rotation::RotateByAngle(img, canvas, Rotation::radiansFor(QStringLiteral("90"), true));
-             img = canvas;
+             // What the dialog runs for "90" clockwise: whole rows into columns.
+             img = Rotation::turnedQuarters(img, Rotation::quarterTurns(QStringLiteral("90"), true));
          }, L {"-rotate", "90"}},
         {"Rotate30", [](QImage& img) {
              QImage canvas = Rotation::canvasFor(QStringLiteral("30"), img, Qt::lightGray);
@@ -216,6 +215,12 @@ int main(int argc, char** argv)
                     met ? "" : "  (aim missed)");
     }
     std::printf("Aims: within 3x of the bare pass and at least 2x faster than convert; %d missed\n", missed);
+    // The quarter turn's own aim: at or under convert -rotate 90.
+    const double turn = reporter.ms(QStringLiteral("Ours/Rotate90/iterations:3/real_time"));
+    const double magickTurn = reporter.ms(QStringLiteral("Magick/Rotate90/iterations:2/real_time")) - magickBare;
+    if (turn > 0 && magickTurn > 0)
+        std::printf("Rotate 90: ours %.1f ms, convert -rotate 90 %.1f ms, ours / convert %.2f (aim: at most 1)%s\n", turn,
+                    magickTurn, turn / magickTurn, turn <= magickTurn ? "" : "  (aim missed)");
     benchmark::Shutdown();
     return 0;
 }

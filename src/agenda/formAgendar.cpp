@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -81,11 +82,16 @@ formAgendar::formAgendar()
     m_tabOrder = {mskData, mskhorario, Text1, btok, btCancel};
     setTabIndex(mskData, 0);
 
-    for (QWidget* field : {static_cast<QWidget*>(mskData), static_cast<QWidget*>(mskhorario),
-                           static_cast<QWidget*>(Text1)})
+    for (QWidget* field : {static_cast<QWidget*>(mskData), static_cast<QWidget*>(mskhorario)})
         FieldKeys::enterMovesNext(field);
     mskData->installEventFilter(this);
     mskhorario->installEventFilter(this);
+    // Ok is the default button: Enter in the name confirms it (moving the
+    // focus to Ok left a typed space to press it with a half-typed name),
+    // and Enter on a button presses that button.
+    btok->setDefault(true);
+    for (QWidget* w : {static_cast<QWidget*>(Text1), static_cast<QWidget*>(btok), static_cast<QWidget*>(btCancel)})
+        w->installEventFilter(this);
     connect(btok, &QPushButton::clicked, this, &formAgendar::btok_Click);
     connect(btCancel, &QPushButton::clicked, this, &formAgendar::btCancel_Click);
 }
@@ -141,6 +147,13 @@ void formAgendar::showEvent(QShowEvent* e)
 
 bool formAgendar::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::KeyPress && (watched == Text1 || watched == btok || watched == btCancel)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            (watched == btCancel ? btCancel : btok)->click();
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut && !m_checking && !isUnloading()) {
         // Switching to another window is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

@@ -18,6 +18,15 @@ void applyLimit()
     Q_UNUSED(done)
 }
 
+// Phone photos carry their orientation as a mark; every picture is read upright.
+QSize uprightSize(const QImageReader& reader)
+{
+    QSize s = reader.size();
+    if (s.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        s.transpose();
+    return s;
+}
+
 }
 
 QImage load(const QString& path)
@@ -25,6 +34,7 @@ QImage load(const QString& path)
     applyLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
     QImage image = reader.read();
     return image;
 }
@@ -34,7 +44,8 @@ QSize headerSize(const QString& path)
     applyLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return reader.canRead() ? reader.size() : QSize();
+    reader.setAutoTransform(true);
+    return reader.canRead() ? uprightSize(reader) : QSize();
 }
 
 QImage thumbnail(const QString& path, int size, const QColor& face)
@@ -44,15 +55,21 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
     applyLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
     if (!reader.canRead())
         return {};
-    QSize natural = reader.size();
+    QSize natural = uprightSize(reader);
     QImage picture;
     if (natural.isValid()) {
         const ThumbLayout::Placement at = ThumbLayout::drawThumbnail(natural.width(), natural.height(), size);
         // JPEG decodes straight at the small size; the others are shrunk once read.
-        if (at.width < natural.width() || at.height < natural.height())
-            reader.setScaledSize(QSize(std::max(1, at.width), std::max(1, at.height)));
+        if (at.width < natural.width() || at.height < natural.height()) {
+            QSize scaled(std::max(1, at.width), std::max(1, at.height));
+            // The reader scales before it turns the picture upright.
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                scaled.transpose();
+            reader.setScaledSize(scaled);
+        }
         picture = reader.read();
     } else {
         picture = reader.read();

@@ -164,7 +164,7 @@ void frmPortfolio::buildCentre()
     tView->setImageList(ImageList1);
     tView->setHeaderHidden(true);
     File1 = makeControl<FileListBox>(PictHd, "File1");
-    File1->setPattern(QStringLiteral("*.bmp;*.jpg;*.wmf;*.gif;*.ico;*.cur"));
+    File1->setPattern(QStringLiteral("*.bmp;*.jpg;*.wmf;*.gif;*.ico;*.cur;*.png;*.jpeg"));
     Picture4 = makeControl<PictureBox>(mcsplitbar2, "Picture4");
     VScroll1 = makeControl<QScrollBar>(Picture4, "VScroll1");
     VScroll1->setOrientation(Qt::Horizontal);
@@ -209,7 +209,7 @@ void frmPortfolio::buildCentre()
         tView_Click();
     });
     connect(File1, &FileListBox::pathChange, this, &frmPortfolio::File1_PathChange);
-    connect(File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(File1, &FileListBox::click, this, [this] { File1_Click(); });
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(mcsplitbar1, &SplitBar::resized, this, &frmPortfolio::mcsplitbar1_Resize);
     connect(mcsplitbar2, &SplitBar::resized, this, &frmPortfolio::mcsplitbar2_Resize);

@@ -12,6 +12,7 @@
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
+#include "platform/files/FileSystem.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Mail.h"
@@ -114,7 +115,7 @@ void frmPortfolio::deleteShownFile(const QString& path)
     // volume has none the user decides whether the file goes for good.
     bool gone = false;
     if (!path.isEmpty() && QFileInfo(path).isFile() && !isReadOnly(path)) {
-        gone = QFile::moveToTrash(path);
+        gone = FileSystem::moveToTrash(path);
         if (!gone && QFileInfo::exists(path)) {
             if (Dialogs::msgBox(QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
                                 Msg::OKCancel | Msg::Question, kTitle)

@@ -15,9 +15,10 @@ namespace {
 
 Outcome fail() { return {Decimal(0), true}; }
 
+// A result past the calculator's range is an overflow, said at the key that made it.
 Outcome exact(const Decimal& v)
 {
-    if (!CalcText::isFinite(v))
+    if (!CalcText::inRange(v))
         return fail();
     return {v, false};
 }

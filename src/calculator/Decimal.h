@@ -24,11 +24,24 @@ struct Reading {
 };
 // The number at the start of a text: blanks, a sign, digits, a point and
 // digits, an exponent; reading stops at the first character that cannot
-// continue the number.
+// continue the number. A number beyond the calculator's range is not in range.
 Reading readNumber(const QString& text);
 
+// The largest magnitude the calculator holds: the largest double, to the 15
+// digits the display writes. Past it a result is an overflow, whichever key
+// made it, so a number shown can always be taken on by every key.
+const Decimal& maxMagnitude();
+bool inRange(const Decimal& value);
+
+// Text from another program, where a comma is the decimal mark and points
+// before it group thousands ("1.234,5"), in the calculator's own form.
+QString fromCommaText(const QString& text);
+// The display text as the books write a number: a comma for the point and
+// no point left at the end ("12." gives "12", "3.5" gives "3,5").
+QString toCommaText(const QString& display);
+
 // A result computed in binary floating point, taken back at 15 significant
-// digits; nullopt for an infinite or undefined result.
+// digits; nullopt for an infinite or undefined result, or one beyond the range.
 std::optional<Decimal> fromDouble(double value);
 
 inline double toDouble(const Decimal& value) { return value.convert_to<double>(); }

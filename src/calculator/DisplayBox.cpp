@@ -40,6 +40,9 @@ void DisplayBox::paintEvent(QPaintEvent*)
 
 int DisplayBox::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)
 {
+    // Shortcuts (Ctrl+C, Alt+letter) type nothing.
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return (keypad ? 96 : 48) + (qtKey - Qt::Key_0);
@@ -47,23 +50,41 @@ int DisplayBox::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Enter:
     case Qt::Key_Return: return 13;
+    case Qt::Key_Equal: return 13;
     case Qt::Key_Period: return keypad ? 110 : 190;
-    // The keypad's decimal key writes a comma on Brazilian layouts.
-    case Qt::Key_Comma: return keypad ? 110 : 0;
-    case Qt::Key_Asterisk: return keypad ? 106 : 0;
-    case Qt::Key_Plus: return keypad ? 107 : 0;
-    case Qt::Key_Minus: return keypad ? 109 : 0;
-    case Qt::Key_Slash: return keypad ? 111 : 0;
+    // The suite writes decimals with a comma, and so does the Brazilian keypad.
+    case Qt::Key_Comma: return 110;
+    case Qt::Key_Asterisk: return 106;
+    case Qt::Key_Plus: return 107;
+    case Qt::Key_Minus: return 109;
+    case Qt::Key_Slash: return 111;
     default: return 0;
     }
 }
 
+namespace {
+// The physical key where the platform names it, else the key's own value.
+quint64 heldKey(const QKeyEvent* e)
+{
+    return e->nativeScanCode() ? (quint64(1) << 32) | e->nativeScanCode() : quint64(uint(e->key()));
+}
+}
+
+void DisplayBox::keyPressEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat())
+        m_held.insert(heldKey(e), keyCode(e->key(), e->modifiers()));
+    QWidget::keyPressEvent(e);
+}
+
 void DisplayBox::keyReleaseEvent(QKeyEvent* e)
 {
-    // A held key counts once, when it is let go.
+    // A held key counts once, when it is let go; a key that went down
+    // elsewhere (the Enter that closed a message) is not the display's.
     if (e->isAutoRepeat())
         return;
-    if (const int code = keyCode(e->key(), e->modifiers()))
+    const int code = m_held.take(heldKey(e));
+    if (code)
         emit keyUp(code);
 }
 

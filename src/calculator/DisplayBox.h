@@ -1,6 +1,7 @@
 #pragma once
 #include "calculator/CalcDisplay.h"
 
+#include <QHash>
 #include <QWidget>
 
 // The calculator's display box: paints the display text right-aligned, 60
@@ -19,7 +20,8 @@ public:
     int textLeft() const;
 
     // The calculator's code of a key (the keyboard's virtual-key numbers), 0 for
-    // a key it does not take: the main keyboard's operators are not taken.
+    // a key it does not take. The main keyboard's operators, "=" and ","
+    // take the codes of their number-pad twins, so a laptop needs no pad.
     static int keyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 
 signals:
@@ -28,9 +30,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     QString m_text;
+    // What each key held down means, taken when it went down: "*" typed with
+    // Shift stays "*" when Shift is let go before the key.
+    QHash<quint64, int> m_held;
 };

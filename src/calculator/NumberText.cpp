@@ -100,11 +100,41 @@ Reading readNumber(const QString& text)
         r.value = 0;
         return r;
     }
-    if (!isFinite(r.value)) {
+    if (!inRange(r.value)) {
         r.inRange = false;
         r.value = 0;
     }
     return r;
+}
+
+const Decimal& maxMagnitude()
+{
+    static const Decimal max("1.79769313486231e+308");
+    return max;
+}
+
+bool inRange(const Decimal& value)
+{
+    return isFinite(value) && abs(value) <= maxMagnitude();
+}
+
+QString fromCommaText(const QString& text)
+{
+    const qsizetype comma = text.indexOf(u',');
+    if (comma < 0)
+        return text;
+    QString out = text.left(comma);
+    out.remove(u'.');
+    return out + u'.' + text.mid(comma + 1);
+}
+
+QString toCommaText(const QString& display)
+{
+    QString out = display;
+    if (out.endsWith(u'.'))
+        out.chop(1);
+    out.replace(u'.', u',');
+    return out;
 }
 
 std::optional<Decimal> fromDouble(double value)
@@ -113,7 +143,10 @@ std::optional<Decimal> fromDouble(double value)
         return std::nullopt;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", value);
-    return Decimal(buf);
+    const Decimal d(buf);
+    if (!inRange(d))
+        return std::nullopt;
+    return d;
 }
 
 }

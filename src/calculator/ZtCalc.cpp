@@ -82,6 +82,8 @@ void ZtCalc::fail()
     ErrorFlag = false;
     emit OperationFailed(failureMessage());
     ClearOperation();
+    // The number shown after the message is finished: a digit starts a new one.
+    m_typed.clear();
 }
 
 bool ZtCalc::takeTypedNumber()
@@ -180,6 +182,12 @@ void ZtCalc::DoDecimalPoint()
 
 void ZtCalc::DoBackSpace()
 {
+    // Only a number being typed is edited: a result, or a number in exponent
+    // form, would change its size ("1E+30" is no "1E+3").
+    if (m_typed.isEmpty() || m_typed.contains(u'E')) {
+        giveFocus();
+        return;
+    }
     QString text = lblDisplay;
     if (text.endsWith(u'.')) {
         text.chop(2);
@@ -235,9 +243,14 @@ void ZtCalc::KeyboardInput(int keyCode)
 
 void ZtCalc::ChangeSign()
 {
+    // On a finished number (a result, an operation key) the negated number is
+    // finished too: a digit typed next starts a new one instead of joining it.
+    const bool finished = m_typed.isEmpty();
     const Decimal v = -shownValue();
     currentOperand() = v;
     ShowValue(v);
+    if (finished)
+        m_typed.clear();
 }
 
 double ZtCalc::RandomBetween(int upper, int lower)
@@ -280,7 +293,7 @@ void ZtCalc::MemFunction(int i)
         break;
     case 3: {
         const Decimal sum = MemoryValue + shownValue();
-        if (!CalcText::isFinite(sum)) {
+        if (!CalcText::inRange(sum)) {
             fail();
             break;
         }
@@ -297,13 +310,14 @@ void ZtCalc::ClipboardAction(int action)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (action == 0) {
+        // Written as the books write numbers, so their amount boxes take it.
         clipboard->clear();
-        clipboard->setText(lblDisplay);
+        clipboard->setText(CalcText::toCommaText(lblDisplay));
     } else if (action == 1) {
         // A text that is not a number pastes nothing.
         if (!CanPaste())
             return;
-        const CalcText::Reading r = readNumber(clipboard->text());
+        const CalcText::Reading r = readNumber(CalcText::fromCommaText(clipboard->text()));
         if (!r.inRange) {
             fail();
             return;
@@ -317,7 +331,7 @@ void ZtCalc::ClipboardAction(int action)
 
 bool ZtCalc::CanPaste() const
 {
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = CalcText::fromCommaText(QGuiApplication::clipboard()->text());
     if (text.isEmpty())
         return false;
     const CalcText::Reading r = readNumber(text);

@@ -34,12 +34,14 @@ public:
     void Clear();
     void ClearOperation();
     // The keyboard's virtual-key numbers: 8, 13, 48-57, 96-105, 106, 107, 109, 110, 111, 190.
+    // The window gives the main keyboard's operators their number-pad twins' codes.
     void KeyboardInput(int keyCode);
     void ChangeSign();
     void TrigOp(int i);
     void MemFunction(int i);
     bool IsMemAvailable() const { return MemoryValue != 0; }
-    // 0 copies the display text, 1 pastes the number at the start of the clipboard's text.
+    // 0 copies the display text (with a decimal comma), 1 pastes the number
+    // at the start of the clipboard's text (a comma or a point as decimal mark).
     void ClipboardAction(int action);
     bool CanPaste() const;
 

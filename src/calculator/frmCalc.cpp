@@ -26,14 +26,14 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
     return makeControl<QGroupBox>(parent, name, twipsRect(left, top, width, height));
 }
 
-// Enter presses the button that has the focus, as on the keypad it copies.
+// A click leaves the keyboard on the display, so typing goes on after any button.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width = 495, int height = 375)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(twipsRect(left, top, width, height));
-    b->setAutoDefault(true);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -86,7 +86,6 @@ void frmCalc::buildControls()
     for (QPushButton* o : {OptDegree, OptRadian}) {
         o->setCheckable(true);
         o->setAutoExclusive(true);
-        o->setAutoDefault(false);
     }
     OptDegree->setChecked(true);
 
@@ -149,13 +148,21 @@ void frmCalc::buildControls()
 
     mnuPUBase = new QMenu(this);
     mnuPUBase->setObjectName(QStringLiteral("mnuPUBase"));
-    for (const char* caption : {"Copy", "Paste"}) {
-        QAction* a = mnuPUBase->addAction(QString::fromLatin1(caption));
+    // Ctrl+C and Ctrl+V work in the whole window, with or without the menu.
+    const std::pair<const char*, QKeySequence::StandardKey> entries[] = {{"&Copiar", QKeySequence::Copy},
+                                                                         {"C&olar", QKeySequence::Paste}};
+    for (const auto& [caption, keys] : entries) {
+        QAction* a = mnuPUBase->addAction(QString::fromUtf8(caption));
         a->setObjectName(QStringLiteral("mnuPU_%1").arg(mnuPU.size()));
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
         const int index = int(mnuPU.size());
         connect(a, &QAction::triggered, this, [this, index] { ZtCalc1->ClipboardAction(index); });
         mnuPU.append(a);
     }
+    // Paste is greyed only while the menu shows; the engine refuses a text that is no number.
+    connect(mnuPUBase, &QMenu::aboutToHide, this, [this] { mnuPU[1]->setEnabled(true); });
 
     connect(cmdBackSpace, &QPushButton::clicked, this, &frmCalc::cmdBackSpace_Click);
     cmdClear.on(&QPushButton::clicked, [this](int i) { cmdClear_Click(i); });

@@ -37,7 +37,7 @@ public:
     ControlArray<QPushButton> cmdOp;
     QPushButton* cmdEquals;
     ZtCalc* ZtCalc1;
-    // The display's pop-up menu: mnuPU(0) "Copy", mnuPU(1) "Paste".
+    // The display's pop-up menu: mnuPU(0) "&Copiar" (Ctrl+C), mnuPU(1) "C&olar" (Ctrl+V).
     QMenu* mnuPUBase;
     QList<QAction*> mnuPU;
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -52,17 +53,47 @@ const TextKind* textKind(const QString& kind)
     return nullptr;
 }
 
+// An age's up-and-down bar: the upper arrow, the Up key and the wheel turned
+// up raise the age, and the thumb climbs with it. A plain vertical scroll
+// bar does all of these the other way round.
+class AgeBar final : public QScrollBar {
+public:
+    explicit AgeBar(QWidget* parent)
+        : QScrollBar(Qt::Vertical, parent)
+    {
+        setInvertedAppearance(true);
+        setInvertedControls(true);
+        connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+            int step = 0;
+            switch (action) {
+            case SliderSingleStepAdd: step = -singleStep(); break;
+            case SliderSingleStepSub: step = singleStep(); break;
+            case SliderPageStepAdd: step = -pageStep(); break;
+            case SliderPageStepSub: step = pageStep(); break;
+            default: return;
+            }
+            // The value is not yet taken: the position set here is the one taken.
+            setSliderPosition(value() + step);
+        });
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        QWheelEvent turned(e->position(), e->globalPosition(), -e->pixelDelta(), -e->angleDelta(), e->buttons(),
+                           e->modifiers(), e->phase(), e->inverted(), e->source());
+        QScrollBar::wheelEvent(&turned);
+        e->setAccepted(turned.isAccepted());
+    }
+};
+
 QScrollBar* ageBar(QWidget* parent, const char* name, const QRect& r)
 {
-    auto* bar = makeControl<QScrollBar>(parent, name, r);
-    bar->setOrientation(Qt::Vertical);
+    auto* bar = makeControl<AgeBar>(parent, name, r);
     bar->setRange(1, 100);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(20);
-    // The upper arrow raises the age.
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(true);
     return bar;
 }
 
@@ -306,7 +337,10 @@ bool formPesquisaContatos::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         } else if (e->type() == QEvent::FocusOut) {
-            CheckAgeRange();
+            // The message box taking the focus is not leaving the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                CheckAgeRange();
         }
     }
     return Form::eventFilter(watched, e);
@@ -342,10 +376,13 @@ void formPesquisaContatos::CheckAgeRange()
 {
     const int minimum = readAge(txtmin, m_min);
     const int maximum = readAge(txtmax, m_max);
-    if (minimum <= maximum)
+    if (minimum <= maximum || m_checkingAges)
         return;
+    // One message for one inverted range, whatever the box does to the focus.
+    m_checkingAges = true;
     Dialogs::beep();
     Dialogs::msgBox(kAgeMessage, Msg::Information);
+    m_checkingAges = false;
     if (m_maxScrolledLast)
         txtmax->setText(txtmin->text());
     else

@@ -98,6 +98,7 @@ private:
     int m_min = 20;
     int m_max = 20;
     bool m_maxScrolledLast = false;
+    bool m_checkingAges = false;
     QString m_term;
     Database m_printBook;
 };

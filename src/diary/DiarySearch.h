@@ -18,6 +18,9 @@ struct Query {
 
 // The LIKE pattern of a search text, with "\" as the escape character.
 QString likePattern(const QString& text);
+// Markup with the escapes of a capital and its small letter made the same,
+// as the text search compares them.
+QString foldEscapes(const QString& markup);
 Query build(const QString& text, Match match, Field field);
 
 }

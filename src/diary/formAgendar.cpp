@@ -68,6 +68,9 @@ formAgendar::formAgendar()
 
     connect(btok, &QPushButton::clicked, this, &formAgendar::btok_Click);
     connect(btCancel, &QPushButton::clicked, this, &formAgendar::btcancel_Click);
+    // Enter in either box is Ok.
+    connect(text1, &QLineEdit::returnPressed, btok, &QPushButton::click);
+    connect(Text2, &QLineEdit::returnPressed, btok, &QPushButton::click);
 }
 
 void formAgendar::setPlaceFirst()
@@ -111,23 +114,29 @@ void formAgendar::btok_Click()
         }
         const QString title = Text2->text();
         const QString place = text1->text();
-        diary->Data1->recordset().edit();
+        if (!startRecord(*diary, false))
+            return;
         diary->Label2->setText(title);
         diary->Label1->setText(place);
     } else if (mode == NewCaption()) {
+        // The focus goes to the box the message names, so what is typed
+        // next lands there and not on Ok.
         if (text1->text().isEmpty()) {
             Dialogs::msgBox(QStringLiteral("É necessário digitar um Local para o Registro !"), Msg::Information);
+            text1->setFocus();
             offer(text1, InstallationSettings::instance().diaryPlace());
             return;
         }
         if (Text2->text().isEmpty()) {
             Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
+            Text2->setFocus();
             offer(Text2, DefaultTitle());
             return;
         }
         const QString title = Text2->text();
         const QString place = text1->text();
-        diary->Data1->recordset().addNew();
+        if (!startRecord(*diary, true))
+            return;
         const QDateTime now = Clock::now();
         diary->Label3->setText(weekdayText(now.date()));
         diary->Label1->setText(place);
@@ -144,15 +153,28 @@ void formAgendar::btok_Click()
     diary->ArrangeDiaryLayout();
 }
 
+bool formAgendar::startRecord(formDiario& diary, bool isNew)
+{
+    Recordset& rs = diary.Data1->recordset();
+    if (isNew ? rs.addNew() : rs.edit())
+        return true;
+    // Header texts without a record would be written nowhere: say so and
+    // leave the diary browsing, nothing changed.
+    Dialogs::msgBox((isNew ? QStringLiteral("Não foi possível incluir a nota.") : QStringLiteral("Não foi possível editar a nota."))
+                        + QStringLiteral("\r\n") + rs.lastError(),
+                    Msg::Exclamation);
+    diary.setButtonStates(false);
+    unload();
+    return false;
+}
+
 void formAgendar::btcancel_Click()
 {
     const QString mode = caption();
     if (mode == EditCaption() || mode == NewCaption()) {
-        if (formDiario* diary = Forms::loaded<formDiario>()) {
-            const bool states[] = {true, false, true, true, false};
-            for (int i = 0; i < 5; ++i)
-                diary->button1(i)->setEnabled(states[i]);
-        }
+        // Browse states; "Editar" and "Excluir" only with an entry to act on.
+        if (formDiario* diary = Forms::loaded<formDiario>())
+            diary->setButtonStates(false);
     }
     unload();
 }

@@ -2,6 +2,7 @@
 #include "platform/forms/Form.h"
 
 class FormResizer;
+class formDiario;
 class MaskedField;
 class QGroupBox;
 class QLabel;
@@ -54,6 +55,8 @@ protected:
 
 private:
     void offer(QLineEdit* box, const QString& text);
+    // Adds or edits the diary's record; on failure says why and closes.
+    bool startRecord(formDiario& diary, bool isNew);
     void refuse(MaskedField* field, const QString& message);
 };
 

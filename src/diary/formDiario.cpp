@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,6 +50,8 @@ constexpr int ListWidth = 3300;
 constexpr int CalendarHeight = 2415;
 constexpr int Bar3Height = 420;
 constexpr int HeaderHeight = 720;
+// Pixels around the cipher panel's boxes and buttons.
+constexpr int PanelMargin = 6;
 
 const QString kAllNewest = QStringLiteral("select * from diario order by data desc");
 
@@ -86,6 +89,7 @@ formDiario::formDiario()
     buildPanes();
     buildBars();
     buildFormatBar();
+    connect(mcSplit1, &SplitBar::resized, this, &formDiario::arrangePanes);
 }
 
 formDiario::~formDiario() = default;
@@ -206,10 +210,13 @@ void formDiario::buildPanes()
     // Only the title and the date show.
     for (int c = 2; c < 8; ++c)
         DBGrid1->view()->setColumnHidden(c, true);
+    // The title takes what the date leaves of the pane.
+    DBGrid1->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     connect(text1, &BodyCarrier::changed, this, &formDiario::Text1_Change);
     connect(txtCript, &QLineEdit::textChanged, this, &formDiario::txtCript_Change);
     connect(Data1, &DataControl::reposition, this, &formDiario::updateDateLabel);
+    connect(Data1, &DataControl::reposition, this, &formDiario::updateRecordButtons);
     connect(Calend1, &MonthCalendar::dateRangeSelect, this, &formDiario::Calend1_DateRangeSelect);
     connect(ctbFecha, &ToolButton::clicked, this, &formDiario::ctbFecha_Click);
     connect(txtChave, &QLineEdit::textChanged, this, &formDiario::txtChave_Change);
@@ -277,7 +284,7 @@ void formDiario::buildBars()
     ctbRefresh = pictureButton(ctbbar3, "ctbRefresh", 780, QStringLiteral("recarregar.ico"), QStringLiteral("Recarregar"));
     ctbfechar = pictureButton(ctbbar3, "ctbfechar", 1140, QStringLiteral("fecharpesquisa.ico"), QStringLiteral("Fechar Pesquisa"));
     ctbpesquisa = pictureButton(ctbbar3, "ctbpesquisa", 1140, QStringLiteral("pesquisa.ico"), QStringLiteral("Pesquisar"));
-    ZOrder::asDesigned({ctbfechar, ctbpesquisa});
+    ZOrder::asDesigned({ctbpesquisa, ctbfechar});
 
     connect(ctbOrder, &ToolButton::clicked, this, &formDiario::ctbOrder_Click);
     connect(ctbCript, &ToolButton::clicked, this, &formDiario::ctbCript_Click);
@@ -320,6 +327,7 @@ void formDiario::Form_Load()
     Resize1->setEnabled(true);
     Resize1->recordDesign();
     Resize1->applyNow();
+    Picture3->setMinimumWidth(listPaneMinimumWidth());
     mcSplit1->setPanes(Picture3, Picture1);
     ArrangeDiaryLayout();
     QString error;
@@ -367,6 +375,23 @@ void formDiario::setButtonStates(bool editing)
     button1(2)->setEnabled(!editing);
     button1(3)->setEnabled(!editing);
     button1(4)->setEnabled(editing);
+    updateRecordButtons();
+}
+
+bool formDiario::hasCurrentEntry() const
+{
+    Recordset& rs = Data1->currentRecordset();
+    return rs.isOpen() && rs.hasCurrentRecord();
+}
+
+void formDiario::updateRecordButtons()
+{
+    // While browsing, "Editar" and "Excluir" need an entry to act on.
+    if (button1(1)->isEnabled())
+        return;
+    const bool any = hasCurrentEntry();
+    button1(2)->setEnabled(any);
+    button1(3)->setEnabled(any);
 }
 
 void formDiario::button1_Click(int index)
@@ -375,6 +400,9 @@ void formDiario::button1_Click(int index)
     case 0:
     case 2: {
         const bool isNew = index == 0;
+        // An empty list has no entry to edit.
+        if (!isNew && !hasCurrentEntry())
+            break;
         auto& header = Forms::get<Vezevu::formAgendar>();
         if (isNew)
             header.Text2->clear();
@@ -398,13 +426,17 @@ void formDiario::button1_Click(int index)
     case 1: {
         Recordset& rs = Data1->recordset();
         if (rs.editMode() == EditMode::None) {
-            // Nothing pending (the header dialog was closed by its window button).
-            setButtonStates(false);
-            imgCript->setEnabled(true);
-            ctbCript->setEnabled(true);
-            ArrangeDiaryLayout();
+            // The header was never confirmed (its dialog is still open, or was
+            // closed by its window button): there is no row to store the text
+            // in, and going back to browsing would lose it without a word.
+            Dialogs::msgBox(QStringLiteral("A nota não foi salva: o Local e o Título ainda não foram confirmados "
+                                           "com \"Ok\".\r\nConfirme-os, ou use \"Cancelar\"."),
+                            Msg::Exclamation);
+            if (auto* header = Forms::loaded<Vezevu::formAgendar>())
+                header->showModeless();
             break;
         }
+        const bool adding = rs.editMode() == EditMode::Add;
         // An enciphered body stays as stored: the editor only shows its cipher text.
         if (txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) != 0)
             text1->setText(rtbAstros->TextRTF());
@@ -412,6 +444,10 @@ void formDiario::button1_Click(int index)
             Dialogs::msgBox(QStringLiteral("A nota não foi salva.\r\n") + rs.lastError(), Msg::Exclamation);
             break;
         }
+        // The entry just written is the one shown, printed and mailed next,
+        // not the one that was current before "Nova".
+        if (adding)
+            rs.setBookmark(rs.lastModified());
         setButtonStates(false);
         imgCript->setEnabled(true);
         ctbCript->setEnabled(true);
@@ -420,6 +456,9 @@ void formDiario::button1_Click(int index)
         break;
     }
     case 3: {
+        // Nothing to delete on an empty list, and nothing to ask.
+        if (!hasCurrentEntry())
+            break;
         if (Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
                             QStringLiteral("Excluir Registro"))
             != Msg::OK)
@@ -490,6 +529,11 @@ void formDiario::popup(QMenu* menu)
 
 void formDiario::setRecordSource(const QString& source, const QVariantList& params)
 {
+    // Header texts left in the bound labels with no record being added or
+    // edited belong to no row: they must not block the list from reloading.
+    Recordset& rs = Data1->currentRecordset();
+    if (rs.isOpen() && rs.editMode() == EditMode::None && Data1->dataChanged())
+        Data1->updateControls();
     Data1->setRecordSource(source, params);
     if (!Data1->refresh())
         Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
@@ -598,6 +642,17 @@ void formDiario::updateDateLabel()
     Label7->setText(Label3->text() + QStringLiteral("  ") + Label5->text());
     for (QLabel* l : {Label1, Label2, Label4, Label7})
         l->adjustSize();
+    // Place, weekday and date, then time on one line. Where the entry pane
+    // is too narrow for all, the date and the time stay whole and the place
+    // gives way.
+    const int gap = 3 * Label1->fontMetrics().averageCharWidth();
+    const int dateAndTime = Label7->width() + gap + Label4->width();
+    const int afterPlace = Label1->x() + (Label1->text().isEmpty() ? 0 : Label1->width() + gap);
+    const int left = std::max(Label1->x(), std::min(afterPlace, Picture2->width() - gap - dateAndTime));
+    Label7->move(left, Label1->y());
+    Label4->move(Label7->x() + Label7->width() + gap, Label1->y());
+    if (left < afterPlace)
+        Label1->resize(std::max(0, left - gap - Label1->x()), Label1->height());
 }
 
 void formDiario::Text1_Change()
@@ -646,18 +701,61 @@ void formDiario::ArrangeDiaryLayout()
         Frame1->hide();
         mcSplit1->setGeometry(0, px(barH), width(), px(innerH - barH - bar2H));
     }
-    const int paneH = tw(mcSplit1->height());
-    const int calW = tw(Calend1->width());
-    const int bar3H = tw(ctbbar3->height());
-    Picture3->resize(Picture3->width(), mcSplit1->height());
-    ctbbar3->setGeometry(0, 0, px(calW), px(bar3H));
-    const double gridH = editing ? paneH - CalendarHeight - bar3H : paneH - 1.2 * bar3H - CalendarHeight;
-    DBGrid1->setGeometry(0, px(bar3H), px(calW), px(gridH));
-    Calend1->setGeometry(0, DBGrid1->geometry().bottom() + 1, px(calW), px(CalendarHeight));
-    Frame2->setGeometry(0, Calend1->y() + px(bar3H / 2.0), px(calW), Calend1->height());
+    arrangePanes();
+    updateDateLabel();
+}
+
+int formDiario::listPaneMinimumWidth() const
+{
+    // The calendar whole (its last column and the next-month arrow), and the
+    // cipher panel's two buttons side by side with their whole captions.
+    const int buttons = 2 * std::max(cmdCrypt->sizeHint().width(), cmdDecrypt->sizeHint().width()) + 3 * PanelMargin;
+    return std::max(Calend1->minimumSizeHint().width(), buttons);
+}
+
+void formDiario::arrangePanes()
+{
+    // Each pane's contents follow the pane, on a resize of the window and on
+    // every move of the splitter, so neither pane cuts into what it shows.
+    const bool editing = button1(1)->isEnabled();
+    const int paneW = Picture3->width();
+    const int paneH = Picture3->height();
+    const int bar3H = ctbbar3->height();
+    ctbbar3->setGeometry(0, 0, paneW, bar3H);
+    const int calH = std::max(px(CalendarHeight), Calend1->minimumSizeHint().height());
+    const int below = editing ? bar3H : int(std::lround(1.2 * bar3H));
+    const int gridH = std::max(0, paneH - below - calH);
+    DBGrid1->setGeometry(0, bar3H, paneW, gridH);
+    Calend1->setGeometry(0, bar3H + gridH, paneW, calH);
+    // The cipher panel shares the calendar's place, a little lower, and ends
+    // with the pane.
+    const int frameTop = Calend1->y() + bar3H / 2;
+    Frame2->setGeometry(0, frameTop, paneW, std::max(0, std::min(calH, paneH - frameTop)));
+    arrangeCipherPanel();
+
     Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
     rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
     updateDateLabel();
+}
+
+void formDiario::arrangeCipherPanel()
+{
+    const int w = Frame2->width();
+    const QRect inside = Frame2->contentsRect();
+    const int m = PanelMargin;
+    const int close = ctbFecha->height();
+    ctbFecha->move(std::max(0, w - close - m), 2);
+    const int labelH = Label6->sizeHint().height();
+    int y = std::max(inside.top(), close + 2) + m / 2;
+    Label6->setGeometry(m, y, std::max(0, w - 2 * m), labelH);
+    y += labelH + 2;
+    const int boxH = txtChave->sizeHint().height();
+    txtChave->setGeometry(m, y, std::max(0, w - 2 * m), boxH);
+    y += boxH + m;
+    const int buttonH = cmdCrypt->sizeHint().height();
+    const int buttonW = std::max(0, (w - 3 * m) / 2);
+    cmdCrypt->setGeometry(m, y, buttonW, buttonH);
+    cmdDecrypt->setGeometry(2 * m + buttonW, y, buttonW, buttonH);
 }
 
 void formDiario::ShowFormatBar()
@@ -669,12 +767,7 @@ void formDiario::ShowFormatBar()
     Tb1->show();
     mcSplit1->setGeometry(0, px(barH + tbH), width(), px(tw(height()) - tbH - barH - bar2H));
     ctbCript->setEnabled(false);
-    const int paneH = tw(mcSplit1->height());
-    const int bar3H = tw(ctbbar3->height());
-    DBGrid1->setGeometry(0, px(bar3H), Calend1->width(), px(paneH - CalendarHeight - bar3H));
-    Calend1->move(0, DBGrid1->geometry().bottom() + 1);
-    Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
-    rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
+    arrangePanes();
     Frame1->show();
     Frame1->raise();
 }

@@ -121,7 +121,6 @@ public:
     void ctbCript_Click();
     void ctbFecha_Click();
     // Printing and mail
-    static constexpr int MaxMailBody = 128 * 1024;
     void ctbimprime_Click();
     void ctbmail_Click();
     void CheckSpelling();
@@ -147,6 +146,10 @@ public:
     void setPopupHook(std::function<void(QMenu*)> hook) { m_popupHook = std::move(hook); }
     // The pending header dialog's OK has put the record into add or edit.
     bool isEditing() const;
+    // Browse (false) or edit (true) states of "Nova" … "Cancelar".
+    void setButtonStates(bool editing);
+    // The list has a current entry.
+    bool hasCurrentEntry() const;
     // The diary file could not be opened; the program is ending.
     bool loadFailed() const { return m_loadFailed; }
 
@@ -161,7 +164,10 @@ private:
     void buildPanes();
     void buildFormatBar();
     void buildHidden();
-    void setButtonStates(bool editing);
+    void updateRecordButtons();
+    void arrangePanes();
+    void arrangeCipherPanel();
+    int listPaneMinimumWidth() const;
     void setRecordSource(const QString& source, const QVariantList& params = {});
     void popup(QMenu* menu);
     void Text1_Change();

@@ -193,8 +193,11 @@ void formDiario::Tb1_ButtonClick(int index)
     case 29:
     case 30:
         if (rtbAstros->selLength() > 0) {
-            const QString text = rtbAstros->selText();
-            rtbAstros->setSelText(index == 29 ? text.toLower() : text.toUpper());
+            const int start = rtbAstros->selStart();
+            const QString text = index == 29 ? rtbAstros->selText().toLower() : rtbAstros->selText().toUpper();
+            rtbAstros->setSelText(text);
+            // The changed words stay selected for the next button.
+            rtbAstros->setSel(start, int(text.size()));
         }
         break;
     default:

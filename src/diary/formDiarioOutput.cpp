@@ -36,11 +36,10 @@ void formDiario::ctbmail_Click()
     Mail::Message message;
     message.subject = Label2->text();
     message.body = rtbAstros->TextRTF();
-    // The mail program gets the body as one program argument, which the
-    // system caps; a longer one is refused rather than cut or lost.
-    if (message.body.toUtf8().size() > MaxMailBody) {
-        Dialogs::msgBox(QStringLiteral("A nota é grande demais para ser enviada por e-mail (mais de 128 KB)."),
-                        Msg::Exclamation);
+    // The mail program gets the mail as one escaped program argument, which
+    // the system caps; a longer one is refused rather than cut or lost.
+    if (!Mail::fitsHandOver(message)) {
+        Dialogs::msgBox(QStringLiteral("A nota é grande demais para ser enviada por e-mail."), Msg::Exclamation);
         return;
     }
     // No mail program: nothing happens.

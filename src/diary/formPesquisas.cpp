@@ -20,14 +20,14 @@ formPesquisas::formPesquisas()
 {
     setObjectName(QStringLiteral("formPesquisas"));
     setCaption(QStringLiteral("Pesquisar"));
-    resize(Fmt::twips(4650), Fmt::twips(2760));
-    Frame3 = makeControl<QGroupBox>(this, "Frame3", twipsRect(120, 60, 4410, 1980));
-    Frame2 = makeControl<QGroupBox>(Frame3, "Frame2", twipsRect(120, 120, 2100, 1020));
-    Option3 = makeControl<QRadioButton>(Frame2, "Option3", twipsRect(90, 150, 1950, 300));
+    resize(Fmt::twips(5340), Fmt::twips(2760));
+    Frame3 = makeControl<QGroupBox>(this, "Frame3", twipsRect(120, 60, 5100, 1980));
+    Frame2 = makeControl<QGroupBox>(Frame3, "Frame2", twipsRect(120, 120, 2790, 1020));
+    Option3 = makeControl<QRadioButton>(Frame2, "Option3", twipsRect(90, 150, 2640, 300));
     Option3->setText(QStringLiteral("Seqüência de caracteres"));
-    Option2 = makeControl<QRadioButton>(Frame2, "Option2", twipsRect(90, 570, 1950, 300));
+    Option2 = makeControl<QRadioButton>(Frame2, "Option2", twipsRect(90, 570, 2640, 300));
     Option2->setText(QStringLiteral("Palavra exata"));
-    Frame1 = makeControl<QGroupBox>(Frame3, "Frame1", twipsRect(2340, 120, 1950, 1020));
+    Frame1 = makeControl<QGroupBox>(Frame3, "Frame1", twipsRect(3030, 120, 1950, 1020));
     Frame1->setTitle(QStringLiteral("Procurar em:"));
     static const char* const fields[] = {"Texto", "Título"};
     for (int i = 0; i < 2; ++i) {
@@ -37,12 +37,12 @@ formPesquisas::formPesquisas()
         Option1.add(i, o);
     }
     Option1.on(&QRadioButton::clicked, [this](int i) { Option1_Click(i); });
-    lbldiario = makeControl<QLabel>(Frame3, "lbldiario", twipsRect(120, 1260, 4000, 255));
+    lbldiario = makeControl<QLabel>(Frame3, "lbldiario", twipsRect(120, 1260, 4690, 255));
     lbldiario->setText(QStringLiteral("Texto Contém:"));
-    Text2 = makeControl<QLineEdit>(Frame3, "Text2", twipsRect(120, 1530, 4170, 315));
+    Text2 = makeControl<QLineEdit>(Frame3, "Text2", twipsRect(120, 1530, 4860, 315));
     static const char* const captions[] = {"OK", "Sair"};
     for (int i = 0; i < 2; ++i) {
-        auto* b = makeControl<QPushButton>(this, "ctbok", twipsRect(2010 + i * 1290, 2160, 1230, 375));
+        auto* b = makeControl<QPushButton>(this, "ctbok", twipsRect(2700 + i * 1290, 2160, 1230, 375));
         b->setObjectName(QStringLiteral("ctbok_%1").arg(i));
         b->setText(QString::fromLatin1(captions[i]));
         ctbok.add(i, b);

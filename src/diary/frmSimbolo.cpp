@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vezevu {
@@ -78,8 +79,11 @@ void frmSimbolo::Form_Load()
     LoadSymbolFonts();
     formDiario* diary = Forms::loaded<formDiario>();
     setGridFont(diary ? diary->cboFontName->currentText() : cboFontName->currentText());
-    const int colWidth = int(std::lrint(Fmt::twips(7560) / 20.5));
-    const int rowHeight = int(std::lrint(Fmt::twips(4080) / 13.5));
+    // Never wider or taller than the grid shows inside its frame, so all
+    // twenty columns and twelve rows are in sight without scrolling.
+    const int inner = 2 * Grid1->frameWidth();
+    const int colWidth = std::min(int(std::lrint(Grid1->width() / 20.5)), (Grid1->width() - inner) / Cols);
+    const int rowHeight = std::min(int(std::lrint(Grid1->height() / 13.5)), (Grid1->height() - inner) / Rows);
     for (int c = 0; c < Cols; ++c)
         Grid1->setColWidth(c, colWidth);
     for (int r = 0; r < Rows; ++r)

@@ -1,6 +1,7 @@
 #include "effects/Rotation.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace Rotation {
@@ -30,6 +31,66 @@ double radiansFor(const QString& angleText, bool clockwise)
 {
     const double a = angleText.toDouble() * (Pi / 180);
     return clockwise ? -a : a;
+}
+
+int quarterTurns(const QString& t, bool clockwise)
+{
+    int q = 0;
+    if (t == QLatin1String("90"))
+        q = 1;
+    else if (t == QLatin1String("180"))
+        q = 2;
+    else if (t == QLatin1String("270"))
+        q = 3;
+    return q == 0 || clockwise ? q : 4 - q;
+}
+
+QImage turnedQuarters(const QImage& picture, int quarters)
+{
+    const QImage src = picture.convertToFormat(QImage::Format_RGB32);
+    quarters = ((quarters % 4) + 4) % 4;
+    if (quarters == 0 || src.isNull())
+        return src;
+    const int w = src.width(), h = src.height();
+    const bool swap = quarters != 2;
+    QImage out(swap ? h : w, swap ? w : h, QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const auto* in = reinterpret_cast<const QRgb*>(src.constBits());
+    auto* to = reinterpret_cast<QRgb*>(out.bits());
+    const qsizetype inStride = src.bytesPerLine() / 4, outStride = out.bytesPerLine() / 4;
+    if (quarters == 2) {
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = in + y * inStride;
+            QRgb* dst = to + (h - 1 - y) * outStride + (w - 1);
+            for (int x = 0; x < w; ++x)
+                *(dst - x) = row[x];
+        }
+        return out;
+    }
+    // Rows become columns; done in tiles so both sides stay in the cache.
+    constexpr int Tile = 64;
+    for (int y0 = 0; y0 < h; y0 += Tile) {
+        const int y1 = std::min(h, y0 + Tile);
+        for (int x0 = 0; x0 < w; x0 += Tile) {
+            const int x1 = std::min(w, x0 + Tile);
+            for (int y = y0; y < y1; ++y) {
+                const QRgb* row = in + y * inStride;
+                if (quarters == 1) {
+                    // Clockwise: source row y is column h - 1 - y, top to bottom.
+                    QRgb* col = to + (h - 1 - y);
+                    for (int x = x0; x < x1; ++x)
+                        col[x * outStride] = row[x];
+                } else {
+                    // Anticlockwise: source row y is column y, bottom to top.
+                    QRgb* col = to + y;
+                    for (int x = x0; x < x1; ++x)
+                        col[(w - 1 - x) * outStride] = row[x];
+                }
+            }
+        }
+    }
+    return out;
 }
 
 void RotateByAngle(const QImage& source, QImage& dst, double angle, const std::function<bool()>& keepGoing)

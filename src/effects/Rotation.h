@@ -13,6 +13,15 @@ inline constexpr double Pi = 3.14159265359;
 // the picture's diagonal, filled with the background.
 QImage canvasFor(const QString& angleText, const QImage& picture, const QColor& background);
 
+// The typed angle's whole quarter turns clockwise (1 to 3) when it is
+// exactly "90", "180" or "270"; 0 for any other text, which keeps the square
+// canvas and the point-by-point turn.
+int quarterTurns(const QString& angleText, bool clockwise);
+
+// The picture turned by whole quarters clockwise, pixel for pixel: nothing
+// shifts, nothing is lost and no background shows.
+QImage turnedQuarters(const QImage& picture, int quarters);
+
 // Turns source into destination around both centres, point by point over
 // polar radii rounded to whole pixels. keepGoing runs after each column of
 // the square; a false answer stops the turn there.

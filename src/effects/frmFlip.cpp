@@ -190,14 +190,22 @@ void frmFlip::RunRotation()
     const QImage original = fx->handedOver();
     fx->Picture3->setPicture(original);
     const QString t = txtCusa->text();
-    QImage canvas = Rotation::canvasFor(t, original, fx->Picture1->backColor());
+    const bool clockwise = optdir[0]->isChecked();
     m_rotationRunning = 1;
     fx->rotationStarted();
     fx->Picture1->cls();
-    Rotation::RotateByAngle(original, canvas, Rotation::radiansFor(t, optdir[0]->isChecked()), [this] {
-        QCoreApplication::processEvents();
-        return m_rotationRunning != 0;
-    });
+    QImage canvas;
+    // A quarter turn moves whole rows into columns; the point-by-point turn
+    // would shift it one pixel and leave a grey edge in the saved photo.
+    if (const int quarters = Rotation::quarterTurns(t, clockwise)) {
+        canvas = Rotation::turnedQuarters(original, quarters);
+    } else {
+        canvas = Rotation::canvasFor(t, original, fx->Picture1->backColor());
+        Rotation::RotateByAngle(original, canvas, Rotation::radiansFor(t, clockwise), [this] {
+            QCoreApplication::processEvents();
+            return m_rotationRunning != 0;
+        });
+    }
     m_rotationRunning = 0;
     if (fx) {
         fx->Picture1->setPicture(canvas);

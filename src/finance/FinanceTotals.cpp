@@ -14,7 +14,12 @@ Sum readSum(const QVariant& v, const QString& failure)
 {
     Sum sum;
     if (!v.isValid()) {
-        sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
+        // The database refuses a sum past the 64-bit range rather than round it.
+        sum.overflow = failure.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive);
+        if (sum.overflow)
+            sum.error = QStringLiteral("O total passa do maior valor que o programa guarda.");
+        else
+            sum.error = failure.isEmpty() ? QStringLiteral("A soma dos valores não pôde ser lida.") : failure;
     } else if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int) {
         // A stored amount that is not a currency value: no exact sum exists.
         sum.error = QStringLiteral("Há valores guardados que não são quantias exatas.");

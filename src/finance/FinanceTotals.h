@@ -18,6 +18,8 @@ struct Sum {
     bool ok = false;
     Db::Currency total;
     QString error;
+    // The amounts were read but their sum passes the currency range.
+    bool overflow = false;
 };
 
 // The sum of valor over the rows of contabilidade where the condition
@@ -41,6 +43,7 @@ struct Totals {
     bool ok() const { return first.ok && second.ok; }
     Balance balance() const { return balanceOf(first.total, second.total); }
     QString error() const { return first.ok ? second.error : first.error; }
+    bool overflow() const { return first.overflow || second.overflow; }
 };
 
 // Every entry of each kind, whatever its date (the kind anywhere in tipo).

@@ -363,6 +363,8 @@ void formContabil::buildTotals()
     amountLabel(Label3, kGreen);
     amountLabel(Label5, kRed);
     amountLabel(Label7, kLightYellow);
+    for (QLabel* amount : {Label3, Label5, Label7})
+        amount->installEventFilter(this);
 }
 
 void formContabil::buildBottomBar()
@@ -567,11 +569,38 @@ void formContabil::showTotals(const FinanceTotals::Totals& totals, const QString
         Label3->clear();
         Label5->clear();
         Label7->clear();
+        // A book that cannot be read has told so already; amounts too large
+        // to add up are said here.
+        if (totals.overflow())
+            Dialogs::msgBox(totals.error(), Msg::Exclamation);
         return;
     }
     Label3->setText(Fmt::money(totals.first.total.raw, firstPattern));
     Label5->setText(Fmt::money(totals.second.total.raw, kMoney));
     showBalance(totals.balance());
+    for (QLabel* amount : {Label3, Label5, Label7})
+        fitAmount(amount);
+}
+
+void formContabil::fitAmount(QLabel* label)
+{
+    // Every digit of a total shows: an amount wider than its label is drawn
+    // in a smaller size of the same face rather than cut on the left.
+    const char* const design = "designFont";
+    if (!label->property(design).isValid())
+        label->setProperty(design, label->font());
+    QFont face = label->property(design).value<QFont>();
+    const int room = label->contentsRect().width() - 2 * label->margin() - 2;
+    const bool points = face.pointSizeF() > 0;
+    const auto size = [&] { return points ? face.pointSizeF() : double(face.pixelSize()); };
+    while (room > 0 && size() > 4 && QFontMetrics(face).horizontalAdvance(label->text()) > room) {
+        if (points)
+            face.setPointSizeF(face.pointSizeF() - 0.25);
+        else
+            face.setPixelSize(face.pixelSize() - 1);
+    }
+    if (label->font() != face)
+        label->setFont(face);
 }
 
 void formContabil::showBalance(const FinanceTotals::Balance& balance)
@@ -723,11 +752,15 @@ bool formContabil::eventFilter(QObject* watched, QEvent* e)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             mskData_LostFocus();
     }
+    if ((watched == Label3 || watched == Label5 || watched == Label7) && e->type() == QEvent::Resize)
+        fitAmount(static_cast<QLabel*>(watched));
     if (watched == mskValor && e->type() == QEvent::FocusIn) {
-        // After the click has placed the cursor.
+        // After the click has placed the cursor. The first 8 characters,
+        // or the whole amount when it is longer: typing over a part of it
+        // would leave the rest of the old digits in the new amount.
         QTimer::singleShot(0, this, [this] {
             mskValor->setSelStart(0);
-            mskValor->setSelLength(8);
+            mskValor->setSelLength(qMax(8, int(mskValor->text().size())));
         });
     }
     return Form::eventFilter(watched, e);

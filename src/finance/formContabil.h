@@ -196,6 +196,7 @@ public:
     // Totals that could not be read leave the amounts empty.
     void showTotals(const FinanceTotals::Totals& totals, const QString& firstPattern = QStringLiteral("##,###.00"));
     void showBalance(const FinanceTotals::Balance& balance);
+    void fitAmount(QLabel* label);
     // A period of the period dialog: its totals, its list, and no time span
     // selected (no view handler runs). False when the list could not be read.
     bool showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals);

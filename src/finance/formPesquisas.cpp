@@ -276,25 +276,74 @@ void formPesquisas::placeButtons()
     }
 }
 
+void formPesquisas::placeCalendar()
+{
+    // Below the two date fields, down to just above the buttons: the period
+    // is chosen there while the filter options wait under the calendar.
+    const int gap = Fmt::twips(60);
+    const int top = mskfinal->geometry().bottom() + 1 + gap;
+    const int buttonsTop = Frame2->mapFrom(this, QPoint(0, ctbok(0)->y())).y();
+    const int bottom = qMin(Frame2->height(), buttonsTop - gap);
+    calend1->setGeometry(calend1->x(), top, calend1->width(), qMax(0, bottom - top));
+    calend1->raise();
+}
+
 void formPesquisas::ShowCalendar()
 {
-    m_heightBeforeCalendar = height();
-    resize(width(), int(height() * 1.7));
+    m_sizeBeforeCalendar = size();
+    m_placesBeforeCalendar.clear();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame3, calend1, ctbok(0), ctbok(1)})
+        m_placesBeforeCalendar.append({w, w->geometry()});
+    // While it is open the calendar's own rules place the controls; the
+    // proportional resizer would stretch them a second time.
+    Resize1->setEnabled(false);
+
+    m_placingCalendar = true;
+    const int frame = frameGeometry().height() - height();
+    const int grown = int((height() + frame) * 1.7) - frame;
+    resize(width(), grown);
     for (QFrame* f : {Frame2, Frame3})
         f->resize(f->width(), f->height() * 2);
-    calend1->setGeometry(calend1->x(), Frame2->height() / 2, calend1->width(), Frame2->height() / 2 - Fmt::twips(60));
     calend1->show();
     placeButtons();
+    placeCalendar();
+    // The doubled frames reach down to the buttons: the buttons stay on top.
+    for (int i : {0, 1})
+        ctbok(i)->raise();
+    // A larger system font can ask more than the rule gives: the calendar
+    // is never cut, the window grows by the difference.
+    const int missing = calend1->minimumSizeHint().height() - calend1->height();
+    if (missing > 0) {
+        resize(width(), grown + missing);
+        for (QFrame* f : {Frame2, Frame3})
+            f->resize(f->width(), f->height() + missing);
+        placeButtons();
+        placeCalendar();
+    }
+    m_placingCalendar = false;
 }
 
 void formPesquisas::HideCalendar()
 {
-    // Back to the height the calendar found, not one rounded twice.
-    resize(width(), m_heightBeforeCalendar > 0 ? m_heightBeforeCalendar : int(height() / 1.7));
-    for (QFrame* f : {Frame2, Frame3})
-        f->resize(f->width(), f->height() / 2);
     calend1->hide();
-    placeButtons();
+    m_placingCalendar = true;
+    if (m_sizeBeforeCalendar.isValid())
+        resize(m_sizeBeforeCalendar);
+    for (const auto& [w, r] : std::as_const(m_placesBeforeCalendar))
+        w->setGeometry(r);
+    m_placesBeforeCalendar.clear();
+    m_placingCalendar = false;
+    Resize1->setEnabled(true);
+}
+
+void formPesquisas::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    // The user resizing the window while the calendar is open.
+    if (calend1->isVisible() && !m_placingCalendar) {
+        placeButtons();
+        placeCalendar();
+    }
 }
 
 void formPesquisas::Option1_Click(int index)

@@ -66,6 +66,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     bool checkDates();
@@ -73,6 +74,8 @@ private:
     void ShowCalendar();
     void HideCalendar();
     void placeButtons();
+    // The open calendar between the date fields and the buttons.
+    void placeCalendar();
     std::optional<PeriodSearches::Done> doneFilter() const;
     bool SearchAgenda();
     void CheckAgendaResult();
@@ -86,6 +89,10 @@ private:
     QDate m_to;
     QString m_listingSql;
     Database m_book;
-    int m_heightBeforeCalendar = 0;
+    // The dialog and the controls the open calendar moves, as they were
+    // before it opened, so closing it puts them back exactly.
+    QSize m_sizeBeforeCalendar;
+    QList<QPair<QWidget*, QRect>> m_placesBeforeCalendar;
+    bool m_placingCalendar = false;
     QList<QWidget*> m_tabOrder;
 };

@@ -24,7 +24,7 @@ Analogo::Analogo(QWidget* parent)
 {
     setObjectName(QStringLiteral("Analogo1"));
     setFixedSize(Fmt::twips(WidthTwips), Fmt::twips(HeightTwips));
-    m_menu = new QMenu(QStringLiteral("Relogio"), this);
+    m_menu = std::make_unique<QMenu>(QStringLiteral("Relogio"));
     m_menu->setObjectName(QStringLiteral("mnuRelog"));
     m_deslig = m_menu->addAction(QStringLiteral("Desligar Relógio"));
     m_deslig->setObjectName(QStringLiteral("mnuDeslig"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLineF>
 #include <QMenu>
+#include <memory>
 #include <QPointF>
 #include <QTime>
 #include <QTimer>
@@ -31,7 +32,7 @@ public:
     QLineF Minutos() const { return m_hands[1]; }
     QLineF Segundos() const { return m_hands[2]; }
     QTime lastDrawn() const { return m_lastDrawn; }
-    QMenu* mnuRelog() const { return m_menu; }
+    QMenu* mnuRelog() const { return m_menu.get(); }
     QAction* mnuDeslig() const { return m_deslig; }
 
     // One tick of the clock's timer.
@@ -52,7 +53,9 @@ private:
     void drawHands(const QTime& t);
 
     QTimer m_timer;
-    QMenu* m_menu;
+    // No parent: the menu takes the desktop's colours, not the black of the
+    // picture the clock sits on.
+    std::unique_ptr<QMenu> m_menu;
     QAction* m_deslig;
     QAction* m_alarm;
     bool m_running = true;

@@ -203,9 +203,8 @@ TEST_F(EntryDialog, ANewBankGoesIntoItsTableAndCancelOnlyCloses)
     EXPECT_EQ(d.tabOrder().first(), d.Text1);
     EXPECT_EQ(d.focusWidget(), d.Text1);
     QTest::keyClicks(d.Text1, QStringLiteral("Banco Azul"));
-    QTest::keyClick(d.Text1, Qt::Key_Return); // Enter only moves on
-    EXPECT_EQ(Forms::loaded<formAgendar>(), &d);
-    d.btok->click();
+    EXPECT_TRUE(d.btok->isDefault());
+    QTest::keyClick(d.Text1, Qt::Key_Return); // Ok is the default button
     EXPECT_EQ(Forms::loaded<formAgendar>(), nullptr);
     EXPECT_EQ(db().scalar(QStringLiteral("select count(*) from bancos where banco = ?"), {QStringLiteral("Banco Azul")}).toInt(), 1);
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,49 @@ TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
     EXPECT_EQ(trashed(), QStringList{"a.bmp"});
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
     EXPECT_EQ(w.File1->count(), 1) << "the list is not rebuilt";
+}
+
+TEST_F(BrowserCommandsTest, AFreshAccountWithoutADataFolderStillGetsItsTrash)
+{
+    // A new user: a home with no .local/share, no XDG_DATA_HOME.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_FALSE(QFileInfo::exists(home.path() + "/.local/share"));
+    const QString a = writePicture("a.bmp", 40, 30);
+    auto& w = showing("a.bmp");
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    qputenv("HOME", oldHome);
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_EQ(QDir(home.path() + "/.local/share/Trash/files").entryList(QDir::Files), QStringList{"a.bmp"});
+    EXPECT_TRUE(QFileInfo::exists(home.path() + "/.local/share/Trash/info/a.bmp.trashinfo"));
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/files")) << "nothing lands in the working folder";
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/info"));
+    EXPECT_EQ(dialogs.messages().size(), 1) << lastText().toStdString();
+}
+
+TEST_F(BrowserCommandsTest, AFileTheTrashWouldMisplaceIsKeptUnlessTheUserDeletesItForGood)
+{
+    // A data folder that cannot be made (its parent is a file): no trash of the user's.
+    writeBytes("plain", "a file, not a folder");
+    qputenv("XDG_DATA_HOME", (folder() + "/plain/share").toLocal8Bit());
+    const QString a = writePicture("a.bmp", 40, 30);
+    auto& w = showing("a.bmp");
+    dialogs.answerMsgBox(Msg::OK);
+    dialogs.answerMsgBox(Msg::Cancel);
+    w.Button1_Click(3);
+    EXPECT_EQ(lastText(), "Não foi possível enviar à Lixeira. Excluir definitivamente?");
+    EXPECT_TRUE(QFile::exists(a)) << "kept where it was";
+    const QStringList strays = QDir(folder()).entryList({"files", "info"}, QDir::Dirs);
+    EXPECT_TRUE(strays.isEmpty()) << strays.join(',').toStdString();
+
+    dialogs.answerMsgBox(Msg::OK);
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/files"));
 }
 
 TEST_F(BrowserCommandsTest, AReadOnlyFileIsKeptWithTheTwoLineMessage)

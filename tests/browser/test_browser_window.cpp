@@ -1,5 +1,6 @@
 #include "BrowserFixture.h"
 
+#include "browser/PictureFile.h"
 #include "browser/ThumbSheet.h"
 #include "browser/frmPortfolio.h"
 #include "platform/controls/GifViewer.h"
@@ -13,6 +14,9 @@
 #include "platform/files/FileListBox.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTest>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -49,6 +53,31 @@ QByteArray hugeBitmap()
         put(0, 4);
     d.append(QByteArray(64, '\x7f'));
     return d;
+}
+
+// A JPEG as a phone writes it: the sensor's rows stored sideways (left half
+// red, right half blue) with an orientation mark 6 that says "turn clockwise".
+QByteArray sidewaysPhoto(int width, int height)
+{
+    QImage stored(width, height, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    if (!writer.write(stored))
+        return {};
+    // APP1 "Exif": a big-endian TIFF header and one IFD entry, Orientation (0x0112) SHORT 6.
+    const unsigned char exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,
+                                  'M', 'M', 0, 0x2A, 0, 0, 0, 8,
+                                  0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 6, 0, 0,
+                                  0, 0, 0, 0};
+    jpeg.insert(2, reinterpret_cast<const char*>(exif), sizeof exif);
+    return jpeg;
 }
 
 class BrowserWindowTest : public BrowserFixture {
@@ -220,6 +249,67 @@ TEST_F(BrowserWindowTest, AListClickShowsAPhotoFittedAndCentred)
     EXPECT_FALSE(w.ctbClips->isEnabled());
     EXPECT_FALSE(w.button1(1)->isEnabled());
     EXPECT_TRUE(w.ctbRefresh->isEnabled());
+}
+
+TEST_F(BrowserWindowTest, APhonePhotoStandsUprightInTheListStripAndFullScreenReads)
+{
+    const QString path = writeBytes(QStringLiteral("fotos/celular.jpg"), sidewaysPhoto(600, 400));
+    ASSERT_EQ(QImageReader(path).size(), QSize(600, 400)) << "stored sideways";
+    EXPECT_EQ(PictureFile::headerSize(path), QSize(400, 600));
+    const QImage upright = PictureFile::load(path);
+    ASSERT_EQ(upright.size(), QSize(400, 600));
+    EXPECT_GT(qRed(upright.pixel(200, 20)), 200) << "the stored left half is the top";
+    EXPECT_GT(qBlue(upright.pixel(200, 580)), 200);
+
+    // The thumbnail is decoded small and turned too: taller than wide, red on top.
+    const QImage square = PictureFile::thumbnail(path, 90, Qt::lightGray);
+    ASSERT_EQ(square.size(), QSize(90, 90));
+    EXPECT_EQ(square.pixel(5, 45), QColor(Qt::lightGray).rgb()) << "a tall picture leaves the sides free";
+    EXPECT_GT(qRed(square.pixel(45, 20)), 200);
+    EXPECT_GT(qBlue(square.pixel(45, 70)), 200);
+
+    auto& w = window();
+    openFolder(w, QStringLiteral("fotos"));
+    clickFile(w, QStringLiteral("celular.jpg"));
+    EXPECT_EQ(w.Image1->naturalSize(), QSize(400, 600));
+    EXPECT_GT(w.Image1->height(), w.Image1->width());
+}
+
+TEST_F(BrowserWindowTest, PngAndJpegFilesAreListedAndArrowKeysShowThem)
+{
+    writePicture(QStringLiteral("fotos/a.bmp"), 30, 20);
+    writePicture(QStringLiteral("fotos/c.jpg"), 20, 30);
+    QImage png(25, 25, QImage::Format_ARGB32);
+    png.fill(QColor(0, 128, 0, 128));
+    ASSERT_TRUE(png.save(file(QStringLiteral("fotos/b.png")), "PNG"));
+    ASSERT_TRUE(png.save(file(QStringLiteral("fotos/d.jpeg")), "JPEG"));
+    writeBytes(QStringLiteral("fotos/e.txt"), "não é figura");
+    auto& w = window();
+    openFolder(w, QStringLiteral("fotos"));
+    QStringList listed;
+    for (int i = 0; i < w.File1->count(); ++i)
+        listed << w.File1->list(i);
+    EXPECT_EQ(listed, (QStringList{"a.bmp", "b.png", "c.jpg", "d.jpeg"}));
+
+    // A keyboard choice is a choice: each arrow shows the picture it lands on.
+    w.File1->setFocus();
+    clickFile(w, QStringLiteral("a.bmp"));
+    ASSERT_EQ(w.CurrentFileName, QStringLiteral("a.bmp"));
+    QTest::keyClick(w.File1, Qt::Key_Down);
+    EXPECT_EQ(w.CurrentFileName, QStringLiteral("b.png"));
+    EXPECT_EQ(w.Image1->naturalSize(), QSize(25, 25));
+    EXPECT_TRUE(ZOrder::isInFront(w.PictImagem));
+    QTest::keyClick(w.File1, Qt::Key_End);
+    EXPECT_EQ(w.CurrentFileName, QStringLiteral("d.jpeg"));
+    QTest::keyClick(w.File1, Qt::Key_Up);
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("c.jpg"));
+    EXPECT_EQ(w.Image1->naturalSize(), QSize(20, 30));
+    QTest::keyClick(w.File1, Qt::Key_Home);
+    EXPECT_EQ(w.CurrentFileName, QStringLiteral("a.bmp"));
+    // A key that does not move the choice shows nothing again.
+    w.CtbClips_Click();
+    QTest::keyClick(w.File1, Qt::Key_Home);
+    EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
 }
 
 TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)

@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
 
 namespace {
 
@@ -107,6 +110,52 @@ TEST_F(ZoomTest, ALargeZoomScrollsAndStopsAtTheBound)
     w.mnujanela_Click();
     EXPECT_LE(w.Image1->width(), w.ssScroll1->width());
     EXPECT_EQ(w.ssScroll1->scrollMode(), 0);
+}
+
+TEST_F(ZoomTest, AZoomedPhotoScrollsToItsFarCorner)
+{
+    // A 12 MP photo with a red corner, in the window at its opening size.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::darkBlue);
+    for (int y = 2800; y < 3000; ++y)
+        for (int x = 3800; x < 4000; ++x)
+            photo.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(photo.save(file("big.jpg"), "JPEG", 90));
+    auto& w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.File1->setPath(folder());
+    ASSERT_TRUE(waitForStrip(w));
+    w.File1->setCurrentItem(w.File1->findItems("big.jpg", Qt::MatchExactly).value(0));
+    w.File1_Click();
+    QScrollBar* across = w.ssScroll1->horizontalScrollBar();
+    QScrollBar* down = w.ssScroll1->verticalScrollBar();
+    EXPECT_FALSE(across->isVisible());
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&w, Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.ssScroll1->scrollMode(), 4);
+    ASSERT_GT(w.Image1->height(), w.ssScroll1->height());
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_TRUE(down->isVisible());
+
+    // The wheel scrolls it down: the picture leaves the wheel to the box's view.
+    QWidget* view = w.ssScroll1->viewport();
+    const QPoint at = view->rect().center();
+    QWheelEvent wheel(at, view->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::sendEvent(view, &wheel);
+    EXPECT_GT(down->value(), 0);
+
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    QCoreApplication::processEvents();
+    const QPoint corner = w.Image1->mapTo(view, QPoint(w.Image1->width() - 1, w.Image1->height() - 1));
+    ASSERT_TRUE(view->rect().contains(corner)) << corner.x() << "," << corner.y();
+    const QImage shown = view->grab().toImage();
+    const QColor c = shown.pixelColor(corner * shown.devicePixelRatio());
+    EXPECT_GT(c.red(), 200);
+    EXPECT_LT(c.blue(), 60);
 }
 
 }

@@ -44,6 +44,39 @@ protected:
         }
     }
 
+    // Clicks buttons and types keys (see KeyRow below); keys go where the keyboard focus is.
+    static void type(frmCalc& f, const QString& keys)
+    {
+        auto focused = [] {
+            QWidget* w = QApplication::focusWidget();
+            EXPECT_NE(w, nullptr);
+            return w;
+        };
+        for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+            const bool pad = key.startsWith(QStringLiteral("pad:"));
+            if (key.startsWith(QStringLiteral("k:")) || pad) {
+                for (QChar c : key.mid(pad ? 4 : 2))
+                    if (QWidget* w = focused())
+                        QTest::keyClick(w, c.toLatin1(), pad ? Qt::KeypadModifier : Qt::NoModifier);
+            } else if (key.startsWith(QStringLiteral("clip:"))) {
+                QGuiApplication::clipboard()->setText(key.mid(5));
+            } else if (key.startsWith(u'<')) {
+                static const QMap<QString, QPair<int, Qt::KeyboardModifiers>> named = {
+                    {"<Enter>", {Qt::Key_Return, Qt::NoModifier}}, {"<PadEnter>", {Qt::Key_Enter, Qt::KeypadModifier}},
+                    {"<BS>", {Qt::Key_Backspace, Qt::NoModifier}}, {"<^C>", {Qt::Key_C, Qt::ControlModifier}},
+                    {"<^V>", {Qt::Key_V, Qt::ControlModifier}}};
+                ASSERT_TRUE(named.contains(key)) << key.toStdString();
+                if (QWidget* w = focused())
+                    QTest::keyClick(w, Qt::Key(named.value(key).first), named.value(key).second);
+            } else {
+                bool digits = true;
+                for (QChar c : key)
+                    digits = digits && c.isDigit();
+                click(f, digits && key.size() > 1 ? QStringList(key.split(QString(), Qt::SkipEmptyParts)).join(u' ') : key);
+            }
+        }
+    }
+
     static QPushButton* button(frmCalc& f, const QString& key)
     {
         static const QMap<QString, QString> names = {
@@ -161,29 +194,6 @@ TEST_F(CalculatorWindowTest, InverseSineAndCosineOnlyInsideMinusOneToOne)
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("3."));
 }
 
-TEST_F(CalculatorWindowTest, FocusReturnsToTheDisplayExceptForKeysThatChangeNothing)
-{
-    frmCalc& f = shown();
-    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);  // the window starts ready for the keyboard
-    click(f, QStringLiteral("5"));
-    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
-    click(f, QStringLiteral("="));  // no operation
-    EXPECT_EQ(QApplication::focusWidget(), f.cmdEquals);
-    // Enter presses the button that kept the focus.
-    QSignalSpy equals(f.cmdEquals, &QPushButton::clicked);
-    QTest::keyClick(f.cmdEquals, Qt::Key_Return);
-    EXPECT_EQ(equals.count(), 1);
-
-    click(f, QStringLiteral("."));
-    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
-    click(f, QStringLiteral("."));  // the text has its point
-    EXPECT_EQ(QApplication::focusWidget(), f.cmdDecimal);
-    for (const char* key : {"rad", "gra", "MS", "MC", "C", "CE", "+/-", "bs", "pi", "sen", "+", "="}) {
-        click(f, QString::fromLatin1(key));
-        EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay) << key;
-    }
-}
-
 TEST_F(CalculatorWindowTest, RadiansAreAskedForWithRad)
 {
     frmCalc& f = shown();
@@ -197,62 +207,216 @@ TEST_F(CalculatorWindowTest, RadiansAreAskedForWithRad)
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("1."));
 }
 
-TEST_F(CalculatorWindowTest, TheKeyboardTypesIntoTheDisplay)
-{
-    frmCalc& f = shown();
-    const auto keypad = Qt::KeypadModifier;
-    QTest::keyClick(f.PicDisplay, Qt::Key_1);
-    QTest::keyClick(f.PicDisplay, Qt::Key_Comma, keypad);  // the Brazilian keypad's point
-    QTest::keyClick(f.PicDisplay, Qt::Key_5, keypad);
-    QTest::keyClick(f.PicDisplay, Qt::Key_Plus);           // main keyboard: not taken
-    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("1.5"));
-    QTest::keyClick(f.PicDisplay, Qt::Key_Asterisk, keypad);
-    QTest::keyClick(f.PicDisplay, Qt::Key_4);
-    QTest::keyClick(f.PicDisplay, Qt::Key_Enter, keypad);
-    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("6."));
-    QTest::keyClick(f.PicDisplay, Qt::Key_Backspace);
-    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("0."));
+// A row of keys as a user gives them, on a fresh window: buttons by their
+// names in click() ("+", "sqrt", "rad"...), or keys typed into whatever has the
+// keyboard focus: "k:1+2=" on the main keyboard, "pad:7*6" on the number pad,
+// "<Enter>", "<PadEnter>", "<BS>", "<^C>", "<^V>", and "clip:text" puts a
+// text on the clipboard.
+struct KeyRow {
+    const char* keys;
+    const char* display;
+    int messages = 0;
+};
 
-    struct Key { int qtKey; bool keypad; int code; };
-    const Key keys[] = {
-        {Qt::Key_Backspace, false, 8}, {Qt::Key_Return, false, 13}, {Qt::Key_Enter, true, 13},
-        {Qt::Key_0, false, 48}, {Qt::Key_9, false, 57}, {Qt::Key_0, true, 96}, {Qt::Key_9, true, 105},
-        {Qt::Key_Asterisk, true, 106}, {Qt::Key_Plus, true, 107}, {Qt::Key_Minus, true, 109},
-        {Qt::Key_Period, true, 110}, {Qt::Key_Comma, true, 110}, {Qt::Key_Slash, true, 111},
-        {Qt::Key_Period, false, 190}, {Qt::Key_Plus, false, 0}, {Qt::Key_Minus, false, 0},
-        {Qt::Key_Asterisk, false, 0}, {Qt::Key_Slash, false, 0}, {Qt::Key_Comma, false, 0}, {Qt::Key_A, false, 0},
+TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
+{
+    const KeyRow rows[] = {
+        // The main keyboard's operators, "=", Enter and Backspace act as the
+        // number pad's, and "," is the decimal key.
+        {"k:1+2=", "3."},
+        {"k:1+2 <Enter>", "3."},
+        {"k:3,5*2 <Enter>", "7."},
+        {"k:5432.1-3834.46=", "1597.64"},
+        {"k:9/4=", "2.25"},
+        {"k:12 <BS>", "1."},
+        {"pad:7*6-2 <PadEnter>", "40."},
+        {"pad:1,5+1.5 <PadEnter>", "3."},
+        {"k:2+3= <Enter> <Enter>", "11."},
+        // A digit after a finished number starts a new one: after "=", after
+        // +/- on a shown result, and after a message.
+        {"k:5+ +/- k:3=", "8."},
+        {"2 x 3 = +/- 4", "4."},
+        {"2 + 3 = +/- 1", "1."},
+        {"6 / 0 + 2", "2.", 1},
+        {"8 / 0 = 2", "2.", 1},
+        {"4 +/- sqrt 9", "9.", 1},
+        // ... while a number being typed goes on being typed.
+        {"5 +/- 3", "-53."},
+        {"7 MS C . MR 1", "7.1"},
+        {"5 + 3 CE 4 + 2 =", "56."},
+        // Backspace edits only a number being typed, never a result.
+        {"2 pow 100 = <BS>", "1.26765060022823E+30"},
+        {"10 pow 96 +/- = <BS> <BS>", "1E-96."},
+        {"clip:1E+20 <^V> <BS>", "1E+20."},
+        {"12 + 3 = <BS>", "15."},
+        {"1 . 2 5 <BS> <BS> 7", "1.7"},
+        {"0 . 5 <BS> 3", "3."},
+        // Angles in degrees, exact at quarter turns, in each quarter and on its bounds.
+        {"0 cos", "1."}, {"45 tan", "1."}, {"90 sen", "1."}, {"90 cos", "0."},
+        {"120 cos", "-0.5"}, {"135 tan", "-1."}, {"135 cos", "-0.707106781186547"}, {"150 sen", "0.5"},
+        {"180 cos", "-1."}, {"180 sen", "0."}, {"180 tan", "0."}, {"200 tan", "0.363970234266202"},
+        {"200 cos", "-0.939692620785908"}, {"210 sen", "-0.5"}, {"225 tan", "1."}, {"225 sen", "-0.707106781186547"},
+        {"240 cos", "-0.5"}, {"270 sen", "-1."}, {"270 cos", "0."}, {"300 cos", "0.5"},
+        {"315 tan", "-1."}, {"330 sen", "-0.5"}, {"360 cos", "1."}, {"360 sen", "0."},
+        {"30 +/- sen", "-0.5"}, {"180 +/- cos", "-1."}, {"720 +/- sen", "0."}, {"450 cos", "0."},
+        {"30 . 5 sen", "0.507538362960704"}, {"31 . 5 sen", "0.522498564715949"},
+        {"90 tan", "90.", 1}, {"270 tan", "270.", 1}, {"270 +/- tan", "-270.", 1},
+        {"1000000000000000000000 sen", "-0.984807753012208"},  // 280 degrees past whole turns
+        {"clip:1E+300 <^V> sen", "-0.984807753012208"},
+        {"clip:-1,5E+300 <^V> cos", "-0.5"},
+        {"359 . 9999999999999999999999999999 +/- cos", "1."},
+        {"0 . 5 +/- sen-1", "330."}, {"0 . 5 +/- cos-1", "120."}, {"1 +/- tan-1", "135."},
+        // ... and in radians, on both sides of each quarter.
+        {"rad 1 . 5 cos", "0.0707372016677029"}, {"rad 1 . 6 cos", "-0.0291995223012888"},
+        {"rad 3 sen", "0.141120008059867"}, {"rad 3 cos", "-0.989992496600445"},
+        {"rad 4 sen", "-0.756802495307928"}, {"rad 4 tan", "1.15782128234958"},
+        {"rad 5 cos", "0.283662185463226"}, {"rad 5 tan", "-3.38051500624659"},
+        {"rad 6 . 2 sen", "-0.0830894028174964"}, {"rad 6 . 3 sen", "0.0168139004843497"},
+        {"rad 1 +/- sen", "-0.841470984807897"}, {"rad pi / 6 = sen", "0.5"},
+        {"rad 0 . 5 +/- sen-1", "5.75958653158129"}, {"rad 0 . 5 cos-1", "1.0471975511966"},
+        {"rad 1 +/- tan-1", "2.35619449019234"}, {"rad gra 30 sen", "0.5"},
+        // Past the largest number the calculator holds is an overflow, said
+        // at the key that made it; the number before stays.
+        {"10000000000 x2 x2 x2 x2 x2", "1E+160.", 1},
+        {"10000000000 x3 x3 x3 x3", "1E+270.", 1},
+        {"clip:1E+306 <^V> x 1000 =", "1E+306.", 1},
+        {"clip:1E+306 <^V> x 1000 x", "1E+306.", 1},
+        {"clip:1E+306 <^V> / 0 . 001 =", "1E+306.", 1},
+        {"clip:1E+306 <^V> % 0 . 01 =", "1E+306.", 1},
+        {"clip:1E+200 <^V> pow 2 =", "1E+200.", 1},
+        {"10 pow 400 =", "10.", 1},
+        {"clip:1,7E+308 <^V> MS M+", "1.7E+308", 1},
+        {"7 clip:1E+400 <^V>", "7.", 1},
+        {"7 clip:1E+999999999 <^V>", "7.", 1},
+        {"clip:1E+300 <^V> x2", "1E+300.", 1},
+        {"clip:1E+300 <^V> 1/x", "1E-300."},
+        // Decimals are exact, and the quotient keeps its sign.
+        {"0 . 1 + 0 . 2 - 0 . 3 =", "0."},
+        {"0 . 1 x 3 - 0 . 3 =", "0."},
+        {"1 . 1 + 2 . 2 =", "3.3"},
+        {"6 +/- / 3 =", "-2."},
+        {"6 / 3 +/- =", "-2."},
+        // An operation without an answer says so.
+        {"0 1/x", "0.", 1},
+        {"5 mod 0 . 4 =", "5.", 1},
+        {"5000000000 mod 3 =", "5000000000.", 1},
+        {"0 pow 2 +/- =", "0.", 1},
+        {"8 +/- pow 0 . 5 =", "-8.", 1},
+        {"8 root 0 =", "8.", 1},
+        {"16 +/- root 4 =", "-16.", 1},
+        {"8 / 0 +", "8.", 1},
+        // Odd roots of negative numbers are real.
+        {"8 +/- cbrt", "-2."},
+        {"8 +/- root 3 =", "-2."},
+        {"2 +/- pow 3 =", "-8."},
+        // Keys after "=" or an operation act on the number shown.
+        {"8 = +/-", "-8."},
+        {"5 + 3 = +/-", "-8."},
+        {"25 + 5 = sen", "0.5"},
+        {"8 + +/- =", "0."},
+        // After C or CE the number shown is the first operand.
+        {"5 + C 3 + 4 =", "7."},
+        {"5 + C + 4 =", "4."},
+        {"5 + 3 CE + 2 =", "7."},
+        // The keyboard stays on the display after any click, even one that
+        // changes nothing ("=" with nothing pending, a second point).
+        {"5 = k:3", "53."},
+        {"5 = <Enter> k:+2=", "7."},
+        {". . k:5", "0.5"},
+        {"rad gra MS MC C CE k:4", "4."},
+        {"2 + 3 = <Enter>", "8."},
     };
-    for (const Key& k : keys)
-        EXPECT_EQ(DisplayBox::keyCode(k.qtKey, k.keypad ? Qt::KeypadModifier : Qt::NoModifier), k.code) << k.qtKey;
+    for (const KeyRow& row : rows) {
+        SCOPED_TRACE(row.keys);
+        frmCalc& f = shown();
+        dialogs.clear();
+        type(f, QString::fromUtf8(row.keys));
+        EXPECT_EQ(f.PicDisplay->text(), QString::fromUtf8(row.display));
+        EXPECT_EQ(dialogs.messages().size(), row.messages);
+        EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
+        ASSERT_TRUE(f.unload());
+    }
 }
 
-TEST_F(CalculatorWindowTest, TheDisplaysMenuCopiesAndPastes)
+TEST_F(CalculatorWindowTest, KeysMapToTheCalculatorsCodes)
+{
+    struct Key { int qtKey; Qt::KeyboardModifiers modifiers; int code; };
+    const Key keys[] = {
+        {Qt::Key_Backspace, {}, 8}, {Qt::Key_Return, {}, 13}, {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_Equal, {}, 13}, {Qt::Key_0, {}, 48}, {Qt::Key_9, {}, 57}, {Qt::Key_0, Qt::KeypadModifier, 96},
+        {Qt::Key_9, Qt::KeypadModifier, 105}, {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+        {Qt::Key_Asterisk, Qt::ShiftModifier, 106}, {Qt::Key_Plus, Qt::KeypadModifier, 107}, {Qt::Key_Plus, {}, 107},
+        {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Minus, {}, 109}, {Qt::Key_Period, Qt::KeypadModifier, 110},
+        {Qt::Key_Comma, Qt::KeypadModifier, 110}, {Qt::Key_Comma, {}, 110}, {Qt::Key_Slash, Qt::KeypadModifier, 111},
+        {Qt::Key_Slash, {}, 111}, {Qt::Key_Period, {}, 190}, {Qt::Key_A, {}, 0},
+        {Qt::Key_C, Qt::ControlModifier, 0}, {Qt::Key_5, Qt::ControlModifier, 0}, {Qt::Key_5, Qt::AltModifier, 0},
+    };
+    for (const Key& k : keys)
+        EXPECT_EQ(DisplayBox::keyCode(k.qtKey, k.modifiers), k.code) << k.qtKey;
+
+    // A key means what it meant when it went down: "*" with Shift let go first is still "*".
+    frmCalc& f = shown();
+    QTest::keyClick(f.PicDisplay, Qt::Key_6);
+    QTest::keyPress(f.PicDisplay, Qt::Key_Asterisk, Qt::ShiftModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("8"));
+    QApplication::sendEvent(f.PicDisplay, &release);
+    QTest::keyClick(f.PicDisplay, Qt::Key_7);
+    QTest::keyClick(f.PicDisplay, Qt::Key_Return);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("42."));
+    // A key let go on the display that went down elsewhere does nothing.
+    QKeyEvent stray(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(f.PicDisplay, &stray);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("42."));
+}
+
+TEST_F(CalculatorWindowTest, CopyAndPasteWithTheDecimalComma)
 {
     frmCalc& f = shown();
     QClipboard* clipboard = QGuiApplication::clipboard();
-    click(f, QStringLiteral("1 2"));
+    EXPECT_EQ(f.mnuPU[0]->text(), QStringLiteral("&Copiar"));
+    EXPECT_EQ(f.mnuPU[1]->text(), QStringLiteral("C&olar"));
 
+    // Ctrl+C writes the number as the books write it; Ctrl+V takes it back.
+    struct Trip { const char* keys; const char* copied; };
+    const Trip trips[] = {{"k:3,5", "3,5"}, {"k:12", "12"}, {"k:1/8=", "0,125"}, {"k:0", "0"},
+                          {"k:2,5 +/-", "-2,5"}, {"2 pow 100 =", "1,26765060022823E+30"}};
+    for (const Trip& t : trips) {
+        type(f, QStringLiteral("C ") + QString::fromUtf8(t.keys));
+        const QString shown = f.PicDisplay->text();
+        type(f, QStringLiteral("<^C>"));
+        EXPECT_EQ(clipboard->text(), QString::fromUtf8(t.copied)) << t.keys;
+        type(f, QStringLiteral("C <^V>"));
+        EXPECT_EQ(f.PicDisplay->text(), shown) << t.keys;
+    }
+    // Text from elsewhere: a comma is the decimal mark, points before it group thousands.
+    struct Paste { const char* text; const char* display; };
+    const Paste pastes[] = {{"3,5", "3.5"}, {"1.234,56", "1234.56"}, {"3.25 reais", "3.25"}, {"  -7", "-7."},
+                            {"abc", "9."}};
+    for (const Paste& p : pastes) {
+        type(f, QStringLiteral("C 9"));
+        clipboard->setText(QString::fromUtf8(p.text));
+        type(f, QStringLiteral("<^V>"));
+        EXPECT_EQ(f.PicDisplay->text(), QString::fromUtf8(p.display)) << p.text;
+    }
+    type(f, QStringLiteral("clip:3,5 <^V> k:*2") + QStringLiteral(" <Enter>"));
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("7."));
+
+    // The menu: "Colar" greyed while the clipboard holds no number.
     auto openMenu = [&] {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), f.PicDisplay->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(f.PicDisplay, &e);
         EXPECT_TRUE(f.mnuPUBase->isVisible());
     };
-    EXPECT_EQ(f.mnuPU[0]->text(), QStringLiteral("Copy"));
-    EXPECT_EQ(f.mnuPU[1]->text(), QStringLiteral("Paste"));
-
     clipboard->setText(QStringLiteral("abc"));
     openMenu();
     EXPECT_FALSE(f.mnuPU[1]->isEnabled());
     f.mnuPU[0]->trigger();
     f.mnuPUBase->hide();
-    EXPECT_EQ(clipboard->text(), QStringLiteral("12."));
-
-    clipboard->setText(QStringLiteral("3.75"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("7"));
+    clipboard->setText(QStringLiteral("4,75"));
     openMenu();
     ASSERT_TRUE(f.mnuPU[1]->isEnabled());
     f.mnuPU[1]->trigger();
     f.mnuPUBase->hide();
-    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("3.75"));
-    click(f, QStringLiteral("+ 1 ="));
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("4.75"));
 }

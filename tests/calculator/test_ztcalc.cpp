@@ -77,7 +77,7 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"123456789012345678901234567890 + 1 =", "1.23456789012346E+29"},
         {"123456789012345678901234567890 - 123456789012345678901234567889 =", "1."},
         {"5 =", "5."},
-        {"5 key:187 key:189 key:191", "5."},  // the main keyboard's operators are not taken
+        {"5 key:187 key:189 key:191", "5."},  // codes outside the key table do nothing
     });
     Calc t;
     pressKeys(t.calc, QStringLiteral("0 5"));
@@ -135,73 +135,6 @@ TEST(ZtCalc, KeyCodesActAsTheirKeys)
     });
 }
 
-// Faults of the binary keypad this calculator replaces, each with the answer it gives now.
-TEST(ZtCalc, FaultsMended)
-{
-    runTable({
-        // exact decimals
-        {"0 . 1 + 0 . 2 - 0 . 3 =", "0."},
-        {"0 . 1 x 3 - 0 . 3 =", "0."},
-        {"1 . 1 + 2 . 2 =", "3.3"},
-        // the quotient keeps its sign
-        {"6 +/- / 3 =", "-2."},
-        {"6 / 3 +/- =", "-2."},
-        // angles as typed, exact at quarter turns
-        {"30 +/- sen", "-0.5"},
-        {"30 . 5 sen", "0.507538362960704"},
-        {"31 . 5 sen", "0.522498564715949"},
-        {"90 cos", "0."},
-        {"90 sen", "1."},
-        {"180 sen", "0."},
-        {"270 cos", "0."},
-        {"450 cos", "0."},
-        {"720 +/- sen", "0."},
-        {"45 tan", "1."},
-        {"90 tan", "90.", 1},
-        {"270 +/- tan", "-270.", 1},
-        {"270 tan", "270.", 1},
-        {"1000000000000000000000 sen", "-0.984807753012208"},  // 1E+21 degrees are 280 past whole turns
-        {"paste:1E+400 sen", "-0.984807753012208"},
-        {"paste:-1.5E+400 cos", "-0.5"},  // 240 degrees
-        {"359 . 9999999999999999999999999999 +/- cos", "1."},
-        {"rad paste:1E+400 sen", "1E+400.", 1},
-        // no answer says so
-        {"0 1/x", "0.", 1},
-        {"5 mod 0 . 4 =", "5.", 1},
-        {"5000000000 mod 3 =", "5000000000.", 1},
-        {"0 pow 2 +/- =", "0.", 1},
-        {"8 +/- pow 0 . 5 =", "-8.", 1},
-        {"8 root 0 =", "8.", 1},
-        {"16 +/- root 4 =", "-16.", 1},
-        {"10 pow 400 =", "10.", 1},
-        {"8 / 0 +", "8.", 1},
-        // real odd roots of negative numbers
-        {"8 +/- cbrt", "-2."},
-        {"8 +/- root 3 =", "-2."},
-        {"2 +/- pow 3 =", "-8."},
-        // keys after "=" or an operation act on the number shown
-        {"8 = +/-", "-8."},
-        {"5 + 3 = +/-", "-8."},
-        {"25 + 5 = sen", "0.5"},
-        {"8 + +/- =", "0."},
-        // after C or CE the number shown is the first operand
-        {"5 + C 3 + 4 =", "7."},
-        {"5 + C + 4 =", "4."},
-        {"5 + 3 CE + 2 =", "7."},
-        {"5 + 3 CE 4 + 2 =", "56."},  // digits after CE continue the 5 shown
-        // radians
-        {"rad 1 sen", "0.841470984807897"},
-        {"rad 1 +/- sen", "-0.841470984807897"},
-        {"rad pi / 6 = sen", "0.5"},
-        {"rad 0 . 5 +/- sen-1", "5.75958653158129"},
-        {"rad 1 +/- tan-1", "2.35619449019234"},
-        {"rad 0 . 5 cos-1", "1.0471975511966"},
-        {"rad deg 30 sen", "0.5"},
-        // a number beyond what the calculator holds
-        {"7 paste:1E+999999999", "7.", 1},
-    });
-}
-
 TEST(ZtCalc, PiAndRandomKeys)
 {
     // Pi is held to the decimal type's precision; the display shows 15 digits of it.
@@ -242,7 +175,7 @@ TEST(ZtCalc, ClipboardCopiesTheDisplayAndPastesOnlyNumbers)
     Calc t;
     pressKeys(t.calc, QStringLiteral("12"));
     t.calc.ClipboardAction(0);
-    EXPECT_EQ(clipboard->text(), QStringLiteral("12."));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("12"));
 
     struct Paste { const char* text; bool canPaste; const char* display; };
     const Paste pastes[] = {

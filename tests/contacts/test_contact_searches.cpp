@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -226,14 +227,64 @@ TEST_F(ContactSearch, TheKindChosenEnablesExactlyItsPart)
     }
 }
 
+TEST_F(ContactSearch, TheUpperArrowRaisesTheAgeAndTheLowerLowersIt)
+{
+    formContatos& f = openBook();
+    formPesquisaContatos& d = openSearch(f);
+    chooseKind(d, QStringLiteral("Idade"));
+    d.VScroll1->setValue(50);
+    for (QScrollBar* bar : {d.VScroll1, d.VScroll2}) {
+        const int start = bar->value();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 2));
+        EXPECT_EQ(bar->value(), start + 1) << bar->objectName().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+        EXPECT_EQ(bar->value(), start - 1) << bar->objectName().toStdString();
+        // The keys and the wheel as the arrows.
+        QTest::keyClick(bar, Qt::Key_Up);
+        EXPECT_EQ(bar->value(), start) << bar->objectName().toStdString();
+        const QPointF inside(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent up(inside, bar->mapToGlobal(inside), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &up);
+        EXPECT_EQ(bar->value(), start + 1) << bar->objectName().toStdString() << " wheel";
+        QTest::keyClick(bar, Qt::Key_Down);
+    }
+    EXPECT_EQ(d.txtmin->text(), QStringLiteral("20"));
+    EXPECT_EQ(d.txtmax->text(), QStringLiteral("50"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(ContactSearch, TabOutOfAnInvertedRangeTellsItOnce)
+{
+    formContatos& f = openBook();
+    formPesquisaContatos& d = openSearch(f);
+    chooseKind(d, QStringLiteral("Idade"));
+    d.txtmax->setText(QStringLiteral("40"));
+    // The box takes the focus from the field the Tab went to, as a real one does.
+    dialogs.onMsgBox = [](const FakeDialogs::Shown&) {
+        if (QWidget* focused = QApplication::focusWidget()) {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(focused, &out);
+        }
+    };
+    d.txtmin->setFocus();
+    d.txtmin->setText(QStringLiteral("50"));
+    QTest::keyClick(d.txtmin, Qt::Key_Tab);
+    dialogs.onMsgBox = nullptr;
+    EXPECT_TRUE(d.txtmax->hasFocus());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(d.txtmin->text(), QStringLiteral("40"));
+}
+
 TEST_F(ContactSearch, TheAgeRangeIsKeptInOrder)
 {
     formContatos& f = openBook();
     formPesquisaContatos& d = openSearch(f);
     chooseKind(d, QStringLiteral("Idade"));
 
-    // The minimum's bar from 20 to 21 with the maximum at 20.
-    d.VScroll2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // The minimum's upper arrow, from 20 to 21 with the maximum at 20.
+    QTest::mouseClick(d.VScroll2, Qt::LeftButton, {}, QPoint(d.VScroll2->width() / 2, 2));
     EXPECT_EQ(d.VScroll2->value(), 21);
     EXPECT_EQ(d.txtmin->text(), QStringLiteral("20"));
     ASSERT_EQ(dialogs.messages().size(), 1);

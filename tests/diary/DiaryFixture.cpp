@@ -5,6 +5,8 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -87,4 +89,20 @@ QString DiaryFixture::rtf(const QString& plain)
     RichTextBox box;
     box.setPlainText(plain);
     return box.TextRTF();
+}
+
+QStringList DiaryFixture::clippedCaptions(const QWidget* window)
+{
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isHidden() || !(qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)))
+            continue;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (label && (label->text().isEmpty() || !label->pixmap().isNull()))
+            continue;
+        if (w->width() < w->sizeHint().width())
+            out << w->objectName() + QLatin1Char(' ') + QString::number(w->width()) + QLatin1Char('<')
+                    + QString::number(w->sizeHint().width());
+    }
+    return out;
 }

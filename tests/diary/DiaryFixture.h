@@ -27,6 +27,8 @@ protected:
     // "Nova" (or "Editar") and OK in the header dialog.
     void newEntry(formDiario& diary, const QString& title, const QString& place);
     static QString rtf(const QString& plain);
+    // The buttons and labels of a window narrower than their caption needs.
+    static QStringList clippedCaptions(const QWidget* window);
 
     QList<QMenu*> popups;
     Shell::FakeOpener browser;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QScrollBar>
 #include <QTextCursor>
 
 using DiaryCharMap = DiaryFixture;
@@ -61,8 +63,36 @@ TEST_F(DiaryCharMap, InsertsTheChosenCharacterAndRestoresTheFontBox)
     diary.rtbAstros->setSel(3, 0);
     map.ctbsimbol_Click(0);
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("a©b©"));
+    // Two in a row keep both; the caret stands after the last, nothing selected.
+    map.Grid1->setCurrentCell(8, 10);
+    QTest::mouseClick(map.ctbsimbol(0), Qt::LeftButton);
+    QTest::mouseClick(map.ctbsimbol(0), Qt::LeftButton);
+    const QString two = QString(frmSimbolo::characterOf(frmSimbolo::codeAt(8, 10))).repeated(2);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("a©b©") + two);
+    EXPECT_EQ(diary.rtbAstros->selLength(), 0);
+    EXPECT_EQ(diary.rtbAstros->selStart(), 6);
+    // A selection is replaced, and the caret follows the new character.
+    diary.rtbAstros->setSel(0, 1);
+    map.Grid1_DblClick();
+    EXPECT_EQ(diary.rtbAstros->Text(), QString(frmSimbolo::characterOf(frmSimbolo::codeAt(8, 10))) + QStringLiteral("©b©") + two);
+    EXPECT_EQ(diary.rtbAstros->selLength(), 0);
+    EXPECT_EQ(diary.rtbAstros->selStart(), 1);
 
     map.ctbsimbol_Click(1);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmSimbolo")));
     EXPECT_EQ(diary.cboFontName->currentText(), QStringLiteral("Fonte do Diário"));
+}
+
+TEST_F(DiaryCharMap, AllTwentyColumnsAndTwelveRowsShowWithoutScrolling)
+{
+    auto& diary = openDiary();
+    diary.Tb1_ButtonClick(9);
+    auto& map = Forms::get<frmSimbolo>();
+    QCoreApplication::processEvents();
+    const QRect view = map.Grid1->viewport()->rect();
+    EXPECT_LE(map.Grid1->columnViewportPosition(19) + map.Grid1->columnWidth(19), view.width());
+    EXPECT_LE(map.Grid1->rowViewportPosition(11) + map.Grid1->rowHeight(11), view.height());
+    EXPECT_FALSE(map.Grid1->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(map.Grid1->verticalScrollBar()->isVisible());
+    EXPECT_EQ(clippedCaptions(&map), QStringList());
 }

@@ -111,3 +111,14 @@ TEST(DiaryFindPlace, TheCornerStays350TwipsFromTheScreensCorner)
         EXPECT_EQ(screen.height() - (p.y() + 140), 23);
     }
 }
+
+TEST_F(DiaryFind, EveryCaptionIsWholeAlsoTheLongerOnes)
+{
+    auto& diary = openDiary();
+    diary.rtbAstros->setPlainText(QStringLiteral("casa casa"));
+    diary.rtbAstros->setSel(0, 4);
+    auto& find = openFind(diary);
+    QTest::mouseClick(find.cmdFind, Qt::LeftButton);
+    ASSERT_EQ(find.cmdFind->text(), QStringLiteral("&Localizar Próxima"));
+    EXPECT_EQ(clippedCaptions(&find), QStringList());
+}

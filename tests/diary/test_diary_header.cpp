@@ -110,3 +110,61 @@ TEST_F(DiaryHeader, ThePlaceTakesAtMostTwentyFiveCharacters)
     QTest::keyClicks(header.text1, QString(30, QLatin1Char('a')));
     EXPECT_EQ(header.text1->text().size(), 25);
 }
+
+TEST_F(DiaryHeader, AfterEachMessageTypingGoesIntoTheBoxItNamesAndEnterIsOk)
+{
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    auto& header = Forms::get<formAgendar>();
+    header.activateWindow();
+    header.text1->clear();
+    header.Text2->clear();
+    // As the user found it: Ok with the keyboard, then typing on.
+    header.btok->setFocus();
+    QTest::keyClick(header.btok, Qt::Key_Space);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(header.focusWidget(), header.text1);
+    QTest::keyClicks(header.focusWidget(), QStringLiteral("Sitio"));
+    EXPECT_EQ(header.text1->text(), QStringLiteral("Sitio"));
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_FALSE(diary.isEditing());
+
+    QTest::keyClick(header.text1, Qt::Key_Return);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("É necessário digitar um Título para o Registro !"));
+    EXPECT_EQ(header.focusWidget(), header.Text2);
+    QTest::keyClicks(header.focusWidget(), QStringLiteral("Ferias"));
+    EXPECT_EQ(header.Text2->text(), QStringLiteral("Ferias"));
+    QTest::keyClick(header.Text2, Qt::Key_Enter);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    EXPECT_TRUE(diary.isEditing());
+    EXPECT_EQ(diary.Label1->text(), QStringLiteral("Sitio"));
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Ferias"));
+}
+
+TEST_F(DiaryHeader, AnEditThatCannotStartSaysWhyAndLeavesTheLabelsAndTheListAlone)
+{
+    // The header's Ok in edit mode with no entry to edit (the list emptied
+    // while the dialog stood open).
+    auto& diary = openDiary();
+    auto& header = Forms::get<formAgendar>();
+    header.setCaption(formAgendar::EditCaption());
+    header.Text2->setText(QStringLiteral("Título"));
+    header.text1->setText(QStringLiteral("Casa"));
+    header.showModeless();
+    header.btok_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("Não foi possível editar a nota.")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    EXPECT_FALSE(diary.isEditing());
+    EXPECT_TRUE(diary.Label2->text().isEmpty());
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_FALSE(diary.button1(1)->isEnabled());
+    EXPECT_FALSE(diary.button1(2)->isEnabled());
+    // The list still reads, and a new entry is stored.
+    diary.ctbRefresh_Click();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    newEntry(diary, QStringLiteral("Depois"), QStringLiteral("Casa"));
+    diary.button1_Click(1);
+    EXPECT_EQ(storedCount(), 1);
+}

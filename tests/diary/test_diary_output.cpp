@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +55,14 @@ TEST_F(DiaryOutput, PrintsFromThePreviewOnePageForAnEmptyEntryAndMoreForALongOne
     dialogs.previewPdf = file(QStringLiteral("longa.pdf"));
     diary.ctbimprime_Click();
     EXPECT_GT(pdfPages(dialogs.previewPdf), 3);
+
+    // Each line once: none drawn again, out of sight, at a page's foot.
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {dialogs.previewPdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(text.count(QStringLiteral("Linha %1 da").arg(i)), 1) << i;
 }
 
 TEST(DiaryPrintBody, TheMarginsAreHalfAnInchFromThePapersEdges)
@@ -86,10 +96,59 @@ TEST_F(DiaryOutput, MailCarriesTheTitleAndTheRawMarkupToNoOne)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+TEST_F(DiaryOutput, TheRealHelperHandsTheMailProgramTheBodyByteForByte)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty()) << "xdg-utils is installed by scripts/setup";
+    // The mail program chosen through the environment records the mailto: it gets.
+    const QString recorder = file(QStringLiteral("correio"));
+    const QString received = file(QStringLiteral("mailto.txt"));
+    QFile script(recorder);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.tmp' && mv '%1.tmp' '%1'\n").arg(received).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldMailer = qgetenv("MAILER");
+    qputenv("MAILER", recorder.toLocal8Bit());
+    Mail::setClient(nullptr);
+
+    add(QStringLiteral("Ação \\c 100%"), QDate(2004, 3, 1), rtf(QStringLiteral("Coração, fé & \"aspas\" \\c\\f fim")));
+    auto& diary = openDiary();
+    // Colour, bold and a tab: \cf, \b and \tab are in the markup, and \colortbl always.
+    diary.rtbAstros->setSel(0, 7);
+    diary.rtbAstros->setSelColor(QColor(200, 16, 64));
+    diary.rtbAstros->setSelBold(true);
+    diary.rtbAstros->setSel(7, 0);
+    diary.rtbAstros->setSelText(QStringLiteral("\t"));
+    const QString body = diary.rtbAstros->TextRTF();
+    ASSERT_TRUE(body.contains(QLatin1String("\\colortbl")));
+    QTest::mouseClick(diary.ctbmail, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(received), 20000);
+    qputenv("MAILER", oldMailer);
+    if (oldMailer.isNull())
+        qunsetenv("MAILER");
+
+    QFile got(received);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    const QString mailto = QString::fromLatin1(got.readAll());
+    ASSERT_TRUE(mailto.startsWith(QLatin1String("mailto:?"))) << mailto.toStdString();
+    QString subject;
+    QString sent;
+    for (const QString& field : mailto.mid(8).split(QLatin1Char('&'))) {
+        const QString value = QString::fromUtf8(QByteArray::fromPercentEncoding(field.section(QLatin1Char('='), 1).toLatin1()));
+        if (field.startsWith(QLatin1String("subject=")))
+            subject = value;
+        else if (field.startsWith(QLatin1String("body=")))
+            sent = value;
+    }
+    EXPECT_EQ(subject, QStringLiteral("Ação \\c 100%"));
+    EXPECT_EQ(sent, body);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST_F(DiaryOutput, ABodyBeyondTheArgumentLimitIsRefusedWithAMessage)
 {
     auto& diary = openDiary();
-    diary.rtbAstros->setPlainText(QString(formDiario::MaxMailBody, QLatin1Char('x')));
+    diary.rtbAstros->setPlainText(QString(Mail::MaxUriLength, QLatin1Char('x')));
     diary.ctbmail_Click();
     EXPECT_TRUE(mail.composed().isEmpty());
     ASSERT_NE(dialogs.lastMessage(), nullptr);

@@ -2,6 +2,8 @@
 
 #include "diary/DiarySearch.h"
 #include "diary/formPesquisas.h"
+#include "platform/controls/RtfCodePage.h"
+#include "platform/controls/RtfWriter.h"
 #include "platform/db/DataControl.h"
 
 #include <QLabel>
@@ -21,6 +23,21 @@ TEST(DiarySearchPattern, WildcardsOfTheUserKeepTheirMeaningOthersAreLiteral)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(DiarySearch::likePattern(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+TEST(DiarySearchPattern, CapitalsAndSmallLettersOfTheMarkupFoldAlikeAndNothingElseDoes)
+{
+    for (int a = 0x80; a <= 0xFF; ++a) {
+        const QChar ca = RtfCodePage::toUnicode(static_cast<unsigned char>(a));
+        const QString ea = DiarySearch::foldEscapes(RtfWriter::escapeText(QString(ca)));
+        for (int b = a + 1; b <= 0xFF; ++b) {
+            const QChar cb = RtfCodePage::toUnicode(static_cast<unsigned char>(b));
+            const QString eb = DiarySearch::foldEscapes(RtfWriter::escapeText(QString(cb)));
+            if (ea.isEmpty() || eb.isEmpty())
+                continue; // not written: no character of the code page
+            EXPECT_EQ(ea == eb, ca.toLower() == cb.toLower()) << a << " " << b;
+        }
+    }
 }
 
 class DiarySearchRows : public DiaryFixture {
@@ -45,6 +62,8 @@ TEST_F(DiarySearchRows, TheFourQueries)
     add(QStringLiteral("Praia"), QDate(2004, 3, 1), rtf(QStringLiteral("fomos a praia de manhã cedo")));
     add(QStringLiteral("praia grande"), QDate(2004, 3, 2), rtf(QStringLiteral("Praiano")));
     add(QStringLiteral("Ação"), QDate(2004, 3, 3), rtf(QStringLiteral("a ação foi boa")));
+    add(QStringLiteral("Maiúsculas"), QDate(2004, 3, 7), rtf(QStringLiteral("UMA AÇÃO GRANDE, ÉPOCA Ω")));
+    add(QStringLiteral("Antiga grega"), QDate(2004, 3, 8), QStringLiteral("{\\rtf1\\ansi\\uc1 letra \\u937?mega}"));
     add(QStringLiteral("50% off"), QDate(2004, 3, 4), rtf(QStringLiteral("desconto 50% hoje")));
     add(QStringLiteral("d'água"), QDate(2004, 3, 5), rtf(QStringLiteral("copo d'água")));
     add(QStringLiteral("Segredo"), QDate(2004, 3, 6), QStringLiteral("x praia x"), QStringLiteral("Casa"), QStringLiteral("sim"));
@@ -59,8 +78,13 @@ TEST_F(DiarySearchRows, TheFourQueries)
         {"PRAIA", true, 1, {"Praia"}},
         {"de", true, 0, {"Praia"}},
         {"cedo", true, 0, {}},          // at the end of the text: no blank after it
-        {"ação", false, 0, {"Ação"}},   // stored escaped by the markup
-        {"ação", true, 0, {"Ação"}},
+        {"ação", false, 0, {"Ação", "Maiúsculas"}},   // stored escaped by the markup
+        {"ação", true, 0, {"Ação", "Maiúsculas"}},
+        {"AÇÃO", false, 0, {"Ação", "Maiúsculas"}},   // accented capitals fold like the others
+        {"AçÃo", true, 0, {"Ação", "Maiúsculas"}},
+        {"época", false, 0, {"Maiúsculas"}},
+        {"AÇÃO", false, 1, {"Ação"}},
+        {"Ω", false, 0, {"Maiúsculas", "Antiga grega"}},   // also as bodies were written before
         {"50%", false, 1, {"50% off"}},
         {"5*f", false, 1, {"50% off"}},
         {"50%", false, 0, {"50% off"}},
@@ -104,4 +128,14 @@ TEST_F(DiarySearchRows, AResultClosesTheDialogAndTheNextOpeningStartsAtTheDefaul
     EXPECT_EQ(dialog.lbldiario->text(), QStringLiteral("Texto Contém:"));
     dialog.Option1_Click(1);
     EXPECT_EQ(dialog.lbldiario->text(), QStringLiteral("Título contém:"));
+}
+
+TEST_F(DiarySearchRows, EveryCaptionIsWhole)
+{
+    auto& diary = openDiary();
+    diary.ctbpesquisa_Click();
+    auto& dialog = Forms::get<formPesquisas>();
+    EXPECT_EQ(clippedCaptions(&dialog), QStringList());
+    dialog.Option1_Click(1);
+    EXPECT_EQ(clippedCaptions(&dialog), QStringList());
 }

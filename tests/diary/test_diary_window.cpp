@@ -5,14 +5,17 @@
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
+#include "platform/controls/SplitBar.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/services/Settings.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -71,9 +74,79 @@ TEST_F(DiaryWindow, DeletingTheLastShowsThePreviousAndTheOnlyLeavesAnEmptyList)
     diary.button1_Click(3);
     EXPECT_EQ(storedCount(), 0);
     EXPECT_TRUE(titles(diary).isEmpty());
-    // As designed, the buttons keep their states.
+    // Nothing left to edit or delete.
+    EXPECT_TRUE(diary.button1(0)->isEnabled());
+    EXPECT_FALSE(diary.button1(2)->isEnabled());
+    EXPECT_FALSE(diary.button1(3)->isEnabled());
+}
+
+// As a new user met it: the list emptied by deleting the only entry, or by
+// a day without entries; then the entry commands.
+class DiaryEmptyList : public DiaryFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DiaryEmptyList, EditIsOffAndAFreshEntryIsStoredShownAndListed)
+{
+    const bool byDay = GetParam();
+    add(QStringLiteral("Única"), QDate(2004, 3, 1), rtf(QStringLiteral("velha")));
+    auto& diary = openDiary();
+    if (byDay) {
+        diary.Calend1_DateRangeSelect(QDate(2004, 5, 5), QDate(2004, 5, 5));
+    } else {
+        dialogs.answerMsgBox(Msg::OK);
+        diary.button1_Click(3);
+    }
+    ASSERT_TRUE(titles(diary).isEmpty());
+    EXPECT_FALSE(diary.button1(2)->isEnabled());
+    EXPECT_FALSE(diary.button1(3)->isEnabled());
+    const int said = int(dialogs.messages().size());
+    // Even reached some other way, they do nothing on an empty list.
+    diary.button1_Click(2);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+    diary.button1_Click(3);
+    EXPECT_EQ(int(dialogs.messages().size()), said);
+
+    newEntry(diary, QStringLiteral("Primeira"), QStringLiteral("Casa"));
+    diary.rtbAstros->setPlainText(QStringLiteral("o que escrevi"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_EQ(int(dialogs.messages().size()), said);
+    EXPECT_EQ(storedCount(), byDay ? 2 : 1);
+    EXPECT_TRUE(stored(QStringLiteral("Primeira"), QStringLiteral("texto")).toString().contains(QStringLiteral("o que escrevi")));
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Primeira"));
     EXPECT_TRUE(diary.button1(2)->isEnabled());
     EXPECT_TRUE(diary.button1(3)->isEnabled());
+
+    QTest::mouseClick(diary.ctbRefresh, Qt::LeftButton);
+    EXPECT_EQ(int(dialogs.messages().size()), said);
+    EXPECT_EQ(titles(diary).size(), byDay ? 2 : 1);
+    EXPECT_TRUE(titles(diary).contains(QStringLiteral("Primeira")));
+
+    // And once more: the list keeps working.
+    newEntry(diary, QStringLiteral("Segunda"), QStringLiteral("Casa"));
+    diary.rtbAstros->setPlainText(QStringLiteral("mais"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    QTest::mouseClick(diary.ctbRefresh, Qt::LeftButton);
+    EXPECT_EQ(titles(diary).size(), byDay ? 3 : 2);
+    EXPECT_EQ(int(dialogs.messages().size()), said);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeletedOrEmptyDay, DiaryEmptyList, ::testing::Values(false, true));
+
+TEST_F(DiaryWindow, AfterSavingANewEntryItIsTheCurrentOne)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));
+    add(QStringLiteral("Outra"), QDate(2004, 3, 2), rtf(QStringLiteral("texto outro")));
+    auto& diary = openDiary();
+    diary.ZazedTBButton2_Click(1);
+    ASSERT_EQ(diary.Label2->text(), QStringLiteral("Antiga"));
+    newEntry(diary, QStringLiteral("Recente"), QStringLiteral("Casa"));
+    diary.rtbAstros->setPlainText(QStringLiteral("texto novo"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Recente"));
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto novo"));
+    EXPECT_EQ(diary.Data1->recordset().value(QStringLiteral("assunto")).toString(), QStringLiteral("Recente"));
+    // "Editar" right after acts on it.
+    diary.button1_Click(2);
+    EXPECT_EQ(Forms::get<Vezevu::formAgendar>().Text2->text(), QStringLiteral("Recente"));
 }
 
 TEST_F(DiaryWindow, DeletingTheFirstOfSeveralShowsTheOneAfterIt)
@@ -194,14 +267,21 @@ TEST_F(DiaryWindow, AFailingSaveSaysWhyAndStaysEditing)
     EXPECT_FALSE(diary.isEditing());
 }
 
-TEST_F(DiaryWindow, SavingWithNothingPendingJustReturnsToBrowse)
+TEST_F(DiaryWindow, SavingBeforeTheHeaderIsConfirmedSaysSoAndKeepsTheText)
 {
     add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
     auto& diary = openDiary();
-    diary.button1_Click(2);
+    diary.button1_Click(0);
     Forms::get<Vezevu::formAgendar>().unload();
+    diary.rtbAstros->setPlainText(QStringLiteral("não perca isto"));
     diary.button1_Click(1);
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("A nota não foi salva")));
+    EXPECT_TRUE(diary.button1(1)->isEnabled());
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("não perca isto"));
+    EXPECT_EQ(storedCount(), 1);
+    // "Cancelar" is the way back.
+    diary.button1_Click(4);
     EXPECT_TRUE(diary.button1(0)->isEnabled());
     EXPECT_FALSE(diary.button1(1)->isEnabled());
 }
@@ -307,4 +387,89 @@ TEST_F(DiaryWindow, AnAlbumThatCannotStartLeavesTheMenuAndSaysWhyOnce)
     // Only the empty design element.
     EXPECT_EQ(diary.mnuAllPlugins->actions().size(), 1);
     EXPECT_TRUE(diary.isVisible());
+}
+
+TEST_F(DiaryWindow, AtStartTheSearchButtonIsInFrontAndOneClickOpensTheSearch)
+{
+    auto& diary = openDiary();
+    QWidget* shown = diary.ctbbar3->childAt(diary.ctbpesquisa->geometry().center());
+    EXPECT_EQ(shown, diary.ctbpesquisa);
+    QTest::mouseClick(shown, Qt::LeftButton);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("formPesquisas")));
+    EXPECT_EQ(diary.ctbbar3->childAt(diary.ctbpesquisa->geometry().center()), diary.ctbfechar);
+}
+
+namespace {
+
+// Whether a control lies wholly within an ancestor's rectangle.
+bool inside(const QWidget* w, const QWidget* ancestor)
+{
+    const QRect r(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+    return ancestor->rect().contains(r);
+}
+
+}
+
+TEST_F(DiaryWindow, TheCipherPanelAndTheCalendarFitTheirPaneAtEverySize)
+{
+    auto& diary = openDiary();
+    for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1200, 820)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        diary.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inside(diary.Calend1, diary.Picture3));
+        EXPECT_GE(diary.Calend1->width(), diary.Calend1->minimumSizeHint().width());
+        EXPECT_GE(diary.Calend1->height(), diary.Calend1->minimumSizeHint().height());
+        EXPECT_TRUE(inside(diary.mcSplit1, &diary));
+        EXPECT_LE(diary.mcSplit1->geometry().bottom(), diary.ctbBar2->geometry().top());
+
+        QTest::mouseClick(diary.ctbCript, Qt::LeftButton);
+        ASSERT_TRUE(diary.Frame2->isVisible());
+        EXPECT_TRUE(inside(diary.Frame2, diary.Picture3));
+        for (QWidget* w : std::initializer_list<QWidget*>{diary.Label6, diary.txtChave, diary.cmdCrypt, diary.cmdDecrypt, diary.ctbFecha})
+            EXPECT_TRUE(inside(w, diary.Frame2)) << w->objectName().toStdString();
+        // Whole captions.
+        EXPECT_GE(diary.cmdDecrypt->width(), diary.cmdDecrypt->sizeHint().width());
+        EXPECT_GE(diary.cmdCrypt->width(), diary.cmdCrypt->sizeHint().width());
+        // Its close button brings the calendar back.
+        QTest::mouseClick(diary.ctbFecha, Qt::LeftButton);
+        EXPECT_FALSE(diary.Frame2->isVisible());
+        EXPECT_TRUE(diary.Calend1->isVisible());
+    }
+}
+
+TEST_F(DiaryWindow, TheSplitterNeverCutsEitherPane)
+{
+    auto& diary = openDiary();
+    for (int x : {diary.mcSplit1->width() / 2, 5, diary.mcSplit1->width() - 5}) {
+        SCOPED_TRACE(x);
+        diary.mcSplit1->dragTo(QPoint(x, 10));
+        EXPECT_TRUE(inside(diary.Calend1, diary.Picture3));
+        EXPECT_TRUE(inside(diary.DBGrid1, diary.Picture3));
+        EXPECT_GE(diary.Calend1->width(), diary.Calend1->minimumSizeHint().width());
+        EXPECT_EQ(diary.rtbAstros->width(), diary.Picture1->width());
+        EXPECT_TRUE(inside(diary.rtbAstros, diary.Picture1));
+        EXPECT_LE(diary.Picture3->geometry().right(), diary.mcSplit1->barRect().left());
+        EXPECT_GE(diary.Picture1->x(), diary.mcSplit1->barRect().right());
+        // The list's title column takes the room the pane has.
+        const QTableView* list = diary.DBGrid1->view();
+        EXPECT_GE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width() - 1);
+    }
+}
+
+TEST_F(DiaryWindow, TheHeaderLinesStayInSightAtTheDefaultSize)
+{
+    add(QStringLiteral("Um título de nota bem comprido"), QDate(2004, 3, 1), {}, QStringLiteral("Escritório central"));
+    auto& diary = openDiary();
+    // The date and the time whole; the place as far as the line has room.
+    for (QLabel* w : {diary.Label1, diary.Label7, diary.Label4})
+        EXPECT_TRUE(inside(w, diary.Picture2)) << w->objectName().toStdString();
+    for (QLabel* w : {diary.Label7, diary.Label4})
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+    EXPECT_LE(diary.Label1->geometry().right(), diary.Label7->x());
+    EXPECT_LE(diary.Label7->geometry().right(), diary.Label4->x());
+    // With room, the place is whole too.
+    diary.resize(1000, 600);
+    QCoreApplication::processEvents();
+    EXPECT_GE(diary.Label1->width(), diary.Label1->sizeHint().width());
 }

@@ -3,6 +3,7 @@
 #include "effects/Rotation.h"
 #include "platform/forms/Clock.h"
 
+#include <QTransform>
 #include <gtest/gtest.h>
 
 using namespace ModDistort;
@@ -102,7 +103,9 @@ TEST(Distortions, Colourless)
     EXPECT_EQ(dst.pixel(0, 0), qRgb(0, 0, 0));
 }
 
-TEST(Rotation, QuarterTurnClockwise)
+// The point-by-point turn, now only for angles that are not whole quarters:
+// on a quarter canvas it leaves column 0 and row 0 to the background.
+TEST(Rotation, PointByPointTurnOnAQuarterCanvas)
 {
     const QImage pic = numbered(300, 200);
     QImage canvas = Rotation::canvasFor(QStringLiteral("90"), pic, Qt::magenta);
@@ -116,6 +119,34 @@ TEST(Rotation, QuarterTurnClockwise)
     for (int y = 1; y < 300; y += 37)
         for (int x = 1; x < 200; x += 23)
             EXPECT_EQ(canvas.pixel(x, y), pic.pixel(y, 200 - x)) << x << "," << y;
+}
+
+TEST(Rotation, QuarterTurnsAreExactEitherWay)
+{
+    const QImage pic = numbered(7, 4);
+    EXPECT_EQ(Rotation::quarterTurns(QStringLiteral("90"), true), 1);
+    EXPECT_EQ(Rotation::quarterTurns(QStringLiteral("90"), false), 3);
+    EXPECT_EQ(Rotation::quarterTurns(QStringLiteral("180"), false), 2);
+    EXPECT_EQ(Rotation::quarterTurns(QStringLiteral("270"), true), 3);
+    for (const char* odd : {"090", "0", "360", "45", ""})
+        EXPECT_EQ(Rotation::quarterTurns(QLatin1String(odd), true), 0) << odd;
+
+    // Clockwise: the transposed picture read right to left, as convert -rotate 90 gives it.
+    QImage transposed(pic.height(), pic.width(), QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            transposed.setPixel(y, x, pic.pixel(x, y));
+    EXPECT_EQ(Rotation::turnedQuarters(pic, 1), transposed.mirrored(true, false));
+    EXPECT_EQ(Rotation::turnedQuarters(pic, 3), transposed.mirrored(false, true));
+    EXPECT_EQ(Rotation::turnedQuarters(pic, 2), pic.mirrored(true, true));
+    const QImage once = Rotation::turnedQuarters(pic, 1);
+    EXPECT_EQ(once.pixel(3, 0), pic.pixel(0, 0));
+    EXPECT_EQ(once.pixel(0, 6), pic.pixel(6, 3));
+    // Larger than a tile and odd on both sides.
+    const QImage big = numbered(131, 70);
+    EXPECT_EQ(Rotation::turnedQuarters(Rotation::turnedQuarters(big, 1), 3), big);
+    EXPECT_EQ(Rotation::turnedQuarters(big, 1), big.transformed(QTransform().rotate(90)));
+    EXPECT_EQ(Rotation::turnedQuarters(big, 3), big.transformed(QTransform().rotate(270)));
 }
 
 TEST(Rotation, HalfTurnKeepsCanvasAndEdges)

@@ -10,6 +10,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"
+#include "platform/controls/ScrollBox.h"
 #include "platform/controls/ToolBar.h"
 
 #include <QDir>
@@ -22,7 +23,9 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QScrollBar>
 #include <QTimer>
+#include <QTransform>
 
 namespace {
 
@@ -324,9 +327,35 @@ TEST_F(EffectsWindowTest, RotateDialogChecksTheAngleAndTurnsThePicture)
     f->ctbOk_Click();
     EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
     EXPECT_EQ(w.Picture1->size(), QSize(20, 30));
-    EXPECT_EQ(working(w).pixel(19, 1), original.pixel(1, 1));
+    EXPECT_EQ(working(w), original.transformed(QTransform().rotate(90))) << "turned whole, no pixel shifted";
     EXPECT_TRUE(w.mnuSave->isEnabled());
     EXPECT_FALSE(w.busy());
+}
+
+TEST_F(EffectsWindowTest, TheScrollRangeFollowsTheTurnedPicture)
+{
+    frmEfeitos& w = openPhoto(photo(480, 300));
+    w.resize(600, 400);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QScrollBar* down = w.ScrollBox1->verticalScrollBar();
+    QScrollBar* across = w.ScrollBox1->horizontalScrollBar();
+    struct Row {
+        const char* angle;
+        QSize canvas;
+    };
+    for (const Row& r : {Row{"90", {300, 480}}, Row{"33", {566, 566}}, Row{"180", {480, 300}}}) {
+        w.mnuDef_Click();
+        frmFlip* f = Forms::loaded<frmFlip>();
+        ASSERT_NE(f, nullptr);
+        f->OptCustom->click();
+        f->txtCusa->setText(QLatin1String(r.angle));
+        f->ctbOk_Click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.Picture1->size(), r.canvas) << r.angle;
+        const QSize view = w.ScrollBox1->viewport()->size();
+        EXPECT_EQ(down->maximum(), std::max(0, r.canvas.height() - view.height())) << r.angle;
+        EXPECT_EQ(across->maximum(), std::max(0, r.canvas.width() - view.width())) << r.angle;
+    }
 }
 
 TEST_F(EffectsWindowTest, ShakeDrawsItsGridAndRefusesStepsThatNeverEnd)

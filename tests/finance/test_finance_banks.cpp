@@ -175,8 +175,10 @@ TEST_F(FinancePage, AddingACardThroughTheEntryDialog)
     EXPECT_TRUE(ZOrder::isInFront(dialog->Frame2));
     EXPECT_EQ(dialog->tabOrder().first(), dialog->Text1);
     EXPECT_FALSE(dialog->isShownModal());
+    // The space is typed, Enter confirms.
     QTest::keyClicks(dialog->Text1, QStringLiteral("Visa Ouro"));
-    dialog->btok->click();
+    EXPECT_EQ(dialog->Text1->text(), QStringLiteral("Visa Ouro"));
+    QTest::keyClick(dialog->Text1, Qt::Key_Return);
     EXPECT_EQ(Forms::loaded<formAgendar>(), nullptr);
     EXPECT_EQ(stored(QStringLiteral("cartoes"), QStringLiteral("cartao")), QStringList{"Visa Ouro"});
     EXPECT_EQ(listItems(book.lstCartao), QStringList{"Visa Ouro"});

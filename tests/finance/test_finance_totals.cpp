@@ -114,6 +114,26 @@ TEST_F(FinanceTotalsTest, AnOverflowingSumIsReportedAndTheLabelsStayEmpty)
     EXPECT_TRUE(book.Label3->text().isEmpty());
     EXPECT_TRUE(book.Label5->text().isEmpty());
     EXPECT_TRUE(book.Label7->text().isEmpty());
+    // Said, not left to guess from three empty labels.
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("O total passa do maior valor que o programa guarda."));
+}
+
+TEST_F(FinanceTotalsTest, TheLargestTotalsShowEveryDigit)
+{
+    // 900.000.000.003.885,01 of expenses: nothing cut on the left.
+    add(today(), QStringLiteral("Despesa"), 9000000000000000000LL);
+    add(today(), QStringLiteral("Despesa"), 38850100);
+    auto& book = openBook();
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  900.000.000.003.885,01"));
+    EXPECT_EQ(book.Label7->text(), QStringLiteral("R$  900.000.000.003.885,01"));
+    for (int width : {book.width(), book.width() * 9 / 10}) {
+        book.resize(width, book.height());
+        for (const QLabel* amount : {book.Label5, book.Label7})
+            EXPECT_LE(QFontMetrics(amount->font()).horizontalAdvance(amount->text()), amount->contentsRect().width())
+                << amount->objectName().toStdString() << " at width " << width;
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(FinanceTotalsTest, BillTotalsTakeEveryDateAndOverdueTotalsStopBeforeToday)

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace {
@@ -173,6 +175,15 @@ TEST_F(FinanceBook, DateAndAmountInput)
     EXPECT_EQ(dialogs.beeps(), 2);
     QTest::keyClick(book.mskValor, Qt::Key_Backspace);
     EXPECT_EQ(book.mskValor->text(), QStringLiteral("12,"));
+    // A number copied from the calculator pastes in; a text with other characters does not.
+    book.mskValor->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1597,64"));
+    QTest::keyClick(book.mskValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("1597,64"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,2E+30"));
+    QTest::keyClick(book.mskValor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("1597,64"));
+    EXPECT_EQ(dialogs.beeps(), 3);
 
     // Enter moves on from the date.
     book.mskData->setFocus();
@@ -197,6 +208,35 @@ TEST_F(FinanceBook, DateAndAmountInput)
         expectEditing(book);
     }
     EXPECT_EQ(count(QStringLiteral("contabilidade")), 0);
+}
+
+TEST_F(FinanceBook, AnAmountEditReplacesTheWholeAmountAndAThirdDecimalIsRefused)
+{
+    add(today(), QStringLiteral("Despesa"), 1234567800);
+    auto& book = openBook();
+    const auto clickAndType = [&](const QString& text) {
+        QTest::mouseClick(book.mskValor, Qt::LeftButton, {}, QPoint(book.mskValor->width() / 2, 5));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(book.mskValor, text);
+    };
+    book.button1(2)->click();
+    clickAndType(QStringLiteral("99,50"));
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("99,50"));
+    book.button1(1)->click();
+    expectBrowse(book);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade")).toLongLong(), 995000);
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  99,50"));
+
+    // A short amount keeps the selection of its first 8 characters.
+    book.button1(2)->click();
+    book.txtReferencia->setFocus();
+    clickAndType(QStringLiteral("10,999"));
+    book.button1(1)->click();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("O lançamento não foi salvo.")));
+    EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("O valor \"10,999\" não é válido para este campo.")));
+    expectEditing(book);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade")).toLongLong(), 995000);
 }
 
 TEST_F(FinanceBook, DeletingTheLastAndTheOnlyEntry)

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -358,11 +360,12 @@ TEST_F(PeriodDialog, TheCalendarFillsOnlyItsFieldAndRestoresTheHeight)
     d.setCaption(QStringLiteral("Pesquisar Agenda"));
     d.show();
     const int height = d.height();
+    const int outer = d.frameGeometry().height();
     EXPECT_EQ(d.mskinicio->text(), QStringLiteral("17/03/2004"));
     d.ctbDataI->click();
     EXPECT_TRUE(d.calend1->isVisible());
     EXPECT_FALSE(d.ctbDataF->isEnabled());
-    EXPECT_NEAR(d.height(), height * 1.7, 1);
+    EXPECT_NEAR(d.frameGeometry().height(), outer * 1.7, 1);
     d.calend1->setDDate(QDate(2004, 2, 29));
     emit d.calend1->dateRangeSelect(QDate(2004, 1, 1), QDate(2004, 1, 1));
     EXPECT_EQ(d.mskinicio->text(), QStringLiteral("29/02/2004"));
@@ -378,6 +381,54 @@ TEST_F(PeriodDialog, TheCalendarFillsOnlyItsFieldAndRestoresTheHeight)
     EXPECT_EQ(d.mskinicio->text(), QStringLiteral("29/02/2004"));
     EXPECT_EQ(d.mskfinal->text(), QStringLiteral("02/04/2004"));
     EXPECT_EQ(d.height(), height);
+}
+
+TEST_F(PeriodDialog, TheOpenCalendarShowsWholeAboveTheButtonsAndClosesBackToTheSameDialog)
+{
+    formPesquisas& d = dialog();
+    d.setCaption(QStringLiteral("Pesquisar Contabilidade"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QSize size = d.size();
+    QList<QRect> places;
+    const QList<QWidget*> controls{d.ctbok(0), d.ctbok(1), d.Frame2, d.Frame3, d.mskinicio, d.FraRecDesp};
+    for (QWidget* w : controls)
+        places.append(w->geometry());
+
+    QTest::mouseClick(d.ctbDataI, Qt::LeftButton);
+    ASSERT_TRUE(d.calend1->isVisible());
+    // Every week row of the month is inside the calendar, the buttons below it
+    // and inside the window.
+    auto* days = d.calend1->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QAbstractItemModel* model = days->model();
+    const QRect lastCell = days->visualRect(model->index(model->rowCount() - 1, model->columnCount() - 1));
+    EXPECT_TRUE(days->viewport()->rect().contains(lastCell));
+    const QRect calendar(d.calend1->mapTo(&d, QPoint(0, 0)), d.calend1->size());
+    EXPECT_TRUE(d.rect().contains(calendar));
+    for (int i : {0, 1}) {
+        EXPECT_GE(d.ctbok(i)->y(), calendar.bottom()) << i;
+        EXPECT_TRUE(d.rect().contains(d.ctbok(i)->geometry())) << i;
+        EXPECT_TRUE(ZOrder::isInFront(d.ctbok(i))) << i;
+    }
+
+    // The 28th of the month shown, clicked.
+    QModelIndex day28;
+    for (int row = 3; row < model->rowCount() && !day28.isValid(); ++row)
+        for (int col = 0; col < model->columnCount(); ++col)
+            if (model->index(row, col).data().toString() == QStringLiteral("28")) {
+                day28 = model->index(row, col);
+                break;
+            }
+    ASSERT_TRUE(day28.isValid());
+    const QDate picked(d.calend1->yearShown(), d.calend1->monthShown(), 28);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(day28).center());
+    EXPECT_EQ(d.mskinicio->text(), picked.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(d.mskfinal->text(), QStringLiteral("17/03/2004"));
+    EXPECT_FALSE(d.calend1->isVisible());
+    EXPECT_EQ(d.size(), size);
+    for (int i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i]->geometry(), places[i]) << controls[i]->objectName().toStdString();
 }
 
 TEST(PeriodStatements, ListingsAreWrittenFromParsedDates)

@@ -1,6 +1,8 @@
 #include "platform/format/TextRules.h"
 #include "shell/Analogo.h"
 #include "support/CorvaneFixture.h"
+#include <QImage>
+#include <QPixmap>
 
 class AnalogoTest : public CorvaneFixture {};
 
@@ -69,4 +71,27 @@ TEST_F(AnalogoTest, PropertiesAndSizeAreClamped)
 
     clock.resize(300, 300);
     EXPECT_EQ(clock.size(), QSize(Fmt::twips(510), Fmt::twips(480)));
+}
+
+TEST_F(AnalogoTest, TheMenuIsReadableOnTheBlackPictureOfTheBar)
+{
+    QWidget picture;
+    picture.setStyleSheet(QStringLiteral("background: black;"));
+    auto* clock = new Analogo(&picture);
+    picture.show();
+    clock->Fondo_Click();
+    QMenu* menu = clock->mnuRelog();
+    ASSERT_TRUE(menu->isVisible());
+    // The item's text stands out from its background, with no pointer over it.
+    const QImage shot = menu->grab(menu->actionGeometry(clock->mnuAlarm())).toImage();
+    int darkest = 255;
+    int lightest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int grey = qGray(shot.pixel(x, y));
+            darkest = qMin(darkest, grey);
+            lightest = qMax(lightest, grey);
+        }
+    EXPECT_GT(lightest - darkest, 100);
+    menu->hide();
 }

@@ -83,7 +83,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (67, 7, 961, 'Deus nos a
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 1, 962, 'Ao regente do coro. Salmo de Davi. Cântico. Levante-se Deus, e sejam dispersos os seus inimigos! Fujam diante dele os que o odeiam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 2, 963, 'Como se dissipa a fumaça, assim tu os dissipas; como a cera se derrete diante do fogo, assim pereçam os perversos diante de Deus.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 3, 964, 'Mas os justos se alegrem; exultem diante de Deus; sim, transbordem de alegria.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 4, 965, 'Cantai a Deus! Cantai louvores ao seu nome! Exaltai aquele que cavalga sobre as nuvens: Já é o seu nome! Exultai diante dele!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 4, 965, 'Cantai a Deus! Cantai louvores ao seu nome! Exaltai aquele que cavalga sobre as nuvens: Javé é o seu nome! Exultai diante dele!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 5, 966, 'Pai dos órfãos e defensor das viúvas é Deus na sua santa morada.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 6, 967, 'Deus dá uma família aos solitários; liberta os prisioneiros com cânticos, mas os rebeldes habitam numa terra queimada pelo sol.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 7, 968, 'Ó Deus, quando saíste à frente do teu povo, quando marchaste pelo deserto... Selá.');
@@ -97,7 +97,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 14, 975, 'Quando o 
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 15, 976, 'Os montes de Basã são montes majestosos; os montes de Basã são escarpados.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 16, 977, 'Por que olhais com inveja, ó montes escarpados, para o monte que Deus escolheu para reinar? Sim, Javé habitará ali para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 17, 978, 'Os carros de Deus são dezenas de milhares, milhares de milhares; o Senhor está no meio deles, vindo do Sinai para o santuário.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 18, 979, 'Subiste ao alto, levaste cativos; recebeste presentes dos homens, até dos rebeldes, para que Já, Deus, habitasse ali.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 18, 979, 'Subiste ao alto, levaste cativos; recebeste presentes dos homens, até dos rebeldes, para que Javé, Deus, habitasse ali.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 19, 980, 'Bendito seja o Senhor, que dia após dia leva as nossas cargas, o Deus que é a nossa salvação. Selá.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 20, 981, 'O nosso Deus é um Deus que liberta; a Javé, o Senhor, pertence o escape da morte.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (68, 21, 982, 'Mas Deus esmagará a cabeça dos seus inimigos, o crânio cabeludo daquele que persiste na sua culpa.');

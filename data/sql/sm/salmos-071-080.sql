@@ -126,7 +126,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 7, 1161, '"Rejeitar
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 8, 1162, 'Acabou-se para sempre a sua bondade fiel? Falhou a sua promessa por gerações?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 9, 1163, 'Esqueceu-se Deus de ter compaixão? Fechou na sua ira a sua misericórdia?" Selá.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 10, 1164, 'Então pensei: "Recorrerei a isto: aos anos da mão direita do Altíssimo."');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 11, 1165, 'Recordarei os feitos de Já; sim, lembrarei as tuas maravilhas de outrora.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 11, 1165, 'Recordarei os feitos de Javé; sim, lembrarei as tuas maravilhas de outrora.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 12, 1166, 'Meditarei também em todas as tuas obras e considerarei os teus feitos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 13, 1167, 'O teu caminho, ó Deus, é santo. Que deus é grande como o nosso Deus?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (77, 14, 1168, 'Tu és o Deus que faz maravilhas; deste a conhecer entre os povos o teu poder.');

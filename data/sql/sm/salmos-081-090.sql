@@ -115,7 +115,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 4, 1391, '''Firmare
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 5, 1392, 'Os céus louvarão as tuas maravilhas, Javé, e a tua fidelidade na assembleia dos santos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 6, 1393, 'Pois quem nas nuvens se compara a Javé? Quem entre os seres celestiais é semelhante a Javé,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 7, 1394, 'Deus muito temível no conselho dos santos, tremendo acima de todos os que o rodeiam?');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 8, 1395, 'Javé, Deus dos Exércitos, quem é poderoso como tu? Ó Já, a tua fidelidade te envolve.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 8, 1395, 'Javé, Deus dos Exércitos, quem é poderoso como tu? Ó Javé, a tua fidelidade te envolve.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 9, 1396, 'Tu dominas o orgulho do mar; quando as suas ondas se levantam, tu as acalmas.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 10, 1397, 'Esmagaste Raabe como um cadáver; com o teu braço poderoso dispersaste os teus inimigos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (89, 11, 1398, 'Teus são os céus, e tua também é a terra; fundaste o mundo e tudo o que nele há.');

@@ -46,7 +46,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 8, 1500, 'Entendei,
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 9, 1501, 'Aquele que fez o ouvido não ouvirá? Aquele que formou o olho não verá?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 10, 1502, 'Aquele que disciplina as nações não castigará? Aquele que ensina o homem não terá conhecimento?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 11, 1503, 'Javé conhece os pensamentos do homem e sabe que são vãos.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 12, 1504, 'Feliz o homem a quem disciplinas, ó Já, e a quem ensinas pela tua lei,');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 12, 1504, 'Feliz o homem a quem disciplinas, ó Javé, e a quem ensinas pela tua lei,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 13, 1505, 'para lhe dar descanso nos dias de adversidade, até que se abra a cova para o perverso.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 14, 1506, 'Pois Javé não rejeitará o seu povo, nem abandonará a sua herança.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (94, 15, 1507, 'Pois o juízo voltará a ser justo, e todos os retos de coração o seguirão.');

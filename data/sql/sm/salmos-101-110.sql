@@ -24,7 +24,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 14, 1596, 'Pois os
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 15, 1597, 'Assim as nações temerão o nome de Javé, e todos os reis da terra a tua glória.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 16, 1598, 'Pois Javé reconstruiu Sião e apareceu na sua glória.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 17, 1599, 'Atendeu à oração dos desamparados e não desprezou a sua súplica.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 18, 1600, 'Isto ficará escrito para a geração futura, e um povo que ainda será criado louvará a Já,');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 18, 1600, 'Isto ficará escrito para a geração futura, e um povo que ainda será criado louvará a Javé,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 19, 1601, 'pois ele olhou do alto do seu santuário; dos céus Javé contemplou a terra,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 20, 1602, 'para ouvir o gemido dos prisioneiros e libertar os condenados à morte,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (102, 21, 1603, 'para que se anuncie em Sião o nome de Javé, e o seu louvor em Jerusalém,');
@@ -91,7 +91,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 31, 1663, 'Dure pa
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 32, 1664, 'Ele olha para a terra, e ela treme; toca os montes, e eles fumegam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 33, 1665, 'Cantarei a Javé enquanto eu viver; cantarei louvores ao meu Deus enquanto eu existir.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 34, 1666, 'Seja-lhe agradável a minha meditação; eu me alegrarei em Javé.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 35, 1667, 'Desapareçam da terra os pecadores, e não existam mais os perversos. Bendize a Javé, ó minha alma. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (104, 35, 1667, 'Desapareçam da terra os pecadores, e não existam mais os perversos. Bendize a Javé, ó minha alma. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 1, 1668, 'Dai graças a Javé! Invocai o seu nome! Anunciai entre os povos os seus feitos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 2, 1669, 'Cantai-lhe, cantai-lhe louvores! Falai de todas as suas maravilhas.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 3, 1670, 'Gloriai-vos no seu santo nome; alegre-se o coração dos que buscam a Javé.');
@@ -136,8 +136,8 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 41, 1708, 'Abriu a
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 42, 1709, 'Pois se lembrou da sua santa palavra e de Abraão, seu servo.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 43, 1710, 'Fez sair o seu povo com alegria, os seus escolhidos com cânticos de júbilo.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 44, 1711, 'Deu-lhes as terras das nações, e eles tomaram posse do trabalho dos povos,');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 45, 1712, 'para que guardassem os seus decretos e obedecessem às suas leis. Louvai a Já!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 1, 1713, 'Louvai a Já! Dai graças a Javé, porque ele é bom, porque a sua bondade fiel dura para sempre.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (105, 45, 1712, 'para que guardassem os seus decretos e obedecessem às suas leis. Aleluia!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 1, 1713, 'Aleluia! Dai graças a Javé, porque ele é bom, porque a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 2, 1714, 'Quem poderá contar os feitos poderosos de Javé, ou anunciar todo o seu louvor?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 3, 1715, 'Felizes os que guardam o direito; feliz quem pratica a justiça em todo o tempo.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 4, 1716, 'Lembra-te de mim, Javé, com o favor que mostras ao teu povo; visita-me com a tua salvação,');
@@ -184,7 +184,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 44, 1756, 'Contudo
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 45, 1757, 'Lembrou-se da sua aliança em favor deles e se compadeceu segundo a grandeza da sua bondade fiel.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 46, 1758, 'Fez com que deles tivessem compaixão todos os que os levaram cativos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 47, 1759, 'Salva-nos, Javé, nosso Deus, e reúne-nos do meio das nações, para que demos graças ao teu santo nome e nos gloriemos no teu louvor!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 48, 1760, 'Bendito seja Javé, o Deus de Israel, de eternidade a eternidade! E todo o povo diga: "Amém." Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (106, 48, 1760, 'Bendito seja Javé, o Deus de Israel, de eternidade a eternidade! E todo o povo diga: "Amém." Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (107, 1, 1761, 'Dai graças a Javé, porque ele é bom, porque a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (107, 2, 1762, 'Digam-no os resgatados por Javé, os que ele resgatou da mão do adversário');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (107, 3, 1763, 'e reuniu de todas as terras, do oriente e do ocidente, do norte e do sul.');

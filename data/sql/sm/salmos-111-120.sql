@@ -1,5 +1,5 @@
 -- Os Salmos 111 a 120: um versículo por linha, numerados em todo o livro.
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 1, 1855, 'Louvai a Já! Darei graças a Javé de todo o meu coração, no conselho dos retos e na assembleia.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 1, 1855, 'Aleluia! Darei graças a Javé de todo o meu coração, no conselho dos retos e na assembleia.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 2, 1856, 'Grandes são as obras de Javé, estudadas por todos os que nelas se deleitam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 3, 1857, 'A sua obra é esplendor e majestade, e a sua justiça permanece para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 4, 1858, 'Fez que as suas maravilhas fossem lembradas; Javé é bondoso e compassivo.');
@@ -9,7 +9,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 7, 1861, 'As obras
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 8, 1862, 'Estão firmados para todo o sempre, feitos com verdade e retidão.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 9, 1863, 'Enviou redenção ao seu povo; estabeleceu para sempre a sua aliança. Santo e temível é o seu nome!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (111, 10, 1864, 'O temor de Javé é o princípio da sabedoria; todos os que o praticam têm bom entendimento. O seu louvor permanece para sempre!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 1, 1865, 'Louvai a Já! Feliz o homem que teme a Javé e tem grande prazer nos seus mandamentos.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 1, 1865, 'Aleluia! Feliz o homem que teme a Javé e tem grande prazer nos seus mandamentos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 2, 1866, 'A sua descendência será poderosa na terra; a geração dos retos será abençoada.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 3, 1867, 'Prosperidade e riquezas há na sua casa, e a sua justiça permanece para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 4, 1868, 'Para os retos nasce a luz nas trevas; ele é bondoso, compassivo e justo.');
@@ -19,7 +19,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 7, 1871, 'Não tem
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 8, 1872, 'O seu coração está seguro; não terá medo e, no fim, verá a derrota dos seus adversários.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 9, 1873, 'Distribuiu, deu aos pobres; a sua justiça permanece para sempre; a sua força será exaltada com honra.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (112, 10, 1874, 'O perverso verá isso e se irritará; rangerá os dentes e se consumirá. O desejo dos perversos perecerá.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 1, 1875, 'Louvai a Já! Louvai, servos de Javé, louvai o nome de Javé.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 1, 1875, 'Aleluia! Louvai, servos de Javé, louvai o nome de Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 2, 1876, 'Bendito seja o nome de Javé, desde agora e para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 3, 1877, 'Do nascer do sol até o seu ocaso, seja louvado o nome de Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 4, 1878, 'Javé está acima de todas as nações, e a sua glória acima dos céus.');
@@ -27,7 +27,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 5, 1879, 'Quem é 
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 6, 1880, 'que se inclina para olhar os céus e a terra?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 7, 1881, 'Ele levanta do pó o pobre e ergue do monte de cinzas o necessitado,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 8, 1882, 'para fazê-lo sentar-se com os príncipes, com os príncipes do seu povo.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 9, 1883, 'Dá um lar à mulher estéril, fazendo dela uma mãe feliz de filhos. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (113, 9, 1883, 'Dá um lar à mulher estéril, fazendo dela uma mãe feliz de filhos. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (114, 1, 1884, 'Quando Israel saiu do Egito, a casa de Jacó, de um povo de língua estrangeira,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (114, 2, 1885, 'Judá se tornou o seu santuário, e Israel o seu domínio.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (114, 3, 1886, 'O mar viu isso e fugiu; o Jordão recuou.');
@@ -52,8 +52,8 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 13, 1904, 'Abenço
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 14, 1905, 'Que Javé vos faça crescer cada vez mais, a vós e aos vossos filhos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 15, 1906, 'Sede abençoados por Javé, que fez os céus e a terra.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 16, 1907, 'Os céus são os céus de Javé, mas a terra ele a deu aos filhos dos homens.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 17, 1908, 'Os mortos não louvam a Já, nem nenhum dos que descem ao silêncio,');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 18, 1909, 'mas nós bendiremos a Já, desde agora e para sempre. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 17, 1908, 'Os mortos não louvam a Javé, nem nenhum dos que descem ao silêncio,');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (115, 18, 1909, 'mas nós bendiremos a Javé, desde agora e para sempre. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 1, 1910, 'Amo a Javé, porque ele ouve a minha voz e as minhas súplicas.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 2, 1911, 'Porque inclinou para mim o seu ouvido, eu o invocarei enquanto viver.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 3, 1912, 'As cordas da morte me cercaram, as angústias do Sheol se apoderaram de mim; encontrei aflição e tristeza.');
@@ -72,14 +72,14 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 15, 1924, 'Precios
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 16, 1925, 'Javé, eu sou de fato o teu servo; sou teu servo, filho da tua serva; tu soltaste as minhas correntes.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 17, 1926, 'Oferecerei a ti sacrifício de ação de graças e invocarei o nome de Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 18, 1927, 'Cumprirei os meus votos a Javé, sim, na presença de todo o seu povo,');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 19, 1928, 'nos átrios da casa de Javé, no meio de ti, ó Jerusalém. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (116, 19, 1928, 'nos átrios da casa de Javé, no meio de ti, ó Jerusalém. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (117, 1, 1929, 'Louvai a Javé, todas as nações! Exaltai-o, todos os povos!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (117, 2, 1930, 'Pois grande é a sua bondade fiel para conosco, e a fidelidade de Javé dura para sempre. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (117, 2, 1930, 'Pois grande é a sua bondade fiel para conosco, e a fidelidade de Javé dura para sempre. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 1, 1931, 'Dai graças a Javé, porque ele é bom, porque a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 2, 1932, 'Diga agora Israel: a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 3, 1933, 'Diga agora a casa de Arão: a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 4, 1934, 'Digam agora os que temem a Javé: a sua bondade fiel dura para sempre.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 5, 1935, 'Na minha angústia invoquei a Já; Já me respondeu e me pôs em liberdade.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 5, 1935, 'Na minha angústia invoquei a Javé; Javé me respondeu e me pôs em liberdade.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 6, 1936, 'Javé está do meu lado; não terei medo. Que me pode fazer o homem?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 7, 1937, 'Javé está do meu lado entre os que me ajudam; por isso verei a derrota dos que me odeiam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 8, 1938, 'Melhor é refugiar-se em Javé do que confiar no homem.');
@@ -88,12 +88,12 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 10, 1940, 'Todas a
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 11, 1941, 'Cercaram-me, sim, cercaram-me por todos os lados; mas em nome de Javé eu as destruí.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 12, 1942, 'Cercaram-me como abelhas, mas se apagaram como fogo de espinhos; em nome de Javé eu as destruí.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 13, 1943, 'Empurraram-me com violência para me derrubar, mas Javé me ajudou.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 14, 1944, 'Já é a minha força e o meu cântico; ele se tornou a minha salvação.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 14, 1944, 'Javé é a minha força e o meu cântico; ele se tornou a minha salvação.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 15, 1945, 'Ouve-se nas tendas dos justos um grito de alegria e de vitória: "A direita de Javé age com poder.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 16, 1946, 'A direita de Javé se levanta! A direita de Javé age com poder!"');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 17, 1947, 'Não morrerei, mas viverei, e contarei as obras de Já.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 18, 1948, 'Já me castigou duramente, mas não me entregou à morte.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 19, 1949, 'Abri-me as portas da justiça; entrarei por elas e darei graças a Já.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 17, 1947, 'Não morrerei, mas viverei, e contarei as obras de Javé.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 18, 1948, 'Javé me castigou duramente, mas não me entregou à morte.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 19, 1949, 'Abri-me as portas da justiça; entrarei por elas e darei graças a Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 20, 1950, 'Esta é a porta de Javé; por ela entrarão os justos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 21, 1951, 'Eu te darei graças porque me respondeste e te tornaste a minha salvação.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (118, 22, 1952, 'A pedra que os construtores rejeitaram tornou-se a pedra angular.');

@@ -10,7 +10,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (121, 8, 2150, 'Javé gu
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 1, 2151, 'Cântico das subidas. De Davi. Alegrei-me quando me disseram: "Vamos à casa de Javé!"');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 2, 2152, 'Os nossos pés já estão dentro das tuas portas, ó Jerusalém!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 3, 2153, 'Jerusalém está construída como uma cidade bem unida,');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 4, 2154, 'para onde sobem as tribos, as tribos de Já, segundo o preceito dado a Israel, para dar graças ao nome de Javé.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 4, 2154, 'para onde sobem as tribos, as tribos de Javé, segundo o preceito dado a Israel, para dar graças ao nome de Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 5, 2155, 'Pois ali estão os tronos de julgamento, os tronos da casa de Davi.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 6, 2156, 'Orai pela paz de Jerusalém: prosperem os que te amam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (122, 7, 2157, 'Haja paz dentro dos teus muros e prosperidade nos teus palácios.');
@@ -60,7 +60,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (129, 7, 2200, 'com a qu
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (129, 8, 2201, 'E os que passam não dizem: "A bênção de Javé esteja sobre vós; nós vos abençoamos em nome de Javé."');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 1, 2202, 'Cântico das subidas. Das profundezas clamo a ti, Javé.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 2, 2203, 'Senhor, ouve a minha voz; estejam atentos os teus ouvidos à voz das minhas súplicas.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 3, 2204, 'Se tu, Já, registrasses os pecados, Senhor, quem poderia subsistir?');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 3, 2204, 'Se tu, Javé, registrasses os pecados, Senhor, quem poderia subsistir?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 4, 2205, 'Mas em ti está o perdão, para que sejas temido.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 5, 2206, 'Espero em Javé; a minha alma espera, e na sua palavra ponho a minha esperança.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (130, 6, 2207, 'A minha alma anseia pelo Senhor mais do que as sentinelas pela manhã, sim, mais do que as sentinelas pela manhã.');

@@ -26,10 +26,10 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (133, 3, 2233, 'é como 
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (134, 1, 2234, 'Cântico das subidas. Vede! Bendizei a Javé, todos vós, servos de Javé, que de noite estais na casa de Javé!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (134, 2, 2235, 'Levantai as mãos para o santuário e bendizei a Javé!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (134, 3, 2236, 'Que Javé te abençoe desde Sião, ele que fez os céus e a terra.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 1, 2237, 'Louvai a Já! Louvai o nome de Javé! Louvai-o, servos de Javé,');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 1, 2237, 'Aleluia! Louvai o nome de Javé! Louvai-o, servos de Javé,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 2, 2238, 'vós que estais na casa de Javé, nos átrios da casa do nosso Deus.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 3, 2239, 'Louvai a Já, porque Javé é bom; cantai louvores ao seu nome, porque é agradável.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 4, 2240, 'Pois Já escolheu Jacó para si, e Israel para ser o seu tesouro.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 3, 2239, 'Louvai a Javé, porque Javé é bom; cantai louvores ao seu nome, porque é agradável.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 4, 2240, 'Pois Javé escolheu Jacó para si, e Israel para ser o seu tesouro.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 5, 2241, 'Pois eu sei que Javé é grande e que o nosso Senhor está acima de todos os deuses.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 6, 2242, 'Tudo o que agrada a Javé, ele o faz, nos céus e na terra, nos mares e em todos os abismos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 7, 2243, 'Faz subir as nuvens dos confins da terra, faz os relâmpagos para a chuva e tira o vento dos seus depósitos.');
@@ -46,7 +46,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 17, 2253, 'têm ou
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 18, 2254, 'Ficarão como eles os que os fazem, sim, todos os que neles confiam.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 19, 2255, 'Casa de Israel, bendizei a Javé! Casa de Arão, bendizei a Javé!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 20, 2256, 'Casa de Levi, bendizei a Javé! Vós que temeis a Javé, bendizei a Javé!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 21, 2257, 'Bendito seja Javé desde Sião, ele que habita em Jerusalém. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (135, 21, 2257, 'Bendito seja Javé desde Sião, ele que habita em Jerusalém. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (136, 1, 2258, 'Dai graças a Javé, porque ele é bom, porque a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (136, 2, 2259, 'Dai graças ao Deus dos deuses, porque a sua bondade fiel dura para sempre.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (136, 3, 2260, 'Dai graças ao Senhor dos senhores, porque a sua bondade fiel dura para sempre;');

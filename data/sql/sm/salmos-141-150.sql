@@ -64,7 +64,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (145, 18, 2399, 'Javé e
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (145, 19, 2400, 'Ele realiza o desejo dos que o temem; ouve o seu clamor e os salva.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (145, 20, 2401, 'Javé guarda todos os que o amam, mas destruirá todos os perversos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (145, 21, 2402, 'A minha boca proclamará o louvor de Javé; que todo ser vivo bendiga o seu santo nome para todo o sempre.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 1, 2403, 'Louvai a Já! Louva a Javé, ó minha alma.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 1, 2403, 'Aleluia! Louva a Javé, ó minha alma.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 2, 2404, 'Louvarei a Javé enquanto eu viver; cantarei louvores ao meu Deus enquanto eu existir.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 3, 2405, 'Não confieis em príncipes, em simples mortais, que não podem salvar.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 4, 2406, 'O seu espírito se vai, e ele volta ao pó; nesse mesmo dia perecem os seus planos.');
@@ -73,8 +73,8 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 6, 2408, 'que fez 
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 7, 2409, 'que faz justiça aos oprimidos e dá pão aos famintos. Javé liberta os prisioneiros.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 8, 2410, 'Javé abre os olhos dos cegos; Javé levanta os abatidos; Javé ama os justos.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 9, 2411, 'Javé protege os estrangeiros; ampara o órfão e a viúva, mas transtorna o caminho dos perversos.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 10, 2412, 'Javé reinará para sempre; o teu Deus, ó Sião, de geração em geração. Louvai a Já!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 1, 2413, 'Louvai a Já, pois é bom cantar louvores ao nosso Deus; é agradável, e o louvor lhe é devido.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (146, 10, 2412, 'Javé reinará para sempre; o teu Deus, ó Sião, de geração em geração. Aleluia!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 1, 2413, 'Louvai a Javé, pois é bom cantar louvores ao nosso Deus; é agradável, e o louvor lhe é devido.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 2, 2414, 'Javé reconstrói Jerusalém e reúne os dispersos de Israel.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 3, 2415, 'Ele cura os de coração quebrantado e trata das suas feridas.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 4, 2416, 'Ele conta o número das estrelas e chama cada uma pelo nome.');
@@ -93,8 +93,8 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 16, 2428, 'Dá a n
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 17, 2429, 'Lança o seu granizo como migalhas; quem pode resistir ao seu frio?');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 18, 2430, 'Envia a sua palavra e os derrete; faz soprar o seu vento, e as águas correm.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 19, 2431, 'Revela a sua palavra a Jacó, os seus decretos e os seus juízos a Israel.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 20, 2432, 'Não fez assim com nenhuma outra nação; elas não conhecem os seus juízos. Louvai a Já!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 1, 2433, 'Louvai a Já! Louvai a Javé desde os céus! Louvai-o nas alturas!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (147, 20, 2432, 'Não fez assim com nenhuma outra nação; elas não conhecem os seus juízos. Aleluia!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 1, 2433, 'Aleluia! Louvai a Javé desde os céus! Louvai-o nas alturas!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 2, 2434, 'Louvai-o, todos os seus anjos! Louvai-o, todos os seus exércitos!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 3, 2435, 'Louvai-o, sol e lua! Louvai-o, todas as estrelas luzentes!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 4, 2436, 'Louvai-o, céus dos céus, e vós, águas que estais acima dos céus.');
@@ -107,7 +107,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 10, 2442, 'feras e
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 11, 2443, 'reis da terra e todos os povos, príncipes e todos os juízes da terra,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 12, 2444, 'rapazes e moças, velhos e crianças.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 13, 2445, 'Louvem o nome de Javé, pois só o seu nome é exaltado; a sua glória está acima da terra e dos céus.');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 14, 2446, 'Ele exaltou a força do seu povo, motivo de louvor para todos os seus fiéis, para os filhos de Israel, povo que lhe é chegado. Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 14, 2446, 'Ele exaltou a força do seu povo, motivo de louvor para todos os seus fiéis, para os filhos de Israel, povo que lhe é chegado. Aleluia!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 1, 2447, 'Louvai a Javé! Cantai a Javé um cântico novo, o seu louvor na assembleia dos fiéis.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 2, 2448, 'Alegre-se Israel naquele que o fez; exultem os filhos de Sião no seu Rei.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 3, 2449, 'Louvem o seu nome com danças; cantem-lhe louvores com tamborim e harpa!');
@@ -116,10 +116,10 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 5, 2451, 'Exultem 
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 6, 2452, 'Estejam nas suas bocas os altos louvores de Deus, e na sua mão uma espada de dois gumes,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 7, 2453, 'para executar vingança sobre as nações e castigos sobre os povos,');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 8, 2454, 'para prender os seus reis com correntes e os seus nobres com grilhões de ferro,');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 9, 2455, 'para executar contra eles a sentença escrita. Esta é a honra de todos os seus fiéis. Louvai a Já!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 1, 2456, 'Louvai a Já! Louvai a Deus no seu santuário! Louvai-o nos seus céus pelos seus feitos poderosos!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 9, 2455, 'para executar contra eles a sentença escrita. Esta é a honra de todos os seus fiéis. Aleluia!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 1, 2456, 'Aleluia! Louvai a Deus no seu santuário! Louvai-o nos seus céus pelos seus feitos poderosos!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 2, 2457, 'Louvai-o pelos seus grandes feitos! Louvai-o segundo a imensidão da sua grandeza!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 3, 2458, 'Louvai-o ao som da trombeta! Louvai-o com harpa e lira!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 4, 2459, 'Louvai-o com tamborim e danças! Louvai-o com instrumentos de cordas e flauta!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 5, 2460, 'Louvai-o com címbalos sonoros! Louvai-o com címbalos retumbantes!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 6, 2461, 'Tudo o que tem fôlego louve a Já! Louvai a Já!');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (150, 6, 2461, 'Tudo o que tem fôlego louve a Javé! Aleluia!');

@@ -2,11 +2,22 @@
 
 #include "platform/forms/Dialogs.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
+
+bool hasDefaultButton(const QWidget* window)
+{
+    for (const QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isDefault() && b->isEnabled() && b->isVisibleTo(window) && b->window() == window)
+            return true;
+    return false;
+}
 
 // One filter per field carries both rules.
 class FieldKeyFilter : public QObject {
@@ -37,7 +48,9 @@ protected:
         auto* key = static_cast<QKeyEvent*>(e);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         bool dropped = false;
-        if (digits && !FieldKeys::isDigitKey(*key, alsoAllowed)) {
+        // Enter goes on to a default button when the window has one.
+        const bool toDefault = enter && hasDefaultButton(static_cast<QWidget*>(watched)->window());
+        if (digits && !toDefault && !FieldKeys::isDigitKey(*key, alsoAllowed)) {
             Dialogs::beep();
             dropped = true;
         }
@@ -80,12 +93,21 @@ bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)
     default:
         break;
     }
-    // Pasting would bring in whatever the clipboard holds.
-    if (key.matches(QKeySequence::Paste))
-        return false;
+    // A paste passes only when the clipboard holds nothing the field refuses.
+    if (key.matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        for (const QChar c : pasted)
+            if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || alsoAllowed.contains(c)))
+                return false;
+        return !pasted.isEmpty();
+    }
     const QString text = key.text();
     if (text.isEmpty())
         return true;    // moves or deletes, types nothing
+    // Ctrl shortcuts (select all, copy, undo) type nothing either; Ctrl with
+    // Alt is the AltGr of some keyboards, which does type.
+    if (key.modifiers().testFlag(Qt::ControlModifier) && !key.modifiers().testFlag(Qt::AltModifier))
+        return true;
     const QChar c = text[0];
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || alsoAllowed.contains(c);
 }

@@ -13,7 +13,8 @@ namespace FieldKeys {
 void enterMovesNext(QWidget* field);
 // Only the digits 0-9, Backspace and the characters in `alsoAllowed` (","
 // for amounts) are typed; any other character is dropped with a beep.
-// Keys that type nothing (arrows, Delete, Tab) pass.
+// Keys that type nothing (arrows, Delete, Tab, Ctrl+A) pass, as does a paste
+// of such characters only, and Enter where the window has a default button.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});

@@ -13,6 +13,10 @@ FlexGrid::FlexGrid(int rows, int cols, QWidget* parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // Column widths and row heights are what the form sets, also below the
+    // style's own minimum.
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -96,6 +96,14 @@ int InputMask::previousInput(int pos) const
     return pos;
 }
 
+int InputMask::firstEmpty(const QString& text) const
+{
+    for (int i = 0; i < length() && i < text.size(); ++i)
+        if (!isLiteral(i) && text[i] == m_prompt)
+            return i;
+    return -1;
+}
+
 int InputMask::typeIn(QString& text, int pos, const QString& input) const
 {
     for (const QChar c : input) {

@@ -43,6 +43,8 @@ public:
     int nextInput(int pos) const;
     // The last input position before pos (-1 when none).
     int previousInput(int pos) const;
+    // The first input position still holding the prompt (-1 when all are typed).
+    int firstEmpty(const QString& text) const;
 
 private:
     struct Slot {

@@ -1,10 +1,12 @@
 #include "platform/controls/MaskedField.h"
 
 #include "platform/controls/DisplayFormat.h"
+#include "platform/forms/Dialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -210,14 +212,29 @@ void MaskedField::keyPressEvent(QKeyEvent* e)
         if (length > 0)
             m_mask.clear(t, start, length);
         const int end = m_mask.typeIn(t, start, typed);
-        // A key the mask takes nowhere leaves the text and its selection alone.
-        if (end == start)
+        // A key the mask takes nowhere leaves the text and its selection
+        // alone, but the user hears it was not taken.
+        if (end == start) {
+            Dialogs::beep();
             return;
+        }
         commit(t, end);
         return;
     }
     // Moving, selecting, copying; any other edit is put back into shape.
     QLineEdit::keyPressEvent(e);
+}
+
+void MaskedField::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (m_mask.isEmpty() || e->button() != Qt::LeftButton || hasSelectedText())
+        return;
+    // A click past what was typed (the blank prompts, or the empty space
+    // after them) starts typing at the first empty position, not after it.
+    const int empty = m_mask.firstEmpty(text());
+    if (empty >= 0 && cursorPosition() > empty)
+        setCursorPosition(empty);
 }
 
 void MaskedField::focusInEvent(QFocusEvent* e)

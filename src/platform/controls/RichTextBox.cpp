@@ -128,11 +128,10 @@ QString RichTextBox::selText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
+    // As typing would: the caret ends after the new text with nothing
+    // selected, so a second insertion does not replace the first.
     QTextCursor c = textCursor();
-    const int start = c.selectionStart();
     c.insertText(text);
-    c.setPosition(start);
-    c.setPosition(start + int(text.size()), QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 

@@ -34,6 +34,8 @@ public:
     int selLength() const;
     void setSel(int start, int length);
     QString selText() const;
+    // Replaces the selection (or inserts at the caret); the caret then
+    // stands after the new text with nothing selected.
     void setSelText(const QString& text);
     std::optional<QString> selFontName() const;
     void setSelFontName(const QString& family);

@@ -49,7 +49,12 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& printer, int
         const QRectF clip(0, page * body.height(), body.width(), body.height());
         painter.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        // The layout draws every line that touches the clip, and a line moved
+        // to the next page starts exactly on this page's lower edge: drawn
+        // here too (clipped away, but still text of the page), a PDF would
+        // hold it twice. A hair inside the edges each line is drawn once.
+        const double hair = 0.5;
+        context.clip = clip.adjusted(0, hair, 0, -hair);
         copy->documentLayout()->draw(&painter, context);
         painter.restore();
     }

@@ -52,6 +52,8 @@ public:
         bool firstBlock = true;
         Paragraph shownPara;
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            // Raised or lowered text ends with its paragraph.
+            closeVertical();
             if (!firstBlock)
                 word("par");
             const Paragraph para = paragraphOf(block.blockFormat());
@@ -72,10 +74,13 @@ public:
                 const QTextFragment fragment = it.fragment();
                 if (!fragment.isValid())
                     continue;
-                switchTo(runOf(fragment.charFormat()));
+                const CharRun r = runOf(fragment.charFormat());
+                vertical(r.vertical);
+                switchTo(r);
                 text(fragment.text());
             }
         }
+        closeVertical();
 
         QString out;
         out.reserve(m_body.size() + 256);
@@ -172,9 +177,33 @@ private:
             word(r.underline ? "ul" : "ulnone");
         if (r.colour != m_run.colour)
             word("cf", r.colour);
-        if (r.vertical != m_run.vertical)
-            word(r.vertical > 0 ? "super" : r.vertical < 0 ? "sub" : "nosupersub");
         m_run = r;
+    }
+
+    // Raised and lowered text goes in a group of its own, {\super …} or
+    // {\sub …}: other readers know no "\nosupersub" and would run it on to
+    // the end, while the end of a group every reader understands.
+    void vertical(int v)
+    {
+        if (v == m_run.vertical)
+            return;
+        closeVertical();
+        if (v == 0)
+            return;
+        m_outside = m_run;
+        m_body += QLatin1Char('{');
+        word(v > 0 ? "super" : "sub");
+        m_run.vertical = v;
+    }
+
+    void closeVertical()
+    {
+        if (m_run.vertical == 0)
+            return;
+        m_body += QLatin1Char('}');
+        m_delimit = false;
+        // The group's end brings back what held before it.
+        m_run = m_outside;
     }
 
     void word(const QByteArray& name)
@@ -255,10 +284,13 @@ private:
                 delimit = false;
                 continue;
             }
-            // Beyond the basic plane a character is its two surrogates.
+            // Beyond the basic plane a character is its two surrogates. The
+            // stand-in for readers without \u is "?", written as an escape:
+            // some readers skip the next character whatever it is, and a
+            // bare "?" could leave them the following letter.
             out += QLatin1String("\\u");
             out += QString::number(int(qint16(c)));
-            out += QLatin1Char('?');
+            out += QLatin1String("\\'3f");
             delimit = false;
         }
     }
@@ -272,6 +304,8 @@ private:
     QHash<QRgb, int> m_colourIndex;
     QString m_body;
     CharRun m_run;
+    // The run outside the open {\super …} or {\sub …} group.
+    CharRun m_outside;
     bool m_delimit = false;
 };
 

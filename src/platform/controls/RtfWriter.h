@@ -8,8 +8,9 @@ class QTextDocument;
 // line breaks and tabs.
 //
 // The markup holds printable 7-bit characters only (32 to 126): the upper
-// half of code page 1252 goes out as \'xx, anything else as \uN?, and there
-// is no raw line break, tab or control character. So the wheel cipher,
+// half of code page 1252 goes out as \'xx, anything else as \uN with the
+// stand-in \'3f, and there is no raw line break, tab or control character.
+// Raised and lowered text each stand in a group ({\super …}, {\sub …}). So the wheel cipher,
 // which knows only those characters, covers every character of a body.
 class RtfWriter {
 public:

@@ -45,7 +45,9 @@ bool ScrollBox::eventFilter(QObject* watched, QEvent* e)
         } else if (e->type() == QEvent::ChildRemoved) {
             refresh();
         }
-        return false;
+        // The scroll area watches the scrolled area's size for its scroll
+        // ranges; without this the bars keep the first range they had.
+        return QScrollArea::eventFilter(watched, e);
     }
     switch (e->type()) {
     case QEvent::Move:

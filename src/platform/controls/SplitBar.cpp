@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,7 +82,13 @@ int SplitBar::span() const
 
 QRect SplitBar::barRect() const
 {
-    const int at = int(std::lround(span() * m_percent / 100.0));
+    int at = int(std::lround(span() * m_percent / 100.0));
+    // Neither pane is made smaller than its minimum size; where the space
+    // holds only one, the first keeps its own.
+    const bool stacked = m_orientation == Stacked;
+    const int firstMin = m_first ? (stacked ? m_first->minimumHeight() : m_first->minimumWidth()) : 0;
+    const int secondMin = m_second ? (stacked ? m_second->minimumHeight() : m_second->minimumWidth()) : 0;
+    at = std::max(firstMin, std::min(at, span() - secondMin));
     return m_orientation == Stacked ? QRect(0, at, width(), m_barWidth) : QRect(at, 0, m_barWidth, height());
 }
 

@@ -4,8 +4,8 @@
 
 // A container of two panes with a bar between them that the user drags.
 // Orientation 0 puts the panes side by side, 1 stacks them; the split
-// percentage is the first pane's share of the space beside the bar. After
-// it has sized its panes it emits resized().
+// percentage is the first pane's share of the space beside the bar, within
+// the panes' minimum sizes. After it has sized its panes it emits resized().
 class SplitBar : public QWidget {
     Q_OBJECT
 public:

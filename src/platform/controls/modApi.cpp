@@ -14,9 +14,20 @@ int EnumFontFamProc(const QString& faceName, QComboBox& target)
     return 1;
 }
 
+QString familyName(const QString& name)
+{
+    // "Nimbus Sans [URW ]": the family as one foundry makes it.
+    const qsizetype bracket = name.lastIndexOf(QStringLiteral(" ["));
+    if (bracket > 0 && name.endsWith(u']'))
+        return name.left(bracket);
+    return name;
+}
+
 QStringList fontFamilies()
 {
-    QStringList families = QFontDatabase::families();
+    QStringList families;
+    for (const QString& name : QFontDatabase::families())
+        families << familyName(name);
     std::sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
@@ -34,7 +45,7 @@ QString defaultFontFamily()
 
 int selectFontFamily(QComboBox& names, const QString& family)
 {
-    int index = family.isEmpty() ? -1 : names.findText(family, Qt::MatchFixedString);
+    int index = family.isEmpty() ? -1 : names.findText(familyName(family), Qt::MatchFixedString);
     if (index < 0)
         index = names.findText(defaultFontFamily(), Qt::MatchFixedString);
     if (index < 0 && names.count() > 0)

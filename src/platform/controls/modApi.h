@@ -11,8 +11,11 @@ namespace modApi {
 // walk over the families goes on.
 int EnumFontFamProc(const QString& faceName, QComboBox& target);
 
-// The installed families, each once, sorted without regard to letter case.
+// The installed families, each once whatever foundries make it, sorted
+// without regard to letter case.
 QStringList fontFamilies();
+// A family name without the foundry the font system may add ("Nimbus Sans [URW ]").
+QString familyName(const QString& name);
 
 // The desktop's default family, selected where no saved family can be.
 QString defaultFontFamily();

@@ -234,7 +234,8 @@ QString quickCheck(Connection& conn)
 
 // What a book made by an older program gets when it is first opened: for
 // each numbered version, the content files of data/sql/<book>/ it runs.
-// Those files fill only empty tables, so running them never doubles rows.
+// Those files fill only empty tables, or change only rows that still hold
+// what they replace, so running them never doubles or undoes anything.
 struct SchemaStep {
     int version;
     const char* book;
@@ -243,6 +244,7 @@ struct SchemaStep {
 const SchemaStep kSchemaSteps[] = {
     {2, "cadastro", {"oraculo1.sql", "oraculo2.sql"}},
     {3, "cadastro", {"astros.sql"}},
+    {4, "sm", {"salmos-wording.sql"}},
 };
 
 // Runs the steps above the book's version in one transaction; another

@@ -62,6 +62,7 @@ void Recordset::Impl::reset()
     rowLoaded = false;
     row.clear();
     mode = EditMode::None;
+    lastModified = -1;
     noMatch = false;
     readFailureSaid = false;
     ok();
@@ -384,6 +385,11 @@ QVariant Recordset::bookmark() const
     return d->keyset ? QVariant(qlonglong(d->keys[size_t(d->pos)])) : QVariant(qlonglong(d->pos));
 }
 
+QVariant Recordset::lastModified() const
+{
+    return d->lastModified < 0 ? QVariant() : QVariant(qlonglong(d->lastModified));
+}
+
 bool Recordset::setBookmark(const QVariant& bookmark)
 {
     if (!d->open)
@@ -503,6 +509,7 @@ bool Recordset::update()
         if (d->indexValid)
             d->index.insert(id, int(d->keys.size()));
         d->keys.push_back(id);
+        d->lastModified = id;
         d->mode = EditMode::None;
         // The record that was current before the addition stays current, so
         // adding never moves what is shown; with none (at the end, or the set
@@ -527,6 +534,7 @@ bool Recordset::update()
             return d->fail(ErrorCode::RecordDeleted, QStringLiteral("O registro foi excluído por outro programa."));
     }
     d->mode = EditMode::None;
+    d->lastModified = id;
     d->forgetRow(id);
     d->ok();
     if (d->listener)

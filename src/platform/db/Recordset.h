@@ -80,6 +80,9 @@ public:
 
     QVariant bookmark() const;
     bool setBookmark(const QVariant& bookmark);
+    // The bookmark of the record last added or saved through this set, null
+    // before any.
+    QVariant lastModified() const;
 
     EditMode editMode() const;
     bool addNew();

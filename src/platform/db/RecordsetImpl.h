@@ -55,6 +55,8 @@ struct Recordset::Impl : Db::PendingReader {
     QVector<QVariant> storage;
     QVector<bool> changed;
     int savedPos = 0;
+    // Row id of the record last added or saved; -1 for none.
+    qint64 lastModified = -1;
     bool savedOnDeleted = false;
 
     bool noMatch = false;

@@ -111,6 +111,11 @@ std::optional<qint64> parseCurrencyText(const QString& text)
         t = t.mid(2).trimmed();
     else if (t.startsWith(QLatin1Char('$')))
         t = t.mid(1).trimmed();
+    // Money typed as text has whole cents only: a third decimal would be
+    // stored while every total and listing shows the amount rounded.
+    const int comma = t.lastIndexOf(QLatin1Char(','));
+    if (comma >= 0 && t.size() - comma - 1 > 2)
+        return std::nullopt;
     auto v = Fmt::parseMoney(t);
     if (!v)
         return std::nullopt;

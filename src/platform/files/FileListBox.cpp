@@ -1,10 +1,21 @@
 #include "platform/files/FileListBox.h"
 
+#include <QKeyEvent>
+
 FileListBox::FileListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, &FileListBox::click);
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* e)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != before && currentItem())
+        emit click();
 }
 
 bool FileListBox::setPath(const QString& folder, FileSystem::Error* error)

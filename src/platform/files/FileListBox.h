@@ -5,6 +5,8 @@
 
 // The file list box: the files of one folder that match its pattern, hidden
 // ones out, sorted ignoring case. Setting another folder emits pathChange.
+// A choice of an entry, by a click or by the keyboard (arrows, page keys,
+// typing a name's first letters), emits click.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,10 @@ public:
 
 signals:
     void pathChange();
+    void click();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QString m_path;

@@ -2,11 +2,14 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace FileSystem {
 
@@ -156,6 +159,57 @@ QStringList listFiles(const QString& folder, const QString& pattern, Error* erro
                 names.end());
     sortIgnoringCase(names);
     return names;
+}
+
+QString userTrash()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+}
+
+bool isInUserTrash(const QString& trashedPath)
+{
+    const QFileInfo file(trashedPath);
+    if (!file.exists())
+        return false;
+    const QDir files(file.absolutePath());
+    if (files.dirName() != QLatin1String("files"))
+        return false;
+    QDir top(files);
+    if (!top.cdUp())
+        return false;
+    const QString uid = QString::number(::getuid());
+    const QString topPath = top.canonicalPath();
+    const QString home = QFileInfo(userTrash()).canonicalFilePath();
+    if (!home.isEmpty() && topPath == home)
+        return true;
+    if (top.dirName() == QLatin1String(".Trash-") + uid)
+        return true;
+    QDir shared(top);
+    return top.dirName() == uid && shared.cdUp() && shared.dirName() == QLatin1String(".Trash");
+}
+
+bool moveToTrash(const QString& path)
+{
+    // A fresh account has no data folder yet, and the toolkit then makes
+    // "files" and "info" folders in the working folder instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QFile file(path);
+    if (!file.moveToTrash())
+        return false;
+    const QString trashed = file.fileName();
+    if (isInUserTrash(trashed))
+        return true;
+    // Somewhere nobody would look: put it back, and take away what the move left.
+    if (!QFile::rename(trashed, path))
+        return false;
+    const QFileInfo moved(trashed);
+    QDir top(moved.absolutePath());
+    if (top.cdUp()) {
+        QFile::remove(top.filePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
+        top.rmdir(QStringLiteral("info"));
+        top.rmdir(QStringLiteral("files"));
+    }
+    return false;
 }
 
 }

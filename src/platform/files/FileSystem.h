@@ -49,4 +49,14 @@ QStringList patternParts(const QString& pattern);
 // files out; sorted ignoring case. Symbolic links to files count as files.
 QStringList listFiles(const QString& folder, const QString& pattern, Error* error = nullptr);
 
+// The user's own trash folder ($XDG_DATA_HOME/Trash, else ~/.local/share/Trash).
+QString userTrash();
+// Whether a trashed file's path lies in one of the user's trash folders:
+// the home one, or a volume's .Trash/<uid> or .Trash-<uid>.
+bool isInUserTrash(const QString& trashedPath);
+// Moves a file into the user's trash. False, with the file left where it
+// was, when no trash of the user's took it; the caller may then offer to
+// delete it for good.
+bool moveToTrash(const QString& path);
+
 }

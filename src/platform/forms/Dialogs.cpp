@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QPrinter>
 #include <QToolBar>
+#include <QPointer>
 
 namespace {
 
@@ -42,9 +43,71 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+// The window that asks: the one the user last pressed a key or a button in,
+// or that was last shown, kept with the windows it belongs to. Right after a
+// box or a file dialog closes, the desktop may hand the activation to any
+// window (often the launcher bar); the next box still belongs to the window
+// the user was working in.
+class AskingWindow final : public QObject {
+public:
+    static AskingWindow& instance()
+    {
+        static AskingWindow* tracker = [] {
+            auto* t = new AskingWindow;
+            QCoreApplication::instance()->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    QWidget* window() const
+    {
+        for (const QPointer<QWidget>& w : m_chain)
+            if (w && w->isVisible() && !w->isMinimized())
+                return w;
+        return QApplication::activeWindow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Show)
+            && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (type != QEvent::Show)
+                note(w->window());
+            else if (w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+                note(w);
+        }
+        return false;
+    }
+
+private:
+    void note(QWidget* window)
+    {
+        if (!m_chain.isEmpty() && m_chain.front() == window)
+            return;
+        m_chain.clear();
+        for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            m_chain.append(w);
+    }
+
+    QList<QPointer<QWidget>> m_chain;
+};
+
+// Installed with the application, so the first box already knows its window.
+void startTracking()
+{
+    AskingWindow::instance();
+}
+Q_COREAPP_STARTUP_FUNCTION(startTracking)
+
 QWidget* activeParent()
 {
-    return QApplication::activeWindow();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    return AskingWindow::instance().window();
 }
 
 class QtDialogs final : public DialogProvider {

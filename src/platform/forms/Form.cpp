@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 
 Form::Form(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -108,6 +110,19 @@ bool Form::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && !m_unloading) {
         Form_Activate();
         emit activated();
+    }
+    // Enter that no field took presses the button drawn as the default one.
+    if (e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+            for (QPushButton* b : findChildren<QPushButton*>()) {
+                if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
+                    b->click();
+                    return true;
+                }
+            }
+        }
     }
     return QWidget::event(e);
 }

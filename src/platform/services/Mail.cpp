@@ -1,6 +1,7 @@
 #include "platform/services/Mail.h"
 
 #include <QProcess>
+#include <QUrl>
 #include <QStandardPaths>
 
 namespace Mail {
@@ -13,20 +14,40 @@ Client*& current()
 }
 }
 
+QString mailtoUri(const Message& message)
+{
+    // Every byte but the unreserved ones is %-escaped, so the helper, which
+    // runs what it gets through its shell's echo (where a backslash starts
+    // an escape and "\c" ends the text), passes the texts on byte for byte.
+    auto encode = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    QStringList to;
+    // An address that looks like an option is not passed on.
+    for (const QString& address : message.to)
+        if (!address.isEmpty() && !address.startsWith(QLatin1Char('-')))
+            to << encode(address);
+    QStringList fields;
+    if (!message.subject.isEmpty())
+        fields << QStringLiteral("subject=") + encode(message.subject);
+    if (!message.body.isEmpty())
+        fields << QStringLiteral("body=") + encode(message.body);
+    QString uri = QStringLiteral("mailto:") + to.join(QLatin1Char(','));
+    if (!fields.isEmpty())
+        uri += QLatin1Char('?') + fields.join(QLatin1Char('&'));
+    return uri;
+}
+
+bool fitsHandOver(const Message& message)
+{
+    return mailtoUri(message).size() <= MaxUriLength;
+}
+
 QStringList XdgEmailClient::arguments(const Message& message)
 {
-    QStringList args{QStringLiteral("--utf8")};
-    if (!message.subject.isEmpty())
-        args << QStringLiteral("--subject") << message.subject;
-    if (!message.body.isEmpty())
-        args << QStringLiteral("--body") << message.body;
+    // The texts go as one mailto: address that is already escaped; the
+    // helper adds the attachments to it.
+    QStringList args{mailtoUri(message)};
     for (const QString& file : message.attachments)
         args << QStringLiteral("--attach") << file;
-    // Addresses last, as xdg-email reads them; an address that looks like an
-    // option is not passed on.
-    for (const QString& to : message.to)
-        if (!to.isEmpty() && !to.startsWith(QLatin1Char('-')))
-            args << to;
     return args;
 }
 
@@ -36,6 +57,11 @@ bool XdgEmailClient::compose(const Message& message, QString* error)
     if (program.isEmpty()) {
         if (error)
             *error = QStringLiteral("Nenhum programa de e-mail foi encontrado.");
+        return false;
+    }
+    if (!fitsHandOver(message)) {
+        if (error)
+            *error = QStringLiteral("O e-mail é grande demais para ser passado ao programa de e-mail.");
         return false;
     }
     if (!QProcess::startDetached(program, arguments(message))) {

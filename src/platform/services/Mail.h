@@ -21,6 +21,14 @@ public:
     virtual bool compose(const Message& message, QString* error) = 0;
 };
 
+// The message as a mailto: address (RFC 6068), every text %-escaped byte
+// for byte from its UTF-8.
+QString mailtoUri(const Message& message);
+// The system hands one program argument of at most 128 KB to a program
+// (the helper passes the address on whole); longer ones cannot be sent.
+constexpr int MaxUriLength = 128 * 1024 - 1;
+bool fitsHandOver(const Message& message);
+
 // The desktop's mail program through xdg-email, started with an argument
 // list so no text of the mail reaches a shell.
 class XdgEmailClient : public Client {

@@ -11,7 +11,9 @@
 
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QScreen>
 
 namespace {
@@ -75,7 +77,13 @@ formUteis::formUteis()
 
     connect(txttel, &QLineEdit::textChanged, this, [this] { UpdateDialButton(); });
     connect(cmdDial, &QPushButton::clicked, this, [this] { cmdDial_Click(); });
-    connect(DBList1, &DataList::itemClicked, this, [this](int, const QString& name) { DBList1_Click(name); });
+    // The row picked, by mouse or by the arrow keys, is the record the boxes
+    // and the buttons act on, even when another row has the same name.
+    connect(DBList1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    DBList1_Click(current.row());
+            });
     setEditing(false);
 }
 
@@ -90,6 +98,7 @@ void formUteis::Form_Load()
         Data1->setDatabase(m_connection);
         Data1->setRecordSource(QStringLiteral("uteis"));
         Data1->refresh();
+        showCurrentInList();
     }
     Resize1->setEnabled(true);
     Resize1->recordDesign();
@@ -100,7 +109,10 @@ void formUteis::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel)
     Resize1->setEnabled(false);
-    // A record being typed is kept, as leaving any record keeps what was typed.
+    // A record being typed is kept, as leaving any record keeps what was
+    // typed; an empty one is no record.
+    if (m_editing && txtnome->text().trimmed().isEmpty() && txttel->text().trimmed().isEmpty())
+        Data1->recordset().cancelUpdate();
     Data1->close();
     m_connection.close();
     m_connection = Database();
@@ -128,11 +140,27 @@ bool formUteis::FindByName(const QString& name)
     return rs.findFirst(QStringLiteral("nome = ? collate binary"), {name}) && !rs.noMatch();
 }
 
-void formUteis::DBList1_Click(const QString& name)
+void formUteis::DBList1_Click(int row)
 {
     if (m_editing)
         return;   // the record being typed stays until Salvar or Cancelar
-    FindByName(name);
+    Data1->moveToRow(row);
+    showCurrentInList();
+}
+
+void formUteis::showCurrentInList()
+{
+    // The highlight follows the record the boxes show (after a save, a delete, a failed move).
+    const int row = Data1->recordset().absolutePosition();
+    QAbstractItemModel* model = DBList1->model();
+    if (!model)
+        return;
+    const QSignalBlocker quiet(DBList1->selectionModel());
+    if (row >= 0 && row < model->rowCount())
+        DBList1->setCurrentIndex(model->index(row, 0));
+    else
+        DBList1->selectionModel()->clear();
+    DBList1->viewport()->update();
 }
 
 void formUteis::setEditing(bool editing)
@@ -150,6 +178,7 @@ void formUteis::setEditing(bool editing)
 void formUteis::reread()
 {
     Data1->refresh();
+    showCurrentInList();
 }
 
 void formUteis::refused(const QString& what, const QString& reason)
@@ -178,6 +207,12 @@ void formUteis::Button1_Click(int index)
         txtnome->setFocus();
         break;
     case 2: // Salvar
+        // A row with neither name nor number would be an empty line in the list.
+        if (txtnome->text().trimmed().isEmpty() && txttel->text().trimmed().isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("Digite o nome e o número do telefone antes de salvar."), Msg::Exclamation);
+            txtnome->setFocus();
+            return;
+        }
         if (!rs.update()) {
             // What was typed stays on screen to be mended or cancelled.
             refused(QStringLiteral("O registro não foi salvo."), rs.lastError());
@@ -198,6 +233,7 @@ void formUteis::Button1_Click(int index)
         rs.cancelUpdate();
         Data1->updateControls();
         setEditing(false);
+        showCurrentInList();
         break;
     case 5: // Sair
         unload();

@@ -34,10 +34,11 @@ public:
 
     // Makes the first record whose name is exactly this one current.
     bool FindByName(const QString& name);
+    // Makes the list's row the current record: its own row, not the first of its name.
     void UpdateDialButton();
     void Button1_Click(int index);
     void cmdDial_Click();
-    void DBList1_Click(const QString& name);
+    void DBList1_Click(int row);
 
     bool isEditing() const { return m_editing; }
     // The message for a dialing result other than 0.
@@ -52,6 +53,7 @@ private:
     // Browsing (Novo, Editar, Excluir) or editing (Salvar, Cancelar); Sair always.
     void setEditing(bool editing);
     void reread();
+    void showCurrentInList();
     void refused(const QString& what, const QString& reason);
 
     Database m_connection;

@@ -112,6 +112,8 @@ void frmSalmo::buildControls()
     rtfSalmo->setReadOnly(true);
     rtfSalmo->setAcceptRichText(false);
     rtfSalmo->setAlignment(Qt::AlignHCenter);
+    // The reader's own menu is the only one: the text box's would open over it.
+    rtfSalmo->setContextMenuPolicy(Qt::PreventContextMenu);
     rtfSalmo->viewport()->installEventFilter(this);
 
     // Bottom bar: four navigation buttons, the status and the close button.
@@ -216,6 +218,10 @@ void frmSalmo::applyPrefs()
     font.setFamily(txtFonte->text());
     if (const auto size = Salmos::usableSize(txtTamanho->text()))
         font.setPointSize(*size);
+    // The saved style too: what the options saved is what the next start shows.
+    const Salmos::Style style = Salmos::styleFromText(txtEstilo->text());
+    font.setBold(style == Salmos::Style::Bold);
+    font.setItalic(style == Salmos::Style::Italic);
     rtfSalmo->setFont(font);
     QPalette palette = rtfSalmo->palette();
     if (const auto back = Salmos::colourFromValue(Fmt::val(txtFundo->text())))

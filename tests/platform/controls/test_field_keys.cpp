@@ -3,6 +3,8 @@
 #include "support/CorvaneFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -100,11 +102,40 @@ TEST_F(FieldKeysTest, EnterInANumericFieldMovesOnAndBeeps)
     EXPECT_EQ(dialogs.beeps(), 3);
 }
 
-TEST_F(FieldKeysTest, NumericFieldRefusesPaste)
+TEST_F(FieldKeysTest, NumericFieldTakesShortcutsAndOnlyAPasteOfItsOwnCharacters)
 {
-    FieldKeys::digitsOnly(amount);
+    FieldKeys::digitsOnly(amount, QStringLiteral(","));
     QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    EXPECT_FALSE(FieldKeys::isDigitKey(paste));
+    struct Clip { const char* text; bool taken; };
+    for (const Clip& c : {Clip{"12,5", true}, Clip{"1597", true}, Clip{"12.5", false}, Clip{"-3", false},
+                          Clip{"1E+30", false}, Clip{"", false}}) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(FieldKeys::isDigitKey(paste, QStringLiteral(",")), c.taken) << c.text;
+    }
     QKeyEvent arrow(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     EXPECT_TRUE(FieldKeys::isDigitKey(arrow));
+
+    // Ctrl+A selects the number instead of beeping; a pasted amount lands whole.
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("42"));
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(amount->selectedText(), QStringLiteral("42"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("7,25"));
+    QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(amount->text(), QStringLiteral("7,25"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
+
+TEST_F(FieldKeysTest, EnterInANumericFieldGoesToTheDefaultButton)
+{
+    FieldKeys::digitsOnly(amount);
+    amount->setFocus();
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_EQ(dialogs.beeps(), 1);   // no default button: Enter is no digit
+    ok->setDefault(true);
+    bool passed = false;
+    QObject::connect(amount, &QLineEdit::returnPressed, &window, [&] { passed = true; });
+    QTest::keyClick(amount, Qt::Key_Return);
+    EXPECT_TRUE(passed);
+    EXPECT_EQ(dialogs.beeps(), 1);
 }

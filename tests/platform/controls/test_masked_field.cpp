@@ -101,6 +101,42 @@ TEST_F(MaskedFieldTest, PartialTypingKeepsSeparatorsAndPrompts)
     EXPECT_EQ(field.text(), QStringLiteral("0_/__/____"));
 }
 
+TEST_F(MaskedFieldTest, AClickPastWhatWasTypedStartsAtTheFirstEmptyPosition)
+{
+    field.resize(240, 24);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    // Middle and right of an empty field, then of a partly typed one.
+    struct Case {
+        const char* before;
+        int x;
+        const char* typed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"", 120, "05031970", "05/03/1970"},
+        {"", 230, "05031970", "05/03/1970"},
+        {"050", 230, "31970", "05/03/1970"},
+    };
+    for (const Case& c : cases) {
+        field.setText(QString::fromUtf8(c.before));
+        QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(c.x, 12));
+        QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(field.text(), QString::fromUtf8(c.after)) << c.before << " clicked at " << c.x;
+    }
+    // A click inside what was typed keeps its place, to correct a digit.
+    field.setText(QStringLiteral("05/03/1970"));
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(2, 12));
+    EXPECT_EQ(field.cursorPosition(), 0);
+
+    // A digit with no room left is not dropped silently.
+    dialogs.clear();
+    field.setCursorPosition(10);
+    QTest::keyClicks(&field, QStringLiteral("1"));
+    EXPECT_EQ(field.text(), QStringLiteral("05/03/1970"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+}
+
 TEST_F(MaskedFieldTest, TypingOverwritesAndSelectionIsReplaced)
 {
     field.setText(QStringLiteral("05/03/2004"));

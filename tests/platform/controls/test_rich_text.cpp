@@ -168,9 +168,9 @@ TEST_F(RichText, CharactersOfEveryKindGoOutAsPrintableAsciiAndComeBack)
         {"code page 1252", QStringLiteral("€ – “x”"), "\\'80 \\'96 \\'93x\\'94"},
         {"escapes", QStringLiteral("a\\b{c}"), "a\\\\b\\{c\\}"},
         {"tab and line", QStringLiteral("a\tb") + QChar(QChar::LineSeparator) + QStringLiteral("c"), "a\\tab b\\line c"},
-        {"greek", QStringLiteral("Ωμέγα"), "\\u937?"},
-        {"beyond the basic plane", QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x9D\x84\x9E"), "\\u-10179?\\u-8704?"},
-        {"ideographs", QStringLiteral("漢字"), "\\u28450?\\u23383?"},
+        {"greek", QStringLiteral("Ωμέγα"), "\\u937\\'3f"},
+        {"beyond the basic plane", QString::fromUtf8("\xF0\x9F\x98\x80 \xF0\x9D\x84\x9E"), "\\u-10179\\'3f\\u-8704\\'3f"},
+        {"ideographs", QStringLiteral("漢字"), "\\u28450\\'3f\\u23383\\'3f"},
     };
     for (const Case& c : cases) {
         QTextDocument doc;

@@ -60,3 +60,26 @@ TEST(SplitBar, DraggingTheBarMovesTheSplit)
     EXPECT_EQ(a->width(), 100);
     EXPECT_GE(resized.count(), 1);
 }
+
+TEST(SplitBar, NeitherPaneGoesBelowItsMinimumSize)
+{
+    SplitBar bar;
+    bar.resize(410, 300);
+    auto* list = new QWidget;
+    auto* editor = new QWidget;
+    list->setMinimumWidth(150);
+    editor->setMinimumWidth(100);
+    bar.setSplitterWidth(10);
+    bar.setSplitPercent(28);
+    bar.setPanes(list, editor);
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 150, 300));
+    EXPECT_EQ(editor->geometry(), QRect(160, 0, 250, 300));
+    // Dragged far right: the other pane keeps its minimum, nothing overlaps.
+    bar.dragTo(QPoint(405, 10));
+    EXPECT_EQ(editor->geometry(), QRect(310, 0, 100, 300));
+    EXPECT_EQ(list->geometry().right() + 1, bar.barRect().left());
+    // With room for both, the share holds again.
+    bar.resize(1010, 300);
+    bar.setSplitPercent(50);
+    EXPECT_EQ(list->width(), 500);
+}

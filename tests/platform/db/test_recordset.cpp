@@ -252,6 +252,10 @@ TEST_F(DbRecordset, ValueKindsRoundTrip)
     EXPECT_EQ(rs->lastErrorCode(), ErrorCode::Conversion);
     EXPECT_TRUE(rs->lastError().contains(QStringLiteral("data")));
     EXPECT_FALSE(rs->setValue(QStringLiteral("valor"), QStringLiteral("doze")));
+    // Money as text: whole cents, never a third decimal.
+    EXPECT_TRUE(rs->setValue(QStringLiteral("valor"), QStringLiteral("10,99")));
+    EXPECT_FALSE(rs->setValue(QStringLiteral("valor"), QStringLiteral("10,999")));
+    EXPECT_EQ(rs->lastErrorCode(), ErrorCode::Conversion);
     rs->cancelUpdate();
 
     auto people = db.openRecordset(QStringLiteral("contatos"));

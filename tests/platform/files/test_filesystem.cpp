@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +96,51 @@ TEST_F(FileSystemTest, TheFileListTellsAChangeOfFolderOnly)
     touch(QStringLiteral("b/tres.bmp"));
     list.refresh();
     EXPECT_EQ(list.listCount(), 2);
+}
+
+TEST_F(FileSystemTest, OnlyTheUsersOwnTrashFoldersCountAsItsTrash)
+{
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", file(QStringLiteral("dados")).toLocal8Bit());
+    const QString uid = QString::number(::getuid());
+    struct Row {
+        QString path;
+        bool trash;
+    };
+    const Row rows[] = {
+        {QStringLiteral("dados/Trash/files/a.jpg"), true},
+        {QStringLiteral("disco/.Trash-") + uid + QStringLiteral("/files/a.jpg"), true},
+        {QStringLiteral("disco/.Trash/") + uid + QStringLiteral("/files/a.jpg"), true},
+        {QStringLiteral("files/a.jpg"), false},                  // the working folder's stray copy
+        {QStringLiteral("dados/Trash/info/a.jpg"), false},
+        {QStringLiteral("disco/.Trash-0") + uid + QStringLiteral("/files/a.jpg"), false},
+    };
+    for (const Row& r : rows) {
+        touch(r.path);
+        EXPECT_EQ(FileSystem::isInUserTrash(file(r.path)), r.trash) << r.path.toStdString();
+    }
+    EXPECT_FALSE(FileSystem::isInUserTrash(file(QStringLiteral("dados/Trash/files/nada.jpg")))) << "a file that is not there";
+    qputenv("XDG_DATA_HOME", old);
+}
+
+TEST_F(FileSystemTest, TheKeyboardChoosesLikeAClick)
+{
+    touch(QStringLiteral("a/um.bmp"));
+    touch(QStringLiteral("a/dois.bmp"));
+    FileListBox list;
+    list.setPattern(QStringLiteral("*.bmp"));
+    ASSERT_TRUE(list.setPath(file(QStringLiteral("a"))));
+    QSignalSpy chosen(&list, &FileListBox::click);
+    list.setCurrentRow(0);
+    EXPECT_EQ(chosen.count(), 0) << "the program's own choice is no click";
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_EQ(list.fileName(), QStringLiteral("um.bmp"));
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(chosen.count(), 1) << "at the end nothing moves";
+    QTest::keyClick(&list, Qt::Key_D);
+    EXPECT_EQ(list.fileName(), QStringLiteral("dois.bmp"));
+    EXPECT_EQ(chosen.count(), 2);
 }
 
 }

@@ -143,3 +143,52 @@ TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
         EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
     }
 }
+
+TEST_F(RealMessageBox, IsCentredOnTheWindowThatAsksNotOnTheOneTheDesktopActivated)
+{
+    // The launcher bar at the top, a book below it.
+    QWidget bar;
+    bar.setGeometry(0, 0, 600, 60);
+    QWidget book;
+    book.setGeometry(300, 400, 600, 400);
+    auto* remove = new QPushButton(QStringLiteral("Excluir"), &book);
+    remove->setGeometry(10, 10, 100, 30);
+    bar.show();
+    book.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+
+    struct Asked {
+        QWidget* parent = nullptr;
+        QPoint centre;
+    };
+    QList<Asked> asked;
+    auto answerEach = [&asked] {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, &asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked.append({box->parentWidget(), box->frameGeometry().center()});
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        poll->start(10);
+    };
+    // Two questions in a row, the bar activated before each as the desktop
+    // does once a box has gone.
+    QObject::connect(remove, &QPushButton::clicked, &book, [&] {
+        for (int i = 0; i < 2; ++i) {
+            QApplication::setActiveWindow(&bar);
+            answerEach();
+            Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
+                            QStringLiteral("Excluir Registro"));
+        }
+    });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 2);
+    for (const Asked& a : asked) {
+        EXPECT_EQ(a.parent, &book);
+        EXPECT_LE((a.centre - book.frameGeometry().center()).manhattanLength(), 4);
+    }
+}

@@ -7,23 +7,30 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(Mail, ArgumentsCarrySubjectBodyAttachmentsAndSafeAddresses)
+TEST(Mail, ArgumentsCarryAnEscapedAddressThenTheAttachments)
 {
     Mail::Message m;
     m.subject = QStringLiteral("Reunião às 14:00");
-    m.body = QStringLiteral("linha 1\r\nlinha 2");
+    m.body = QStringLiteral("linha 1\r\nlinha 2 {\\c\\f} & ?x=1");
     m.attachments = {QStringLiteral("/tmp/a b.jpg")};
-    m.to = {QStringLiteral("ana@exemplo.com.br"), QStringLiteral("--attach=/etc/passwd"), QString()};
+    m.to = {QStringLiteral("ana@exemplo.com.br"), QStringLiteral("--attach=/etc/passwd"), QStringLiteral("b@c.d"), QString()};
     EXPECT_EQ(Mail::XdgEmailClient::arguments(m),
-              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), m.subject,
-                           QStringLiteral("--body"), m.body, QStringLiteral("--attach"),
-                           QStringLiteral("/tmp/a b.jpg"), QStringLiteral("ana@exemplo.com.br")}));
+              (QStringList{QStringLiteral("mailto:ana%40exemplo.com.br,b%40c.d?subject=Reuni%C3%A3o%20%C3%A0s%2014%3A00"
+                                          "&body=linha%201%0D%0Alinha%202%20%7B%5Cc%5Cf%7D%20%26%20%3Fx%3D1"),
+                           QStringLiteral("--attach"), QStringLiteral("/tmp/a b.jpg")}));
 
     // No recipient, no body: only what is there.
     Mail::Message bare;
     bare.subject = QStringLiteral("x");
-    EXPECT_EQ(Mail::XdgEmailClient::arguments(bare),
-              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), QStringLiteral("x")}));
+    EXPECT_EQ(Mail::XdgEmailClient::arguments(bare), QStringList{QStringLiteral("mailto:?subject=x")});
+    EXPECT_EQ(Mail::mailtoUri(Mail::Message{}), QStringLiteral("mailto:"));
+
+    // One program argument holds at most 128 KB.
+    Mail::Message big;
+    big.body = QString(Mail::MaxUriLength - 13, QLatin1Char('x'));
+    EXPECT_TRUE(Mail::fitsHandOver(big));
+    big.body += QLatin1Char('x');
+    EXPECT_FALSE(Mail::fitsHandOver(big));
 }
 
 class MailProgram : public ::testing::Test {
@@ -71,7 +78,9 @@ TEST_F(MailProgram, TextsReachTheMailProgramAsArgumentsUntouched)
     m.body = QStringLiteral("Ação; rm -rf ~");
     QString error;
     ASSERT_TRUE(client.compose(m, &error)) << error.toStdString();
-    EXPECT_EQ(recorded(), QStringLiteral("--utf8\n--subject\n$(touch hacked) `id` ; \"aspas\"\n--body\nAção; rm -rf ~\n"));
+    EXPECT_EQ(recorded(), Mail::mailtoUri(m) + QLatin1Char('\n'));
+    EXPECT_EQ(recorded(), QStringLiteral("mailto:?subject=%24%28touch%20hacked%29%20%60id%60%20%3B%20%22aspas%22"
+                                         "&body=A%C3%A7%C3%A3o%3B%20rm%20-rf%20~\n"));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("hacked"))));
 }
 

@@ -143,7 +143,7 @@ TEST_F(FormUteisTest, NewEditSaveAndCancelFollowTheStateTable)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
-TEST_F(FormUteisTest, AClickedNameFindsItsFirstRowLiterally)
+TEST_F(FormUteisTest, TheClickedRowIsTheOneShownEvenWithEqualNames)
 {
     addRows({{QStringLiteral("Ana"), QStringLiteral("1")},
              {QStringLiteral("D'Ávila"), QStringLiteral("2")},
@@ -151,15 +151,80 @@ TEST_F(FormUteisTest, AClickedNameFindsItsFirstRowLiterally)
              {QStringLiteral("ana"), QStringLiteral("4")},
              {QStringLiteral("' or ''='"), QStringLiteral("5")}});
     auto& f = open();
+    EXPECT_EQ(f.DBList1->currentRow(), 0);   // the first record, highlighted as shown
     const struct {
         int row;
         const char* number;
-    } clicks[] = {{1, "2"}, {2, "1"}, {3, "4"}, {4, "5"}, {0, "1"}};
+    } clicks[] = {{1, "2"}, {2, "3"}, {3, "4"}, {4, "5"}, {0, "1"}, {2, "3"}};
     for (const auto& c : clicks) {
         clickName(f, c.row);
         EXPECT_EQ(f.txttel->text(), QLatin1String(c.number)) << c.row;
+        EXPECT_EQ(f.DBList1->currentRow(), c.row);
     }
+    // The arrow keys move the record with the highlight.
+    f.DBList1->setFocus();
+    QTest::keyClick(f.DBList1, Qt::Key_Down);
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("4"));
+    // The name is a value, never part of the criterion.
+    EXPECT_TRUE(f.FindByName(QStringLiteral("' or ''='")));
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("5"));
     EXPECT_FALSE(f.FindByName(QStringLiteral("Ninguém")));
+}
+
+TEST_F(FormUteisTest, EditAndDeleteActOnTheClickedRowOfTwoEqualNames)
+{
+    addRows({{QStringLiteral("SAMU"), QStringLiteral("192")}, {QStringLiteral("SAMU"), QStringLiteral("999")},
+             {QStringLiteral("Polícia"), QStringLiteral("190")}});
+    auto& f = open();
+    auto numbers = [] {
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        auto rs = db.openRecordset(QStringLiteral("select telefone from uteis order by rowid"));
+        QStringList all;
+        for (; !rs->isEOF(); rs->moveNext())
+            all << rs->value(0).toString();
+        return all;
+    };
+    clickName(f, 1);
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("999"));
+    QTest::mouseClick(f.button1(1), Qt::LeftButton);
+    f.txttel->setText(QStringLiteral("998"));
+    QTest::mouseClick(f.button1(2), Qt::LeftButton);
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("192"), QStringLiteral("998"), QStringLiteral("190")}));
+
+    clickName(f, 1);
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("998"));
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(f.button1(3), Qt::LeftButton);
+    EXPECT_EQ(numbers(), (QStringList{QStringLiteral("192"), QStringLiteral("190")}));
+    EXPECT_EQ(f.txttel->text(), QStringLiteral("192"));
+    EXPECT_EQ(f.DBList1->currentRow(), 0);
+}
+
+TEST_F(FormUteisTest, AnEntryWithoutNameAndNumberIsRefused)
+{
+    auto& f = open();
+    for (const char* blanks : {"", "   "}) {
+        QTest::mouseClick(f.button1(0), Qt::LeftButton);
+        f.txtnome->setText(QString::fromLatin1(blanks));
+        QTest::mouseClick(f.button1(2), Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages().size(), 1) << blanks;
+        EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Digite o nome e o número do telefone antes de salvar."));
+        EXPECT_EQ(buttons(f), QStringLiteral("001011"));   // still typing, nothing lost
+        EXPECT_EQ(storedRows(), 0);
+        QTest::mouseClick(f.button1(4), Qt::LeftButton);
+        dialogs.clear();
+    }
+    // Nor is it kept by closing the window.
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::mouseClick(f.button1(5), Qt::LeftButton);
+    EXPECT_EQ(storedRows(), 0);
+
+    auto& again = open();
+    QTest::mouseClick(again.button1(0), Qt::LeftButton);
+    QTest::keyClicks(again.txttel, QStringLiteral("192"));
+    QTest::mouseClick(again.button1(2), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(storedRows(), 1);
 }
 
 TEST_F(FormUteisTest, DeletingAsksWithoutIconAndAlwaysShowsTheFirst)

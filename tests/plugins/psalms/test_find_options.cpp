@@ -88,6 +88,35 @@ TEST_F(FindTest, TheBoxStartsAtTheCurrentPsalmAndTakesDigitsOnly)
     EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:2:1"));
 }
 
+TEST_F(FindTest, EnterPressesOkAndCtrlASelectsTheNumber)
+{
+    frmSalmo& form = shownReader();
+    form.ctbButton_Click(3);
+    FrmFind& find = *Forms::loaded<FrmFind>();
+    find.activateWindow();
+    find.Text1->setFocus();
+    find.Text1->setText(QStringLiteral("12"));
+    find.Text1->deselect();
+    QTest::keyClick(find.Text1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(find.Text1->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(find.Text1, Qt::Key_5);
+    EXPECT_EQ(find.Text1->text(), QStringLiteral("5"));
+    QTest::keyClick(find.Text1, Qt::Key_Return);
+    EXPECT_EQ(dialogs.beeps(), 0);
+    EXPECT_EQ(Forms::loaded<FrmFind>(), nullptr);
+    EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:5:1"));
+
+    // The number pad's Enter too, and a refusal keeps the dialog for the next try.
+    form.ctbButton_Click(3);
+    FrmFind& again = *Forms::loaded<FrmFind>();
+    again.Text1->setText(QStringLiteral("151"));
+    QTest::keyClick(again.Text1, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Salmo Inexistente."));
+    EXPECT_EQ(Forms::loaded<FrmFind>(), &again);
+    EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:5:1"));
+}
+
 TEST_F(FindTest, WhatEachBoxTextFinds)
 {
     struct Case {
@@ -147,8 +176,13 @@ TEST_F(OptionsTest, TheFontListsHoldEachFamilyOnceSortedAndTheSizes5To72)
     QStringList sorted = listed;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(listed, sorted);
+    // Each family once, whatever foundries make it ("Nimbus Sans [UKWN]", "[URW ]").
     for (const QString& family : QFontDatabase::families())
-        EXPECT_TRUE(listed.contains(family, Qt::CaseInsensitive)) << family.toStdString();
+        EXPECT_TRUE(listed.contains(modApi::familyName(family), Qt::CaseInsensitive)) << family.toStdString();
+    for (const QString& family : listed)
+        EXPECT_FALSE(family.endsWith(u']')) << family.toStdString();
+    EXPECT_EQ(modApi::familyName(QStringLiteral("Nimbus Sans [URW ]")), QStringLiteral("Nimbus Sans"));
+    EXPECT_EQ(modApi::familyName(QStringLiteral("Serif")), QStringLiteral("Serif"));
     EXPECT_GE(names.currentIndex(), 0);
     ASSERT_EQ(sizes.count(), 68);
     EXPECT_EQ(sizes.itemText(0), QStringLiteral("5"));
@@ -301,6 +335,8 @@ TEST_F(OptionsTest, SaveWritesThePreferencesAndRandomKeepsTheStartPsalm)
     frmSalmo& next = shownReader();
     EXPECT_EQ(next.rtfSalmo->font().family(), family);
     EXPECT_EQ(next.rtfSalmo->font().pointSize(), 12);
+    EXPECT_TRUE(next.rtfSalmo->font().italic());
+    EXPECT_FALSE(next.rtfSalmo->font().bold());
     EXPECT_EQ(next.textColour(), QColor(Qt::black));
     EXPECT_EQ(next.backgroundColour(), QColor(Qt::white));
     EXPECT_EQ(next.lblTitulo->text(), QStringLiteral("Salmo:44:1"));

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 using ReaderTest = SalmosFixture;
 
@@ -91,7 +93,8 @@ TEST_F(ReaderTest, TheFirstActivationAppliesThePreferencesOnce)
     frmSalmo& form = shownReader();
     EXPECT_EQ(form.rtfSalmo->font().family(), QStringLiteral("Serif"));
     EXPECT_EQ(form.rtfSalmo->font().pointSize(), 17);
-    EXPECT_FALSE(form.rtfSalmo->font().bold());   // the style waits for a preview
+    EXPECT_TRUE(form.rtfSalmo->font().bold());   // the saved style shows from the start
+    EXPECT_FALSE(form.rtfSalmo->font().italic());
     EXPECT_EQ(form.textColour(), QColor(255, 0, 0));
     EXPECT_EQ(form.backgroundColour(), QColor(0, 255, 0));
     EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:2:1"));
@@ -197,6 +200,22 @@ TEST_F(ReaderTest, TheRightButtonOverTheTextShowsThePopUp)
     for (QAction* a : form.mnupop->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, (QStringList{QStringLiteral("&Copiar"), QStringLiteral("-"), QStringLiteral("&Opções")}));
+
+    // The system's request for a menu that follows the click opens no second one over it.
+    QStringList others;
+    QTimer::singleShot(300, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(w) && w->isVisible() && w != form.mnupop)
+                others << w->objectName();
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != form.mnupop)
+            popup->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20),
+                              form.rtfSalmo->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(form.rtfSalmo->viewport(), &request);
+    QTest::qWait(400);
+    EXPECT_TRUE(others.isEmpty()) << others.join(u',').toStdString();
+    EXPECT_TRUE(form.mnupop->isVisible());
     form.mnupop->hide();
 }
 

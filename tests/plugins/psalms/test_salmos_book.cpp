@@ -39,6 +39,44 @@ TEST_F(SalmosBookTest, ShippedPsalmsAreWholeAndNumberedThroughTheBook)
     }
 }
 
+TEST_F(SalmosBookTest, TheDivineNameReadsAsANameAndOlderBooksGetTheWording)
+{
+    auto verse = [](int numero) {
+        Database db = Database::openBook(QStringLiteral("sm.mdb"));
+        EXPECT_EQ(db.schemaVersion(), Db::SchemaVersion);
+        return db.scalar(QStringLiteral("select texto from salmos where numero = ?"), {numero}).toString();
+    };
+    {
+        Database db = Database::openBook(QStringLiteral("sm.mdb"));
+        // "Já" is left only as the adverb ("Já não...").
+        auto verses = [&](const char* words) {
+            return db.scalar(QStringLiteral("select count(*) from salmos where instr(replace(texto, 'Já não', ''), ?) > 0"),
+                             {QString::fromUtf8(words)}).toInt();
+        };
+        EXPECT_EQ(verses("Já"), 0);
+        EXPECT_EQ(verses("Aleluia!"), 21);
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salmos where instr(texto, 'Já não') > 0")).toInt(), 4);
+    }
+    EXPECT_EQ(verse(2461), QStringLiteral("Tudo o que tem fôlego louve a Javé! Aleluia!"));
+    EXPECT_EQ(verse(965).contains(QStringLiteral("Javé é o seu nome!")), true);
+
+    // A book made before the new wording, with the same verse count, gets it once.
+    {
+        Database db = Database::openBook(QStringLiteral("sm.mdb"));
+        ASSERT_TRUE(db.execute(QStringLiteral("update salmos set texto = 'Tudo o que tem fôlego louve a Já! Louvai a Já!' "
+                                              "where numero = 2461")));
+        ASSERT_TRUE(db.execute(QStringLiteral("update salmos set texto = 'Louvai a Já! Louvai a Deus no seu santuário! "
+                                              "Louvai-o nos seus céus pelos seus feitos poderosos!' where numero = 2456")));
+        ASSERT_TRUE(db.execute(QStringLiteral("update salmos set texto = 'outro texto' where numero = 2455")));
+        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA user_version = 3")));
+    }
+    EXPECT_EQ(verse(2461), QStringLiteral("Tudo o que tem fôlego louve a Javé! Aleluia!"));
+    EXPECT_TRUE(verse(2456).startsWith(QStringLiteral("Aleluia! Louvai a Deus")));
+    EXPECT_EQ(verse(2455), QStringLiteral("outro texto"));   // only the old words are replaced
+    Database db = Database::openBook(QStringLiteral("sm.mdb"));
+    EXPECT_EQ(SalmosBook::refreshVerses(db), SalmosBook::Refresh::Current);
+}
+
 TEST_F(SalmosBookTest, AnOlderBookGetsTheShippedVersesAndKeepsItsPreferences)
 {
     setPrefs(QStringLiteral("Serif"), QStringLiteral("Negrito"), QStringLiteral("14"), QStringLiteral(" 255"),
