@@ -10,6 +10,7 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SplitBar.h"
 #include "platform/controls/ZOrder.h"
+#include "platform/db/Recordset.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Paths.h"
@@ -41,8 +42,11 @@ QString countText(int n)
 
 }
 
-PictureWindow::PictureWindow()
+PictureWindow::PictureWindow(int designWidth, int designHeight)
+    : m_designWidth(designWidth)
+    , m_designHeight(designHeight)
 {
+    resize(Fmt::twips(designWidth), Fmt::twips(designHeight));
     connect(&m_builder, &ThumbnailBuilder::arrived, this, &PictureWindow::thumbnailsArrived);
     connect(&m_builder, &ThumbnailBuilder::finished, this, &PictureWindow::thumbnailsFinished);
 }
@@ -85,12 +89,11 @@ void PictureWindow::buildHidden(QLineEdit* firstSizeBox)
     lblPath = makeHidden<QLabel>(this, "lblPath");
     Image3 = makeHidden<QLabel>(this, "Image3");
     Image3->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("mao.ico"))));
-    txtJanela = makeHidden<QLineEdit>(this, "txtJanela");
-    txtFundo = makeHidden<QLineEdit>(this, "txtFundo");
-    txtThumbs = makeHidden<QLineEdit>(this, "txtThumbs");
-    txtZoom = makeHidden<QLineEdit>(this, "txtZoom");
-    Text2 = makeHidden<QLineEdit>(this, "Text2");
-    Text3 = makeHidden<QLineEdit>(this, "Text3");
+    // The settings as read and applied, and the last two sizes cut from the size setting.
+    for (auto [box, name] : {std::pair{&txtJanela, "txtJanela"}, std::pair{&txtFundo, "txtFundo"},
+                             std::pair{&txtThumbs, "txtThumbs"}, std::pair{&txtZoom, "txtZoom"},
+                             std::pair{&Text2, "Text2"}, std::pair{&Text3, "Text3"}})
+        *box = makeHidden<QLineEdit>(this, name);
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(50);
@@ -98,10 +101,10 @@ void PictureWindow::buildHidden(QLineEdit* firstSizeBox)
     Resize1->setObjectName(QStringLiteral("Resize1"));
 }
 
-QLabel* PictureWindow::buildTopBar(int width, const char* const (&captions)[5], const char* countName, int statWidth,
+QLabel* PictureWindow::buildTopBar(const char* const (&captions)[5], const char* countName, int statWidth,
                                    const char* logo)
 {
-    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, width, BarHeight));
+    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, m_designWidth, BarHeight));
     for (int i = 0; i < 5; ++i) {
         auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(60 + i * 1050, 0, 1050, 557));
         b->setObjectName(QStringLiteral("button1_%1").arg(i));
@@ -110,15 +113,15 @@ QLabel* PictureWindow::buildTopBar(int width, const char* const (&captions)[5], 
     }
     m_countLabel = makeControl<QLabel>(ctbBar, countName, twipsRect(5400, 180, 1500, 255));
     lblStat = makeControl<QLabel>(ctbBar, "lblStat", twipsRect(6960, 180, statWidth, 255));
-    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(width - 615, 29, 557, 557));
+    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(m_designWidth - 615, 29, 557, 557));
     Image2->setPixmap(QPixmap(Paths::inProgramFolder(QLatin1String(logo))));
     Image2->setScaledContents(true);
     return m_countLabel;
 }
 
-void PictureWindow::buildSecondBar(int width, const char* stopHint, int toolsLeft)
+void PictureWindow::buildSecondBar(const char* stopHint, int toolsLeft)
 {
-    CtbBar3 = makeControl<ToolBar>(this, "CtbBar3", twipsRect(0, BarHeight, width, Bar3Height));
+    CtbBar3 = makeControl<ToolBar>(this, "CtbBar3", twipsRect(0, BarHeight, m_designWidth, Bar3Height));
     const QStyle* s = style();
     // The stop button takes the slide button's place while a slide show runs.
     ctbSlideF = pictureButton(CtbBar3, "ctbSlideF", 855, s->standardIcon(QStyle::SP_MediaStop), stopHint);
@@ -128,10 +131,10 @@ void PictureWindow::buildSecondBar(int width, const char* stopHint, int toolsLef
     connect(ctbTools, &ToolButton::clicked, this, &PictureWindow::ctbTools_Click);
 }
 
-QLabel* PictureWindow::buildBottomBar(int width, int height, int printLeft, const char* statusName, int statusLeft,
-                                      int sizeLeft)
+QLabel* PictureWindow::buildBottomBar(int printLeft, const char* statusName, int statusLeft, int sizeLeft)
 {
-    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, height - Bar2Height, width, Bar2Height));
+    const int width = m_designWidth;
+    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, m_designHeight - Bar2Height, width, Bar2Height));
     ZazedTBButton2 = makeControl<ToolButton>(ctbBar2, "ZazedTBButton2", twipsRect(60, 15, 1035, 360));
     ZazedTBButton2->setCaption(QStringLiteral("Halvorn"));
     ZazedTBButton2->setHint(InstallationSettings::instance().makerAddress());
@@ -159,10 +162,11 @@ QLabel* PictureWindow::buildBottomBar(int width, int height, int printLeft, cons
     return m_statusLine;
 }
 
-void PictureWindow::buildSplitBars(int width, int height)
+void PictureWindow::buildSplitBars()
 {
-    const int centreHeight = height - BarHeight - Bar3Height - Bar2Height;
-    mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, BarHeight + Bar3Height, width, centreHeight));
+    const int centreHeight = m_designHeight - BarHeight - Bar3Height - Bar2Height;
+    mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1",
+                                        twipsRect(0, BarHeight + Bar3Height, m_designWidth, centreHeight));
     mcsplitbar1->setOrientation(SplitBar::SideBySide);
     mcsplitbar1->setSplitterWidth(Fmt::twips(50));
     mcsplitbar2 = makeControl<SplitBar>(mcsplitbar1, "mcsplitbar2");
@@ -238,6 +242,20 @@ void PictureWindow::fitPicturePane()
     ssScroll1->setGeometry(pane);
 }
 
+bool PictureWindow::readSettings(Recordset& config, QLineEdit* slideBox)
+{
+    if (!config.isOpen() || !config.hasCurrentRecord())
+        return false;
+    const std::pair<QLineEdit*, const char*> fields[] = {{slideBox, "slide"},     {txtJanela, "fundojanela"},
+                                                         {txtFundo, "fundotela"}, {txtThumbs, "thumbs"},
+                                                         {txtZoom, "ativezoom"}};
+    for (const auto& [box, field] : fields)
+        box->setText(config.value(QLatin1String(field)).toString());
+    if (!txtJanela->text().isEmpty())
+        setWindowColour(colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtJanela->text())))));
+    return true;
+}
+
 void PictureWindow::settleLayout()
 {
     Resize1->setEnabled(true);
@@ -252,8 +270,19 @@ void PictureWindow::settleLayout()
 
 void PictureWindow::mcsplitbar1_Resize()
 {
+    if (isMinimized() || m_loading)
+        return;
+    followSplitBar1();
     fitPicturePane();
     Redimens();
+}
+
+void PictureWindow::mcsplitbar2_Resize()
+{
+    if (isMinimized() || m_loading)
+        return;
+    followSplitBar2();
+    fitPicturePane();
 }
 
 void PictureWindow::resizeEvent(QResizeEvent* e)

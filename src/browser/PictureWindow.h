@@ -14,6 +14,7 @@ class GifViewer;
 class ImageBox;
 class PictureBox;
 class QLabel;
+class Recordset;
 class QLineEdit;
 class QScrollBar;
 class QTimer;
@@ -98,13 +99,16 @@ public:
 
     // The settings page opened on this window.
     void ctbTools_Click();
+    // The split bars moved: the panes follow. Nothing happens while the window
+    // is minimized or still loading.
+    void mcsplitbar1_Resize();
+    void mcsplitbar2_Resize();
     // The colour around the picture.
     void setWindowColour(const QColor& colour);
-    virtual void mcsplitbar1_Resize();
-    virtual void mcsplitbar2_Resize() = 0;
 
 protected:
-    PictureWindow();
+    // The window's size as designed, in twips.
+    PictureWindow(int designWidth, int designHeight);
 
     // Twips of a pixel size, and the pixel size of twips (never below zero).
     static int tw(int pixels);
@@ -117,25 +121,29 @@ protected:
     // cell-height box comes first in the size cut.
     void buildHidden(QLineEdit* firstSizeBox);
     // The top bar at the window's width, its count label named countName.
-    QLabel* buildTopBar(int width, const char* const (&captions)[5], const char* countName, int statWidth,
-                        const char* logo);
+    QLabel* buildTopBar(const char* const (&captions)[5], const char* countName, int statWidth, const char* logo);
     // The second bar with the slide buttons and the settings button.
-    void buildSecondBar(int width, const char* stopHint, int toolsLeft);
+    void buildSecondBar(const char* stopHint, int toolsLeft);
     // The bottom bar at the bottom of the window's design; the status label
     // is named statusName. Print and help start at printLeft.
-    QLabel* buildBottomBar(int width, int height, int printLeft, const char* statusName, int statusLeft,
-                           int sizeLeft);
+    QLabel* buildBottomBar(int printLeft, const char* statusName, int statusLeft, int sizeLeft);
     // The two split bars over the centre, the magnifier view in the second.
-    void buildSplitBars(int width, int height);
+    void buildSplitBars();
     // The left pane: the picture view under the thumbnail strip.
     void buildPicturePane();
 
     // The bars' parts that follow the window's size, and the panes of the left pane.
     void arrangeBars(QScrollBar* zoomBar);
     void fitPicturePane();
+    // The stored settings into the hidden boxes, and the colour around the
+    // picture; false when there is no settings row.
+    bool readSettings(Recordset& config, QLineEdit* slideBox);
     // Resizer on, the first layout, the splitters' panes sized.
     void settleLayout();
     virtual void arrangeWindow() = 0;
+    // The window's own panes after a split bar moved.
+    virtual void followSplitBar1() = 0;
+    virtual void followSplitBar2() = 0;
     virtual void Form_Resize() = 0;
 
     // The cell size the rows use.
@@ -159,6 +167,8 @@ protected:
     // A strip narrower than one cell keeps its cells where they are.
     bool m_narrowKeepsCells = false;
     bool m_loading = true;
+    const int m_designWidth;
+    const int m_designHeight;
     ThumbnailBuilder m_builder;
     int m_build = 0;
 };

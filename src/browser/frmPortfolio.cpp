@@ -38,15 +38,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// Sizes in twips, as the window was designed.
-constexpr int DesignWidth = 8700;
-constexpr int DesignHeight = 6510;
-
-}
-
 frmPortfolio::frmPortfolio()
+    : PictureWindow(8700, 6510)
 {
     setObjectName(QStringLiteral("frmPortfolio"));
     setCaption(QStringLiteral("ZavaDeviv"));
@@ -58,7 +51,6 @@ frmPortfolio::~frmPortfolio() = default;
 
 void frmPortfolio::buildControls()
 {
-    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     buildHidden();
     buildCentre();
     buildToolbars();
@@ -114,7 +106,7 @@ void frmPortfolio::buildHidden()
 
 void frmPortfolio::buildCentre()
 {
-    buildSplitBars(DesignWidth, DesignHeight);
+    buildSplitBars();
     PictHd = makeControl<QWidget>(mcsplitbar2, "PictHd");
     tView = makeControl<TreeView>(PictHd, "tView");
     tView->setImageList(ImageList1);
@@ -155,13 +147,13 @@ void frmPortfolio::buildCentre()
 void frmPortfolio::buildToolbars()
 {
     static const char* const captions[] = {"Álbum", "Editar", "Copiar", "Excluir", "Converter"};
-    lblCount = buildTopBar(DesignWidth, captions, "lblCount", 1000, "imagens.ico");
+    lblCount = buildTopBar(captions, "lblCount", 1000, "imagens.ico");
     for (int i = 1; i < 5; ++i)
         button1(i)->setEnabled(false);
     ImageList2 = new ImageList(ctbBar);
     ImageList2->setObjectName(QStringLiteral("ImageList2"));
 
-    buildSecondBar(DesignWidth, "Interromper Slides", 2730);
+    buildSecondBar("Interromper Slides", 2730);
     const QStyle* s = style();
     ctbClips = pictureButton(CtbBar3, "ctbClips", 135, s->standardIcon(QStyle::SP_FileDialogContentsView), "Thumbnails");
     ctbTela = pictureButton(CtbBar3, "ctbTela", 495, s->standardIcon(QStyle::SP_TitleBarMaxButton), "Tela Cheia");
@@ -181,7 +173,7 @@ void frmPortfolio::buildToolbars()
     lblNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNick = makeControl<QLabel>(CtbBar3, "lblNick", twipsRect(-3000, 60, 1000, 255));
 
-    lblStatus = buildBottomBar(DesignWidth, DesignHeight, 1995, "lblStatus", 3480, 6300);
+    lblStatus = buildBottomBar(1995, "lblStatus", 3480, 6300);
     ctbpesquisa = pictureButton(ctbBar2, "ctbpesquisa", 1605, programPicture("pesquisa.ico"), "Zoom", 390);
     m_bottomRow.insert(4, ctbpesquisa);
     ctbimprime->setEnabled(false);
@@ -228,18 +220,10 @@ void frmPortfolio::Form_Load()
 
 void frmPortfolio::LoadSettings()
 {
-    if (!ConfigRs.isOpen() || !ConfigRs.hasCurrentRecord())
+    if (!readSettings(ConfigRs, txtSlide))
         return;
-    txtSlide->setText(ConfigRs.value(QStringLiteral("slide")).toString());
-    txtJanela->setText(ConfigRs.value(QStringLiteral("fundojanela")).toString());
-    txtFundo->setText(ConfigRs.value(QStringLiteral("fundotela")).toString());
-    txtThumbs->setText(ConfigRs.value(QStringLiteral("thumbs")).toString());
-    txtZoom->setText(ConfigRs.value(QStringLiteral("ativezoom")).toString());
-    auto colour = [](const QString& text) { return colourFromNumber(Fmt::roundHalfEven(Fmt::val(text))); };
-    if (!txtJanela->text().isEmpty())
-        setWindowColour(colour(txtJanela->text()));
     if (!txtFundo->text().isEmpty())
-        m_fullScreenColor = colour(txtFundo->text());
+        m_fullScreenColor = colourFromNumber(Fmt::roundHalfEven(Fmt::val(txtFundo->text())));
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
@@ -273,26 +257,20 @@ void frmPortfolio::ArrangeToolbars()
                        std::max(0, PictHd->height() - tView->height() + px(30)));
 }
 
-void frmPortfolio::mcsplitbar1_Resize()
+void frmPortfolio::followSplitBar1()
 {
-    if (isMinimized() || m_loading)
-        return;
     PictHd->resize(mcsplitbar2->width(), PictHd->height());
     VScroll1->resize(Picture4->width(), VScroll1->height());
     tView->resize(Picture4->width(), tView->height());
     File1->resize(Picture4->width(), File1->height());
-    PictureWindow::mcsplitbar1_Resize();
 }
 
-void frmPortfolio::mcsplitbar2_Resize()
+void frmPortfolio::followSplitBar2()
 {
-    if (isMinimized() || m_loading)
-        return;
+    // The tree takes about five eighths of the browse pane, the file list the rest.
     PictHd->resize(PictHd->width(), std::max(0, mcsplitbar2->height() - Picture4->height() - px(30)));
     tView->resize(tView->width(), px(tw(PictHd->height()) / 1.62));
-    File1->resize(File1->width(), px(tw(PictHd->height()) / 3.14));
-    File1->move(File1->x(), tView->y() + tView->height());
-    fitPicturePane();
+    File1->setGeometry(File1->x(), tView->y() + tView->height(), File1->width(), px(tw(PictHd->height()) / 3.14));
 }
 
 void frmPortfolio::Form_Unload(bool&)

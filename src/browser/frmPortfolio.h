@@ -103,8 +103,6 @@ public:
 
     // Layout and commands of this window
     void ArrangeToolbars();
-    void mcsplitbar1_Resize() override;
-    void mcsplitbar2_Resize() override;
     void DisableFileButtons();
     void ctbRefresh_Click();
     void ctbajuda_Click();
@@ -154,6 +152,8 @@ protected:
     void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void arrangeWindow() override { ArrangeToolbars(); }
+    void followSplitBar1() override;
+    void followSplitBar2() override;
     void Form_Resize() override;
     QSize cellSize() const override;
 

@@ -49,19 +49,16 @@
 
 namespace {
 
-constexpr int DesignWidth = 10500;
-constexpr int DesignHeight = 7500;
-
 const QString kSelectAlbum = QStringLiteral("select * from portfolio where nick = ?");
 const QString kSelectMusic = QStringLiteral("select * from som where nick = ?");
 
 }
 
 frmAlbum::frmAlbum()
+    : PictureWindow(10500, 7500)
 {
     setObjectName(QStringLiteral("frmAlbum"));
     setCaption(QStringLiteral("Album"));
-    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     setWindowIcon(programPicture("album.ico"));
 
     Combo1 = makeHidden<QComboBox>(this, "Combo1");
@@ -104,9 +101,9 @@ void frmAlbum::buildBars()
 {
     const QStyle* s = style();
     static const char* const captions[] = {"+ Imagem", "Salvar", "Editar", "Excluir", "Cancelar"};
-    lblcount = buildTopBar(DesignWidth, captions, "lblcount", 2400, "album.ico");
+    lblcount = buildTopBar(captions, "lblcount", 2400, "album.ico");
     button1.on(&ToolButton::clicked, [this](int i) { button1_Click(i); });
-    buildSecondBar(DesignWidth, "", 1215);
+    buildSecondBar("", 1215);
     ctbGrid = pictureButton(CtbBar3, "ctbGrid", 135, s->standardIcon(QStyle::SP_FileDialogContentsView), "Thumbnails");
     ZazedTBButton1 = pictureButton(CtbBar3, "ZazedTBButton1", 495, s->standardIcon(QStyle::SP_TitleBarMaxButton),
                                    "Tela Cheia");
@@ -132,7 +129,7 @@ void frmAlbum::buildBars()
     ZOrder::asDesigned({ctbStop, ctbAnima});
     ZOrder::asDesigned({ctbSlideF, ctbSlide});
 
-    lblstatus = buildBottomBar(DesignWidth, DesignHeight, 1605, "lblstatus", 4680, 7500);
+    lblstatus = buildBottomBar(1605, "lblstatus", 4680, 7500);
     // The videos button has no hint of its own: its enter and exit write the label.
     ctbVideo->setHint(QString());
     connect(ctbVideo, &ToolButton::mouseEnter, this, [this] { lblstatus->setText(QStringLiteral("Vídeos")); });
@@ -151,7 +148,7 @@ void frmAlbum::buildBars()
 
 void frmAlbum::buildCentre()
 {
-    buildSplitBars(DesignWidth, DesignHeight);
+    buildSplitBars();
     vScroll1 = makeControl<QScrollBar>(Picture4, "vScroll1");
     vScroll1->setOrientation(Qt::Horizontal);
     vScroll1->setRange(100, 800);
@@ -516,15 +513,8 @@ void frmAlbum::cmdFechar_Click()
 
 void frmAlbum::LoadSettings()
 {
-    if (!m_config.isOpen() || !m_config.hasCurrentRecord())
+    if (!readSettings(m_config, txtslide))
         return;
-    txtslide->setText(m_config.value(QStringLiteral("slide")).toString());
-    txtJanela->setText(m_config.value(QStringLiteral("fundojanela")).toString());
-    txtFundo->setText(m_config.value(QStringLiteral("fundotela")).toString());
-    txtThumbs->setText(m_config.value(QStringLiteral("thumbs")).toString());
-    txtZoom->setText(m_config.value(QStringLiteral("ativezoom")).toString());
-    if (!txtJanela->text().isEmpty())
-        setWindowColour(colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtJanela->text())))));
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
@@ -591,24 +581,20 @@ void frmAlbum::ArrangeAlbumLayout()
     txtLegenda->adjustSize();
 }
 
-void frmAlbum::mcsplitbar1_Resize()
+void frmAlbum::followSplitBar1()
 {
-    if (isMinimized() || m_loading)
-        return;
     PictGrid->resize(mcsplitbar2->width(), PictGrid->height());
-    stackPanels();
-    vScroll1->resize(Picture4->width(), vScroll1->height());
     DBGrid1->resize(PictGrid->width(), DBGrid1->height());
-    PictureWindow::mcsplitbar1_Resize();
+    vScroll1->resize(Picture4->width(), vScroll1->height());
+    stackPanels();
 }
 
-void frmAlbum::mcsplitbar2_Resize()
+void frmAlbum::followSplitBar2()
 {
-    if (isMinimized() || m_loading)
-        return;
-    PictGrid->resize(PictGrid->width(), std::max(0, mcsplitbar2->height() - Picture4->height() - px(30)));
-    stackPanels();
+    const int below = mcsplitbar2->height() - Picture4->height() - px(30);
+    PictGrid->resize(PictGrid->width(), std::max(0, below));
     DBGrid1->resize(DBGrid1->width(), px(tw(PictGrid->height()) / 1.04));
+    stackPanels();
 }
 
 void frmAlbum::stackPanels()

@@ -116,8 +116,6 @@ public:
     void CtbGrid_Click();
     void ctbimprime_Click();
     void vsbSlide_Change() override;
-    void mcsplitbar1_Resize() override;
-    void mcsplitbar2_Resize() override;
     // Slide show and marquee
     void ctbSlide_Click();
     void ctbSlideF_Click();
@@ -144,12 +142,15 @@ public:
     static void setPrintHook(std::function<bool(const QImage&, const QPoint&)> hook);
 
 protected:
+    // The album's cells keep their size whatever the setting says.
+    QSize cellSize() const override { return QSize(CellWidth, CellHeight); }
+    void arrangeWindow() override { ArrangeAlbumLayout(); }
+    void followSplitBar1() override;
+    void followSplitBar2() override;
+    void Form_Resize() override;
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void arrangeWindow() override { ArrangeAlbumLayout(); }
-    void Form_Resize() override;
-    QSize cellSize() const override { return QSize(CellWidth, CellHeight); }
 
 private:
     void buildBars();

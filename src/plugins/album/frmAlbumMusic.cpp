@@ -47,14 +47,14 @@ void frmAlbum::buildMusicPanel()
 
     mnuSom = new QMenu(QStringLiteral("Som"), this);
     mnuSom->setObjectName(QStringLiteral("mnuSom"));
-    mnuPlay = mnuSom->addAction(QStringLiteral("Play"));
-    mnuPlay->setObjectName(QStringLiteral("mnuPlay"));
-    mnuSom->addSeparator();
-    mnuStop = mnuSom->addAction(QStringLiteral("Stop"));
-    mnuStop->setObjectName(QStringLiteral("mnuStop"));
-    mnuSom->addSeparator();
-    mnuEdit = mnuSom->addAction(QStringLiteral("Editar"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    // Play, Stop and Editar, a separator between each two.
+    for (auto [entry, name, caption] : {std::tuple{&mnuPlay, "mnuPlay", "Play"}, std::tuple{&mnuStop, "mnuStop", "Stop"},
+                                        std::tuple{&mnuEdit, "mnuEdit", "Editar"}}) {
+        if (!mnuSom->isEmpty())
+            mnuSom->addSeparator();
+        *entry = mnuSom->addAction(QString::fromLatin1(caption));
+        (*entry)->setObjectName(QLatin1String(name));
+    }
 
     Data2 = new DataControl(this);
     Data2->setObjectName(QStringLiteral("Data2"));
