@@ -143,7 +143,6 @@ public:
     void Timer1_Timer();
     void Timer2_Timer();
     void Picture4_DblClick();
-    bool slideShowRunning() const { return m_slidesOn; }
     // Tests give their own screen; nullptr puts back the desktop.
     void setMagnifierScreen(Magnifier::Screen* screen);
 
