@@ -6,6 +6,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "support/PaneChecks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -254,6 +255,30 @@ TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
     w.optThumb_Click(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+TEST_F(ThumbStripTest, TheStripInFrontCoversTheLastPictureAndShowsItsScrollBar)
+{
+    for (int i = 0; i < 20; ++i)
+        writePicture(QStringLiteral("v/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 600, 400, Qt::red);
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("v")));
+    ASSERT_TRUE(waitForStrip(w));
+    w.optThumb_Click(0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pixelsNear(w.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
+    w.CtbClips_Click();
+    QCoreApplication::processEvents();
+    // The cells show the pictures small; around and under them nothing of the shown picture.
+    const QRect cells(w.picSlide->mapTo(w.Picture1, QPoint(0, 0)), w.picSlide->size());
+    EXPECT_EQ(pixelsNear(w.Picture1->grab().toImage(), Qt::red, cells), 0);
+    EXPECT_EQ(w.Pictclips->geometry(), w.Picture1->rect());
+    // Twenty cells do not fit the pane: its scroll bar shows along the pane's right edge.
+    ASSERT_TRUE(w.vsbSlide->isEnabled());
+    EXPECT_TRUE(w.vsbSlide->isVisible());
+    const QRect bar(w.vsbSlide->mapTo(w.Picture1, QPoint(0, 0)), w.vsbSlide->size());
+    EXPECT_EQ(bar.right(), w.Picture1->width() - 1);
+    EXPECT_EQ(bar.height(), w.Picture1->height());
 }
 
 TEST_F(ThumbStripTest, OtherCellSizesReflowAtOnce)

@@ -11,6 +11,7 @@
 #include "platform/controls/ZOrder.h"
 
 #include "platform/services/Mail.h"
+#include "support/PaneChecks.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -118,6 +119,34 @@ TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath
     EXPECT_FALSE(album.picSlide->cell(1).Value);
     EXPECT_TRUE(album.lbltamanho->text().isEmpty());
     EXPECT_TRUE(album.txtLegenda->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, TheStripInFrontCoversThePictureItCameBackFromAndShowsItsScrollBar)
+{
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < 12; ++i) {
+        const QString path = file(QStringLiteral("v%1.png").arg(i));
+        ASSERT_TRUE(red.save(path));
+        addPicture(QStringLiteral("a"), path);
+    }
+    frmAlbum& album = open(QStringLiteral("a"));
+    // Wide enough for room beside the cells.
+    album.resize(1000, 700);
+    album.optThumb_Click(0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pixelsNear(album.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
+    album.CtbGrid_Click();
+    QCoreApplication::processEvents();
+    // The cells show the pictures small; around and under them nothing of the shown picture.
+    const QRect cells(album.picSlide->mapTo(album.Picture1, QPoint(0, 0)), album.picSlide->size());
+    EXPECT_EQ(pixelsNear(album.Picture1->grab().toImage(), Qt::red, cells), 0);
+    EXPECT_EQ(album.Pictclips->geometry(), album.Picture1->rect());
+    ASSERT_TRUE(album.vsbSlide->isEnabled());
+    EXPECT_TRUE(album.vsbSlide->isVisible());
+    const QRect bar(album.vsbSlide->mapTo(album.Picture1, QPoint(0, 0)), album.vsbSlide->size());
+    EXPECT_EQ(bar.right(), album.Picture1->width() - 1);
+    EXPECT_EQ(bar.height(), album.Picture1->height());
 }
 
 TEST_F(AlbumThumbsTest, AFolderNamedGifOpensThroughTheGifViewerAndAFailureFallsBack)
