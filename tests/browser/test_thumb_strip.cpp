@@ -269,16 +269,7 @@ TEST_F(ThumbStripTest, TheStripInFrontCoversTheLastPictureAndShowsItsScrollBar)
     ASSERT_GT(pixelsNear(w.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
     w.CtbClips_Click();
     QCoreApplication::processEvents();
-    // The cells show the pictures small; around and under them nothing of the shown picture.
-    const QRect cells(w.picSlide->mapTo(w.Picture1, QPoint(0, 0)), w.picSlide->size());
-    EXPECT_EQ(pixelsNear(w.Picture1->grab().toImage(), Qt::red, cells), 0);
-    EXPECT_EQ(w.Pictclips->geometry(), w.Picture1->rect());
-    // Twenty cells do not fit the pane: its scroll bar shows along the pane's right edge.
-    ASSERT_TRUE(w.vsbSlide->isEnabled());
-    EXPECT_TRUE(w.vsbSlide->isVisible());
-    const QRect bar(w.vsbSlide->mapTo(w.Picture1, QPoint(0, 0)), w.vsbSlide->size());
-    EXPECT_EQ(bar.right(), w.Picture1->width() - 1);
-    EXPECT_EQ(bar.height(), w.Picture1->height());
+    expectStripCoversRedPicture(w);
 }
 
 TEST_F(ThumbStripTest, OtherCellSizesReflowAtOnce)

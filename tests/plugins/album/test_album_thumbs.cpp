@@ -138,15 +138,7 @@ TEST_F(AlbumThumbsTest, TheStripInFrontCoversThePictureItCameBackFromAndShowsIts
     ASSERT_GT(pixelsNear(album.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
     album.CtbGrid_Click();
     QCoreApplication::processEvents();
-    // The cells show the pictures small; around and under them nothing of the shown picture.
-    const QRect cells(album.picSlide->mapTo(album.Picture1, QPoint(0, 0)), album.picSlide->size());
-    EXPECT_EQ(pixelsNear(album.Picture1->grab().toImage(), Qt::red, cells), 0);
-    EXPECT_EQ(album.Pictclips->geometry(), album.Picture1->rect());
-    ASSERT_TRUE(album.vsbSlide->isEnabled());
-    EXPECT_TRUE(album.vsbSlide->isVisible());
-    const QRect bar(album.vsbSlide->mapTo(album.Picture1, QPoint(0, 0)), album.vsbSlide->size());
-    EXPECT_EQ(bar.right(), album.Picture1->width() - 1);
-    EXPECT_EQ(bar.height(), album.Picture1->height());
+    expectStripCoversRedPicture(album);
 }
 
 TEST_F(AlbumThumbsTest, AFolderNamedGifOpensThroughTheGifViewerAndAFailureFallsBack)
