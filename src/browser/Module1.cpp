@@ -99,7 +99,7 @@ struct FileError {
     const char* description;
 };
 
-// The numbers the file routines have always reported, with our own words.
+// The error numbers the browser and the album show for a failed file step, with their Portuguese words.
 FileError describe(int err)
 {
     switch (err) {
