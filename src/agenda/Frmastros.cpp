@@ -6,6 +6,7 @@
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/RecordSteps.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
@@ -170,23 +171,13 @@ void Frmastros::resizeEvent(QResizeEvent* e)
 
 void Frmastros::sfbDir_Click()
 {
-    Recordset& rs = Data1->recordset();
-    rs.moveNext();
-    if (rs.isEOF()) {
-        Dialogs::beep();
-        rs.moveFirst();
-    }
+    stepRecord(Data1->recordset(), 1, AtEnd::WrapAround);
     Lblstatus->clear();
 }
 
 void Frmastros::sfbEsq_Click()
 {
-    Recordset& rs = Data1->recordset();
-    rs.movePrevious();
-    if (rs.isBOF()) {
-        Dialogs::beep();
-        rs.moveLast();
-    }
+    stepRecord(Data1->recordset(), -1, AtEnd::WrapAround);
     Lblstatus->clear();
 }
 

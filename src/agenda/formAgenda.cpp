@@ -189,10 +189,11 @@ void formAgenda::buildControls()
     Data1->bind(Text2, QStringLiteral("detalhes"));
     Data1->bind(txtCript, QStringLiteral("cript"));
     DBGrid1->setDataSource(Data1);
+    // Code, date and hour as narrow as their figures, so the subject shows beside them.
     DBGrid1->setColumns({
-        {QStringLiteral("codigo"), QStringLiteral("codigo"), {}},
-        {QStringLiteral("data"), QStringLiteral("data"), {}},
-        {QStringLiteral("hora"), QStringLiteral("hora"), {}},
+        {QStringLiteral("codigo"), QStringLiteral("codigo"), {}, QStringLiteral("0000")},
+        {QStringLiteral("data"), QStringLiteral("data"), {}, QStringLiteral("00/00/0000")},
+        {QStringLiteral("hora"), QStringLiteral("hora"), {}, QStringLiteral("00:00")},
         {QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}},
         {QStringLiteral("realizado ?"), QStringLiteral("realizado"), {}},
         {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}},

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileSystem.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,4 +37,17 @@ void FolderList::open(QListWidgetItem* item)
         setPath(QFileInfo(m_path.chopped(1)).absolutePath());
     else
         setPath(m_path + name);
+}
+
+void selectDriveOf(QComboBox* drives, const QString& folder)
+{
+    const QString path = FileSystem::withSlash(folder);
+    int best = -1;
+    for (int i = 0; i < drives->count(); ++i) {
+        const QString root = drives->itemData(i).toString();
+        if (path.startsWith(root) && (best < 0 || root.size() > drives->itemData(best).toString().size()))
+            best = i;
+    }
+    if (best >= 0)
+        drives->setCurrentIndex(best);
 }

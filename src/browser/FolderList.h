@@ -1,6 +1,8 @@
 #pragma once
 #include <QListWidget>
 
+class QComboBox;
+
 // The browse panel's folder list: the folder's parent ("..") and its
 // sub-folders; a double click opens one.
 class FolderList : public QListWidget {
@@ -20,3 +22,7 @@ private:
     void open(QListWidgetItem* item);
     QString m_path;
 };
+
+// Chooses, in a drive box whose entries carry their root path, the root
+// that holds the folder: the longest one that starts its path.
+void selectDriveOf(QComboBox* drives, const QString& folder);

@@ -99,7 +99,7 @@ struct FileError {
     const char* description;
 };
 
-// The error number and words a failed file operation is reported with.
+// The error numbers the browser and the album show for a failed file step, with their Portuguese words.
 FileError describe(int err)
 {
     switch (err) {

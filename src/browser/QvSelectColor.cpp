@@ -23,7 +23,6 @@ QColor QvSelectColor::Color() const
 void QvSelectColor::setColor(const QColor& colour)
 {
     picColor->setBackColor(colour);
-    m_changed = true;
 }
 
 void QvSelectColor::writeProperties(QVariantMap& bag) const
@@ -35,7 +34,6 @@ void QvSelectColor::writeProperties(QVariantMap& bag) const
 void QvSelectColor::readProperties(const QVariantMap& bag)
 {
     picColor->setBackColor(bag.value(QStringLiteral("Color"), QColor(Qt::white)).value<QColor>());
-    m_changed = false;
 }
 
 void QvSelectColor::mouseDoubleClickEvent(QMouseEvent* e)

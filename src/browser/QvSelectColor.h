@@ -15,7 +15,6 @@ public:
     QColor Color() const;
     // From code: no Changed.
     void setColor(const QColor& colour);
-    bool colorChanged() const { return m_changed; }
     void writeProperties(QVariantMap& bag) const;
     void readProperties(const QVariantMap& bag);
 
@@ -28,5 +27,4 @@ protected:
 
 private:
     PictureBox* picColor;
-    bool m_changed = false;
 };

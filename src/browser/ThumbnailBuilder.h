@@ -39,15 +39,12 @@ public:
     // Waits for the jobs already running (at most one decode each).
     void waitForDone();
     bool isRunning() const { return m_running; }
-    int buildNumber() const { return m_build; }
 
     // Files decoded since the program started (cache hits are not).
     static int decodeCount();
     static void clearCache();
     static qint64 cacheBytes();
     static constexpr qint64 CacheLimitBytes = 256ll * 1024 * 1024;
-
-    int batchIntervalMs() const { return m_batch.interval(); }
 
 signals:
     // Results in list order, the pictures and the failures alike.

@@ -142,7 +142,7 @@ void frmCopyMove::Form_Load()
     const QString current = QDir::currentPath();
     if (!Dir1->setPath(current))
         Dir1->setPath(QDir::homePath());
-    selectDriveOf(Dir1->path());
+    selectDriveOf(Drive1, Dir1->path());
 }
 
 void frmCopyMove::Form_Unload(bool& cancel)
@@ -344,27 +344,13 @@ void frmCopyMove::cmdsair_Click(int Index)
     unload();
 }
 
-void frmCopyMove::selectDriveOf(const QString& folder)
-{
-    // The root that holds the folder: the longest one that starts its path.
-    const QString path = FileSystem::withSlash(folder);
-    int best = -1;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        const QString root = Drive1->itemData(i).toString();
-        if (path.startsWith(root) && (best < 0 || root.size() > Drive1->itemData(best).toString().size()))
-            best = i;
-    }
-    if (best >= 0)
-        Drive1->setCurrentIndex(best);
-}
-
 void frmCopyMove::Drive1_Change()
 {
     const QString key = Drive1->currentData().toString();
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable() || !Dir1->setPath(key)) {
         Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
-        selectDriveOf(Dir1->path());
+        selectDriveOf(Drive1, Dir1->path());
     }
 }
 

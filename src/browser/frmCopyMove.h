@@ -122,7 +122,6 @@ private:
     void convertToJpg();
     // Asks before replacing; true when the user chose to replace.
     static bool askReplace();
-    void selectDriveOf(const QString& folder);
     void buildSettingsPage();
     void readSettings();
     void PickWindowColor();

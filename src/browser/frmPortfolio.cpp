@@ -1,5 +1,6 @@
 #include "browser/frmPortfolio.h"
 
+#include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/ThumbSheet.h"
 #include "platform/controls/FormResizer.h"
@@ -37,34 +38,8 @@
 
 #include <algorithm>
 
-namespace {
-
-// Sizes in twips, as the window was designed.
-constexpr int DesignWidth = 8700;
-constexpr int DesignHeight = 6510;
-constexpr int BarHeight = 615;
-constexpr int Bar3Height = 390;
-constexpr int Bar2Height = 390;
-
-int tw(int pixels)
-{
-    return pixels * Fmt::TwipsPerPixel;
-}
-
-int px(double twips)
-{
-    // A size that would fall below zero on a tiny window is held at zero.
-    return std::max(0, Fmt::twips(int(Fmt::roundHalfEven(twips))));
-}
-
-QIcon programPicture(const char* name)
-{
-    return QIcon(Paths::inProgramFolder(QString::fromLatin1(name)));
-}
-
-}
-
 frmPortfolio::frmPortfolio()
+    : PictureWindow(8700, 6510)
 {
     setObjectName(QStringLiteral("frmPortfolio"));
     setCaption(QStringLiteral("ZavaDeviv"));
@@ -72,45 +47,28 @@ frmPortfolio::frmPortfolio()
     buildControls();
 }
 
-frmPortfolio::~frmPortfolio()
-{
-    m_builder.cancel();
-}
+frmPortfolio::~frmPortfolio() = default;
 
 void frmPortfolio::buildControls()
 {
-    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     buildHidden();
     buildCentre();
     buildToolbars();
     buildZoomMenu();
     connectTimers();
-    connect(&m_builder, &ThumbnailBuilder::arrived, this, &frmPortfolio::thumbnailsArrived);
-    connect(&m_builder, &ThumbnailBuilder::finished, this, &frmPortfolio::thumbnailsFinished);
 }
 
 void frmPortfolio::buildHidden()
 {
-    lblPath = makeHidden<QLabel>(this, "lblPath");
-    Image3 = makeHidden<QLabel>(this, "Image3");
-    Image3->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("mao.ico"))));
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(50);
     txtSlide = makeHidden<QLineEdit>(this, "txtSlide");
-    txtJanela = makeHidden<QLineEdit>(this, "txtJanela");
-    txtFundo = makeHidden<QLineEdit>(this, "txtFundo");
-    txtThumbs = makeHidden<QLineEdit>(this, "txtThumbs");
-    txtZoom = makeHidden<QLineEdit>(this, "txtZoom");
-    // The cell sizes until the setting is read.
     Text1 = makeHidden<QLineEdit>(this, "Text1");
+    PictureWindow::buildHidden(Text1);
+    // The cell sizes until the setting is read.
     Text1->setText(QStringLiteral("100 "));
-    Text2 = makeHidden<QLineEdit>(this, "Text2");
     Text2->setText(QStringLiteral(" 100"));
-    Text3 = makeHidden<QLineEdit>(this, "Text3");
     Text3->setText(QStringLiteral(" 80"));
     FileListHidden = makeHidden<QListWidget>(this, "FileListHidden");
     Drive1 = makeHidden<QComboBox>(this, "Drive1");
@@ -144,28 +102,17 @@ void frmPortfolio::buildHidden()
     first->setVisible(false);
     connect(mnuAllPlugins, &QMenu::triggered, this,
             [this](QAction* a) { mnuPlugin_Click(int(mnuAllPlugins->actions().indexOf(a))); });
-
-    Resize1 = new FormResizer(this);
-    Resize1->setObjectName(QStringLiteral("Resize1"));
 }
 
 void frmPortfolio::buildCentre()
 {
-    const int centreHeight = DesignHeight - BarHeight - Bar3Height - Bar2Height;
-    mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, BarHeight + Bar3Height, DesignWidth, centreHeight));
-    mcsplitbar1->setOrientation(SplitBar::SideBySide);
-    mcsplitbar1->setSplitterWidth(Fmt::twips(50));
-    mcsplitbar2 = makeControl<SplitBar>(mcsplitbar1, "mcsplitbar2");
-    mcsplitbar2->setOrientation(SplitBar::Stacked);
-    mcsplitbar2->setSplitterWidth(Fmt::twips(50));
-
+    buildSplitBars();
     PictHd = makeControl<QWidget>(mcsplitbar2, "PictHd");
     tView = makeControl<TreeView>(PictHd, "tView");
     tView->setImageList(ImageList1);
     tView->setHeaderHidden(true);
     File1 = makeControl<FileListBox>(PictHd, "File1");
     File1->setPattern(QStringLiteral("*.bmp;*.jpg;*.wmf;*.gif;*.ico;*.cur;*.png;*.jpeg"));
-    Picture4 = makeControl<PictureBox>(mcsplitbar2, "Picture4");
     VScroll1 = makeControl<QScrollBar>(Picture4, "VScroll1");
     VScroll1->setOrientation(Qt::Horizontal);
     // 100 at the left end, 0 at the right: the enlargement grows to the right.
@@ -176,22 +123,8 @@ void frmPortfolio::buildCentre()
     VScroll1->setPageStep(1);
     VScroll1->setValue(50);
 
-    Picture1 = makeControl<QWidget>(mcsplitbar1, "Picture1");
-    PictImagem = makeControl<QWidget>(Picture1, "PictImagem");
-    ssScroll1 = makeControl<ScrollBox>(PictImagem, "ssScroll1");
-    ssScroll1->content()->setAutoFillBackground(true);
-    mcGif = makeControl<GifViewer>(ssScroll1->content(), "mcGif");
-    mcGif->hide();
-    Image1 = makeControl<ImageBox>(ssScroll1->content(), "Image1");
-    Pictclips = makeControl<QWidget>(Picture1, "Pictclips");
-    picFrame = makeControl<QWidget>(Pictclips, "picFrame");
-    picSlide = makeControl<ThumbSheet>(picFrame, "picSlide");
-    vsbSlide = makeControl<QScrollBar>(picFrame, "vsbSlide");
-    vsbSlide->setOrientation(Qt::Vertical);
+    buildPicturePane();
     vsbSlide->setRange(0, 32767);
-    picThumb = makeHidden<PictureBox>(picFrame, "picThumb");
-    picLoad = makeHidden<PictureBox>(picFrame, "picLoad");
-    ZOrder::asDesigned({Pictclips, PictImagem});
 
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, mcGif, File1, File1->viewport(), tView,
                                                       tView->viewport(), picFrame, Pictclips, PictImagem, Picture4,
@@ -199,9 +132,6 @@ void frmPortfolio::buildCentre()
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-
-    // The wheel over the strip scrolls it.
-    picSlide->installEventFilter(this);
 
     connect(tView, &TreeView::nodeExpand, this, &frmPortfolio::TView_Expand);
     connect(tView, &TreeView::nodeClick, this, [this](QTreeWidgetItem* n) {
@@ -211,53 +141,28 @@ void frmPortfolio::buildCentre()
     connect(File1, &FileListBox::pathChange, this, &frmPortfolio::File1_PathChange);
     connect(File1, &FileListBox::click, this, [this] { File1_Click(); });
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
-    connect(mcsplitbar1, &SplitBar::resized, this, &frmPortfolio::mcsplitbar1_Resize);
-    connect(mcsplitbar2, &SplitBar::resized, this, &frmPortfolio::mcsplitbar2_Resize);
-    connect(vsbSlide, &QScrollBar::valueChanged, this, &frmPortfolio::vsbSlide_Change);
     connect(picSlide, &ThumbSheet::cellClicked, this, &frmPortfolio::optThumb_Click);
-    connect(picSlide, &ThumbSheet::pointerOverCell, this, [this] { MouseOverPicture = true; });
 }
 
 void frmPortfolio::buildToolbars()
 {
-    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, BarHeight));
     static const char* const captions[] = {"Álbum", "Editar", "Copiar", "Excluir", "Converter"};
-    for (int i = 0; i < 5; ++i) {
-        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(60 + i * 1050, 0, 1050, 557));
-        b->setObjectName(QStringLiteral("button1_%1").arg(i));
-        b->setCaption(QString::fromUtf8(captions[i]));
-        b->setEnabled(i == 0);
-        button1.add(i, b);
-    }
-    lblCount = makeControl<QLabel>(ctbBar, "lblCount", twipsRect(5400, 180, 1500, 255));
-    lblStat = makeControl<QLabel>(ctbBar, "lblStat", twipsRect(6960, 180, 1000, 255));
-    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(8085, 29, 557, 557));
-    Image2->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("imagens.ico"))));
-    Image2->setScaledContents(true);
+    lblCount = buildTopBar(captions, "lblCount", 1000, "imagens.ico");
+    for (int i = 1; i < 5; ++i)
+        button1(i)->setEnabled(false);
     ImageList2 = new ImageList(ctbBar);
     ImageList2->setObjectName(QStringLiteral("ImageList2"));
 
-    CtbBar3 = makeControl<ToolBar>(this, "CtbBar3", twipsRect(0, BarHeight, DesignWidth, Bar3Height));
+    buildSecondBar("Interromper Slides", 2730);
     const QStyle* s = style();
-    auto pictureButton = [this](QWidget* bar, const char* name, int left, const QIcon& icon, const char* hint,
-                                int width = 345) {
-        auto* b = makeControl<ToolButton>(bar, name, twipsRect(left, 30, width, 330));
-        b->setPicture(icon);
-        b->setIconSize(QSize(16, 16));
-        b->setHint(QString::fromUtf8(hint));
-        return b;
-    };
     ctbClips = pictureButton(CtbBar3, "ctbClips", 135, s->standardIcon(QStyle::SP_FileDialogContentsView), "Thumbnails");
     ctbTela = pictureButton(CtbBar3, "ctbTela", 495, s->standardIcon(QStyle::SP_TitleBarMaxButton), "Tela Cheia");
-    ctbSlideF = pictureButton(CtbBar3, "ctbSlideF", 855, s->standardIcon(QStyle::SP_MediaStop), "Interromper Slides");
-    ctbSlide = pictureButton(CtbBar3, "ctbSlide", 855, s->standardIcon(QStyle::SP_MediaPlay), "Slide");
     Separador1 = makeControl<ToolSeparator>(CtbBar3, "Separador1", twipsRect(1220, 30, 40, 330));
     ctbMoveTo = pictureButton(CtbBar3, "ctbMoveTo", 1260, s->standardIcon(QStyle::SP_ArrowForward), "Mover para...");
     ctbCopyTo = pictureButton(CtbBar3, "ctbCopyTo", 1620, s->standardIcon(QStyle::SP_FileIcon), "Copiar para...");
     ctbRename = pictureButton(CtbBar3, "ctbRename", 1965, s->standardIcon(QStyle::SP_FileDialogDetailedView), "Renomear");
     Separador2 = makeControl<ToolSeparator>(CtbBar3, "Separador2", twipsRect(2318, 30, 37, 330));
     ctbProps = pictureButton(CtbBar3, "ctbProps", 2355, s->standardIcon(QStyle::SP_FileDialogInfoView), "Propriedades");
-    ctbTools = pictureButton(CtbBar3, "ctbTools", 2730, s->standardIcon(QStyle::SP_FileDialogListView), "Configurações");
     ctbRefresh = pictureButton(CtbBar3, "ctbRefresh", 3090, s->standardIcon(QStyle::SP_BrowserReload), "Recarregar");
     ctbEfeito = pictureButton(CtbBar3, "ctbEfeito", 3450, programPicture("imagens.ico"), "Filtros/Efeitos");
     for (ToolButton* b : {ctbClips, ctbTela, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbEfeito})
@@ -268,38 +173,16 @@ void frmPortfolio::buildToolbars()
     lblNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNick = makeControl<QLabel>(CtbBar3, "lblNick", twipsRect(-3000, 60, 1000, 255));
 
-    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - Bar2Height, DesignWidth, Bar2Height));
-    ZazedTBButton2 = makeControl<ToolButton>(ctbBar2, "ZazedTBButton2", twipsRect(60, 15, 1035, 360));
-    ZazedTBButton2->setCaption(QStringLiteral("Halvorn"));
-    ZazedTBButton2->setHint(InstallationSettings::instance().makerAddress());
-    ZazedTBSeparator1 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator1", twipsRect(1095, 15, 60, 360));
-    ctbmail = pictureButton(ctbBar2, "ctbmail", 1155, programPicture("enviar.ico"), "Enviar...", 390);
-    ZazedTBSeparator2 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator2", twipsRect(1545, 15, 60, 360));
+    lblStatus = buildBottomBar(1995, "lblStatus", 3480, 6300);
     ctbpesquisa = pictureButton(ctbBar2, "ctbpesquisa", 1605, programPicture("pesquisa.ico"), "Zoom", 390);
-    ctbimprime = pictureButton(ctbBar2, "ctbimprime", 1995, programPicture("imprimir.ico"), "Imprime", 390);
+    m_bottomRow.insert(4, ctbpesquisa);
     ctbimprime->setEnabled(false);
-    ctbajuda = pictureButton(ctbBar2, "ctbajuda", 2385, programPicture("ajuda.ico"), "Ajuda", 390);
-    cmdFechar = pictureButton(ctbBar2, "cmdFechar", 8085, programPicture("sair.ico"), "Fechar", 555);
-    lblStatus = makeControl<QLabel>(ctbBar2, "lblStatus", twipsRect(3480, 60, 2400, 270));
-    picProgress = makeControl<PictureBox>(ctbBar2, "picProgress", twipsRect(3480, 60, 2400, 270));
-    picProgress->hide();
-    picProgressSlide = makeControl<PictureBox>(picProgress, "picProgressSlide", QRect(0, 0, 1, 18));
-    lbltamanho = makeControl<QLabel>(ctbBar2, "lbltamanho", twipsRect(6300, 60, 1700, 270));
-    lbltamanho->setAlignment(Qt::AlignCenter);
-    for (ToolBar* bar : {ctbBar, CtbBar3, ctbBar2})
-        bar->setStatusLabel(lblStatus);
 
     connect(ctbClips, &ToolButton::clicked, this, &frmPortfolio::CtbClips_Click);
     connect(ctbRefresh, &ToolButton::clicked, this, &frmPortfolio::ctbRefresh_Click);
     connect(ctbajuda, &ToolButton::clicked, this, &frmPortfolio::ctbajuda_Click);
     connect(cmdFechar, &ToolButton::clicked, this, &frmPortfolio::cmdFechar_Click);
     connectCommands();
-    // The maker-link button shows its hand pointer while the pointer is over it.
-    connect(ZazedTBButton2, &ToolButton::mouseEnter, this, [this] {
-        if (!Image3->pixmap().isNull())
-            setCursor(QCursor(Image3->pixmap()));
-    });
-    connect(ZazedTBButton2, &ToolButton::mouseExit, this, [this] { unsetCursor(); });
 }
 
 void frmPortfolio::Form_Load()
@@ -323,17 +206,10 @@ void frmPortfolio::Form_Load()
     mcsplitbar2->setSplitPercent(67);
     FillDriveTree();
     pointDir1(FileSystem::withSlash(QDir::currentPath()));
-    selectDriveOf(QDir::currentPath());
+    selectDriveOf(Drive1, QDir::currentPath());
     LoadSettings();
     ParseThumbSizes();
-    Resize1->setEnabled(true);
-    Resize1->recordDesign();
-    Resize1->applyNow();
-    m_loading = false;
-    ArrangeToolbars();
-    mcsplitbar2_Resize();
-    mcsplitbar1_Resize();
-    MouseOverPicture = true;
+    settleLayout();
     ZOrder::bringToFront(Pictclips);
     // Nothing has chosen a folder yet: the strip shows the current one.
     File1->setPath(QDir::currentPath());
@@ -344,18 +220,10 @@ void frmPortfolio::Form_Load()
 
 void frmPortfolio::LoadSettings()
 {
-    if (!ConfigRs.isOpen() || !ConfigRs.hasCurrentRecord())
+    if (!readSettings(ConfigRs, txtSlide))
         return;
-    txtSlide->setText(ConfigRs.value(QStringLiteral("slide")).toString());
-    txtJanela->setText(ConfigRs.value(QStringLiteral("fundojanela")).toString());
-    txtFundo->setText(ConfigRs.value(QStringLiteral("fundotela")).toString());
-    txtThumbs->setText(ConfigRs.value(QStringLiteral("thumbs")).toString());
-    txtZoom->setText(ConfigRs.value(QStringLiteral("ativezoom")).toString());
-    auto colour = [](const QString& text) { return colourFromNumber(Fmt::roundHalfEven(Fmt::val(text))); };
-    if (!txtJanela->text().isEmpty())
-        setWindowColour(colour(txtJanela->text()));
     if (!txtFundo->text().isEmpty())
-        m_fullScreenColor = colour(txtFundo->text());
+        m_fullScreenColor = colourFromNumber(Fmt::roundHalfEven(Fmt::val(txtFundo->text())));
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
@@ -370,20 +238,6 @@ int frmPortfolio::numberOf(const QLineEdit* box) const
     return int(Fmt::roundHalfEven(Fmt::val(box->text())));
 }
 
-void frmPortfolio::resizeEvent(QResizeEvent* e)
-{
-    Form::resizeEvent(e);
-    if (!m_loading)
-        Form_Resize();
-}
-
-void frmPortfolio::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && !m_loading)
-        Form_Resize();
-}
-
 void frmPortfolio::Form_Resize()
 {
     if (!isMinimized()) {
@@ -395,65 +249,28 @@ void frmPortfolio::Form_Resize()
 
 void frmPortfolio::ArrangeToolbars()
 {
-    const double barH = tw(ctbBar->height());
-    for (int i = 0; i < 5; ++i)
-        button1(i)->resize(button1(i)->width(), px(barH / 1.104));
-    for (int i = 1; i < 5; ++i)
-        button1(i)->move(button1(i - 1)->x() + button1(i - 1)->width(), button1(i)->y());
+    arrangeBars(VScroll1);
     lblNome->adjustSize();
     lblNome->move(std::max(0, CtbBar3->width() - lblNome->width() - px(60)), lblNome->y());
-    auto after = [](QWidget* w, const QWidget* before) { w->move(before->x() + before->width(), w->y()); };
-    after(ZazedTBSeparator1, ZazedTBButton2);
-    after(ctbmail, ZazedTBSeparator1);
-    after(ZazedTBSeparator2, ctbmail);
-    after(ctbpesquisa, ZazedTBSeparator2);
-    after(ctbimprime, ctbpesquisa);
-    after(ctbajuda, ctbimprime);
-    const int gap = px(tw(ctbBar2->height()) / 7.0);
-    cmdFechar->move(std::max(0, ctbBar2->width() - cmdFechar->width() - gap), cmdFechar->y());
-    picProgress->move(std::max(0, cmdFechar->x() - picProgress->width() - gap), picProgress->y());
-    lblStatus->move(picProgress->x(), lblStatus->y());
-    lbltamanho->move(std::max(0, cmdFechar->x() - lbltamanho->width() - gap), lbltamanho->y());
-    const int side = px(barH / 1.104);
-    Image2->resize(side, side);
-    Image2->move(std::max(0, ctbBar->width() - (px(barH - barH / 1.104) + Image2->width())), Image2->y());
-    mcsplitbar1->move(mcsplitbar1->x(), ctbBar->height() + CtbBar3->height());
-    mcsplitbar1->resize(mcsplitbar1->width(),
-                        std::max(0, height() - ctbBar->height() - ctbBar2->height() - CtbBar3->height()));
-    Picture1->resize(Picture1->width(), mcsplitbar1->height());
-    for (QWidget* w : {Pictclips, PictImagem, picFrame, static_cast<QWidget*>(ssScroll1)})
-        w->resize(w->width(), Picture1->height());
-    VScroll1->setGeometry(0, std::max(0, Picture4->height() - VScroll1->sizeHint().height()), Picture4->width(),
-                          VScroll1->sizeHint().height());
     tView->resize(Picture4->width(), tView->height());
     File1->setGeometry(File1->x(), tView->y() + tView->height(), Picture4->width(),
                        std::max(0, PictHd->height() - tView->height() + px(30)));
 }
 
-void frmPortfolio::mcsplitbar1_Resize()
+void frmPortfolio::followSplitBar1()
 {
-    if (isMinimized() || m_loading)
-        return;
     PictHd->resize(mcsplitbar2->width(), PictHd->height());
-    File1->resize(mcsplitbar2->width(), File1->height());
     VScroll1->resize(Picture4->width(), VScroll1->height());
-    for (QWidget* w : {picFrame, Pictclips, PictImagem, static_cast<QWidget*>(ssScroll1)})
-        w->resize(Picture1->width(), w->height());
     tView->resize(Picture4->width(), tView->height());
     File1->resize(Picture4->width(), File1->height());
-    Redimens();
 }
 
-void frmPortfolio::mcsplitbar2_Resize()
+void frmPortfolio::followSplitBar2()
 {
-    if (isMinimized() || m_loading)
-        return;
+    // The tree takes about five eighths of the browse pane, the file list the rest.
     PictHd->resize(PictHd->width(), std::max(0, mcsplitbar2->height() - Picture4->height() - px(30)));
     tView->resize(tView->width(), px(tw(PictHd->height()) / 1.62));
-    File1->resize(File1->width(), px(tw(PictHd->height()) / 3.14));
-    File1->move(File1->x(), tView->y() + tView->height());
-    for (QWidget* w : {picFrame, Pictclips, PictImagem, static_cast<QWidget*>(ssScroll1)})
-        w->resize(Picture1->width(), w->height());
+    File1->setGeometry(File1->x(), tView->y() + tView->height(), File1->width(), px(tw(PictHd->height()) / 3.14));
 }
 
 void frmPortfolio::Form_Unload(bool&)
@@ -468,10 +285,6 @@ void frmPortfolio::Form_Unload(bool&)
 
 bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Wheel && (watched == picSlide || watched == picFrame) && vsbSlide->isEnabled()) {
-        QCoreApplication::sendEvent(vsbSlide, e);
-        return true;
-    }
     if (e->type() == QEvent::MouseButtonDblClick && watched == Picture4) {
         Picture4_DblClick();
         return true;
@@ -491,7 +304,7 @@ bool frmPortfolio::eventFilter(QObject* watched, QEvent* e)
                  || watched == ssScroll1->viewport() || watched == ssScroll1->content())
             MouseOverPicture = false;
     }
-    return Form::eventFilter(watched, e);
+    return PictureWindow::eventFilter(watched, e);
 }
 
 void frmPortfolio::DisableFileButtons()

@@ -5,7 +5,6 @@
 #include "browser/FileTransfer.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
-#include "browser/ThumbLayout.h"
 #include "browser/frmCopyMove.h"
 #include "browser/frmTelaCheia.h"
 #include "browser/frmTemp.h"
@@ -67,7 +66,6 @@ void frmPortfolio::connectCommands()
     connect(ctbMoveTo, &ToolButton::clicked, this, &frmPortfolio::ctbMoveTo_Click);
     connect(ctbRename, &ToolButton::clicked, this, &frmPortfolio::ctbRename_Click);
     connect(ctbProps, &ToolButton::clicked, this, &frmPortfolio::ctbProps_Click);
-    connect(ctbTools, &ToolButton::clicked, this, &frmPortfolio::ctbTools_Click);
     connect(ctbEfeito, &ToolButton::clicked, this, &frmPortfolio::ctbefeito_Click);
     connect(ctbTela, &ToolButton::clicked, this, &frmPortfolio::ctbTela_Click);
     connect(ctbmail, &ToolButton::clicked, this, &frmPortfolio::ctbmail_Click);
@@ -269,15 +267,6 @@ void frmPortfolio::ctbTela_Click()
     ctbClips->setEnabled(true);
 }
 
-void frmPortfolio::ctbTools_Click()
-{
-    lblStatus->clear();
-    auto& d = Forms::get<frmCopyMove>();
-    d.prepareSettings(*this);
-    d.showModeless();
-    d.bringToFront();
-}
-
 void frmPortfolio::ZazedTBButton2_Click()
 {
     unsetCursor();
@@ -294,14 +283,6 @@ void frmPortfolio::cmdFechar_Click()
     endProgram(0);
 }
 
-void frmPortfolio::setWindowColour(const QColor& colour)
-{
-    QPalette p = ssScroll1->content()->palette();
-    p.setColor(QPalette::Window, colour);
-    ssScroll1->content()->setPalette(p);
-    ssScroll1->viewport()->setPalette(p);
-}
-
 void frmPortfolio::applySettings(const SettingsValues& values)
 {
     setWindowColour(values.windowColor);
@@ -313,12 +294,8 @@ void frmPortfolio::applySettings(const SettingsValues& values)
         Timer2->stop();
         drawIdleCross();
     }
-    const ThumbLayout::SizeTexts cut =
-        ThumbLayout::parseThumbSizes(values.thumbs, {Text1->text(), Text2->text(), Text3->text()});
-    Text1->setText(cut.text1);
-    Text2->setText(cut.text2);
-    Text3->setText(cut.text3);
     txtThumbs->setText(values.thumbs);
+    ParseThumbSizes();
     Redimens();
     m_fullScreenColor = values.screenColor;
     if (auto* view = Forms::loaded<frmTelaCheia>())

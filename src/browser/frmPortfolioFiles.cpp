@@ -1,6 +1,7 @@
 // The folder tree, the file list and the display of one chosen picture.
 #include "browser/frmPortfolio.h"
 
+#include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
 #include "platform/controls/GifViewer.h"
@@ -45,20 +46,6 @@ void frmPortfolio::FillDriveTree()
         if (node)
             tView->addNode(node, QString(), QString());
     }
-}
-
-void frmPortfolio::selectDriveOf(const QString& folder)
-{
-    // The root that holds the folder: the longest one that starts its path.
-    const QString path = FileSystem::withSlash(folder);
-    int best = -1;
-    for (int i = 0; i < Drive1->count(); ++i) {
-        const QString root = Drive1->itemData(i).toString();
-        if (path.startsWith(root) && (best < 0 || root.size() > Drive1->itemData(best).toString().size()))
-            best = i;
-    }
-    if (best >= 0)
-        Drive1->setCurrentIndex(best);
 }
 
 void frmPortfolio::pointDir1(const QString& path)
@@ -125,7 +112,7 @@ void frmPortfolio::Drive1_Change()
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable()) {
         Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
-        selectDriveOf(Dir1->property("Path").toString());
+        selectDriveOf(Drive1, Dir1->property("Path").toString());
         return;
     }
     pointDir1(key);

@@ -33,13 +33,9 @@ QString folderOf(const QString& path)
 
 }
 
-void frmPortfolio::ParseThumbSizes()
+QSize frmPortfolio::cellSize() const
 {
-    const ThumbLayout::SizeTexts cut =
-        ThumbLayout::parseThumbSizes(txtThumbs->text(), {Text1->text(), Text2->text(), Text3->text()});
-    Text1->setText(cut.text1);
-    Text2->setText(cut.text2);
-    Text3->setText(cut.text3);
+    return QSize(numberOf(Text2), numberOf(Text1));
 }
 
 void frmPortfolio::RefreshThumbnails()
@@ -53,117 +49,14 @@ void frmPortfolio::LoadThumbnails()
 {
     // The sheet stays on screen and fills as the squares come in; the window
     // stays usable, so there is no hourglass.
-    const QSize cell(numberOf(Text2), numberOf(Text1));
-    picSlide->setGeometry(0, 0, cell.width(), cell.height());
-    QPalette p = picSlide->palette();
-    p.setColor(QPalette::Window, palette().color(QPalette::Button));
-    picSlide->setPalette(p);
-    picSlide->clearCells();
     const int count = File1->listCount();
-    lblCount->setText(QStringLiteral("Imagens: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(count));
-    InitProgress();
+    prepareSheet(count);
     QStringList names;
     names.reserve(count);
     for (int i = 0; i < count; ++i)
         names << File1->list(i);
     Redimens();
-    m_build = m_builder.start(folderOf(File1->path()), names, numberOf(Text3), palette().color(QPalette::Button));
-}
-
-void frmPortfolio::thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total)
-{
-    if (build != m_build)
-        return;
-    const int before = picSlide->count();
-    const QFontMetrics metrics(picSlide->font());
-    const int cellWidth = numberOf(Text2);
-    for (const ThumbnailBuilder::Result& r : results)
-        if (!r.picture.isNull())
-            picSlide->addCell(r.name, r.picture, ThumbLayout::shortenCaption(r.name, cellWidth, metrics));
-    if (picSlide->count() != before || picSlide->cell(0).Visible)
-        Redimens(false);
-    const int percent = total > 0 ? int(Fmt::roundHalfEven(double(float(done) / float(total) * 100.0f))) : 100;
-    UpdateProgress(percent, results.isEmpty() ? QString() : results.last().name);
-}
-
-void frmPortfolio::thumbnailsFinished(int build)
-{
-    if (build != m_build)
-        return;
-    picProgress->hide();
-    picSlide->release(0);
-    Redimens(false);
-    lblCount->clear();
-}
-
-void frmPortfolio::Redimens()
-{
-    Redimens(true);
-}
-
-void frmPortfolio::Redimens(bool toTop)
-{
-    const QSize cell(numberOf(Text2), numberOf(Text1));
-    picSlide->setCellSize(0, cell);
-    if (isMinimized())
-        return;
-    const int barWidth = vsbSlide->sizeHint().width();
-    vsbSlide->setGeometry(picFrame->width() - barWidth, 0, barWidth, picFrame->height());
-    const ThumbLayout::Rows rows = ThumbLayout::redimens(picFrame->width(), picFrame->height(), barWidth, cell.width(),
-                                                         cell.height(), picSlide->count());
-    picSlide->setGeometries(rows.positions, cell);
-    picSlide->resize(rows.sheet);
-    const int keep = vsbSlide->value();
-    vsbSlide->setValue(0);
-    vsbSlide->setMaximum(rows.scrollMax);
-    vsbSlide->setEnabled(rows.scrollEnabled);
-    if (rows.scrollEnabled) {
-        vsbSlide->setSingleStep(rows.smallStep);
-        vsbSlide->setPageStep(rows.largeStep);
-    }
-    if (!toTop)
-        vsbSlide->setValue(std::min(keep, rows.scrollMax));
-    vsbSlide_Change();
-    vsbSlide->raise();
-}
-
-void frmPortfolio::vsbSlide_Change()
-{
-    picSlide->move(picSlide->x(), -vsbSlide->value());
-}
-
-void frmPortfolio::InitProgress()
-{
-    picProgress->cls();
-    picProgress->setBackColor(palette().color(QPalette::Button));
-    picProgressSlide->cls();
-    picProgressSlide->setBackColor(palette().color(QPalette::Highlight));
-    picProgressSlide->setGeometry(0, 0, 1, picProgress->height());
-    picProgress->show();
-    picProgress->raise();
-}
-
-void frmPortfolio::UpdateProgress(int percent, const QString& text)
-{
-    picProgress->cls();
-    picProgressSlide->cls();
-    picProgressSlide->resize(std::max(1, int(percent / 100.0 * picProgress->width())), picProgress->height());
-    const QFontMetrics fm(picProgress->font());
-    const int y = int(Fmt::roundHalfEven((picProgress->height() - fm.height()) / 2.0));
-    // The same text in both boxes: highlight text over the fill, button text beyond it.
-    for (auto [box, colour] : {std::pair{picProgress, palette().color(QPalette::ButtonText)},
-                               std::pair{picProgressSlide, palette().color(QPalette::HighlightedText)}}) {
-        QPainter p(&box->drawing());
-        p.setPen(colour);
-        p.setFont(picProgress->font());
-        p.drawText(3, y + fm.ascent(), text);
-        p.end();
-        box->update();
-    }
-    Status(QStringLiteral("Abrindo:  ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(percent)
-           + QStringLiteral(" %"));
-    if (percent == 100)
-        Status(QString());
+    startThumbnails(folderOf(File1->path()), names, numberOf(Text3));
 }
 
 void frmPortfolio::Status(const QString& Texto)

@@ -26,8 +26,7 @@ public:
     static frmTelaCheia& open(Form& host, const QColor& background);
     void setBackground(const QColor& colour);
 
-    // Where the picture lies and how large, before rounding to pixels.
-    QPointF imagePos() const { return m_pos; }
+    // How large the picture lies, before rounding to pixels.
     QSizeF imageSize() const { return m_size; }
     // The area the view covers; tests may give their own.
     QSize screenSize() const;

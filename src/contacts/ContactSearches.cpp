@@ -1,5 +1,6 @@
 #include "contacts/ContactSearches.h"
 
+#include "platform/db/LikePattern.h"
 #include "platform/db/Types.h"
 
 namespace ContactSearches {
@@ -40,18 +41,7 @@ std::optional<QString> monthPattern(const QString& name)
 
 QString containsPattern(const QString& term)
 {
-    QString out = QStringLiteral("%");
-    for (const QChar c : term) {
-        if (c == QLatin1Char('*'))
-            out += QLatin1Char('%');
-        else if (c == QLatin1Char('?'))
-            out += QLatin1Char('_');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\') + c;
-        else
-            out += c;
-    }
-    return out + QLatin1Char('%');
+    return QLatin1Char('%') + Db::likePattern(term) + QLatin1Char('%');
 }
 
 ContactSources::Source byText(const QString& field, const QString& term)

@@ -86,11 +86,12 @@ void formContatos::buildControls()
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     DBGrid1->setDataSource(Data1);
+    // The nickname as wide as its caption; the name takes the rest.
+    DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumns({
-        {QStringLiteral("NickName"), QStringLiteral("nick"), {}},
+        {QStringLiteral("NickName"), QStringLiteral("nick"), {}, QStringLiteral("Nick")},
         {QStringLiteral("Nome"), QStringLiteral("nome"), {}},
     });
-    DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
 
     buildRecordView();
     buildBottomBar();
@@ -146,12 +147,8 @@ void formContatos::buildRecordView()
 
     buildPhoneFrames();
 
-    SSTab1 = makeControl<QTabWidget>(this, "SSTab1", twipsRect(2535, 2700, 6090, 3030));
-    auto page = [this](const QString& caption) {
-        auto* p = new QWidget;
-        SSTab1->addTab(p, caption);
-        return p;
-    };
+    SSTab1 = makeControl<TabDialog>(this, "SSTab1", twipsRect(2535, 2700, 6090, 3030));
+    auto page = [this](const QString& caption) { return SSTab1->addPage(caption); };
 
     QWidget* address = page(QStringLiteral("Endereço"));
     lblnome = tabLabel(address, "lblnome", 120, 120, 5700, QStringLiteral("nome"));

@@ -1,6 +1,7 @@
 #pragma once
 #include "contacts/ContactSources.h"
 #include "platform/controls/ControlArray.h"
+#include "platform/controls/TabDialog.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Form.h"
@@ -22,7 +23,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class QTabWidget;
 class QTimer;
 
 // The contacts book: the contacts of the table contatos in a list, the
@@ -64,7 +64,7 @@ public:
     QFrame* Frame2;
     QToolButton* Option4;
     QToolButton* Option5;
-    QTabWidget* SSTab1;
+    TabDialog* SSTab1;
     QLabel* lblnome;
     QLabel* lblendereco;
     QLabel* lblbairro;

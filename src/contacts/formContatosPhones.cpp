@@ -53,22 +53,31 @@ void formContatos::buildPhoneFrames()
     Option2->setToolTip(QStringLiteral("Trabalho"));
     Option2->setMouseTracking(true);
     Option2->installEventFilter(this);
-    lbltel = makeControl<QLabel>(Frame1, "lbltel", twipsRect(1700, 180, 1600, 420));
+    // The number starts right after the widest option and runs to the
+    // frame's edge, so a mobile's nine digits show whole.
+    int optionsRight = 0;
+    for (QRadioButton* o : {Option3, Option1, Option2})
+        optionsRight = qMax(optionsRight, o->x() + o->sizeHint().width());
+    const int numberLeft = qMin(optionsRight + Fmt::twips(60), Fmt::twips(1700));
+    const int frameRight = Frame1->width() - Fmt::twips(60);
+    lbltel = makeControl<QLabel>(Frame1, "lbltel", QRect(numberLeft, Fmt::twips(180), frameRight - numberLeft, Fmt::twips(420)));
     lbltel->setTextFormat(Qt::PlainText);
     QFont big = lbltel->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.15);
     lbltel->setFont(big);
-    cmdDial = makeControl<QPushButton>(Frame1, "cmdDial", twipsRect(1700, 780, 1300, 390));
+    cmdDial = makeControl<QPushButton>(Frame1, "cmdDial", QRect(numberLeft, Fmt::twips(780), Fmt::twips(1300), Fmt::twips(390)));
     cmdDial->setText(QStringLiteral("&Discar"));
     cmdDial->setEnabled(false);
 
-    optFax1 = makeControl<QRadioButton>(Frame3, "optFax1", twipsRect(120, 240, 1800, 300));
+    // The fax options' captions are long: the number goes under them,
+    // across the frame.
+    optFax1 = makeControl<QRadioButton>(Frame3, "optFax1", twipsRect(120, 90, 1800, 300));
     optFax1->setText(QStringLiteral("Fax Residencial"));
-    optFax2 = makeControl<QRadioButton>(Frame3, "optFax2", twipsRect(120, 720, 1800, 300));
+    optFax2 = makeControl<QRadioButton>(Frame3, "optFax2", twipsRect(120, 480, 1800, 300));
     optFax2->setText(QStringLiteral("Fax Trabalho"));
     optFax2->setToolTip(QStringLiteral("Trabalho"));
-    lblfax = makeControl<QLabel>(Frame3, "lblfax", twipsRect(1950, 420, 1400, 420));
+    lblfax = makeControl<QLabel>(Frame3, "lblfax", twipsRect(120, 840, 3240, 420));
     lblfax->setTextFormat(Qt::PlainText);
     lblfax->setFont(big);
 

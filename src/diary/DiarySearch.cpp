@@ -1,28 +1,14 @@
 #include "diary/DiarySearch.h"
 
 #include "platform/controls/RtfWriter.h"
+#include "platform/db/LikePattern.h"
 
 
 namespace DiarySearch {
 
 QString likePattern(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '*': out += QLatin1Char('%'); break;
-        case '?': out += QLatin1Char('_'); break;
-        case '%':
-        case '_':
-        case '\\':
-            out += QLatin1Char('\\');
-            out += c;
-            break;
-        default: out += c; break;
-        }
-    }
-    return out;
+    return Db::likePattern(text);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/db/BoundControls.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/RecordSteps.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
@@ -492,22 +493,9 @@ void formDiario::ZazedTBButton2_Click(int index)
     Recordset& rs = Data1->recordset();
     switch (index) {
     case 0:
-        if (rs.isOpen()) {
-            rs.movePrevious();
-            if (rs.isBOF()) {
-                Dialogs::beep();
-                rs.moveFirst();
-            }
-        }
-        break;
     case 1:
-        if (rs.isOpen()) {
-            rs.moveNext();
-            if (rs.isEOF()) {
-                Dialogs::beep();
-                rs.moveLast();
-            }
-        }
+        if (rs.isOpen())
+            stepRecord(rs, index == 0 ? -1 : 1);
         break;
     case 2:
         Shell::openWebAddress(InstallationSettings::instance().makerAddress());

@@ -116,12 +116,6 @@ int AddPluginMenu(Form& host, const QString& caption, const QString& progId)
     return 0;
 }
 
-int AddBioMenu(Form& host, const QString& caption, const QString& progId)
-{
-    addEntry(host, kBioMenu, caption, progId, nullptr);
-    return 0;
-}
-
 void RunPlugin(const QString& progId, Form& host, int errorStyle)
 {
     QString why;

@@ -31,9 +31,8 @@ bool LoadPluginBio(Form& host, QString* error = nullptr);
 // so they come up while the host does other work before listing them.
 void StartPlugins();
 
-// Adds one visible, enabled entry at the end of mnuplugin (mnuBio); always 0.
+// Adds one visible, enabled entry at the end of mnuplugin; always 0.
 int AddPluginMenu(Form& host, const QString& caption, const QString& progId);
-int AddBioMenu(Form& host, const QString& caption, const QString& progId);
 
 // Creates a new object of the plug-in and runs it with the host form; shows
 // the plug-in's error text (OK only, no icon), or, when it cannot be created

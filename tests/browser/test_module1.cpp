@@ -51,7 +51,7 @@ TEST_F(Module1Test, FitSizeStepsByOnePointTwoWithHalvesToEven)
     const Module1::FitSize same = Module1::fitSize(3000, 8000, 3000, 8000);
     EXPECT_EQ(same.height, 3000);
     EXPECT_EQ(same.width, 8000);
-    // A photo far past 32767 pixels a side: fits, and one step less would not.
+    // A photo of 45000 x 60000 twips, past 32767 a side: fits, and one step less would not.
     const Module1::FitSize big = Module1::fitSize(45000, 60000, 6000, 9000);
     EXPECT_LE(big.height, 6000);
     EXPECT_LE(big.width, 9000);

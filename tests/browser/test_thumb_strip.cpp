@@ -6,6 +6,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "support/PaneChecks.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -276,6 +277,21 @@ TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
     w.optThumb_Click(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+TEST_F(ThumbStripTest, TheStripInFrontCoversTheLastPictureAndShowsItsScrollBar)
+{
+    for (int i = 0; i < 20; ++i)
+        writePicture(QStringLiteral("v/p%1.bmp").arg(i, 2, 10, QLatin1Char('0')), 600, 400, Qt::red);
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("v")));
+    ASSERT_TRUE(waitForStrip(w));
+    w.optThumb_Click(0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pixelsNear(w.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
+    w.CtbClips_Click();
+    QCoreApplication::processEvents();
+    expectStripCoversRedPicture(w);
 }
 
 TEST_F(ThumbStripTest, OtherCellSizesReflowAtOnce)

@@ -7,6 +7,7 @@
 #include "platform/services/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 void CorvaneFixture::SetUp()
@@ -56,6 +57,15 @@ QString CorvaneFixture::file(const QString& name) const
 bool CorvaneFixture::copyFromBin(const QString& name) const
 {
     return QFile::copy(QStringLiteral(CORVANE_BIN_DIR "/") + name, file(name));
+}
+
+int CorvaneFixture::copyPicturesFromBin() const
+{
+    int copied = 0;
+    const QStringList pictures = QDir(QStringLiteral(CORVANE_BIN_DIR)).entryList({QStringLiteral("*.ico"), QStringLiteral("*.jpg")}, QDir::Files);
+    for (const QString& name : pictures)
+        copied += QFile::exists(file(name)) || copyFromBin(name) ? 1 : 0;
+    return copied;
 }
 
 void CorvaneFixture::failOnMissingLinks()

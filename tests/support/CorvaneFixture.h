@@ -18,6 +18,8 @@ protected:
     QString file(const QString& name) const;
     // Copies a file from the build's program folder (pictures, sounds) into the test folder.
     bool copyFromBin(const QString& name) const;
+    // Copies every picture the build draws (icons and pictures); how many the folder holds.
+    int copyPicturesFromBin() const;
     void setNow(const QDateTime& moment);
     // Fails the running test once for every link between forms recorded
     // missing since the last check (tear-down runs it).

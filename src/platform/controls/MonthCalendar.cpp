@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QStyle>
+#include <QTextCharFormat>
 
 MonthCalendar::MonthCalendar(QWidget* parent)
     : QCalendarWidget(parent)
@@ -27,7 +29,27 @@ bool MonthCalendar::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress)
         m_announced = QDate();
+    else if (e->type() == QEvent::Resize)
+        fitWeekdayNames();
     return QCalendarWidget::eventFilter(watched, e);
+}
+
+void MonthCalendar::fitWeekdayNames()
+{
+    const auto* view = findChild<QAbstractItemView*>();
+    if (!view)
+        return;
+    QFont face = view->font();
+    if (headerTextFormat().fontWeight() > QFont::Normal)
+        face.setBold(true);
+    const QFontMetrics fm(face);
+    int widest = 0;
+    for (int day = 1; day <= 7; ++day)
+        widest = qMax(widest, fm.horizontalAdvance(locale().dayName(day, QLocale::ShortFormat)));
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const auto wanted = widest + margins <= view->viewport()->width() / 7 ? ShortDayNames : SingleLetterDayNames;
+    if (horizontalHeaderFormat() != wanted)
+        setHorizontalHeaderFormat(wanted);
 }
 
 void MonthCalendar::userChanged()

@@ -6,6 +6,8 @@
 // already chosen, or moving with the keys) raises dateRangeSelect once, with
 // start and end on that day. Code moves it through setDDate without raising
 // the event, so a form can follow its own view without re-entering it.
+// The weekday row shows the short names when they fit their columns and
+// the first letters otherwise.
 class MonthCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void fitWeekdayNames();
     void userChanged();
     void userClicked(const QDate& date);
 

@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QStyle>
 
 ToolBar::ToolBar(QWidget* parent)
     : QFrame(parent)
@@ -44,8 +45,15 @@ void ToolButton::updateStyle()
         setToolButtonStyle(Qt::ToolButtonIconOnly);
     else
         setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The picture grows with the button.
-    const int side = qMax(8, qMin(width(), height()) - 8);
+    // The picture grows with the button, but leaves a caption beside it
+    // its whole width.
+    int side = qMax(8, qMin(width(), height()) - 8);
+    if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const QString caption = QString(text()).remove(QLatin1Char('&'));
+        const int room = width() - 2 * frame - 4 - fontMetrics().horizontalAdvance(caption);
+        side = qBound(8, room, side);
+    }
     setIconSize(QSize(side, side));
 }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,6 +32,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    // Captions in the header's own face, whatever row is current.
+    m_view->horizontalHeader()->setHighlightSections(false);
     // A click on the view's current row while a new record is pending
     // changes no current index, and must still leave the new record.
     connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) { picked(i); });
@@ -56,6 +59,8 @@ void DataGrid::setDataSource(DataControl* source)
     if (!source)
         return;
     connect(source, &DataControl::reposition, this, &DataGrid::follow);
+    // A new record source gives the header new sections.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { m_following = false; });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { picked(current); });
@@ -67,7 +72,29 @@ void DataGrid::setColumns(const QVector<Column>& columns)
 {
     if (m_model)
         m_model->setColumns(columns);
+    fitColumns();
     follow();
+}
+
+void DataGrid::fitColumns()
+{
+    if (!m_model)
+        return;
+    QHeaderView* header = m_view->horizontalHeader();
+    const QFontMetrics captionFace = header->fontMetrics();
+    const int captionMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const QFontMetrics cellFace = m_view->fontMetrics();
+    const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
+    const QVector<Column>& columns = m_model->columns();
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        const QString sample = i < columns.size() ? columns[i].sample : QString();
+        const int caption = captionFace.horizontalAdvance(m_model->headerData(i, Qt::Horizontal).toString()) + captionMargin;
+        int content = sample.isEmpty() ? header->defaultSectionSize() : cellFace.horizontalAdvance(sample) + cellMargin;
+        // A stretched last column grows from its caption into the room left.
+        if (i == m_model->columnCount() - 1 && header->stretchLastSection())
+            content = 0;
+        header->resizeSection(i, qMax(caption, content));
+    }
 }
 
 void DataGrid::setCaption(const QString& caption)

@@ -13,6 +13,8 @@ class QTableView;
 // The data-bound grid: a caption over a table of the data control's rows,
 // in the columns given (caption and field). Picking a row makes it the
 // current record; when the record moves, the grid follows. Read only.
+// Every column is at least as wide as its caption, and a column with a
+// sample is as wide as the sample, in the face the grid draws with.
 class DataGrid : public QFrame {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ public:
 private:
     void follow();
     void picked(const QModelIndex& current);
+    void fitColumns();
 
     QLabel* m_caption;
     QTableView* m_view;

@@ -19,6 +19,9 @@ public:
         QString field; // empty for an empty column
         // How the cell shows its value; the bound-control text when unset.
         std::function<QString(const QVariant&)> format;
+        // The widest value the column shows whole ("00/00/0000"); without
+        // one the column takes the grid's usual width.
+        QString sample = {};
     };
 
     explicit RecordsetModel(DataControl* source, QObject* parent = nullptr);

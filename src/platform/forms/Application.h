@@ -4,8 +4,8 @@
 
 class QApplication;
 
-// Common start of every deliverable: names, Brazilian locale, the default
-// title of its message boxes.
+// Common start of every deliverable: names, Brazilian locale, the toolkit's
+// Portuguese texts, the default title of its message boxes.
 void setupApplication(QApplication& app, const QString& title);
 
 // Ends the program with a code; tests replace what that does, so a form's

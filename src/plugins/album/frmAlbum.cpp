@@ -35,6 +35,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -48,70 +49,36 @@
 
 namespace {
 
-constexpr int DesignWidth = 10500;
-constexpr int DesignHeight = 7500;
-constexpr int BarHeight = 615;
-constexpr int Bar3Height = 390;
-constexpr int Bar2Height = 390;
-
-int tw(int pixels)
-{
-    return pixels * Fmt::TwipsPerPixel;
-}
-
-int px(double twips)
-{
-    return std::max(0, Fmt::twips(int(Fmt::roundHalfEven(twips))));
-}
-
-QIcon programPicture(const char* name)
-{
-    return QIcon(Paths::inProgramFolder(QLatin1String(name)));
-}
-
 const QString kSelectAlbum = QStringLiteral("select * from portfolio where nick = ?");
 const QString kSelectMusic = QStringLiteral("select * from som where nick = ?");
 
 }
 
 frmAlbum::frmAlbum()
+    : PictureWindow(10500, 7500)
 {
     setObjectName(QStringLiteral("frmAlbum"));
     setCaption(QStringLiteral("Album"));
-    resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     setWindowIcon(programPicture("album.ico"));
 
     Combo1 = makeHidden<QComboBox>(this, "Combo1");
-    lblPath = makeHidden<QLabel>(this, "lblPath");
-    Image3 = makeHidden<QLabel>(this, "Image3");
-    Image3->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("mao.ico"))));
     txtslide = makeHidden<QLineEdit>(this, "txtslide");
     txtslide->setText(QStringLiteral("3"));
-    txtJanela = makeHidden<QLineEdit>(this, "txtJanela");
-    txtFundo = makeHidden<QLineEdit>(this, "txtFundo");
-    txtThumbs = makeHidden<QLineEdit>(this, "txtThumbs");
-    txtZoom = makeHidden<QLineEdit>(this, "txtZoom");
     Text4 = makeHidden<QLineEdit>(this, "Text4");
+    buildHidden(Text4);
+    // The strip's own sizes; the size setting is cut into these boxes but does not change the cells.
     Text4->setText(QString::number(CellWidth));
-    Text2 = makeHidden<QLineEdit>(this, "Text2");
     Text2->setText(QString::number(CellHeight));
-    Text3 = makeHidden<QLineEdit>(this, "Text3");
     Text3->setText(QString::number(ThumbSize));
     Timer1 = new SlideShow(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(100);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(50);
 
     buildBars();
     buildCentre();
     buildPanels();
-
-    Resize1 = new FormResizer(this);
-    Resize1->setObjectName(QStringLiteral("Resize1"));
 
     Timer1->count = [this] { return Combo1->count(); };
     Timer1->show = [this](int index) { showSlide(index); };
@@ -125,51 +92,21 @@ frmAlbum::frmAlbum()
     connect(ctbSlideF, &ToolButton::clicked, this, &frmAlbum::ctbSlideF_Click);
     connect(ctbAnima, &ToolButton::clicked, this, &frmAlbum::ctbAnima_Click);
     connect(ctbStop, &ToolButton::clicked, this, &frmAlbum::ctbStop_Click);
-    connect(&m_builder, &ThumbnailBuilder::arrived, this, &frmAlbum::thumbnailsArrived);
-    connect(&m_builder, &ThumbnailBuilder::finished, this, &frmAlbum::thumbnailsFinished);
     setEditing(false);
 }
 
-frmAlbum::~frmAlbum()
-{
-    m_builder.cancel();
-    m_builder.waitForDone();
-}
+frmAlbum::~frmAlbum() = default;
 
 void frmAlbum::buildBars()
 {
     const QStyle* s = style();
-    ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, BarHeight));
     static const char* const captions[] = {"+ Imagem", "Salvar", "Editar", "Excluir", "Cancelar"};
-    for (int i = 0; i < 5; ++i) {
-        auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(60 + i * 1050, 0, 1050, 557));
-        b->setObjectName(QStringLiteral("button1_%1").arg(i));
-        b->setCaption(QString::fromUtf8(captions[i]));
-        button1.add(i, b);
-    }
+    lblcount = buildTopBar(captions, "lblcount", 2400, "album.ico");
     button1.on(&ToolButton::clicked, [this](int i) { button1_Click(i); });
-    lblcount = makeControl<QLabel>(ctbBar, "lblcount", twipsRect(5400, 180, 1500, 255));
-    lblStat = makeControl<QLabel>(ctbBar, "lblStat", twipsRect(6960, 180, 2400, 255));
-    Image2 = makeControl<QLabel>(ctbBar, "Image2", twipsRect(9885, 29, 557, 557));
-    Image2->setPixmap(QPixmap(Paths::inProgramFolder(QStringLiteral("album.ico"))));
-    Image2->setScaledContents(true);
-
-    CtbBar3 = makeControl<ToolBar>(this, "CtbBar3", twipsRect(0, BarHeight, DesignWidth, Bar3Height));
-    auto pictureButton = [](QWidget* bar, const char* name, int left, const QIcon& icon, const char* hint,
-                            int width = 345) {
-        auto* b = makeControl<ToolButton>(bar, name, twipsRect(left, 30, width, 330));
-        b->setPicture(icon);
-        b->setIconSize(QSize(16, 16));
-        b->setHint(QString::fromUtf8(hint));
-        return b;
-    };
+    buildSecondBar("", 1215);
     ctbGrid = pictureButton(CtbBar3, "ctbGrid", 135, s->standardIcon(QStyle::SP_FileDialogContentsView), "Thumbnails");
     ZazedTBButton1 = pictureButton(CtbBar3, "ZazedTBButton1", 495, s->standardIcon(QStyle::SP_TitleBarMaxButton),
                                    "Tela Cheia");
-    ctbSlideF = pictureButton(CtbBar3, "ctbSlideF", 855, s->standardIcon(QStyle::SP_MediaStop), "");
-    ctbSlide = pictureButton(CtbBar3, "ctbSlide", 855, s->standardIcon(QStyle::SP_MediaPlay), "Slide");
-    ctbTools = pictureButton(CtbBar3, "ctbTools", 1215, s->standardIcon(QStyle::SP_FileDialogListView),
-                             "Configurações");
     ctbVideo = pictureButton(CtbBar3, "ctbVideo", 1575, s->standardIcon(QStyle::SP_MediaVolume), "Vídeos");
     ctbSom = pictureButton(CtbBar3, "ctbSom", 1935, s->standardIcon(QStyle::SP_DriveCDIcon), "Música!");
     for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbSlide})
@@ -192,24 +129,7 @@ void frmAlbum::buildBars()
     ZOrder::asDesigned({ctbStop, ctbAnima});
     ZOrder::asDesigned({ctbSlideF, ctbSlide});
 
-    ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - Bar2Height, DesignWidth, Bar2Height));
-    ZazedTBButton2 = makeControl<ToolButton>(ctbBar2, "ZazedTBButton2", twipsRect(60, 15, 1035, 360));
-    ZazedTBButton2->setCaption(QStringLiteral("Halvorn"));
-    ZazedTBButton2->setHint(InstallationSettings::instance().makerAddress());
-    ZazedTBSeparator1 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator1", twipsRect(1095, 15, 60, 360));
-    ctbmail = pictureButton(ctbBar2, "ctbmail", 1155, programPicture("enviar.ico"), "Enviar...", 390);
-    ZazedTBSeparator2 = makeControl<ToolSeparator>(ctbBar2, "ZazedTBSeparator2", twipsRect(1545, 15, 60, 360));
-    ctbimprime = pictureButton(ctbBar2, "ctbimprime", 1605, programPicture("imprimir.ico"), "Imprime", 390);
-    ctbajuda = pictureButton(ctbBar2, "ctbajuda", 1995, programPicture("ajuda.ico"), "Ajuda", 390);
-    cmdFechar = pictureButton(ctbBar2, "cmdFechar", 9885, programPicture("sair.ico"), "Fechar", 555);
-    lblstatus = makeControl<QLabel>(ctbBar2, "lblstatus", twipsRect(4680, 60, 2400, 270));
-    picProgress = makeControl<PictureBox>(ctbBar2, "picProgress", twipsRect(4680, 60, 2400, 270));
-    picProgress->hide();
-    picProgressSlide = makeControl<PictureBox>(picProgress, "picProgressSlide", QRect(0, 0, 1, 18));
-    lbltamanho = makeControl<QLabel>(ctbBar2, "lbltamanho", twipsRect(7500, 60, 1700, 270));
-    lbltamanho->setAlignment(Qt::AlignCenter);
-    for (ToolBar* bar : {ctbBar, CtbBar3, ctbBar2})
-        bar->setStatusLabel(lblstatus);
+    lblstatus = buildBottomBar(1605, "lblstatus", 4680, 7500);
     // The videos button has no hint of its own: its enter and exit write the label.
     ctbVideo->setHint(QString());
     connect(ctbVideo, &ToolButton::mouseEnter, this, [this] { lblstatus->setText(QStringLiteral("Vídeos")); });
@@ -220,87 +140,69 @@ void frmAlbum::buildBars()
     connect(ctbVideo, &ToolButton::clicked, this, &frmAlbum::ctbVideo_Click);
     connect(cmdFechar, &ToolButton::clicked, this, &frmAlbum::cmdFechar_Click);
     connect(ZazedTBButton2, &ToolButton::clicked, this, &frmAlbum::ZazedTBButton2_Click);
-    connect(ZazedTBButton2, &ToolButton::mouseEnter, this, [this] {
-        if (!Image3->pixmap().isNull())
-            setCursor(QCursor(Image3->pixmap()));
-    });
-    connect(ZazedTBButton2, &ToolButton::mouseExit, this, [this] { unsetCursor(); });
     // No help file of its own: the key opens nothing.
     connect(ctbajuda, &ToolButton::clicked, this, [this] { lblstatus->clear(); });
     connect(ctbmail, &ToolButton::clicked, this, &frmAlbum::ctbmail_Click);
     connect(ZazedTBButton1, &ToolButton::clicked, this, &frmAlbum::ZazedTBButton1_Click);
-    connect(ctbTools, &ToolButton::clicked, this, &frmAlbum::ctbTools_Click);
 }
 
 void frmAlbum::buildCentre()
 {
-    const int centreHeight = DesignHeight - BarHeight - Bar3Height - Bar2Height;
-    mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, BarHeight + Bar3Height, DesignWidth, centreHeight));
-    mcsplitbar1->setOrientation(SplitBar::SideBySide);
-    mcsplitbar1->setSplitterWidth(Fmt::twips(50));
-    mcsplitbar2 = makeControl<SplitBar>(mcsplitbar1, "mcsplitbar2");
-    mcsplitbar2->setOrientation(SplitBar::Stacked);
-    mcsplitbar2->setSplitterWidth(Fmt::twips(50));
-
-    Picture4 = makeControl<PictureBox>(mcsplitbar2, "Picture4");
+    buildSplitBars();
     vScroll1 = makeControl<QScrollBar>(Picture4, "vScroll1");
     vScroll1->setOrientation(Qt::Horizontal);
     vScroll1->setRange(100, 800);
     vScroll1->setValue(200);
 
-    Picture1 = makeControl<QWidget>(mcsplitbar1, "Picture1");
-    PictImagem = makeControl<QWidget>(Picture1, "PictImagem");
-    ssScroll1 = makeControl<ScrollBox>(PictImagem, "ssScroll1");
-    ssScroll1->content()->setAutoFillBackground(true);
-    mcGif = makeControl<GifViewer>(ssScroll1->content(), "mcGif");
-    mcGif->hide();
-    Image1 = makeControl<ImageBox>(ssScroll1->content(), "Image1");
-    Pictclips = makeControl<QWidget>(Picture1, "Pictclips");
-    picFrame = makeControl<QWidget>(Pictclips, "picFrame");
-    picSlide = makeControl<ThumbSheet>(picFrame, "picSlide");
+    buildPicturePane();
     picSlide->hide();
-    vsbSlide = makeControl<QScrollBar>(picFrame, "vsbSlide");
-    vsbSlide->setOrientation(Qt::Vertical);
-    vsbSlide->setRange(0, 0);
-    picThumb = makeHidden<PictureBox>(picFrame, "picThumb");
-    picLoad = makeHidden<PictureBox>(picFrame, "picLoad");
     ZOrder::asDesigned({PictImagem, Pictclips});
+    m_narrowKeepsCells = true;
 
     for (QWidget* w : std::initializer_list<QWidget*>{Image1, mcGif, picFrame, Pictclips, PictImagem, Picture4}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-
-    connect(mcsplitbar1, &SplitBar::resized, this, &frmAlbum::mcsplitbar1_Resize);
-    connect(mcsplitbar2, &SplitBar::resized, this, &frmAlbum::mcsplitbar2_Resize);
-    connect(vsbSlide, &QScrollBar::valueChanged, this, &frmAlbum::vsbSlide_Change);
     connect(picSlide, &ThumbSheet::cellClicked, this, &frmAlbum::optThumb_Click);
-    connect(picSlide, &ThumbSheet::pointerOverCell, this, [this] { MouseOverPicture = true; });
 }
 
 void frmAlbum::buildPanels()
 {
-    PictGrid = makeControl<QWidget>(mcsplitbar2, "PictGrid");
+    // The three panels share one place; each is opaque, so only the one in front shows.
+    for (QWidget** panel : {&PictGrid, &pictFields, &pictSom}) {
+        *panel = new QWidget(mcsplitbar2);
+        (*panel)->setAutoFillBackground(true);
+    }
+    PictGrid->setObjectName(QStringLiteral("PictGrid"));
+    pictFields->setObjectName(QStringLiteral("pictFields"));
+    pictSom->setObjectName(QStringLiteral("pictSom"));
     DBGrid1 = makeControl<DataGrid>(PictGrid, "DBGrid1");
-    pictFields = makeControl<QWidget>(mcsplitbar2, "pictFields");
-    pictSom = makeControl<QWidget>(mcsplitbar2, "pictSom");
-    auto label = [this](const char* name, const char* text, int top) {
-        auto* l = makeControl<QLabel>(pictFields, name, twipsRect(60, top, 3000, 240));
-        l->setText(QString::fromUtf8(text));
+    // One row a field, its caption before it, so the whole panel fits the pane
+    // the window opens with; the id box ends the title's row.
+    auto* fields = new QGridLayout(pictFields);
+    fields->setContentsMargins(4, 4, 4, 4);
+    fields->setVerticalSpacing(2);
+    fields->setColumnStretch(1, 1);
+    auto row = [this, fields](int at, const char* name, const char* caption, QLineEdit*& box, const char* boxName) {
+        auto* l = makeControl<QLabel>(pictFields, name);
+        l->setText(QString::fromUtf8(caption));
+        box = makeControl<QLineEdit>(pictFields, boxName);
+        fields->addWidget(l, at, 0);
+        fields->addWidget(box, at, 1, 1, at < 2 ? 1 : 2);
     };
-    auto box = [this](const char* name, int top) { return makeControl<QLineEdit>(pictFields, name, twipsRect(60, top, 2400, 300)); };
-    txtId = makeControl<QLineEdit>(pictFields, "txtId", twipsRect(60, 30, 600, 300));
+    row(0, "Label1", "Título:", txtTitulo, "txtTitulo");
+    row(1, "Label2", "Arquivo ( Imagem ):", txtPath, "txtPath");
+    row(2, "Label3", "Legenda:", text1, "text1");
+    row(3, "Label4", "Nome ( Álbum ) ou Nick:", txtNick, "txtNick");
+    fields->setRowStretch(4, 1);
+    txtId = makeControl<QLineEdit>(pictFields, "txtId");
     txtId->setReadOnly(true);
-    label("Label1", "Título:", 360);
-    txtTitulo = box("txtTitulo", 600);
-    label("Label2", "Arquivo ( Imagem ):", 960);
-    txtPath = box("txtPath", 1200);
-    Command1 = makeControl<QPushButton>(pictFields, "Command1", twipsRect(2460, 1200, 330, 300));
+    txtId->setFixedWidth(Fmt::twips(600));
+    fields->addWidget(txtId, 0, 2);
+    Command1 = makeControl<QPushButton>(pictFields, "Command1");
     Command1->setText(QStringLiteral("..."));
-    label("Label3", "Legenda:", 1560);
-    text1 = box("text1", 1800);
-    label("Label4", "Nome ( Álbum ) ou Nick:", 2160);
-    txtNick = box("txtNick", 2400);
+    Command1->setFixedWidth(txtId->width());
+    fields->addWidget(Command1, 1, 2);
     txtNick->installEventFilter(this);
     for (QWidget* w : {static_cast<QWidget*>(DBGrid1), pictFields}) {
         w->setMouseTracking(true);
@@ -340,16 +242,9 @@ void frmAlbum::Form_Load()
     mcsplitbar1->setSplitPercent(25);
     mcsplitbar2->setPanes(Picture4, PictGrid);
     mcsplitbar2->setSplitPercent(67);
-    Resize1->setEnabled(true);
-    Resize1->recordDesign();
-    Resize1->applyNow();
     LoadSettings();
     ParseThumbSizes();
-    m_loading = false;
-    ArrangeAlbumLayout();
-    mcsplitbar2_Resize();
-    mcsplitbar1_Resize();
-    MouseOverPicture = true;
+    settleLayout();
     if (formOpen* chooser = Forms::loaded<formOpen>())
         m_albumName = chooser->Combo1->currentText();
     lblnick->setText(m_albumName);
@@ -516,6 +411,7 @@ bool frmAlbum::showPicture(const QString& path)
         return false;
     Image1->setStretch(false);
     Image1->setPicture(picture);
+    m_shownPath = path;
     return true;
 }
 
@@ -541,7 +437,10 @@ void frmAlbum::text1_Change()
     else
         txtLegenda->clear();
     txtLegenda->adjustSize();
-    showPicture(txtPath->text());
+    // A key typed into the caption leaves the row's picture as it is shown:
+    // it is read again, and fitted, only when the view holds another file.
+    if (txtPath->text() != m_shownPath && showPicture(txtPath->text()))
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
 }
 
 void frmAlbum::Command1_Click()
@@ -614,15 +513,8 @@ void frmAlbum::cmdFechar_Click()
 
 void frmAlbum::LoadSettings()
 {
-    if (!m_config.isOpen() || !m_config.hasCurrentRecord())
+    if (!readSettings(m_config, txtslide))
         return;
-    txtslide->setText(m_config.value(QStringLiteral("slide")).toString());
-    txtJanela->setText(m_config.value(QStringLiteral("fundojanela")).toString());
-    txtFundo->setText(m_config.value(QStringLiteral("fundotela")).toString());
-    txtThumbs->setText(m_config.value(QStringLiteral("thumbs")).toString());
-    txtZoom->setText(m_config.value(QStringLiteral("ativezoom")).toString());
-    if (!txtJanela->text().isEmpty())
-        setWindowColour(colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtJanela->text())))));
     if (txtZoom->text() == QStringLiteral("Sim")) {
         Timer2->start();
     } else {
@@ -632,29 +524,12 @@ void frmAlbum::LoadSettings()
     }
 }
 
-void frmAlbum::setWindowColour(const QColor& colour)
-{
-    QPalette p = ssScroll1->content()->palette();
-    p.setColor(QPalette::Window, colour);
-    ssScroll1->content()->setPalette(p);
-    ssScroll1->viewport()->setPalette(p);
-}
-
 void frmAlbum::ZazedTBButton1_Click()
 {
     frmTelaCheia::open(*this, colourFromNumber(qint64(Fmt::roundHalfEven(Fmt::val(txtFundo->text())))));
     lblstatus->clear();
     lbltamanho->clear();
     ctbGrid->setEnabled(true);
-}
-
-void frmAlbum::ctbTools_Click()
-{
-    lblstatus->clear();
-    auto& page = Forms::get<frmCopyMove>();
-    page.prepareSettings(*this);
-    page.showModeless();
-    page.bringToFront();
 }
 
 // The settings page's "Aplicar": into this window's boxes, then the cells.
@@ -679,34 +554,9 @@ void frmAlbum::applySettings(const SettingsValues& values)
         view->setBackground(values.screenColor);
 }
 
-void frmAlbum::ParseThumbSizes()
-{
-    // The album cuts the same text as the browser into its own three boxes.
-    // The same cuts as the browser's: before the "x" the width box, after it the height box.
-    const ThumbLayout::SizeTexts cut =
-        ThumbLayout::parseThumbSizes(txtThumbs->text(), {Text4->text(), Text2->text(), Text3->text()});
-    Text4->setText(cut.text1);
-    Text2->setText(cut.text2);
-    Text3->setText(cut.text3);
-}
-
 void frmAlbum::Status(const QString& Texto)
 {
     lblStat->setText(Texto);
-}
-
-void frmAlbum::resizeEvent(QResizeEvent* e)
-{
-    Form::resizeEvent(e);
-    if (!m_loading)
-        Form_Resize();
-}
-
-void frmAlbum::changeEvent(QEvent* e)
-{
-    Form::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange && !m_loading)
-        Form_Resize();
 }
 
 void frmAlbum::Form_Resize()
@@ -718,35 +568,9 @@ void frmAlbum::Form_Resize()
 
 void frmAlbum::ArrangeAlbumLayout()
 {
-    const double barH = tw(ctbBar->height());
-    for (int i = 0; i < 5; ++i)
-        button1(i)->resize(button1(i)->width(), px(barH / 1.104));
-    for (int i = 1; i < 5; ++i)
-        button1(i)->move(button1(i - 1)->x() + button1(i - 1)->width(), button1(i)->y());
-    auto after = [](QWidget* w, const QWidget* before) { w->move(before->x() + before->width(), w->y()); };
-    after(ZazedTBSeparator1, ZazedTBButton2);
-    after(ctbmail, ZazedTBSeparator1);
-    after(ZazedTBSeparator2, ctbmail);
-    after(ctbimprime, ZazedTBSeparator2);
-    after(ctbajuda, ctbimprime);
-    const int gap = px(tw(ctbBar2->height()) / 7.0);
-    cmdFechar->move(std::max(0, ctbBar2->width() - cmdFechar->width() - gap), cmdFechar->y());
-    picProgress->move(std::max(0, cmdFechar->x() - picProgress->width() - gap), picProgress->y());
-    lblstatus->move(picProgress->x(), lblstatus->y());
-    lbltamanho->move(std::max(0, cmdFechar->x() - lbltamanho->width() - gap), lbltamanho->y());
-    const int side = px(barH / 1.104);
-    Image2->resize(side, side);
-    Image2->move(std::max(0, ctbBar->width() - (px(barH - barH / 1.104) + Image2->width())), Image2->y());
-    mcsplitbar1->move(mcsplitbar1->x(), ctbBar->height() + CtbBar3->height());
-    mcsplitbar1->resize(mcsplitbar1->width(),
-                        std::max(0, height() - ctbBar->height() - ctbBar2->height() - CtbBar3->height()));
-    Picture1->resize(Picture1->width(), mcsplitbar1->height());
-    for (QWidget* w : {Pictclips, PictImagem, picFrame, static_cast<QWidget*>(ssScroll1)})
-        w->resize(w->width(), Picture1->height());
-    vScroll1->setGeometry(0, std::max(0, Picture4->height() - vScroll1->sizeHint().height()), Picture4->width(),
-                          vScroll1->sizeHint().height());
+    arrangeBars(vScroll1);
     DBGrid1->resize(DBGrid1->width(), px(tw(PictGrid->height()) / 1.04));
-    pictSom->resize(px(tw(PictGrid->width()) * 1.04), PictGrid->height());
+    stackPanels();
     // The marquee: its buttons at the right end of the second bar, the strip just left of them.
     const double bar3H = tw(CtbBar3->height());
     const int margin = px(bar3H - bar3H / 1.104);
@@ -757,31 +581,27 @@ void frmAlbum::ArrangeAlbumLayout()
     txtLegenda->adjustSize();
 }
 
-void frmAlbum::mcsplitbar1_Resize()
+void frmAlbum::followSplitBar1()
 {
-    if (isMinimized() || m_loading)
-        return;
     PictGrid->resize(mcsplitbar2->width(), PictGrid->height());
-    pictFields->resize(mcsplitbar2->width(), pictFields->height());
-    vScroll1->resize(Picture4->width(), vScroll1->height());
-    for (QWidget* w : {picFrame, Pictclips, PictImagem, static_cast<QWidget*>(ssScroll1)})
-        w->resize(Picture1->width(), w->height());
-    for (QWidget* w : std::initializer_list<QWidget*>{txtPath, txtNick, txtTitulo, text1})
-        w->resize(std::max(0, pictFields->width() - w->x() - px(420)), w->height());
-    Command1->move(txtPath->x() + txtPath->width(), Command1->y());
     DBGrid1->resize(PictGrid->width(), DBGrid1->height());
-    Redimens();
+    vScroll1->resize(Picture4->width(), vScroll1->height());
+    stackPanels();
 }
 
-void frmAlbum::mcsplitbar2_Resize()
+void frmAlbum::followSplitBar2()
 {
-    if (isMinimized() || m_loading)
-        return;
-    const int h = std::max(0, mcsplitbar2->height() - Picture4->height() - px(30));
-    PictGrid->resize(PictGrid->width(), h);
-    for (QWidget* w : {pictFields, pictSom})
-        w->setGeometry(PictGrid->x(), PictGrid->y(), w == pictSom ? px(tw(PictGrid->width()) * 1.04) : PictGrid->width(), h);
+    const int below = mcsplitbar2->height() - Picture4->height() - px(30);
+    PictGrid->resize(PictGrid->width(), std::max(0, below));
     DBGrid1->resize(DBGrid1->width(), px(tw(PictGrid->height()) / 1.04));
+    stackPanels();
+}
+
+void frmAlbum::stackPanels()
+{
+    // The edit and music panels lie exactly over the grid's, none wider than the pane.
+    for (QWidget* w : {pictFields, pictSom})
+        w->setGeometry(PictGrid->geometry());
 }
 
 bool frmAlbum::eventFilter(QObject* watched, QEvent* e)
@@ -805,7 +625,7 @@ bool frmAlbum::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == Picture4 && e->type() == QEvent::MouseButtonDblClick)
         Picture4_DblClick();
-    return Form::eventFilter(watched, e);
+    return PictureWindow::eventFilter(watched, e);
 }
 
 void frmAlbum::Form_Unload(bool& cancel)

@@ -1,21 +1,13 @@
 #pragma once
-#include "browser/SettingsHost.h"
-#include "browser/ThumbnailBuilder.h"
-#include "platform/controls/ControlArray.h"
-#include "platform/controls/ToolBar.h"
+#include "browser/PictureWindow.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/Form.h"
 
 #include <functional>
 #include <memory>
 
 class DataControl;
 class DataGrid;
-class FormResizer;
-class GifViewer;
-class ImageBox;
-class PictureBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,34 +17,22 @@ class QTimer;
 class MusicModule;
 class QAction;
 class QMenu;
-class ScrollBox;
 class SlideShow;
-class SplitBar;
-class ThumbSheet;
-class ToolSeparator;
 
 // One album: the rows of portfolio that share a nick, listed in a grid,
 // shown as thumbnails and one picture at a time, with the record buttons
 // that add, edit, save, cancel and delete rows.
-class frmAlbum : public Form, public SettingsHost {
+class frmAlbum : public PictureWindow {
     Q_OBJECT
 public:
     frmAlbum();
     ~frmAlbum() override;
 
-    // Top bar
-    ToolBar* ctbBar;
-    ControlArray<ToolButton> button1;
+    // Top bar (the rest is the shared window's)
     QLabel* lblcount;
-    QLabel* lblStat;
-    QLabel* Image2;
     // Second bar
-    ToolBar* CtbBar3;
     ToolButton* ctbGrid;
     ToolButton* ZazedTBButton1;
-    ToolButton* ctbSlide;
-    ToolButton* ctbSlideF;
-    ToolButton* ctbTools;
     ToolButton* ctbVideo;
     ToolButton* ctbSom;
     QMenu* mnuSom;
@@ -65,33 +45,8 @@ public:
     ToolButton* ctbAnima;
     ToolButton* ctbStop;
     // Bottom bar
-    ToolBar* ctbBar2;
-    ToolButton* ZazedTBButton2;
-    ToolSeparator* ZazedTBSeparator1;
-    ToolButton* ctbmail;
-    ToolSeparator* ZazedTBSeparator2;
-    ToolButton* ctbimprime;
-    ToolButton* ctbajuda;
     QLabel* lblstatus;
-    PictureBox* picProgress;
-    PictureBox* picProgressSlide;
-    QLabel* lbltamanho;
-    ToolButton* cmdFechar;
-    // Centre: the left pane, the magnifier over the three stacked panels
-    SplitBar* mcsplitbar1;
-    SplitBar* mcsplitbar2;
-    QWidget* Picture1;
-    QWidget* Pictclips;
-    QWidget* picFrame;
-    ThumbSheet* picSlide;
-    QScrollBar* vsbSlide;
-    PictureBox* picThumb;
-    PictureBox* picLoad;
-    QWidget* PictImagem;
-    ScrollBox* ssScroll1;
-    ImageBox* Image1;
-    GifViewer* mcGif;
-    PictureBox* Picture4;
+    // Centre: the magnifier over the three stacked panels
     QScrollBar* vScroll1;
     QWidget* PictGrid;
     DataGrid* DBGrid1;
@@ -111,22 +66,12 @@ public:
     QPushButton* cmdCsom;
     // Hidden work controls
     QComboBox* Combo1;      // the album's paths, in row order
-    QLabel* lblPath;
-    QLabel* Image3;
     QLineEdit* txtslide;
-    QLineEdit* txtJanela;
-    QLineEdit* txtFundo;
-    QLineEdit* txtThumbs;
-    QLineEdit* txtZoom;
     QLineEdit* Text4;
-    QLineEdit* Text2;
-    QLineEdit* Text3;
     SlideShow* Timer1;      // the slide show's passes
-    QTimer* Timer2;
     QTimer* Timer3;         // the marquee's steps
     DataControl* Data1;
     DataControl* Data2;
-    FormResizer* Resize1;
 
     // The cell sizes of the strip, in pixels; the size setting does not change them.
     static constexpr int CellWidth = 80;
@@ -134,7 +79,6 @@ public:
     static constexpr int ThumbSize = 64;
 
     QString albumName() const { return m_albumName; }
-    bool MouseOverPicture = false;
     // Browse (false) or edit (true) state of the record buttons.
     bool isEditing() const { return m_editing; }
 
@@ -159,27 +103,19 @@ public:
     void LoadSettings();
     // The full-screen view and the browser's settings page, shared with it.
     void ZazedTBButton1_Click();
-    void ctbTools_Click();
     void applySettings(const SettingsValues& values) override;
-    void setWindowColour(const QColor& colour);
-    void ParseThumbSizes();
-    void Status(const QString& Texto);
-    void InitProgress();
-    void UpdateProgress(int Percent, const QString& Name);
+    void Status(const QString& Texto) override;
 
     // Thumbnails and the picture view
     void RefreshAlbumThumbnails();
     void FillAlbumPaths();
     void UnloadAlbumThumbs();
     void LoadAlbumThumbnails();
-    void Redimens();
     void optThumb_Click(int Index);
     void Image1_MouseUp(Qt::MouseButton Button);
     void CtbGrid_Click();
     void ctbimprime_Click();
-    void vsbSlide_Change();
-    void mcsplitbar1_Resize();
-    void mcsplitbar2_Resize();
+    void vsbSlide_Change() override;
     // Slide show and marquee
     void ctbSlide_Click();
     void ctbSlideF_Click();
@@ -202,17 +138,18 @@ public:
     // Tests: what the music button's pop-up does instead of showing the menu.
     std::function<void()> popupHook;
 
-    bool isBuildingThumbnails() const { return m_builder.isRunning(); }
-    ThumbnailBuilder& thumbnailBuilder() { return m_builder; }
-
     // Tests: what printing does instead of reaching a printer; false when it failed.
     static void setPrintHook(std::function<bool(const QImage&, const QPoint&)> hook);
 
 protected:
+    // The album's cells keep their size whatever the setting says.
+    QSize cellSize() const override { return QSize(CellWidth, CellHeight); }
+    void arrangeWindow() override { ArrangeAlbumLayout(); }
+    void followSplitBar1() override;
+    void followSplitBar2() override;
+    void Form_Resize() override;
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -220,12 +157,10 @@ private:
     void buildCentre();
     void buildPanels();
     void setEditing(bool editing);
-    void Form_Resize();
+    void stackPanels();
     // Reopens the album's own row set and the grid's rows under the album name.
     bool selectAlbum();
     void reloadAlbum();
-    void thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total);
-    void thumbnailsFinished(int build);
     bool showPicture(const QString& path);
     void showSlide(int index);
     void stopMarquee();
@@ -238,10 +173,9 @@ private:
     Recordset m_musicRow;
     Recordset m_config;
     QString m_albumName;
+    // The file the picture view was last read from.
+    QString m_shownPath;
     bool m_editing = false;
-    bool m_loading = true;
-    ThumbnailBuilder m_builder;
-    int m_build = 0;
     int m_legendaLeft = 0;
     std::unique_ptr<MusicModule> m_music;
 };

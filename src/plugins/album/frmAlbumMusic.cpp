@@ -7,8 +7,11 @@
 #include "platform/db/DataControl.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/format/TextRules.h"
 
 #include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,27 +19,42 @@
 
 void frmAlbum::buildMusicPanel()
 {
-    Label7 = makeControl<QLabel>(pictSom, "Label7", twipsRect(60, 120, 3000, 240));
+    // Laid out like the edit panel: whole in the pane the window opens with.
+    auto* panel = new QGridLayout(pictSom);
+    panel->setContentsMargins(4, 4, 4, 4);
+    panel->setVerticalSpacing(2);
+    panel->setColumnStretch(1, 1);
+    Label7 = makeControl<QLabel>(pictSom, "Label7");
     Label7->setText(QStringLiteral("Arquivo ( Som ):"));
-    txtSom = makeControl<QLineEdit>(pictSom, "txtSom", twipsRect(60, 360, 2400, 300));
-    Command2 = makeControl<QPushButton>(pictSom, "Command2", twipsRect(2460, 360, 330, 300));
+    txtSom = makeControl<QLineEdit>(pictSom, "txtSom");
+    Command2 = makeControl<QPushButton>(pictSom, "Command2");
     Command2->setText(QStringLiteral("..."));
-    txtNickSom = makeControl<QLabel>(pictSom, "txtNickSom", twipsRect(60, 780, 2700, 270));
-    ctbSsom = makeControl<QPushButton>(pictSom, "ctbSsom", twipsRect(60, 1200, 1200, 375));
-    ctbSsom->setText(QStringLiteral("Salvar"));
-    cmdCsom = makeControl<QPushButton>(pictSom, "cmdCsom", twipsRect(1380, 1200, 1200, 375));
-    cmdCsom->setText(QStringLiteral("Cancelar"));
+    Command2->setFixedWidth(Fmt::twips(600));
+    txtNickSom = makeControl<QLabel>(pictSom, "txtNickSom");
+    panel->addWidget(Label7, 0, 0);
+    panel->addWidget(txtSom, 0, 1);
+    panel->addWidget(Command2, 0, 2);
+    panel->addWidget(txtNickSom, 1, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    for (auto [button, name, caption] : {std::tuple{&ctbSsom, "ctbSsom", "Salvar"}, std::tuple{&cmdCsom, "cmdCsom", "Cancelar"}}) {
+        *button = makeControl<QPushButton>(pictSom, name);
+        (*button)->setText(QString::fromLatin1(caption));
+        buttons->addWidget(*button);
+    }
+    buttons->addStretch(1);
+    panel->addLayout(buttons, 2, 1, 1, 2);
+    panel->setRowStretch(3, 1);
 
     mnuSom = new QMenu(QStringLiteral("Som"), this);
     mnuSom->setObjectName(QStringLiteral("mnuSom"));
-    mnuPlay = mnuSom->addAction(QStringLiteral("Play"));
-    mnuPlay->setObjectName(QStringLiteral("mnuPlay"));
-    mnuSom->addSeparator();
-    mnuStop = mnuSom->addAction(QStringLiteral("Stop"));
-    mnuStop->setObjectName(QStringLiteral("mnuStop"));
-    mnuSom->addSeparator();
-    mnuEdit = mnuSom->addAction(QStringLiteral("Editar"));
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    // Play, Stop and Editar, a separator between each two.
+    for (auto [entry, name, caption] : {std::tuple{&mnuPlay, "mnuPlay", "Play"}, std::tuple{&mnuStop, "mnuStop", "Stop"},
+                                        std::tuple{&mnuEdit, "mnuEdit", "Editar"}}) {
+        if (!mnuSom->isEmpty())
+            mnuSom->addSeparator();
+        *entry = mnuSom->addAction(QString::fromLatin1(caption));
+        (*entry)->setObjectName(QLatin1String(name));
+    }
 
     Data2 = new DataControl(this);
     Data2->setObjectName(QStringLiteral("Data2"));

@@ -86,117 +86,24 @@ void frmAlbum::LoadAlbumThumbnails()
 {
     // The squares come from worker threads in list order; the window stays
     // usable meanwhile, so there is no hourglass.
-    picSlide->setGeometry(0, 0, CellWidth, CellHeight);
-    QPalette p = picSlide->palette();
-    p.setColor(QPalette::Window, palette().color(QPalette::Button));
-    picSlide->setPalette(p);
-    picSlide->hide();
-    picSlide->clearCells();
     const int n = Combo1->count();
-    lblcount->setText(QStringLiteral("Imagens: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(n));
+    picSlide->hide();
+    prepareSheet(n);
     if (n == 0) {
         lblcount->clear();
         return;
     }
-    InitProgress();
     QStringList paths;
     paths.reserve(n);
     for (int i = 0; i < n; ++i)
         paths << Combo1->itemText(i);
-    m_build = m_builder.start(QString(), paths, ThumbSize, palette().color(QPalette::Button));
-}
-
-void frmAlbum::thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total)
-{
-    if (build != m_build)
-        return;
-    const QFontMetrics metrics(picSlide->font());
-    const int before = picSlide->count();
-    for (const ThumbnailBuilder::Result& r : results)
-        if (!r.picture.isNull())
-            picSlide->addCell(r.name, r.picture, ThumbLayout::shortenCaption(r.name, CellWidth, metrics));
-    if (picSlide->count() != before || picSlide->cell(0).Visible) {
-        Redimens();
-        picSlide->show();
-    }
-    const int percent = total > 0 ? int(Fmt::roundHalfEven(double(done) / double(total) * 100.0)) : 100;
-    UpdateProgress(percent, results.isEmpty() ? QString() : results.last().name);
-}
-
-void frmAlbum::thumbnailsFinished(int build)
-{
-    if (build != m_build)
-        return;
-    picProgress->hide();
-    picSlide->release(0);
-    Redimens();
-    if (picSlide->cell(0).Visible)
-        picSlide->show();
-    lblcount->clear();
-}
-
-void frmAlbum::Redimens()
-{
-    picSlide->setCellSize(0, QSize(CellWidth, CellHeight));
-    if (isMinimized())
-        return;
-    const int barWidth = vsbSlide->sizeHint().width();
-    vsbSlide->setGeometry(picFrame->width() - barWidth, 0, barWidth, picFrame->height());
-    // Narrower than one cell: the cells stay where they are.
-    if ((picFrame->width() - barWidth) / CellWidth < 1)
-        return;
-    const ThumbLayout::Rows rows = ThumbLayout::redimens(picFrame->width(), picFrame->height(), barWidth, CellWidth,
-                                                         CellHeight, picSlide->count());
-    picSlide->setGeometries(rows.positions, QSize(CellWidth, CellHeight));
-    picSlide->resize(rows.sheet);
-    vsbSlide->setValue(0);
-    vsbSlide->setMaximum(rows.scrollMax);
-    vsbSlide->setEnabled(rows.scrollEnabled);
-    if (rows.scrollEnabled) {
-        vsbSlide->setSingleStep(rows.smallStep);
-        vsbSlide->setPageStep(rows.largeStep);
-    }
-    vsbSlide_Change();
-    vsbSlide->raise();
+    startThumbnails(QString(), paths, ThumbSize);
 }
 
 void frmAlbum::vsbSlide_Change()
 {
-    picSlide->move(picSlide->x(), -vsbSlide->value());
+    PictureWindow::vsbSlide_Change();
     picFrame->setFocus();
-}
-
-void frmAlbum::InitProgress()
-{
-    picProgress->cls();
-    picProgress->setBackColor(palette().color(QPalette::Button));
-    picProgressSlide->cls();
-    picProgressSlide->setBackColor(palette().color(QPalette::Highlight));
-    picProgressSlide->setGeometry(0, 0, 1, picProgress->height());
-    picProgress->show();
-    picProgress->raise();
-}
-
-void frmAlbum::UpdateProgress(int Percent, const QString& Name)
-{
-    picProgress->cls();
-    picProgressSlide->cls();
-    picProgressSlide->resize(std::max(1, int(Percent / 100.0 * picProgress->width())), picProgress->height());
-    const QFontMetrics fm(picProgress->font());
-    const int y = int(Fmt::roundHalfEven((picProgress->height() - fm.height()) / 2.0));
-    for (auto [box, colour] : {std::pair{picProgress, palette().color(QPalette::ButtonText)},
-                               std::pair{picProgressSlide, palette().color(QPalette::HighlightedText)}}) {
-        QPainter p(&box->drawing());
-        p.setPen(colour);
-        p.setFont(picProgress->font());
-        p.drawText(3, y + fm.ascent(), Name);
-        p.end();
-        box->update();
-    }
-    Status(QStringLiteral("Abrindo:  ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(Percent)
-           + QStringLiteral(" %"));
-    if (Percent == 100)
-        Status(QString());
 }
 
 void frmAlbum::optThumb_Click(int Index)

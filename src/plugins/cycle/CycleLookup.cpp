@@ -1,6 +1,7 @@
 #include "plugins/cycle/CycleLookup.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Recordset.h"
 
 namespace CycleLookup {
@@ -22,14 +23,10 @@ QTime fromMinutes(int minutes)
     return QTime(minutes / 60, minutes % 60);
 }
 
-// A LIKE pattern that matches the text anywhere, its own % and _ taken literally.
+// The text as a LIKE pattern, every letter of it taken literally.
 QString containsPattern(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return escaped;
+    return Db::likePattern(text, Db::Wildcards::Literal);
 }
 
 } // namespace

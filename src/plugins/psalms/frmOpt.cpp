@@ -190,9 +190,10 @@ void frmOpt::save()
         reader.txtEstilo->setText(Combo1->currentText());
         reader.txtCor->setText(Salmos::colourText(Salmos::colourValue(m_text)));
         reader.txtFundo->setText(Salmos::colourText(Salmos::colourValue(m_background)));
+        // The two options are one group: one of them is always chosen.
         if (Option1->isChecked()) {
             reader.txtAbertura->setText(QStringLiteral("aleatorio"));
-        } else if (Option2->isChecked()) {
+        } else {
             reader.txtAbertura->setText(QStringLiteral("especificado"));
             reader.txtSalmo->setText(Text1->text());
         }

@@ -5,6 +5,7 @@
 #include "plugins/psalms/SalmosRules.h"
 #include "plugins/psalms/frmOpt.h"
 #include "platform/db/DataControl.h"
+#include "platform/db/RecordSteps.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
@@ -263,18 +264,8 @@ void frmSalmo::ctbButton_Click(int index)
     Recordset& rs = Data1->recordset();
     switch (index) {
     case 0:
-        rs.movePrevious();
-        if (rs.isBOF()) {
-            Dialogs::beep();
-            rs.moveFirst();
-        }
-        break;
     case 1:
-        rs.moveNext();
-        if (rs.isEOF()) {
-            Dialogs::beep();
-            rs.moveLast();
-        }
+        stepRecord(rs, index == 0 ? -1 : 1);
         break;
     case 2:
         rs.moveFirst();

@@ -2,6 +2,8 @@
 // the user never change a statement.
 #include "DbFixture.h"
 
+#include "platform/db/LikePattern.h"
+
 class DbSqlRules : public DbFixture {};
 
 TEST_F(DbSqlRules, LikeIgnoresCaseOfAccentedLettersToo)
@@ -73,11 +75,17 @@ TEST_F(DbSqlRules, QuotesAndWildcardsInValuesStayData)
     }
     const QString stored = tricky.left(50);
     EXPECT_EQ(column(db, QStringLiteral("SELECT nome FROM contatos WHERE nome = ?"), {stored}), QStringList({stored}));
-    // The user's text as a contained term: its % is matched literally.
-    QString term = QStringLiteral("ávila 100%");
-    term.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    EXPECT_EQ(column(db, QStringLiteral("SELECT nome FROM contatos WHERE nome LIKE ? ESCAPE '\\'"), {QLatin1Char('%') + term + QLatin1Char('%')}),
-              QStringList({stored}));
+    // The user's text as a contained term: its % is matched literally, its * and ? as wildcards unless told not.
+    auto containing = [&](const QString& text, Db::Wildcards wildcards) {
+        return column(db, QStringLiteral("SELECT nome FROM contatos WHERE nome LIKE ? ESCAPE '\\' ORDER BY nome"),
+                      {QLatin1Char('%') + Db::likePattern(text, wildcards) + QLatin1Char('%')});
+    };
+    const QString other = QStringLiteral("D'Ávila 1000 sócia");
+    EXPECT_EQ(containing(QStringLiteral("ávila 100%"), Db::Wildcards::Keep), QStringList({stored}));
+    EXPECT_EQ(containing(QStringLiteral("ávila 100*"), Db::Wildcards::Keep), QStringList({stored, other}));
+    EXPECT_EQ(containing(QStringLiteral("ávila 100?"), Db::Wildcards::Keep), QStringList({stored, other}));
+    EXPECT_EQ(containing(QStringLiteral("ávila 100*"), Db::Wildcards::Literal), QStringList());
+    EXPECT_EQ(containing(QStringLiteral("\\"), Db::Wildcards::Keep), QStringList());
     rs->moveFirst();
     ASSERT_TRUE(rs->findFirst(QStringLiteral("nome = ?"), {stored}));
     EXPECT_FALSE(rs->noMatch());

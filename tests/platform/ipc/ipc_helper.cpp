@@ -6,7 +6,10 @@
 //   limited <n> <caption>         shows one form, then may open only n descriptors more
 //   report <file> <argument>...   writes how it was started, then ends
 //   bare                          ends as soon as its application object stands
+//   question                      asks the suite's delete question; prints the box's
+//                                 buttons and a text box's menu, answers by the cancel button
 #include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/Endpoint.h"
@@ -14,13 +17,19 @@
 #include "platform/ipc/SingleInstance.h"
 #include "platform/ipc/StartProgram.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -145,6 +154,43 @@ int report(const QStringList& args)
     return 0;
 }
 
+// What the user reads on the question's buttons and on a text box's menu.
+int question()
+{
+    QLineEdit edit;
+    QStringList entries;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            entries << a->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
+    say(("menu=" + entries.join(QLatin1Char('|'))).toUtf8().constData());
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        QStringList captions;
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            captions << b->text();
+            if (box->buttonRole(b) == QMessageBox::RejectRole)
+                cancel = b;
+        }
+        say(("buttons=" + captions.join(QLatin1Char('|'))).toUtf8().constData());
+        if (cancel)
+            cancel->click();
+        else
+            box->done(-1);
+    });
+    poll.start(20);
+    const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+                                       Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
+    say(answer == Msg::Cancel ? "answer=cancel" : "answer=other");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +209,8 @@ int main(int argc, char** argv)
     const QString mode = args.value(1);
     if (mode == QLatin1String("report"))
         return report(args);
+    if (mode == QLatin1String("question"))
+        return question();
     if (!Ipc::serveProcess(QStringLiteral("helper-") + mode))
         return 2;
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {

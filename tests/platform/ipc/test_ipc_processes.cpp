@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <gmock/gmock.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -291,4 +292,33 @@ TEST_F(IpcProcesses, HostMembersAreReadLiveByNameAndOnlyThose)
     Ipc::HostForm gone(Ipc::endpointName(999999999), QStringLiteral("x"));
     EXPECT_FALSE(gone.caption(&error));
     EXPECT_EQ(error, QStringLiteral("O programa hospedeiro não está mais em execução."));
+}
+
+// Every program goes through the same start: an English or bare session still
+// gets the toolkit's buttons and menus in Portuguese.
+TEST_F(IpcProcesses, TheToolkitSpeaksPortugueseWhateverTheSessionLanguage)
+{
+    for (const char* language : {"C.UTF-8", "en_US.UTF-8"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LANG"), QLatin1String(language));
+        env.insert(QStringLiteral("LC_ALL"), QLatin1String(language));
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("C"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(helperPath(), {QStringLiteral("question")});
+        ASSERT_TRUE(p.waitForFinished(20000)) << language;
+        QMap<QString, QStringList> seen;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                seen[text.left(eq)] = text.mid(eq + 1).split(QLatin1Char('|'));
+        }
+        EXPECT_THAT(seen.value(QStringLiteral("buttons")), ::testing::UnorderedElementsAre("OK", "Cancelar")) << language;
+        EXPECT_EQ(seen.value(QStringLiteral("answer")), QStringList{QStringLiteral("cancel")}) << language;
+        const QStringList menu = seen.value(QStringLiteral("menu"));
+        for (const char* entry : {"&Desfazer", "&Copiar", "Selecionar tudo"})
+            EXPECT_TRUE(menu.contains(QString::fromUtf8(entry))) << language << ": " << menu.join(' ').toStdString();
+    }
 }

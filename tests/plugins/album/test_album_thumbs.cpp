@@ -11,6 +11,7 @@
 #include "platform/controls/ZOrder.h"
 
 #include "platform/services/Mail.h"
+#include "support/PaneChecks.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -118,6 +119,26 @@ TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath
     EXPECT_FALSE(album.picSlide->cell(1).Value);
     EXPECT_TRUE(album.lbltamanho->text().isEmpty());
     EXPECT_TRUE(album.txtLegenda->text().isEmpty());
+}
+
+TEST_F(AlbumThumbsTest, TheStripInFrontCoversThePictureItCameBackFromAndShowsItsScrollBar)
+{
+    QImage red(600, 400, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int i = 0; i < 12; ++i) {
+        const QString path = file(QStringLiteral("v%1.png").arg(i));
+        ASSERT_TRUE(red.save(path));
+        addPicture(QStringLiteral("a"), path);
+    }
+    frmAlbum& album = open(QStringLiteral("a"));
+    // Wide enough for room beside the cells.
+    album.resize(1000, 700);
+    album.optThumb_Click(0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pixelsNear(album.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
+    album.CtbGrid_Click();
+    QCoreApplication::processEvents();
+    expectStripCoversRedPicture(album);
 }
 
 TEST_F(AlbumThumbsTest, AFolderNamedGifOpensThroughTheGifViewerAndAFailureFallsBack)

@@ -2,15 +2,36 @@
 // the album-name checks.
 #include "AlbumFixture.h"
 
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ScrollBox.h"
+#include "platform/controls/SplitBar.h"
 #include "platform/controls/ToolBar.h"
-#include "platform/db/DataControl.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 class FrmAlbumTest : public AlbumFixture {
 protected:
+    // Pixels of a widget's visible part where the window shows something else than the widget alone.
+    static int coveredPixels(QWidget& window, QWidget& w)
+    {
+        const QRect part = w.visibleRegion().boundingRect();
+        const QImage shown = window.grab(part.translated(w.mapTo(&window, QPoint(0, 0)))).toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage own = w.grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        if (part.isEmpty() || shown.size() != own.size())
+            return -1;
+        int differ = 0;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                differ += shown.pixel(x, y) != own.pixel(x, y);
+        return differ;
+    }
     // Enabled state of "+ Imagem", "Salvar", "Editar", "Excluir", "Cancelar".
     static QString buttons(frmAlbum& f)
     {
@@ -198,4 +219,64 @@ TEST_F(FrmAlbumTest, TheVideosButtonTellsItIsNotReady)
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Videos"));
     EXPECT_EQ(dialogs.messages()[0].style, Msg::Information);
     EXPECT_TRUE(album.lblstatus->text().isEmpty());
+}
+
+TEST_F(FrmAlbumTest, EachPanelIsOpaqueAndWholeAtTheOpeningSize)
+{
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("a.png")), QStringLiteral("Sol"));
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_EQ(album.size(), QSize(700, 500));
+    QCoreApplication::processEvents();
+    // The grid in front: nothing of the panels behind it shows over its rows or its header.
+    EXPECT_EQ(coveredPixels(album, *album.DBGrid1), 0);
+
+    for (QWidget* panel : {album.pictFields, album.pictSom}) {
+        SCOPED_TRACE(panel->objectName().toStdString());
+        ZOrder::bringToFront(panel);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel->geometry(), album.PictGrid->geometry());
+        // In front it is all that shows in its place.
+        EXPECT_EQ(coveredPixels(album, *panel), 0);
+        // Every field whole inside the panel's visible part, none over another.
+        QList<QWidget*> fields;
+        for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(panel))
+                fields << w;
+        ASSERT_GE(fields.size(), 5);
+        for (QWidget* f : fields) {
+            const QRect inSplit(f->mapTo(album.mcsplitbar2, QPoint(0, 0)), f->size());
+            EXPECT_TRUE(panel->rect().contains(f->geometry())) << f->objectName().toStdString();
+            EXPECT_TRUE(album.mcsplitbar2->rect().contains(inSplit)) << f->objectName().toStdString();
+            EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->objectName().toStdString();
+            for (QWidget* other : fields)
+                if (other != f)
+                    EXPECT_FALSE(f->geometry().intersects(other->geometry()))
+                        << f->objectName().toStdString() << " over " << other->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(FrmAlbumTest, TypingACaptionKeepsThePictureAsReadAndFitted)
+{
+    const QString big = file(QStringLiteral("grande.jpg"));
+    QImage photo(3840, 2400, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(big));
+    addPicture(QStringLiteral("a"), big, QStringLiteral("Sol"), QString());
+    addPicture(QStringLiteral("a"), picture(QStringLiteral("b.png"), 200, 100), QStringLiteral("Lua"), QString());
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.button1_Click(2);
+    const qint64 read = album.Image1->picture().cacheKey();
+    const QRect fitted = album.Image1->geometry();
+    ASSERT_LE(fitted.width(), album.PictImagem->width());
+    QTest::keyClicks(album.text1, QStringLiteral("Por do sol"));
+    EXPECT_EQ(album.text1->text(), QStringLiteral("Por do sol"));
+    // Not read again for any key, and still fitted in the view.
+    EXPECT_EQ(album.Image1->picture().cacheKey(), read);
+    EXPECT_EQ(album.Image1->geometry(), fitted);
+    EXPECT_TRUE(album.Image1->stretch());
+    // Another row's picture is read when the row changes.
+    album.button1_Click(4);
+    album.Data1->recordset().moveNext();
+    EXPECT_EQ(album.Image1->picture().size(), QSize(200, 100));
 }
