@@ -21,12 +21,31 @@ RichTextBox::RichTextBox(QWidget* parent)
 
 QString RichTextBox::TextRTF() const
 {
+    if (isPartlyShown())
+        return m_whole;
     return RtfWriter::write(*document());
+}
+
+void RichTextBox::readMarkup(const QString& markup)
+{
+    const bool wasPartly = isPartlyShown();
+    if (RtfReader::read(markup, document())) {
+        m_whole = QString();
+        if (wasPartly)
+            setReadOnly(m_readOnlyBefore);
+        return;
+    }
+    // Typing into the beginning would store it as the whole.
+    m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
+    if (!wasPartly) {
+        m_readOnlyBefore = isReadOnly();
+        setReadOnly(true);
+    }
 }
 
 void RichTextBox::setTextRTF(const QString& markup)
 {
-    RtfReader::read(markup, document());
+    readMarkup(markup);
     m_written = true;
 }
 
@@ -42,12 +61,18 @@ void RichTextBox::setText(const QString& text)
     c.clearSelection();
     setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
+    if (isPartlyShown()) {
+        m_whole = QString();
+        setReadOnly(m_readOnlyBefore);
+    }
     setPlainText(text);
     m_written = true;
 }
 
 QString RichTextBox::boundValue() const
 {
+    if (isPartlyShown())
+        return m_whole;
     if (!document()->isModified() && !m_written)
         return m_stored;
     // Emptied by the user: nothing to store.
@@ -56,7 +81,7 @@ QString RichTextBox::boundValue() const
 
 void RichTextBox::setBoundValue(const QString& stored)
 {
-    RtfReader::read(stored, document());
+    readMarkup(stored);
     m_stored = stored;
     m_written = false;
 }
