@@ -41,6 +41,8 @@ void RichTextBox::readMarkup(const QString& markup)
         m_readOnlyBefore = isReadOnly();
         setReadOnly(true);
     }
+    // What was read is the beginning: that is what shows.
+    moveCursor(QTextCursor::Start);
 }
 
 void RichTextBox::setTextRTF(const QString& markup)

@@ -464,6 +464,7 @@ TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
     EXPECT_TRUE(box.isPartlyShown());
     EXPECT_TRUE(box.isReadOnly());
     EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
+    EXPECT_EQ(box.textCursor().position(), 0);
     box.setFocus();
     QTest::keyClicks(&box, QStringLiteral("x"));
     EXPECT_FALSE(box.Text().contains(QLatin1Char('x')));
