@@ -175,6 +175,11 @@ TEST_F(DiaryEditor, AHugeBodyShowsItsBeginningSaysSoAndIsKeptWhole)
     QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
     diary.rtbAstros->setFocus();
     QTest::keyClicks(diary.rtbAstros, QStringLiteral("x"));
+    // The spelling's corrected text would stand for the whole note: refused.
+    dialogs.clear();
+    diary.CheckSpelling();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(diary.rtbAstros->isPartlyShown());
     QTest::mouseClick(diary.button1(1), Qt::LeftButton);
     EXPECT_FALSE(diary.isEditing());
     EXPECT_EQ(stored(QStringLiteral("Enorme"), QStringLiteral("texto")).toString(), body);

@@ -155,6 +155,9 @@ QString RichTextBox::selText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
+    // Like typing: a body shown only in part takes no change.
+    if (isPartlyShown())
+        return;
     // As typing would: the caret ends after the new text with nothing
     // selected, so a second insertion does not replace the first.
     QTextCursor c = textCursor();
@@ -191,6 +194,8 @@ template <class T, class Get> std::optional<T> RichTextBox::agreed(Get get) cons
 void RichTextBox::mergeSel(const QTextCharFormat& format)
 {
     // The selection, or what typing at the caret will use.
+    if (isPartlyShown())
+        return;
     mergeCurrentCharFormat(format);
 }
 
@@ -284,6 +289,8 @@ std::optional<int> RichTextBox::selAlignment() const
 
 void RichTextBox::setSelAlignment(int alignment)
 {
+    if (isPartlyShown())
+        return;
     const Qt::Alignment a = alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
     setAlignment(a | Qt::AlignAbsolute);
 }
@@ -295,6 +302,8 @@ int RichTextBox::selIndent() const
 
 void RichTextBox::changeSelIndent(int twipsStep)
 {
+    if (isPartlyShown())
+        return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
     const int to = c.selectionEnd();

@@ -30,7 +30,8 @@ public:
     // True when the last markup put in passed the reader's bounds: only its
     // beginning shows, the box is read-only until whole markup comes in, and
     // TextRTF and the bound value are still the markup as it came, so
-    // nothing is cut from what is stored. The form says so.
+    // nothing is cut from what is stored; the selection commands change
+    // nothing either. The form says so.
     bool isPartlyShown() const { return !m_whole.isNull(); }
 
     // The selection and its formatting. A property with more than one value

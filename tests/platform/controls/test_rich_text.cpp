@@ -467,7 +467,16 @@ TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
     EXPECT_EQ(box.textCursor().position(), 0);
     box.setFocus();
     QTest::keyClicks(&box, QStringLiteral("x"));
+    box.setSel(0, 3);
+    box.setSelText(QStringLiteral("y"));
+    box.setSelBold(true);
+    box.setSelAlignment(2);
+    box.changeSelIndent(300);
     EXPECT_FALSE(box.Text().contains(QLatin1Char('x')));
+    EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
+    EXPECT_EQ(box.selBold(), std::optional<bool>(false));
+    EXPECT_EQ(box.selAlignment(), std::optional<int>(0));
+    EXPECT_EQ(box.selIndent(), 0);
     // Handed back as it came, through the binding and as markup.
     EXPECT_EQ(box.boundValue(), huge);
     EXPECT_EQ(box.TextRTF(), huge);
