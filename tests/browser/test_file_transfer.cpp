@@ -106,6 +106,12 @@ TEST_F(FileTransferTest, AFifoOrADeviceIsNeverReadAsAPictureOrCopied)
     EXPECT_EQ(PictureFile::load(at("atalho-foto.jpg")).size(), QSize(3, 2));
     EXPECT_EQ(PictureFile::headerSize(at("foto.jpg")), QSize(3, 2));
     EXPECT_FALSE(PictureFile::thumbnail(at("foto.jpg"), 64, Qt::gray).isNull());
+
+    // A copy still takes its source's permissions from the file it opened.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(at("foto.jpg"), own));
+    ASSERT_EQ(FileTransfer::copyFile(at("foto.jpg"), at("copia.jpg"), false), Result::Done);
+    EXPECT_EQ(QFile::permissions(at("copia.jpg")) & 0x7077, own);
 }
 
 TEST_F(FileTransferTest, MoveOnOneFileSystemNeverReplacesUnlessTold)
