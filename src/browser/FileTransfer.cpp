@@ -1,4 +1,5 @@
 #include "browser/FileTransfer.h"
+#include "platform/files/FileSystem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -40,8 +41,10 @@ Result checkTarget(const QString& target)
 
 Result checkSource(const QString& source)
 {
+    // Only a regular file: reading a FIFO, a device or a socket would block
+    // or never end.
     const QFileInfo info(source);
-    if (source.isEmpty() || !info.exists() || info.isDir() || !info.isReadable())
+    if (source.isEmpty() || !info.exists() || !info.isFile() || !info.isReadable())
         return Result::BadSource;
     return Result::Done;
 }
@@ -111,13 +114,13 @@ CopyStep g_copyStep = nullptr;
 
 bool sameBytes(const QString& a, const QString& b)
 {
-    QFile fa(a);
-    QFile fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+    const auto fa = FileSystem::openRegular(a);
+    const auto fb = FileSystem::openRegular(b);
+    if (!fa || !fb || fa->size() != fb->size())
         return false;
-    while (!fa.atEnd()) {
-        const QByteArray x = fa.read(1 << 20);
-        if (x.isEmpty() || x != fb.read(x.size()))
+    while (!fa->atEnd()) {
+        const QByteArray x = fa->read(1 << 20);
+        if (x.isEmpty() || x != fb->read(x.size()))
             return false;
     }
     return true;
@@ -125,15 +128,16 @@ bool sameBytes(const QString& a, const QString& b)
 
 Result copyInto(const QString& source, const QString& target, bool replace, bool verify)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // Checked again as it is opened: the path may name something else by now.
+    const auto in = FileSystem::openRegular(source);
+    if (!in)
         return Result::BadSource;
     Beside temp(target);
     if (!temp.file.open())
         return Result::Failed;
-    if (!(g_copyStep ? g_copyStep : copyBytes)(in, temp.file))
+    if (!(g_copyStep ? g_copyStep : copyBytes)(*in, temp.file))
         return Result::Failed;
-    temp.file.setPermissions(in.permissions());
+    temp.file.setPermissions(in->permissions());
     if (!temp.file.flush())
         return Result::Failed;
     if (verify && !sameBytes(source, temp.file.fileName()))

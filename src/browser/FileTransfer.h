@@ -14,7 +14,7 @@ enum class Result {
     Done,
     TargetExists,   // the caller may ask and call again with replace
     SameFile,       // source and target are one file, by any path
-    BadSource,      // missing, a folder, unreadable
+    BadSource,      // missing, unreadable, not a regular file (a folder, a FIFO)
     BadTarget,      // empty, relative, a folder, its folder missing or not writable
     Failed,         // reading, writing or placing failed; nothing changed
 };

@@ -1,7 +1,9 @@
 #include "browser/PictureFile.h"
 
 #include "browser/ThumbLayout.h"
+#include "platform/files/FileSystem.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -18,6 +20,13 @@ void applyLimit()
     Q_UNUSED(done)
 }
 
+// Only a regular file is read, and opening it never waits (a FIFO would).
+std::unique_ptr<QFile> openPicture(const QString& path)
+{
+    applyLimit();
+    return FileSystem::openRegular(path);
+}
+
 // Phone photos carry their orientation as a mark; every picture is read upright.
 QSize uprightSize(const QImageReader& reader)
 {
@@ -31,8 +40,10 @@ QSize uprightSize(const QImageReader& reader)
 
 QImage load(const QString& path)
 {
-    applyLimit();
-    QImageReader reader(path);
+    const auto file = openPicture(path);
+    if (!file)
+        return {};
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -41,8 +52,10 @@ QImage load(const QString& path)
 
 QSize headerSize(const QString& path)
 {
-    applyLimit();
-    QImageReader reader(path);
+    const auto file = openPicture(path);
+    if (!file)
+        return {};
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     return reader.canRead() ? uprightSize(reader) : QSize();
@@ -52,8 +65,10 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
 {
     if (size <= 0)
         return {};
-    applyLimit();
-    QImageReader reader(path);
+    const auto file = openPicture(path);
+    if (!file)
+        return {};
+    QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     if (!reader.canRead())

@@ -7,7 +7,8 @@
 // Reading picture files: bitmaps, JPEG, GIF, icons and cursors through Qt's
 // readers. A file no reader takes (a metafile among them), a damaged one or
 // one whose full decode would pass the memory limit gives a null image,
-// never a reduced copy.
+// never a reduced copy. Only regular files are opened: a FIFO, a device or
+// a folder under a picture's name is no picture, and never blocks.
 namespace PictureFile {
 
 // About 1 GiB for one full-size decode.

@@ -1,7 +1,9 @@
 #include "contacts/ContactPhoto.h"
+#include "platform/files/FileSystem.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace ContactPhoto {
@@ -46,10 +48,16 @@ QSize fitted(const QSize& picture, const QSize& box)
 Picked readPictureFile(const QString& path)
 {
     const QString notPicture = QStringLiteral("O arquivo escolhido não é uma imagem.");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("Não foi possível abrir o arquivo escolhido.\r\n") + file.errorString()};
-    const QByteArray bytes = file.readAll();
+    // A FIFO or a device chosen by mistake is no picture, and opening it
+    // must not hang the book.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return {{}, notPicture};
+    const auto regular = FileSystem::openRegular(path);
+    if (!regular)
+        return {{}, QStringLiteral("Não foi possível abrir o arquivo escolhido.\r\n")
+                        + (info.exists() ? QStringLiteral("Permissão negada.") : QStringLiteral("O arquivo não existe."))};
+    const QByteArray bytes = regular->readAll();
     if (bytes.isEmpty())
         return {{}, notPicture};
     // Decoding it small checks the whole picture without the cost of its full size.

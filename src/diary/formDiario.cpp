@@ -646,6 +646,12 @@ void formDiario::updateDateLabel()
 void formDiario::Text1_Change()
 {
     rtbAstros->setTextRTF(text1->text());
+    // The editor kept the whole body and stays read-only; the stored note is untouched.
+    if (rtbAstros->isPartlyShown())
+        Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
+                                       "mostrado, e o restante não pôde ser mostrado.\r\nA nota fica guardada "
+                                       "como está e não pode ser alterada aqui."),
+                        Msg::Exclamation);
 }
 
 void formDiario::txtCript_Change()

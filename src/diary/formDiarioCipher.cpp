@@ -95,6 +95,10 @@ void formDiario::cmdDecrypt_Click()
     auto& viewer = Forms::get<frmDecipher>();
     viewer.Text2->setPlainText(text1->text());
     // A wrong key gives unreadable text; the reader shows whatever it makes of it.
-    RtfReader::read(*plain, viewer.Text1->document());
+    const bool whole = RtfReader::read(*plain, viewer.Text1->document());
     viewer.showModeless();
+    if (!whole)
+        Dialogs::msgBox(QStringLiteral("O texto decifrado é grande demais para ser mostrado inteiro: só o começo "
+                                       "dele é mostrado, e o restante não pôde ser mostrado."),
+                        Msg::Exclamation);
 }

@@ -12,6 +12,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "support/FifoWatchdog.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -344,6 +345,30 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     dialogs.clear();
     clickFile(w, QStringLiteral("boa.bmp"));
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+TEST_F(BrowserWindowTest, AFifoInTheListAnswersAtOnce)
+{
+    writePicture(QStringLiteral("fotos/boa.bmp"), 30, 20);
+    writePicture(QStringLiteral("fotos/fila.jpg"), 30, 20);
+    writePicture(QStringLiteral("fotos/fila.gif"), 30, 20);
+    auto& w = window();
+    openFolder(w, QStringLiteral("fotos"));
+    ASSERT_EQ(w.File1->listCount(), 3);
+    clickFile(w, QStringLiteral("boa.bmp"));
+    // Listed as pictures, then turned into FIFOs: a click reads nothing and waits for nothing.
+    for (const char* name : {"fila.jpg", "fila.gif"}) {
+        const QString path = file(QStringLiteral("fotos/") + QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(FifoWatchdog::makeFifo(path));
+        dialogs.clear();
+        FifoWatchdog watchdog(path);
+        clickFile(w, QString::fromLatin1(name));
+        EXPECT_TRUE(watchdog.done()) << name;
+        ASSERT_EQ(dialogs.messages().size(), 1) << name;
+        EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+    }
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("boa.bmp"));
 }
 
 TEST_F(BrowserWindowTest, GifsPlayAndACutOneIsToldTruncated)

@@ -4,6 +4,7 @@
 #include "browser/frmCopyMove.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
+#include "support/FifoWatchdog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -63,6 +64,23 @@ TEST_F(CopyMoveTest, CopyAndMoveErrorsLoseNothing)
         }
     }
     EXPECT_EQ(bytes(a), before);
+}
+
+TEST_F(CopyMoveTest, AFifoAsTheSourceIsRefusedAtOnce)
+{
+    const QString fifo = file(QStringLiteral("fila.jpg"));
+    ASSERT_TRUE(FifoWatchdog::makeFifo(fifo));
+    auto& d = dialog();
+    d.prepareCopy(fifo, QStringLiteral("fila.jpg"));
+    d.txtTarget->setText(file(QStringLiteral("copia.jpg")));
+    {
+        FifoWatchdog watchdog(fifo);
+        QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+        EXPECT_TRUE(watchdog.done());
+    }
+    EXPECT_EQ(lastText(), "Erro. Impossível copiar arquivo!");
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("copia.jpg"))));
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral(".copia*")}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 TEST_F(CopyMoveTest, MoveTakesTheFileAndRenameKeepsBlanksAndCloses)

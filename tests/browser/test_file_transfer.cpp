@@ -1,4 +1,6 @@
 #include "browser/FileTransfer.h"
+#include "browser/PictureFile.h"
+#include "support/FifoWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,38 @@ TEST_F(FileTransferTest, BadTargetsAndSourcesChangeNothing)
     EXPECT_EQ(FileTransfer::moveFile(at("folder"), at("b.jpg"), true), Result::BadSource);
     EXPECT_EQ(entries(dir.path()), QStringList{"a.jpg"});
     EXPECT_EQ(read(at("a.jpg")), "keep");
+}
+
+TEST_F(FileTransferTest, AFifoOrADeviceIsNeverReadAsAPictureOrCopied)
+{
+    const QString fifo = at("fila.jpg");
+    ASSERT_TRUE(FifoWatchdog::makeFifo(fifo));
+    ASSERT_TRUE(QFile::link(fifo, at("atalho.jpg")));
+    for (const QString& source : {fifo, at("atalho.jpg"), QStringLiteral("/dev/zero")}) {
+        FifoWatchdog watchdog(fifo);
+        EXPECT_EQ(FileTransfer::copyFile(source, at("b.jpg"), true), Result::BadSource) << source.toStdString();
+        EXPECT_EQ(FileTransfer::moveFile(source, at("b.jpg"), true), Result::BadSource) << source.toStdString();
+        EXPECT_TRUE(PictureFile::load(source).isNull());
+        EXPECT_FALSE(PictureFile::headerSize(source).isValid());
+        EXPECT_TRUE(PictureFile::thumbnail(source, 64, Qt::gray).isNull());
+        EXPECT_TRUE(watchdog.done()) << source.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(at("b.jpg")));
+
+    // A picture behind a link still reads, by its content whatever its name.
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(at("foto.jpg"), "PNG"));
+    ASSERT_TRUE(QFile::link(at("foto.jpg"), at("atalho-foto.jpg")));
+    EXPECT_EQ(PictureFile::load(at("atalho-foto.jpg")).size(), QSize(3, 2));
+    EXPECT_EQ(PictureFile::headerSize(at("foto.jpg")), QSize(3, 2));
+    EXPECT_FALSE(PictureFile::thumbnail(at("foto.jpg"), 64, Qt::gray).isNull());
+
+    // A copy still takes its source's permissions from the file it opened.
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(at("foto.jpg"), own));
+    ASSERT_EQ(FileTransfer::copyFile(at("foto.jpg"), at("copia.jpg"), false), Result::Done);
+    EXPECT_EQ(QFile::permissions(at("copia.jpg")) & 0x7077, own);
 }
 
 TEST_F(FileTransferTest, MoveOnOneFileSystemNeverReplacesUnlessTold)

@@ -6,6 +6,7 @@
 #include "contacts/ContactRecord.h"
 #include "contacts/ContactSources.h"
 #include "contacts/ContactsLayout.h"
+#include "support/FifoWatchdog.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -215,6 +216,15 @@ TEST(ContactPhotoCodec, OnlyPictureFilesAreTaken)
         EXPECT_EQ(refused.error, notPicture) << name.toStdString();
     }
     EXPECT_FALSE(ContactPhoto::readPictureFile(dir.filePath(QStringLiteral("nenhum.png"))).error.isEmpty());
+
+    // A FIFO chosen as the photo is no picture, and choosing it waits for nothing.
+    const QString fifo = dir.filePath(QStringLiteral("fila.jpg"));
+    ASSERT_TRUE(FifoWatchdog::makeFifo(fifo));
+    FifoWatchdog watchdog(fifo);
+    const ContactPhoto::Picked fromFifo = ContactPhoto::readPictureFile(fifo);
+    EXPECT_TRUE(watchdog.done());
+    EXPECT_TRUE(fromFifo.bytes.isEmpty());
+    EXPECT_EQ(fromFifo.error, notPicture);
 }
 
 TEST(ContactSigns, SignByMonthAndLastDayWhateverTheYear)

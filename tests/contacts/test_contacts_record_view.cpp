@@ -166,6 +166,7 @@ TEST_F(ContactRecordView, MailClickComposesOneMailThroughTheMailProgramOnly)
     addContact({{"nome", "Ana"}, {"email", "ana@exemplo.com.br"}});
     addContact({{"nome", "Bia"}});
     addContact({{"nome", "Caio"}, {"email", "--help"}});
+    addContact({{"nome", "Davi"}, {"email", "mailto:a@b.co?attach=/etc/passwd"}});
     QList<QUrl> ownOpens;
     HyperlinkLabel::setOpener([&ownOpens](const QUrl& url) {
         ownOpens << url;
@@ -189,6 +190,13 @@ TEST_F(ContactRecordView, MailClickComposesOneMailThroughTheMailProgramOnly)
     QTest::mouseClick(f.hyLabel1, Qt::LeftButton);
     ASSERT_EQ(mail.composed().size(), 3);
     EXPECT_FALSE(Mail::XdgEmailClient::arguments(mail.composed()[2]).contains(QStringLiteral("--help")));
+
+    // A mailto: value hands over its address only, escaped as a plain one:
+    // no header or attachment of its query reaches the mail program.
+    clickRow(f, 3);
+    QTest::mouseClick(f.hyLabel1, Qt::LeftButton);
+    ASSERT_EQ(mail.composed().size(), 4);
+    EXPECT_EQ(Mail::XdgEmailClient::arguments(mail.composed()[3]), QStringList{QStringLiteral("mailto:a%40b.co")});
 
     EXPECT_TRUE(ownOpens.isEmpty());
     HyperlinkLabel::setOpener({});

@@ -1,9 +1,12 @@
 #include "DiaryFixture.h"
 
+#include "diary/formAgendar.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
+#include "platform/controls/RtfReader.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
@@ -152,4 +155,32 @@ TEST_F(DiaryEditor, TabStaysInTheEditorWhileItHasTheFocus)
     diary.Calend1->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(diary.cboFontName->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+TEST_F(DiaryEditor, AHugeBodyShowsItsBeginningSaysSoAndIsKeptWhole)
+{
+    const QString body = QStringLiteral("{\\rtf1\\ansi come\\'e7o") + QString(QStringLiteral("\\par ")).repeated(1000000)
+                         + QStringLiteral("fim}");
+    add(QStringLiteral("Enorme"), QDate(2004, 3, 10), body);
+    auto& diary = openDiary();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("o restante não pôde ser mostrado")))
+        << dialogs.messages()[0].prompt.toStdString();
+    EXPECT_TRUE(diary.rtbAstros->Text().startsWith(QStringLiteral("começo")));
+    EXPECT_LE(diary.rtbAstros->document()->blockCount(), RtfReader::MaxParagraphs);
+    EXPECT_TRUE(diary.rtbAstros->isReadOnly());
+
+    // Editing and saving the entry: no typing reaches it, and the body stays whole.
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->setFocus();
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("x"));
+    // The spelling's corrected text would stand for the whole note: refused.
+    dialogs.clear();
+    diary.CheckSpelling();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(diary.rtbAstros->isPartlyShown());
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_FALSE(diary.isEditing());
+    EXPECT_EQ(stored(QStringLiteral("Enorme"), QStringLiteral("texto")).toString(), body);
 }

@@ -1,5 +1,7 @@
 #include "platform/controls/GifViewer.h"
+#include "platform/files/FileSystem.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QMovie>
@@ -66,16 +68,26 @@ void GifViewer::setFileName(const QString& path)
 
 bool GifViewer::load()
 {
+    // Read once, from a regular file only (a FIFO would hang the window);
+    // the movie plays these bytes, so the path is not opened again.
+    QByteArray bytes;
+    if (const auto file = FileSystem::openRegular(m_fileName))
+        bytes = file->readAll();
     // The decoder shows what it can of a cut file without a word, so the
     // file's blocks are walked first to tell it.
-    QFile file(m_fileName);
-    bool ok = file.open(QIODevice::ReadOnly) && isComplete(file.readAll());
+    bool ok = isComplete(bytes);
     if (ok) {
-        QImageReader reader(m_fileName, "gif");
+        QBuffer check(&bytes);
+        check.open(QIODevice::ReadOnly);
+        QImageReader reader(&check, "gif");
         ok = !reader.read().isNull();
     }
     delete m_movie;
-    m_movie = new QMovie(m_fileName, "gif", this);
+    delete m_data;
+    m_data = new QBuffer(this);
+    m_data->setData(bytes);
+    m_data->open(QIODevice::ReadOnly);
+    m_movie = new QMovie(m_data, "gif", this);
     m_movie->setCacheMode(QMovie::CacheAll);
     setMovie(m_movie);
     m_movie->jumpToFrame(0);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QLabel>
 
+class QBuffer;
 class QMovie;
 
 // Shows and animates a GIF file at the viewer's own size. The path is set
@@ -14,7 +15,8 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& path);
 
-    // False when the file is missing, is not a GIF or ends before its last block.
+    // False when the file is missing, is not a regular file, is not a GIF or
+    // ends before its last block.
     bool load();
     void play();
     void stop();
@@ -26,6 +28,7 @@ public:
 
 private:
     QMovie* m_movie = nullptr;
+    QBuffer* m_data = nullptr;
     QString m_fileName;
     QString m_loaded;
 };

@@ -21,12 +21,33 @@ RichTextBox::RichTextBox(QWidget* parent)
 
 QString RichTextBox::TextRTF() const
 {
+    if (isPartlyShown())
+        return m_whole;
     return RtfWriter::write(*document());
+}
+
+void RichTextBox::readMarkup(const QString& markup)
+{
+    const bool wasPartly = isPartlyShown();
+    if (RtfReader::read(markup, document())) {
+        m_whole = QString();
+        if (wasPartly)
+            setReadOnly(m_readOnlyBefore);
+        return;
+    }
+    // Typing into the beginning would store it as the whole.
+    m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
+    if (!wasPartly) {
+        m_readOnlyBefore = isReadOnly();
+        setReadOnly(true);
+    }
+    // What was read is the beginning: that is what shows.
+    moveCursor(QTextCursor::Start);
 }
 
 void RichTextBox::setTextRTF(const QString& markup)
 {
-    RtfReader::read(markup, document());
+    readMarkup(markup);
     m_written = true;
 }
 
@@ -42,12 +63,18 @@ void RichTextBox::setText(const QString& text)
     c.clearSelection();
     setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
+    if (isPartlyShown()) {
+        m_whole = QString();
+        setReadOnly(m_readOnlyBefore);
+    }
     setPlainText(text);
     m_written = true;
 }
 
 QString RichTextBox::boundValue() const
 {
+    if (isPartlyShown())
+        return m_whole;
     if (!document()->isModified() && !m_written)
         return m_stored;
     // Emptied by the user: nothing to store.
@@ -56,7 +83,7 @@ QString RichTextBox::boundValue() const
 
 void RichTextBox::setBoundValue(const QString& stored)
 {
-    RtfReader::read(stored, document());
+    readMarkup(stored);
     m_stored = stored;
     m_written = false;
 }
@@ -128,6 +155,9 @@ QString RichTextBox::selText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
+    // Like typing: a body shown only in part takes no change.
+    if (isPartlyShown())
+        return;
     // As typing would: the caret ends after the new text with nothing
     // selected, so a second insertion does not replace the first.
     QTextCursor c = textCursor();
@@ -164,6 +194,8 @@ template <class T, class Get> std::optional<T> RichTextBox::agreed(Get get) cons
 void RichTextBox::mergeSel(const QTextCharFormat& format)
 {
     // The selection, or what typing at the caret will use.
+    if (isPartlyShown())
+        return;
     mergeCurrentCharFormat(format);
 }
 
@@ -257,6 +289,8 @@ std::optional<int> RichTextBox::selAlignment() const
 
 void RichTextBox::setSelAlignment(int alignment)
 {
+    if (isPartlyShown())
+        return;
     const Qt::Alignment a = alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
     setAlignment(a | Qt::AlignAbsolute);
 }
@@ -268,6 +302,8 @@ int RichTextBox::selIndent() const
 
 void RichTextBox::changeSelIndent(int twipsStep)
 {
+    if (isPartlyShown())
+        return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
     const int to = c.selectionEnd();

@@ -27,6 +27,13 @@ public:
     QString boundValue() const;
     void setBoundValue(const QString& stored);
 
+    // True when the last markup put in passed the reader's bounds: only its
+    // beginning shows, the box is read-only until whole markup comes in, and
+    // TextRTF and the bound value are still the markup as it came, so
+    // nothing is cut from what is stored; the selection commands change
+    // nothing either. The form says so.
+    bool isPartlyShown() const { return !m_whole.isNull(); }
+
     // The selection and its formatting. A property with more than one value
     // over the selection answers nullopt; with nothing selected the answer
     // is the format typing would use at the caret.
@@ -70,8 +77,14 @@ public:
 private:
     template <class T, class Get> std::optional<T> agreed(Get get) const;
     void mergeSel(const QTextCharFormat& format);
+    // Reads markup into the document and keeps it whole when it was cut.
+    void readMarkup(const QString& markup);
 
     QString m_stored;
     // Content put in by code since the value was bound.
     bool m_written = false;
+    // The markup only partly shown (null when it showed whole), and the
+    // read-only state from before.
+    QString m_whole;
+    bool m_readOnlyBefore = false;
 };

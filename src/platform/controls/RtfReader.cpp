@@ -64,7 +64,7 @@ public:
         m_groups.append(Group{});
         qsizetype i = 0;
         const qsizetype n = m_in.size();
-        while (i < n) {
+        while (i < n && !m_cut) {
             const QChar c = m_in[i];
             if (c == QLatin1Char('{')) {
                 ++i;
@@ -110,6 +110,8 @@ public:
         }
         finish();
     }
+
+    bool wasCut() const { return m_cut; }
 
 private:
     Group& group() { return m_groups.last(); }
@@ -372,12 +374,13 @@ private:
         case Destination::FontTable:
             if (c == QLatin1Char(';'))
                 storeFont();
-            else
+            else if (m_fontName.size() < 256)
                 m_fontName += c;
             return;
         case Destination::ColorTable:
             if (c == QLatin1Char(';')) {
-                m_colours << (m_colourSet ? m_colour : QColor());
+                if (m_colours.size() < RtfReader::MaxTableEntries)
+                    m_colours << (m_colourSet ? m_colour : QColor());
                 m_colour = QColor(0, 0, 0);
                 m_colourSet = false;
             }
@@ -388,6 +391,11 @@ private:
         // Hidden text is not shown (nor kept).
         if (g.chars.hidden)
             return;
+        if (m_characters >= RtfReader::MaxCharacters) {
+            m_cut = true;
+            return;
+        }
+        ++m_characters;
         if (!m_runText.isEmpty() && !(g.chars == m_runState))
             flush();
         if (m_runText.isEmpty())
@@ -398,7 +406,7 @@ private:
     void storeFont()
     {
         const QString name = m_fontName.trimmed();
-        if (!name.isEmpty() && !m_fonts.contains(m_fontNumber))
+        if (!name.isEmpty() && !m_fonts.contains(m_fontNumber) && m_fonts.size() < RtfReader::MaxTableEntries)
             m_fonts.insert(m_fontNumber, name);
         m_fontName.clear();
     }
@@ -437,6 +445,11 @@ private:
     {
         if (group().destination != Destination::Text)
             return;
+        if (m_paragraphs >= RtfReader::MaxParagraphs - 1) {
+            m_cut = true;
+            return;
+        }
+        ++m_paragraphs;
         m_pendingSkip = 0;
         flush();
         m_cursor.setBlockFormat(m_para);
@@ -472,6 +485,9 @@ private:
     QTextCursor m_cursor;
     QList<Group> m_groups;
     int m_tooDeep = 0;
+    int m_paragraphs = 0;
+    int m_characters = 0;
+    bool m_cut = false;
     bool m_groupStart = false;
     bool m_sawOuter = false;
     int m_pendingSkip = 0;
@@ -497,14 +513,35 @@ bool RtfReader::isRtf(const QString& text)
     return t.startsWith(QLatin1String("{\\rtf"));
 }
 
-void RtfReader::read(const QString& markup, QTextDocument* document)
+namespace {
+
+// The beginning of a plain text within the reader's bounds; cut says whether
+// anything was left out.
+QString plainWithinBounds(const QString& text, bool* cut)
+{
+    qsizetype end = std::min<qsizetype>(text.size(), RtfReader::MaxCharacters);
+    int lines = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == QLatin1Char('\n') && ++lines > RtfReader::MaxParagraphs) {
+            end = i;
+            break;
+        }
+    }
+    *cut = end < text.size();
+    return *cut ? text.left(end) : text;
+}
+
+} // namespace
+
+bool RtfReader::read(const QString& markup, QTextDocument* document)
 {
     if (!document)
-        return;
+        return true;
+    bool cut = false;
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     if (!isRtf(markup)) {
-        document->setPlainText(markup);
+        document->setPlainText(plainWithinBounds(markup, &cut));
     } else {
         QTextCursor all(document);
         all.beginEditBlock();
@@ -517,9 +554,11 @@ void RtfReader::read(const QString& markup, QTextDocument* document)
             const QString text = markup;
             Reader r(QStringView(text).trimmed(), document);
             r.run();
+            cut = r.wasCut();
         }
         all.endEditBlock();
     }
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
+    return !cut;
 }

@@ -9,9 +9,19 @@ class QTextDocument;
 // style sheet, pictures, objects) are skipped and unknown control words
 // ignored. Text that does not start with "{\rtf" is shown as plain text;
 // damaged markup shows what could be read. Reading never fails.
+//
+// What one body builds is bounded, so a hostile or runaway body (a million
+// empty paragraphs) cannot stall the window or eat its memory: past the
+// bounds the rest is left out and read() says so.
 class RtfReader {
 public:
+    static constexpr int MaxParagraphs = 20000;
+    static constexpr int MaxCharacters = 2000000;
+    // Entries kept of the font and colour tables.
+    static constexpr int MaxTableEntries = 4096;
+
     static bool isRtf(const QString& text);
-    // Replaces the document's content; one change for its listeners.
-    static void read(const QString& markup, QTextDocument* document);
+    // Replaces the document's content; one change for its listeners. False
+    // when the body passed a bound and only its beginning was read.
+    static bool read(const QString& markup, QTextDocument* document);
 };

@@ -9,6 +9,8 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FileSystem {
@@ -210,6 +212,32 @@ bool moveToTrash(const QString& path)
         top.rmdir(QStringLiteral("files"));
     }
     return false;
+}
+
+std::unique_ptr<QFile> openRegular(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    // Non-blocking: what was swapped in after the look above cannot hang the
+    // open, and fstat then tells what was really opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file;
 }
 
 }

@@ -2,6 +2,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QFile;
 
 // The drives and folders of the folder tree and the file lists. Keys and
 // folder paths are absolute and end with "/".
@@ -58,5 +61,12 @@ bool isInUserTrash(const QString& trashedPath);
 // was, when no trash of the user's took it; the caller may then offer to
 // delete it for good.
 bool moveToTrash(const QString& path);
+
+// Opens a regular file for reading, through links as usual; nullptr for
+// anything else. A FIFO, a device or a socket named like a picture would
+// block a read or do worse, so its type is looked at before and after the
+// open (which never waits). The file is opened from its handle, so it
+// carries no file name.
+std::unique_ptr<QFile> openRegular(const QString& path);
 
 }

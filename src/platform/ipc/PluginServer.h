@@ -3,6 +3,7 @@
 #include "platform/ipc/Automation.h"
 
 #include <QString>
+#include <stdexcept>
 
 class QApplication;
 
@@ -38,7 +39,21 @@ protected:
 template <class MainForm>
 class PluginClassFor : public clsPluginInterface {
 protected:
-    Form& mainForm() override { return Forms::get<MainForm>(); }
+    Form& mainForm() override { return usable(Forms::get<MainForm>()); }
+    // A main form whose load could not have its book (damaged, not the
+    // program's, unusable settings) says why through loadError(): it never
+    // appears, and Run answers that text for the host to show.
+    static MainForm& usable(MainForm& form)
+    {
+        if constexpr (requires { form.loadError(); }) {
+            const QString error = form.loadError();
+            if (!error.isEmpty()) {
+                form.unload();
+                throw std::runtime_error(error.toLocal8Bit().toStdString());
+            }
+        }
+        return form;
+    }
     void keepHost(Form& main, const Ipc::HostRef& host) override { static_cast<MainForm&>(main).objHost = host; }
 };
 

@@ -1,8 +1,9 @@
 #include "platform/services/Mail.h"
 
 #include <QProcess>
-#include <QUrl>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace Mail {
 
@@ -12,6 +13,29 @@ Client*& current()
     static Client* c = nullptr;
     return c;
 }
+
+bool isMailto(const QString& text)
+{
+    return text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+}
+}
+
+QStringList recipientsOf(const QString& to)
+{
+    const QString t = to.trimmed();
+    if (!isMailto(t))
+        return t.isEmpty() ? QStringList() : QStringList{t};
+    // Only the addresses of a mailto: value; what follows them (subject,
+    // body, attach, other headers) is dropped.
+    QString part = t.mid(7);
+    const qsizetype end = part.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (end >= 0)
+        part.truncate(end);
+    QStringList addresses;
+    for (const QString& a : QUrl::fromPercentEncoding(part.toUtf8()).split(QLatin1Char(',')))
+        if (!a.trimmed().isEmpty())
+            addresses << a.trimmed();
+    return addresses;
 }
 
 QString mailtoUri(const Message& message)
@@ -21,10 +45,13 @@ QString mailtoUri(const Message& message)
     // an escape and "\c" ends the text), passes the texts on byte for byte.
     auto encode = [](const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
     QStringList to;
-    // An address that looks like an option is not passed on.
-    for (const QString& address : message.to)
-        if (!address.isEmpty() && !address.startsWith(QLatin1Char('-')))
-            to << encode(address);
+    // Only the addresses of a mailto: value, each escaped as a plain one, so
+    // its query never adds a header or an attachment; an address that looks
+    // like an option is not passed on.
+    for (const QString& stored : message.to)
+        for (const QString& address : recipientsOf(stored))
+            if (!address.startsWith(QLatin1Char('-')) && !isMailto(address))
+                to << encode(address);
     QStringList fields;
     if (!message.subject.isEmpty())
         fields << QStringLiteral("subject=") + encode(message.subject);

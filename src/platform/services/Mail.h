@@ -28,6 +28,10 @@ QString mailtoUri(const Message& message);
 // (the helper passes the address on whole); longer ones cannot be sent.
 constexpr int MaxUriLength = 128 * 1024 - 1;
 bool fitsHandOver(const Message& message);
+// The addresses of one recipient as stored: the value itself, or, for a
+// "mailto:" value, only its addresses (decoded, split at commas), never its
+// query.
+QStringList recipientsOf(const QString& to);
 
 // The desktop's mail program through xdg-email, started with an argument
 // list so no text of the mail reaches a shell.

@@ -39,7 +39,8 @@ bool desktopHandlesTel()
 bool isDialable(const QString& number)
 {
     static const QRegularExpression allowed(QStringLiteral(R"(^[0-9 +\-().,]*[0-9][0-9 +\-().,]*$)"));
-    return allowed.match(number).hasMatch();
+    // A leading "-" would reach a dial command as an option.
+    return allowed.match(number).hasMatch() && !number.trimmed().startsWith(QLatin1Char('-'));
 }
 
 int DesktopDialer::requestMakeCall(const QString& address, const QString& application, const QString& calledParty,

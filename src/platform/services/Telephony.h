@@ -43,8 +43,8 @@ private:
 };
 
 // A number that may reach a dial command or a tel: address: digits with
-// blanks, "+", "-", "(", ")", "." and "," (a pause) only, and at least
-// one digit.
+// blanks, "+", "-", "(", ")", "." and "," (a pause) only, at least one
+// digit, and no "-" first (a dial command would read it as an option).
 bool isDialable(const QString& number);
 
 // The dialer in use; nullptr puts back the desktop's.

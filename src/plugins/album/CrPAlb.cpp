@@ -8,7 +8,7 @@ Form& CrPAlb::mainForm()
         open->bringToFront();
         return *open;
     }
-    return Forms::get<formOpen>();
+    return usable(Forms::get<formOpen>());
 }
 
 QString CrPAlb::extraStep(Form& main, Ipc::HostForm& host)

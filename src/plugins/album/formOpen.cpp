@@ -72,16 +72,20 @@ void formOpen::Form_Load()
     FillAlbumList();
 }
 
-void formOpen::FillAlbumList()
+bool formOpen::FillAlbumList()
 {
     Combo1->clear();
     Combo1->addItem(newAlbumName());
     // The connection lives only while the list is filled.
     Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
-    if (!db.isOpen())
-        return;
+    if (!db.isOpen()) {
+        m_loadError = db.lastError();
+        return false;
+    }
     Recordset names;
-    if (names.open(db, QStringLiteral("select distinct nick from portfolio order by nick"))) {
+    if (!names.open(db, QStringLiteral("select distinct nick from portfolio order by nick"))) {
+        m_loadError = names.lastError();
+    } else {
         for (bool more = names.moveFirst(); more && !names.isEOF(); more = names.moveNext()) {
             const QVariant nick = names.value(QStringLiteral("nick"));
             if (!nick.isNull())
@@ -91,6 +95,7 @@ void formOpen::FillAlbumList()
     names.close();
     db.close();
     Combo1->setEditText(QString());
+    return m_loadError.isEmpty();
 }
 
 void formOpen::cmdOk_Click()

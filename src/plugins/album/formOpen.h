@@ -34,10 +34,16 @@ public:
     void cmdOk_Click();
     void cmdFechar_Click();
 
+    // Why the book could not be had at load; empty when it could.
+    QString loadError() const { return m_loadError; }
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
 
 private:
-    void FillAlbumList();
+    // The names of the albums; false with m_loadError set when the book cannot be read.
+    bool FillAlbumList();
+
+    QString m_loadError;
 };

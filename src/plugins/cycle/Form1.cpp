@@ -254,6 +254,9 @@ void Form1::Form_Load()
     lblcompromisso->setText(kAgora);
     fillNow();
     ShowCurrentPeriod();
+    // Later lookups stay silent; an unusable book at the start is told to the host.
+    if (!m_connection.isOpen())
+        m_loadError = m_connection.lastError();
     Help::setHelpFile(Paths::programFolder() + QStringLiteral("/Corvane.hlp"));
     Help::installF1Handler();
 }

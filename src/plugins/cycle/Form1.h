@@ -107,6 +107,8 @@ public:
 
     // The connection of the last lookup (open when it could be opened).
     const Database& connection() const { return m_connection; }
+    // Why the book could not be had at load; empty when it could.
+    QString loadError() const { return m_loadError; }
 
 protected:
     void Form_Load() override;
@@ -129,5 +131,6 @@ private:
     void showPeriodLabels(bool timesToo);
 
     Database m_connection;
+    QString m_loadError;
     QCursor m_hand;
 };

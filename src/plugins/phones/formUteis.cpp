@@ -92,12 +92,16 @@ formUteis::~formUteis() = default;
 void formUteis::Form_Load()
 {
     UpdateDialButton();
-    // A book that cannot be opened leaves the list and the boxes empty.
+    // A book that cannot be had is not shown as an empty one (the numbers
+    // would seem deleted): the plug-in answers why and writes nothing.
     m_connection = Database::openBook(QStringLiteral("cadastro.mdb"));
-    if (m_connection.isOpen()) {
+    if (!m_connection.isOpen()) {
+        m_loadError = m_connection.lastError();
+    } else {
         Data1->setDatabase(m_connection);
         Data1->setRecordSource(QStringLiteral("uteis"));
-        Data1->refresh();
+        if (!Data1->refresh())
+            m_loadError = Data1->lastError();
         showCurrentInList();
     }
     Resize1->setEnabled(true);

@@ -41,6 +41,8 @@ public:
     void DBList1_Click(int row);
 
     bool isEditing() const { return m_editing; }
+    // Why the book could not be had at load; empty when it could.
+    QString loadError() const { return m_loadError; }
     // The message for a dialing result other than 0.
     static QString dialErrorText(int result);
 
@@ -57,6 +59,7 @@ private:
     void refused(const QString& what, const QString& reason);
 
     Database m_connection;
+    QString m_loadError;
     bool m_editing = false;
     bool m_centred = false;
 };

@@ -417,3 +417,80 @@ TEST_F(RichText, FindHonoursWholeWordAndMatchCase)
         }
     }
 }
+
+TEST_F(RichText, AHugeBodyIsReadUpToTheBoundsAndSaysSo)
+{
+    const QString emptyParagraphs = QStringLiteral("{\\rtf1 come\\'e7o") + QString(QStringLiteral("\\par ")).repeated(1000000)
+                                    + QStringLiteral("fim}");
+    const QString longRun = QStringLiteral("{\\rtf1 come\\'e7o ") + QString(3000000, QLatin1Char('a')) + QStringLiteral("}");
+    const QString plainLines = QStringLiteral("começo") + QString(1000000, QLatin1Char('\n')) + QStringLiteral("fim");
+    const QString plainRun = QStringLiteral("começo ") + QString(3000000, QLatin1Char('a'));
+    QString bigTables = QStringLiteral("{\\rtf1{\\fonttbl");
+    for (int i = 0; i < 100000; ++i)
+        bigTables += QStringLiteral("{\\f%1 Fonte%1;}").arg(i);
+    bigTables += QStringLiteral("}{\\colortbl") + QString(QStringLiteral("\\red1;")).repeated(100000) + QStringLiteral("}começo}");
+    struct Case {
+        const char* name;
+        const QString& markup;
+        bool whole;
+    } const cases[] = {
+        {"a million empty paragraphs", emptyParagraphs, false},
+        {"three million characters", longRun, false},
+        {"a million plain lines", plainLines, false},
+        {"three million plain characters", plainRun, false},
+        {"huge font and colour tables", bigTables, true},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        EXPECT_EQ(RtfReader::read(c.markup, &doc), c.whole) << c.name;
+        EXPECT_LE(doc.blockCount(), RtfReader::MaxParagraphs) << c.name;
+        EXPECT_LE(doc.characterCount(), RtfReader::MaxCharacters + RtfReader::MaxParagraphs) << c.name;
+        EXPECT_TRUE(doc.toPlainText().startsWith(QStringLiteral("começo"))) << c.name;
+    }
+    // Right at the bounds nothing is left out.
+    const QString atTheBound = QStringLiteral("{\\rtf1 a") + QString(QStringLiteral("\\par a")).repeated(RtfReader::MaxParagraphs - 1)
+                               + QStringLiteral("}");
+    QTextDocument doc;
+    EXPECT_TRUE(RtfReader::read(atTheBound, &doc));
+    EXPECT_EQ(doc.blockCount(), RtfReader::MaxParagraphs);
+}
+
+TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
+{
+    const QString huge = QStringLiteral("{\\rtf1 in\\'edcio") + QString(QStringLiteral("\\par ")).repeated(100000) + QStringLiteral("fim}");
+    RichTextBox box;
+    box.show();
+    box.setBoundValue(huge);
+    EXPECT_TRUE(box.isPartlyShown());
+    EXPECT_TRUE(box.isReadOnly());
+    EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
+    EXPECT_EQ(box.textCursor().position(), 0);
+    box.setFocus();
+    QTest::keyClicks(&box, QStringLiteral("x"));
+    box.setSel(0, 3);
+    box.setSelText(QStringLiteral("y"));
+    box.setSelBold(true);
+    box.setSelAlignment(2);
+    box.changeSelIndent(300);
+    EXPECT_FALSE(box.Text().contains(QLatin1Char('x')));
+    EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
+    EXPECT_EQ(box.selBold(), std::optional<bool>(false));
+    EXPECT_EQ(box.selAlignment(), std::optional<int>(0));
+    EXPECT_EQ(box.selIndent(), 0);
+    // Handed back as it came, through the binding and as markup.
+    EXPECT_EQ(box.boundValue(), huge);
+    EXPECT_EQ(box.TextRTF(), huge);
+    box.setTextRTF(huge);
+    EXPECT_EQ(box.TextRTF(), huge);
+
+    // A whole body makes the box writable again; one read-only before stays so.
+    box.setBoundValue(QStringLiteral("{\\rtf1 curto}"));
+    EXPECT_FALSE(box.isPartlyShown());
+    EXPECT_FALSE(box.isReadOnly());
+    EXPECT_EQ(box.boundValue(), QStringLiteral("{\\rtf1 curto}"));
+    box.setReadOnly(true);
+    box.setTextRTF(huge);
+    box.setText(QStringLiteral("simples"));
+    EXPECT_FALSE(box.isPartlyShown());
+    EXPECT_TRUE(box.isReadOnly());
+}

@@ -1,6 +1,7 @@
 #include "platform/files/FileListBox.h"
 #include "platform/files/FileSystem.h"
 #include "support/CorvaneFixture.h"
+#include "support/FifoWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +142,39 @@ TEST_F(FileSystemTest, TheKeyboardChoosesLikeAClick)
     QTest::keyClick(&list, Qt::Key_D);
     EXPECT_EQ(list.fileName(), QStringLiteral("dois.bmp"));
     EXPECT_EQ(chosen.count(), 2);
+}
+
+TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndNothingWaits)
+{
+    touch(QStringLiteral("foto.jpg"));
+    {
+        QFile f(file(QStringLiteral("foto.jpg")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("bytes");
+    }
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("foto.jpg")), file(QStringLiteral("atalho.jpg"))));
+    ASSERT_TRUE(FifoWatchdog::makeFifo(file(QStringLiteral("fila.jpg"))));
+    ASSERT_TRUE(QFile::link(file(QStringLiteral("fila.jpg")), file(QStringLiteral("atalho-fila.jpg"))));
+    ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("pasta.jpg")));
+    struct Case {
+        const char* name;
+        bool opens;
+    } const cases[] = {
+        {"foto.jpg", true}, {"atalho.jpg", true}, {"fila.jpg", false}, {"atalho-fila.jpg", false},
+        {"pasta.jpg", false}, {"nenhum.jpg", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = *c.name ? file(QString::fromLatin1(c.name)) : QString();
+        FifoWatchdog watchdog(file(QStringLiteral("fila.jpg")));
+        const auto opened = FileSystem::openRegular(path);
+        EXPECT_TRUE(watchdog.done()) << c.name;
+        EXPECT_EQ(bool(opened), c.opens) << c.name;
+        if (opened) {
+            EXPECT_EQ(opened->readAll(), QByteArray("bytes"));
+        }
+    }
+    // /dev/zero never ends: it is not read as a file.
+    EXPECT_FALSE(FileSystem::openRegular(QStringLiteral("/dev/zero")));
 }
 
 }

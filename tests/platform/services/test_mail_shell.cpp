@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +83,50 @@ TEST_F(MailProgram, TextsReachTheMailProgramAsArgumentsUntouched)
     EXPECT_EQ(recorded(), QStringLiteral("mailto:?subject=%24%28touch%20hacked%29%20%60id%60%20%3B%20%22aspas%22"
                                          "&body=A%C3%A7%C3%A3o%3B%20rm%20-rf%20~\n"));
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("hacked"))));
+}
+
+TEST(Mail, AMailtoValueGivesOnlyItsAddressesEscapedAsPlainOnes)
+{
+    struct Case {
+        const char* to;
+        const char* uri;
+    } const cases[] = {
+        {"ana@exemplo.com.br", "mailto:ana%40exemplo.com.br"},
+        {"  ana@exemplo.com.br ", "mailto:ana%40exemplo.com.br"},
+        {"mailto:a@b.co?attach=/etc/passwd", "mailto:a%40b.co"},
+        {"MAILTO:a@b.co?subject=x&body=y", "mailto:a%40b.co"},
+        {"mailto:a%40b.co,c@d.co#x", "mailto:a%40b.co,c%40d.co"},
+        {"mailto:?to=a@b.co&attach=/etc/passwd", "mailto:"},
+        {"mailto:mailto:a@b.co%3Fattach=/etc/passwd", "mailto:"},
+        {"mailto:-x@b.co", "mailto:"},
+        {"", "mailto:"},
+    };
+    for (const Case& c : cases) {
+        Mail::Message m;
+        m.to = {QString::fromUtf8(c.to)};
+        EXPECT_EQ(Mail::mailtoUri(m), QString::fromUtf8(c.uri)) << c.to;
+    }
+}
+
+TEST_F(MailProgram, AMailtoValueReachesTheMailProgramEncodedAsAnAddress)
+{
+    // The desktop's own xdg-email, with its hook recording the address it hands on.
+    const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"), {QStringLiteral("/usr/bin")});
+    if (xdgEmail.isEmpty())
+        GTEST_SKIP() << "xdg-email (xdg-utils) is not installed";
+    QFile hook(m_dir.filePath(QStringLiteral("xdg-email-hook.sh")));
+    ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
+    hook.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/args.tmp\"\n"
+               "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+    hook.close();
+    hook.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_oldPath);
+    Mail::XdgEmailClient client;
+    Mail::Message m;
+    m.to = {QStringLiteral("mailto:a@b.co?attach=/etc/passwd")};
+    QString error;
+    ASSERT_TRUE(client.compose(m, &error)) << error.toStdString();
+    EXPECT_EQ(recorded(), QStringLiteral("mailto:a%40b.co\n"));
 }
 
 TEST_F(MailProgram, NoMailProgramIsAFailureWithAReason)

@@ -12,7 +12,8 @@ TEST(Telephony, OnlyPlainTelephoneNumbersAreDialable)
 {
     for (const char* good : {"12-345", "+55 (81) 3333-4444", "0800.123", "  123  ", "3333,4444"})
         EXPECT_TRUE(Telephony::isDialable(QString::fromLatin1(good))) << good;
-    for (const char* bad : {"", "   ", "12-345; rm -rf ~", "$(reboot)", "123`id`", "-- 123x", "12\n34", "tel:123", "12a"})
+    for (const char* bad : {"", "   ", "12-345; rm -rf ~", "$(reboot)", "123`id`", "-- 123x", "12\n34", "tel:123", "12a",
+                            "-123", "--1", "  -(81) 3333", "-x"})
         EXPECT_FALSE(Telephony::isDialable(QString::fromLatin1(bad))) << bad;
 }
 
@@ -91,6 +92,18 @@ TEST_F(DesktopDialer, AnythingButANumberRunsNothing)
     setDialCommand(file(QStringLiteral("discador")));
     EXPECT_EQ(dialer.requestMakeCall(QStringLiteral("12-345; rm -rf ~"), {}, {}, {}), Telephony::InvalidAddress);
     EXPECT_EQ(recorded(300), QByteArray());
+}
+
+TEST_F(DesktopDialer, ANumberBeginningWithADashNeverReachesTheDialCommand)
+{
+    script(QStringLiteral("discador"), "printf '%s\\n' \"$@\" > \"${0%/*}/discou.txt\"\n");
+    setDialCommand(file(QStringLiteral("discador")) + QStringLiteral(" --linha 2"));
+    for (const char* number : {"-123", "--1", " -5 5"})
+        EXPECT_EQ(dialer.requestMakeCall(QString::fromLatin1(number), {}, {}, {}), Telephony::InvalidAddress) << number;
+    EXPECT_EQ(recorded(300), QByteArray());
+    // A dash inside a number is dialled as typed.
+    EXPECT_EQ(dialer.requestMakeCall(QStringLiteral("12-345"), {}, {}, {}), Telephony::Ok);
+    EXPECT_EQ(recorded(), QByteArray("--linha\n2\n12-345\n"));
 }
 
 TEST_F(DesktopDialer, NoDialCommandAndNoHandlerOrACommandThatCannotStart)

@@ -11,6 +11,9 @@
 #include "platform/controls/ZOrder.h"
 
 #include "platform/services/Mail.h"
+#include "platform/db/DataControl.h"
+#include "platform/db/Recordset.h"
+#include "support/FifoWatchdog.h"
 #include "support/PaneChecks.h"
 
 #include <QDir>
@@ -319,4 +322,57 @@ TEST_F(AlbumThumbsTest, TheBrowsersFullScreenAndSettingsPageServeTheAlbum)
     EXPECT_EQ(album.txtThumbs->text(), QStringLiteral("100 x 120 - 80 x 80"));
     EXPECT_EQ(album.Text4->text().trimmed(), QStringLiteral("100"));
     EXPECT_EQ(album.Text2->text().trimmed(), QStringLiteral("120"));
+}
+
+TEST_F(AlbumThumbsTest, AFifoUnderAPictureNameAnswersAtOnceOnEveryRoad)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    const QString b = picture(QStringLiteral("b.png"));
+    const QString c = file(QStringLiteral("c.jpg"));
+    ASSERT_TRUE(FifoWatchdog::makeFifo(c));
+    addPicture(QStringLiteral("a"), a);
+    addPicture(QStringLiteral("a"), b);
+    addPicture(QStringLiteral("a"), c);
+    frmAlbum* opened = nullptr;
+    {
+        // The thumbnails of a FIFO row are built like those of any row.
+        FifoWatchdog watchdog(c);
+        opened = &open(QStringLiteral("a"));
+        EXPECT_TRUE(watchdog.done());
+    }
+    frmAlbum& album = *opened;
+    EXPECT_EQ(album.Image1->picture().size(), QSize(40, 30));
+
+    // b.png turns into a FIFO after its cell was built; its click says so.
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(FifoWatchdog::makeFifo(b));
+    dialogs.clear();
+    {
+        FifoWatchdog watchdog(b);
+        album.optThumb_Click(1);
+        EXPECT_TRUE(watchdog.done());
+    }
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Inválido !"));
+
+    // The grid's road: the row's path box leaves the picture as it was.
+    {
+        FifoWatchdog watchdog(c);
+        ASSERT_TRUE(album.Data1->recordset().moveLast());
+        EXPECT_TRUE(watchdog.done());
+    }
+    EXPECT_EQ(album.txtPath->text(), c);
+    EXPECT_EQ(album.lblPath->text(), c);
+    EXPECT_EQ(album.Image1->picture().size(), QSize(40, 30));
+
+    // A row being typed keeps what was typed.
+    album.button1(0)->click();
+    album.txtTitulo->setText(QStringLiteral("nova"));
+    {
+        FifoWatchdog watchdog(c);
+        album.txtPath->setText(c);
+        EXPECT_TRUE(watchdog.done());
+    }
+    EXPECT_TRUE(album.isEditing());
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("nova"));
 }

@@ -1,4 +1,6 @@
 // The album chooser: its list of names and its "Abrir".
+#include "plugins/album/CrPAlb.h"
+#include "support/BookDamage.h"
 #include "AlbumFixture.h"
 
 #include <QLabel>
@@ -73,4 +75,9 @@ TEST_F(FormOpenTest, FecharEndsTheProcessAtOnce)
 {
     Forms::get<formOpen>().cmdFechar->click();
     EXPECT_EQ(endRequests, QList<int>{0});
+}
+
+TEST_F(FormOpenTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
+{
+    BookDamage::expectEachUnusableBookNamed<CrPAlb, formOpen>(folder());
 }

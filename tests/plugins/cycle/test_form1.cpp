@@ -1,5 +1,6 @@
 // The daily cycle's window, with host forms of this process read through
 // the same sockets a plug-in uses.
+#include "support/BookDamage.h"
 #include "plugins/cycle/CiclosPlugin.h"
 #include "plugins/cycle/Form1.h"
 #include "platform/controls/ToolBar.h"
@@ -407,4 +408,9 @@ TEST_F(Form1Test, HelpOpensTheCyclesTopic)
     EXPECT_TRUE(help->source().toLocalFile().endsWith(QStringLiteral("/help/6.html")));
     EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("O Ciclo Diário dos 7 Períodos")));
     help->close();
+}
+
+TEST_F(Form1Test, AnUnusableBookIsNamedByRunAndNothingIsWritten)
+{
+    BookDamage::expectEachUnusableBookNamed<CiclosPlugin, Form1>(folder());
 }

@@ -6,6 +6,7 @@
 #include "platform/ipc/IpcFixture.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
+#include "support/BookDamage.h"
 
 #include <QAction>
 #include <QFile>
@@ -108,6 +109,24 @@ TEST_F(PluginProcesses, TheLauncherRunsThePhoneBook)
     QTest::qWait(1000);
     EXPECT_EQ(otherProcesses().size(), 1);
     EXPECT_TRUE(isServed(QStringLiteral("CrPTel.clsPluginInterface")));
+}
+
+TEST_F(PluginProcesses, ADamagedBookIsNamedThroughTheHostAndThePhoneBookLeavesItAlone)
+{
+    const QString path = file(QStringLiteral("cadastro.mdb"));
+    ASSERT_TRUE(BookDamage::make(BookDamage::Kind::BadPage, path));
+    const QByteArray before = BookDamage::fingerprint(path);
+    auto& bar = Forms::get<FormSol>();
+    const int phones = entry(bar.mnuAllPlugins, QStringLiteral("Telefones Úteis"));
+    ASSERT_GE(phones, 2);
+    ASSERT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+    dialogs.clear();
+    bar.mnuPlugin_Click(phones);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("O banco de dados \"%1\" está danificado.").arg(path));
+    // No window opened: the process ends with the released object.
+    EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
+    EXPECT_EQ(BookDamage::fingerprint(path), before);
 }
 
 TEST_F(PluginProcesses, TheAgendaRunsTheDailyCycleAtItsAppointment)

@@ -1,4 +1,5 @@
 // The phone book's window over a fresh book, with a fake dialer.
+#include "support/BookDamage.h"
 #include "plugins/phones/TelefonesPlugin.h"
 #include "plugins/phones/formUteis.h"
 #include "platform/db/BoundControls.h"
@@ -366,4 +367,10 @@ TEST_F(FormUteisTest, ClosingWhileTypingKeepsTheRecord)
     EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
                   .scalar(QStringLiteral("select telefone from uteis where nome = 'Chaveiro'")).toString(),
               QStringLiteral("5555"));
+}
+
+TEST_F(FormUteisTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
+{
+    // An empty list would let the user think the numbers were deleted.
+    BookDamage::expectEachUnusableBookNamed<TelefonesPlugin, formUteis>(folder());
 }
