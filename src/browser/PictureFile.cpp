@@ -27,7 +27,14 @@ std::unique_ptr<QFile> openPicture(const QString& path)
     return FileSystem::openRegular(path);
 }
 
-// Phone photos carry their orientation as a mark; every picture is read upright.
+// The format comes from the content, not the name; phone photos carry their
+// orientation as a mark, and every picture is read upright.
+void prepare(QImageReader& reader)
+{
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+}
+
 QSize uprightSize(const QImageReader& reader)
 {
     QSize s = reader.size();
@@ -44,10 +51,8 @@ QImage load(const QString& path)
     if (!file)
         return {};
     QImageReader reader(file.get());
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    return image;
+    prepare(reader);
+    return reader.read();
 }
 
 QSize headerSize(const QString& path)
@@ -56,8 +61,7 @@ QSize headerSize(const QString& path)
     if (!file)
         return {};
     QImageReader reader(file.get());
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
+    prepare(reader);
     return reader.canRead() ? uprightSize(reader) : QSize();
 }
 
@@ -69,8 +73,7 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
     if (!file)
         return {};
     QImageReader reader(file.get());
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
+    prepare(reader);
     if (!reader.canRead())
         return {};
     QSize natural = uprightSize(reader);

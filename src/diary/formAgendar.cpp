@@ -93,6 +93,16 @@ void formAgendar::Form_Unload(bool& cancel)
     Resize1->setEnabled(false);
 }
 
+bool formAgendar::hasTitle()
+{
+    if (!Text2->text().isEmpty())
+        return true;
+    Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
+    Text2->setFocus();
+    offer(Text2, DefaultTitle());
+    return false;
+}
+
 void formAgendar::offer(QLineEdit* box, const QString& text)
 {
     box->setText(text);
@@ -106,12 +116,8 @@ void formAgendar::btok_Click()
         return;
     const QString mode = caption();
     if (mode == EditCaption()) {
-        if (Text2->text().isEmpty()) {
-            Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
-            Text2->setFocus();
-            offer(Text2, DefaultTitle());
+        if (!hasTitle())
             return;
-        }
         const QString title = Text2->text();
         const QString place = text1->text();
         if (!startRecord(*diary, false))
@@ -127,12 +133,8 @@ void formAgendar::btok_Click()
             offer(text1, InstallationSettings::instance().diaryPlace());
             return;
         }
-        if (Text2->text().isEmpty()) {
-            Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
-            Text2->setFocus();
-            offer(Text2, DefaultTitle());
+        if (!hasTitle())
             return;
-        }
         const QString title = Text2->text();
         const QString place = text1->text();
         if (!startRecord(*diary, true))

@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTableView>
-#include <functional>
 
 TEST_F(AgendaFixture, NothingIsCutAtTheDefaultSize)
 {
@@ -19,27 +18,14 @@ TEST_F(AgendaFixture, NothingIsCutAtTheDefaultSize)
     add(QDate(2004, 3, 17), QStringLiteral("14:30"), QStringLiteral("Dentista com a Dra. Helena"));
     add(QDate(2004, 3, 16), QStringLiteral("09:00"), QStringLiteral("Reunião"), QStringLiteral("Sim"));
     formAgenda& book = openAgenda();
-    const QSize designed = book.size();
-
-    struct Case {
-        const char* what;
-        std::function<void()> show;
-    };
-    const Case cases[] = {
+    expectNothingCut(&book, {
         {"history", [] {}},
         {"today", [&] { book.Option2->click(); }},
         {"history again, second row", [&] {
              book.Option1->click();
              clickRow(book, 1);
          }},
-    };
-    for (const Case& c : cases) {
-        c.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(book.size(), designed);
-        const QStringList cut = clippedTexts(&book);
-        EXPECT_TRUE(cut.isEmpty()) << c.what << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
-    }
+    });
 
     // The hour whole, and the subject begun with room for a few letters, beside code and date.
     const QTableView* view = book.DBGrid1->view();

@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <functional>
 
 TEST_F(ContactsFixture, NothingIsCutAtTheDefaultSize)
 {
@@ -18,13 +17,7 @@ TEST_F(ContactsFixture, NothingIsCutAtTheDefaultSize)
     addContact({{"nome", "Bruno Souza"}, {"nick", "Bruno"}, {"celddd", "21"}, {"telcel", "912345678"},
                 {"faxdddResid", "21"}, {"faxResid", "987654321"}, {"faxdddTrab", "11"}, {"faxTrab", "912345678"}});
     formContatos& book = openBook();
-    const QSize designed = book.size();
-
-    struct Case {
-        const char* what;
-        std::function<void()> show;
-    };
-    const Case cases[] = {
+    expectNothingCut(&book, {
         {"first contact, address tab", [&] { clickRow(book, 0); }},
         {"mobile with nine digits", [&] {
              clickRow(book, 1);
@@ -39,14 +32,7 @@ TEST_F(ContactsFixture, NothingIsCutAtTheDefaultSize)
         {"internet tab", [&] { book.SSTab1->setCurrentIndex(2); }},
         {"interests tab", [&] { book.SSTab1->setCurrentIndex(3); }},
         {"comments tab", [&] { book.SSTab1->setCurrentIndex(4); }},
-    };
-    for (const Case& c : cases) {
-        c.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(book.size(), designed);
-        const QStringList cut = clippedTexts(&book);
-        EXPECT_TRUE(cut.isEmpty()) << c.what << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
-    }
+    });
     // The list gives the name what the nickname leaves, with no sideways scrolling.
     const QHeaderView* header = book.DBGrid1->view()->horizontalHeader();
     EXPECT_LE(header->length(), book.DBGrid1->view()->viewport()->width());

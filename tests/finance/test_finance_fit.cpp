@@ -7,7 +7,6 @@
 #include "support/Clipping.h"
 
 #include <QCoreApplication>
-#include <functional>
 
 TEST_F(FinanceFixture, NothingIsCutAtTheDefaultSize)
 {
@@ -18,26 +17,13 @@ TEST_F(FinanceFixture, NothingIsCutAtTheDefaultSize)
     add(QDate(2004, 3, 20), QStringLiteral("A Pagar"), 890000, QStringLiteral("Luz"));
     add(QDate(2004, 3, 25), QStringLiteral("A Receber"), 1500000, QStringLiteral("Aluguel"));
     formContabil& book = openBook();
-    const QSize designed = book.size();
-
-    struct Case {
-        const char* what;
-        std::function<void()> show;
-    };
-    const Case cases[] = {
+    expectNothingCut(&book, {
         {"income view", [] {}},
         {"bills view, with the post button", [&] { book.ctbMudar->click(); }},
         {"editing a bill", [&] { book.button1(2)->click(); }},
         {"cancelled", [&] { book.button1(4)->click(); }},
         {"banks page", [&] { book.cmdConfig->click(); }},
         {"cards page", [&] { book.SSTab1->setCurrentIndex(1); }},
-    };
-    for (const Case& c : cases) {
-        c.show();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(book.size(), designed);
-        const QStringList cut = clippedTexts(&book);
-        EXPECT_TRUE(cut.isEmpty()) << c.what << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
-    }
+    });
     EXPECT_TRUE(book.ctbLancar->isVisible());
 }

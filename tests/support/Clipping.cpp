@@ -1,7 +1,10 @@
 #include "support/Clipping.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -321,4 +324,16 @@ QStringList clippedTexts(QWidget* window)
             f.cells(v);
     }
     return f.found;
+}
+
+void expectNothingCut(QWidget* window, std::initializer_list<WindowView> views)
+{
+    const QSize designed = window->size();
+    for (const WindowView& v : views) {
+        v.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->size(), designed) << v.what;
+        const QStringList cut = clippedTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << v.what << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+    }
 }
