@@ -29,36 +29,53 @@ QSize uprightSize(const QImageReader& reader)
     return s;
 }
 
-// Walks the JPEG's segments to its frame header.
-bool progressiveJpeg(const QString& path)
+struct JpegFrame {
+    bool jpeg = false;
+    bool progressive = false;
+    QSize size;
+};
+
+// Walks the JPEG's segments to its frame header, without reading the
+// markers a photo may carry (some hold megabytes).
+JpegFrame jpegFrame(const QString& path)
 {
+    JpegFrame frame;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return frame;
     auto byte = [&f]() -> int {
         char c;
         return f.getChar(&c) ? int(uchar(c)) : -1;
     };
     if (byte() != 0xFF || byte() != 0xD8)
-        return false;
+        return frame;
+    frame.jpeg = true;
     for (int segments = 0; segments < 256; ++segments) {
         int b = byte();
         if (b != 0xFF)
-            return false;
+            return frame;
         while (b == 0xFF)
             b = byte();
         if (b < 0 || b == 0xD9 || b == 0xDA)
-            return false;
+            return frame;
         if (b == 0x01 || (b >= 0xD0 && b <= 0xD7))
             continue;
-        if (b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC)
-            return b == 0xC2 || b == 0xC6 || b == 0xCA || b == 0xCE;
         const int hi = byte();
         const int lo = byte();
-        if (hi < 0 || lo < 0 || !f.seek(f.pos() + ((hi << 8) | lo) - 2))
-            return false;
+        if (hi < 0 || lo < 0)
+            return frame;
+        if (b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC) {
+            // Precision, height, width.
+            const QByteArray h = f.read(5);
+            if (h.size() == 5)
+                frame.size = QSize((uchar(h[3]) << 8) | uchar(h[4]), (uchar(h[1]) << 8) | uchar(h[2]));
+            frame.progressive = b == 0xC2 || b == 0xC6 || b == 0xCA || b == 0xCE;
+            return frame;
+        }
+        if (!f.seek(f.pos() + ((hi << 8) | lo) - 2))
+            return frame;
     }
-    return false;
+    return frame;
 }
 
 // Bounds the memory of the thumbnail decodes running on the pool's threads
@@ -90,18 +107,6 @@ private:
     }
     const int m_units;
 };
-
-qint64 workingBytes(QImageReader& reader, const QString& path, const QSize& natural)
-{
-    if (!natural.isValid())
-        return 0;
-    const qint64 pixels = qint64(natural.width()) * natural.height();
-    if (!reader.supportsOption(QImageIOHandler::ScaledSize))
-        return pixels * 4;
-    if (reader.format() == "jpeg" && progressiveJpeg(path))
-        return pixels * 6;
-    return 0;
-}
 
 }
 
@@ -141,18 +146,24 @@ QSize headerSize(const QString& path)
 
 qint64 decodeWorkingBytes(const QString& path)
 {
+    const JpegFrame frame = jpegFrame(path);
+    if (frame.jpeg)
+        return frame.progressive && frame.size.isValid() ? qint64(frame.size.width()) * frame.size.height() * 6 : 0;
     applyLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead())
+    const QSize size = reader.canRead() ? reader.size() : QSize();
+    if (!size.isValid() || reader.supportsOption(QImageIOHandler::ScaledSize))
         return 0;
-    return workingBytes(reader, path, reader.size());
+    return qint64(size.width()) * size.height() * 4;
 }
 
 QImage thumbnail(const QString& path, int size, const QColor& face)
 {
     if (size <= 0)
         return {};
+    // Waits for its share before its reader holds anything.
+    const DecodeBudget budget(decodeWorkingBytes(path));
     applyLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -171,7 +182,6 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
                 scaled.transpose();
             reader.setScaledSize(scaled);
         }
-        const DecodeBudget budget(workingBytes(reader, path, natural));
         picture = reader.read();
     } else {
         picture = reader.read();
