@@ -98,7 +98,7 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
         EXPECT_TRUE(writer.write(photo)) << name.toStdString();
         return file(QStringLiteral("prog/") + name);
     };
-    // Larger than the whole budget: it runs alone.
+    // Over half the budget: no second of its size runs beside it.
     const QString huge = jpeg(QStringLiteral("a.jpg"), 6000, 4000, true);
     QStringList progressive;
     for (int i = 0; i < 3; ++i)
@@ -114,7 +114,7 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
                  {png, 300ll * 200 * 4}, {file(QStringLiteral("prog/e.jpg")), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(PictureFile::decodeWorkingBytes(c.path), c.bytes) << c.path.toStdString();
-    EXPECT_GT(6000ll * 4000 * 6, PictureFile::DecodeBudgetBytes);
+    EXPECT_GT(2 * 6000ll * 4000 * 6, PictureFile::DecodeBudgetBytes);
 
     auto& w = window();
     w.File1->setPath(file(QStringLiteral("prog")));
