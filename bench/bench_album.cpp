@@ -222,7 +222,10 @@ void BM_OpenAlbum(benchmark::State& state)
     for (auto _ : state)
         openAlbum(state, nick, count);
 }
-BENCHMARK(BM_OpenAlbum)->Arg(500)->Arg(kNames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Two opens each, the second one kept, on both sides: the first thing
+// measured after the warm-up paid about 30 to 60 MB more (new decoding
+// threads and their heaps), whichever side it was.
+BENCHMARK(BM_OpenAlbum)->Arg(500)->Arg(kNames)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // The browser's window on a folder of the same photos, until its last cell.
 void BM_BrowserStrip(benchmark::State& state)
@@ -256,7 +259,7 @@ void BM_BrowserStrip(benchmark::State& state)
         w.picSlide->clearCells();
     }
 }
-BENCHMARK(BM_BrowserStrip)->Arg(500)->Arg(kNames)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_BrowserStrip)->Arg(500)->Arg(kNames)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_VipsThumbnail(benchmark::State& state)
 {

@@ -34,14 +34,20 @@ FitSize fitSize(qint64 height, qint64 width, qint64 containerHeight, qint64 cont
     return s;
 }
 
+QSize fittedSize(const QSize& natural, const QSize& container)
+{
+    const qint64 px = Fmt::TwipsPerPixel;
+    const FitSize s = fitSize(qint64(natural.height()) * px, qint64(natural.width()) * px,
+                              qint64(container.height()) * px, qint64(container.width()) * px);
+    return QSize(int(Fmt::roundHalfEven(double(s.width) / px)), int(Fmt::roundHalfEven(double(s.height) / px)));
+}
+
 void FitImage(ImageBox& img, const QWidget& container, const QWidget& pic)
 {
     img.refreshNow();
-    const qint64 px = Fmt::TwipsPerPixel;
-    const FitSize s = fitSize(qint64(img.height()) * px, qint64(img.width()) * px,
-                              qint64(container.height()) * px, qint64(container.width()) * px);
+    const QSize s = fittedSize(img.size(), container.size());
     img.setStretch(true);
-    img.resize(int(Fmt::roundHalfEven(double(s.width) / px)), int(Fmt::roundHalfEven(double(s.height) / px)));
+    img.resize(s);
     img.refreshNow();
     img.move((pic.width() - img.width()) / 2, (pic.height() - img.height()) / 2);
 }

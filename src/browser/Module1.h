@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,9 @@ struct FitSize {
 // after each step, halves to even) until the height fits, then until the
 // width fits. Computed in 64 bits, so large photos fit as small ones do.
 FitSize fitSize(qint64 height, qint64 width, qint64 containerHeight, qint64 containerWidth);
+
+// The size in pixels FitImage gives a picture of natural size in the container.
+QSize fittedSize(const QSize& natural, const QSize& container);
 
 // Fits the image control into the container (stretching it) and centres it in pic.
 void FitImage(ImageBox& img, const QWidget& container, const QWidget& pic);

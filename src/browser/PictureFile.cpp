@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QSemaphore>
 
 namespace PictureFile {
 
@@ -43,15 +44,126 @@ QSize uprightSize(const QImageReader& reader)
     return s;
 }
 
+struct JpegFrame {
+    bool jpeg = false;
+    bool progressive = false;
+    QSize size;
+};
+
+// Walks the JPEG's segments to its frame header, without reading the
+// markers a photo may carry (some hold megabytes).
+JpegFrame jpegFrame(QIODevice& f)
+{
+    JpegFrame frame;
+    auto byte = [&f]() -> int {
+        char c;
+        return f.getChar(&c) ? int(uchar(c)) : -1;
+    };
+    if (byte() != 0xFF || byte() != 0xD8)
+        return frame;
+    frame.jpeg = true;
+    for (int segments = 0; segments < 256; ++segments) {
+        int b = byte();
+        if (b != 0xFF)
+            return frame;
+        while (b == 0xFF)
+            b = byte();
+        if (b < 0 || b == 0xD9 || b == 0xDA)
+            return frame;
+        if (b == 0x01 || (b >= 0xD0 && b <= 0xD7))
+            continue;
+        const int hi = byte();
+        const int lo = byte();
+        if (hi < 0 || lo < 0)
+            return frame;
+        if (b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC) {
+            // Precision, height, width.
+            const QByteArray h = f.read(5);
+            if (h.size() == 5)
+                frame.size = QSize((uchar(h[3]) << 8) | uchar(h[4]), (uchar(h[1]) << 8) | uchar(h[2]));
+            frame.progressive = b == 0xC2 || b == 0xC6 || b == 0xCA || b == 0xCE;
+            return frame;
+        }
+        if (!f.seek(f.pos() + ((hi << 8) | lo) - 2))
+            return frame;
+    }
+    return frame;
+}
+
+// Bounds the memory of the thumbnail decodes running on the pool's threads
+// together: eight progressive photos at once would hold about 400 MB.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(qint64 bytes)
+        : m_units(int(std::min<qint64>(Units, (bytes + Unit - 1) / Unit)))
+    {
+        if (m_units > 0)
+            pool().acquire(m_units);
+    }
+    ~DecodeBudget()
+    {
+        if (m_units > 0)
+            pool().release(m_units);
+    }
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+private:
+    static constexpr qint64 Unit = 1024 * 1024;
+    static constexpr int Units = int(DecodeBudgetBytes / Unit);
+    // Never destroyed: a job still running while the program ends may reach it.
+    static QSemaphore& pool()
+    {
+        static auto* s = new QSemaphore(Units);
+        return *s;
+    }
+    const int m_units;
+};
+
+// What one decode of the open picture holds while it runs; the file is left
+// at its start for the reader that follows.
+qint64 workingBytes(QFile& file)
+{
+    const JpegFrame frame = jpegFrame(file);
+    qint64 bytes = 0;
+    if (frame.jpeg) {
+        bytes = frame.progressive && frame.size.isValid() ? qint64(frame.size.width()) * frame.size.height() * 6 : 0;
+    } else if (file.seek(0)) {
+        QImageReader reader(&file);
+        reader.setDecideFormatFromContent(true);
+        const QSize size = reader.canRead() ? reader.size() : QSize();
+        if (size.isValid() && !reader.supportsOption(QImageIOHandler::ScaledSize))
+            bytes = qint64(size.width()) * size.height() * 4;
+    }
+    file.seek(0);
+    return bytes;
+}
+
 }
 
 QImage load(const QString& path)
+{
+    return load(path, QSize());
+}
+
+QImage load(const QString& path, const QSize& shown)
 {
     const auto file = openPicture(path);
     if (!file)
         return {};
     QImageReader reader(file.get());
     prepare(reader);
+    if (shown.isValid() && !shown.isEmpty()) {
+        const QSize natural = uprightSize(reader);
+        if (natural.isValid() && shown.width() <= natural.width() && shown.height() <= natural.height()
+            && shown != natural) {
+            QSize scaled = shown;
+            // The reader scales before it turns the picture upright.
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                scaled.transpose();
+            reader.setScaledSize(scaled);
+        }
+    }
     return reader.read();
 }
 
@@ -65,6 +177,12 @@ QSize headerSize(const QString& path)
     return reader.canRead() ? uprightSize(reader) : QSize();
 }
 
+qint64 decodeWorkingBytes(const QString& path)
+{
+    const auto file = openPicture(path);
+    return file ? workingBytes(*file) : 0;
+}
+
 QImage thumbnail(const QString& path, int size, const QColor& face)
 {
     if (size <= 0)
@@ -72,6 +190,8 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
     const auto file = openPicture(path);
     if (!file)
         return {};
+    // Waits for its share before its reader holds anything.
+    const DecodeBudget budget(workingBytes(*file));
     QImageReader reader(file.get());
     prepare(reader);
     if (!reader.canRead())

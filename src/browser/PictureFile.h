@@ -15,9 +15,24 @@ namespace PictureFile {
 constexpr int AllocationLimitMb = 1024;
 
 QImage load(const QString& path);
+// The picture read straight at shown (upright), when that is smaller than
+// its natural size; JPEG never decodes the full size then. An invalid shown
+// reads it whole.
+QImage load(const QString& path, const QSize& shown);
 
 // The picture's size from its header; invalid when the file is no picture.
 QSize headerSize(const QString& path);
+
+// Bytes a thumbnail decode of the file holds beyond its result: a
+// progressive JPEG keeps every coefficient of the whole picture whatever
+// size is asked (two bytes a sample, three samples a pixel at most); a
+// format that cannot decode small reads the whole picture first; a plain
+// JPEG needs a few rows (0 here). 0 for a file that is no picture.
+qint64 decodeWorkingBytes(const QString& path);
+
+// At most this many bytes of such decodes run at once; a decode that
+// needs more waits for others to end (one larger than the whole runs alone).
+constexpr qint64 DecodeBudgetBytes = 256ll * 1024 * 1024;
 
 // The thumbnail square: the picture decoded small, centred on the button
 // face with its black frame. Null when the file does not load as a picture.

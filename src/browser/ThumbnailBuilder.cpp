@@ -9,6 +9,10 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 struct Square {
@@ -30,6 +34,8 @@ QCache<QString, Square>& cache()
 }
 
 std::atomic<int> g_decodes{0};
+
+constexpr int LargeBlockBytes = 4 * 1024 * 1024;
 
 QString cacheKey(const QFileInfo& info, int size)
 {
@@ -63,6 +69,15 @@ ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
     : QObject(parent)
     , m_current(std::make_shared<std::atomic<int>>(0))
 {
+#ifdef __GLIBC__
+    // Each pool thread gets its own heap, and the C library raises its
+    // threshold for returning large blocks to the system after the first
+    // one is freed: every thread would keep the size of its largest decode
+    // (a progressive photo's tens of megabytes) for the program's run.
+    // Large blocks always go back at once.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, LargeBlockBytes) == 1;
+    Q_UNUSED(fixed)
+#endif
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     m_batch.setInterval(50);
     connect(&m_batch, &QTimer::timeout, this, &ThumbnailBuilder::flush);

@@ -1,5 +1,6 @@
 #include "BrowserFixture.h"
 
+#include "browser/PictureFile.h"
 #include "browser/ThumbSheet.h"
 #include "browser/ThumbnailBuilder.h"
 #include "browser/frmPortfolio.h"
@@ -15,6 +16,7 @@
 #include "platform/controls/PictureBox.h"
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -82,6 +84,46 @@ TEST_F(ThumbStripTest, ReadablePicturesTakeConsecutiveCellsInListOrder)
     // Cells touch in rows.
     EXPECT_EQ(w.picSlide->cell(1).geometry.topLeft(), QPoint(100, 0));
     EXPECT_EQ(w.picSlide->cell(0).geometry.size(), QSize(100, 100));
+}
+
+// A progressive JPEG holds all its coefficients however small it is decoded;
+// the decodes that hold that much share one budget, and each still comes.
+TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
+{
+    makeFolder(QStringLiteral("prog"));
+    auto jpeg = [&](const QString& name, int width, int height, bool progressive) {
+        QImage photo(width, height, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QImageWriter writer(file(QStringLiteral("prog/") + name), "jpeg");
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(photo)) << name.toStdString();
+        return file(QStringLiteral("prog/") + name);
+    };
+    // Over half the budget: no second of its size runs beside it.
+    const QString huge = jpeg(QStringLiteral("a.jpg"), 6000, 4000, true);
+    QStringList progressive;
+    for (int i = 0; i < 3; ++i)
+        progressive << jpeg(QStringLiteral("b%1.jpg").arg(i), 3000, 2000, true);
+    const QString plain = jpeg(QStringLiteral("c.jpg"), 3000, 2000, false);
+    const QString png = writePicture(QStringLiteral("prog/d.png"), 300, 200);
+    writeBytes(QStringLiteral("prog/e.jpg"), QByteArray("estragado"));
+
+    const struct {
+        QString path;
+        qint64 bytes;
+    } cases[] = {{huge, 6000ll * 4000 * 6}, {progressive[0], 3000ll * 2000 * 6}, {plain, 0},
+                 {png, 300ll * 200 * 4}, {file(QStringLiteral("prog/e.jpg")), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureFile::decodeWorkingBytes(c.path), c.bytes) << c.path.toStdString();
+    EXPECT_GT(2 * 6000ll * 4000 * 6, PictureFile::DecodeBudgetBytes);
+
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("prog")));
+    ASSERT_TRUE(waitForStrip(w));
+    EXPECT_EQ(tags(w), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b0.jpg"), QStringLiteral("b1.jpg"),
+                                     QStringLiteral("b2.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.png")}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(near(w.picSlide->cell(i).Picture.pixel(40, 40), Qt::darkCyan)) << i;
 }
 
 TEST_F(ThumbStripTest, AFolderWithoutPicturesLeavesCellZeroHiddenAndNoScrolling)

@@ -11,11 +11,35 @@ ImageBox::ImageBox(QWidget* parent)
 
 void ImageBox::setPicture(const QImage& picture)
 {
+    setPicture(picture, picture.size());
+}
+
+void ImageBox::setPicture(const QImage& picture, const QSize& natural)
+{
     m_picture = picture;
+    m_natural = picture.isNull() ? QSize() : natural;
     m_display = QPixmap();
+    m_detailAsked = false;
     if (!m_stretch)
-        resize(m_picture.isNull() ? QSize(0, 0) : m_picture.size());
+        resize(m_picture.isNull() ? QSize(0, 0) : m_natural);
+    askDetailIfNeeded();
     update();
+}
+
+void ImageBox::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    askDetailIfNeeded();
+}
+
+void ImageBox::askDetailIfNeeded()
+{
+    if (m_detailAsked || !m_stretch || !isReduced())
+        return;
+    if (width() > m_picture.width() || height() > m_picture.height()) {
+        m_detailAsked = true;
+        emit detailWanted();
+    }
 }
 
 void ImageBox::setStretch(bool on)
@@ -25,7 +49,8 @@ void ImageBox::setStretch(bool on)
     m_stretch = on;
     m_display = QPixmap();
     if (!m_stretch && !m_picture.isNull())
-        resize(m_picture.size());
+        resize(m_natural);
+    // Asked on the resize that follows: a fit turns stretching on first.
     update();
 }
 
@@ -35,7 +60,9 @@ void ImageBox::paintEvent(QPaintEvent* e)
         return;
     QPainter p(this);
     const QRect exposed = e->rect();
-    if (!m_stretch || size() == m_picture.size()) {
+    // A reduced copy is drawn at the control's size even when not stretched:
+    // the control stands at the natural size.
+    if ((!m_stretch && !isReduced()) || size() == m_picture.size()) {
         p.drawImage(exposed.topLeft(), m_picture, exposed);
         return;
     }

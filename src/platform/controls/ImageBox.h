@@ -8,6 +8,10 @@
 // scaled to the display size (made again only when that size changes); an
 // enlarged one paints only the part that is exposed, so no pixmap as large
 // as the control is ever made.
+//
+// The picture held may be a copy reduced from a larger one (a photo decoded
+// at the size it is shown): the control still takes the natural size, and
+// asks for more detail when it is stretched past the copy's pixels.
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
@@ -16,8 +20,12 @@ public:
     QImage picture() const { return m_picture; }
     // Without Stretch the control takes the picture's natural size.
     void setPicture(const QImage& picture);
+    // picture is a reduced copy of one of natural size.
+    void setPicture(const QImage& picture, const QSize& natural);
     void clearPicture() { setPicture(QImage()); }
-    QSize naturalSize() const { return m_picture.size(); }
+    QSize naturalSize() const { return m_natural; }
+    // The picture held has fewer pixels than its natural size.
+    bool isReduced() const { return !m_picture.isNull() && m_picture.size() != m_natural; }
 
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
@@ -28,11 +36,21 @@ public:
     // How many times the display copy was scaled (tests and benchmarks).
     int scaledCopies() const { return m_scaledCopies; }
 
+signals:
+    // Stretched past a reduced copy's pixels: the natural picture would show
+    // what the copy cannot. Sent at most once a picture.
+    void detailWanted();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void askDetailIfNeeded();
+
     QImage m_picture;
+    QSize m_natural;
+    bool m_detailAsked = false;
     QPixmap m_display;   // the picture scaled to the control's size
     bool m_stretch = false;
     int m_scaledCopies = 0;

@@ -164,6 +164,13 @@ void frmAlbum::buildCentre()
         w->installEventFilter(this);
     }
     connect(picSlide, &ThumbSheet::cellClicked, this, &frmAlbum::optThumb_Click);
+    // Zoomed past the copy held for the pane: the file is read whole, once.
+    connect(Image1, &ImageBox::detailWanted, this, [this] {
+        BusyPointer hourglass;
+        const QImage full = PictureFile::load(m_shownPath);
+        if (!full.isNull())
+            Image1->setPicture(full);
+    });
 }
 
 void frmAlbum::buildPanels()
@@ -404,15 +411,34 @@ bool frmAlbum::txtNick_LostFocus()
     return true;
 }
 
-bool frmAlbum::showPicture(const QString& path)
+bool frmAlbum::showPicture(const QString& path, bool fitted)
 {
-    const QImage picture = path.isEmpty() ? QImage() : PictureFile::load(path);
+    if (path.isEmpty())
+        return false;
+    // A photo is held at the size the pane shows it, not at its full size.
+    const QSize natural = fitted ? PictureFile::headerSize(path) : QSize();
+    const QSize shown = natural.isValid() && !ssScroll1->size().isEmpty()
+                            ? Module1::fittedSize(natural, ssScroll1->size())
+                            : QSize();
+    const QImage picture = PictureFile::load(path, shown);
     if (picture.isNull())
         return false;
     Image1->setStretch(false);
-    Image1->setPicture(picture);
+    if (shown.isValid() && picture.size() == shown)
+        Image1->setPicture(picture, natural);
+    else
+        Image1->setPicture(picture);
     m_shownPath = path;
     return true;
+}
+
+QImage frmAlbum::naturalPicture() const
+{
+    const QImage held = Image1->picture();
+    if (!Image1->isReduced())
+        return held;
+    const QImage full = PictureFile::load(m_shownPath);
+    return full.isNull() ? held.scaled(Image1->naturalSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : full;
 }
 
 void frmAlbum::txtPath_Change()

@@ -161,7 +161,11 @@ private:
     // Reopens the album's own row set and the grid's rows under the album name.
     bool selectAlbum();
     void reloadAlbum();
-    bool showPicture(const QString& path);
+    // With fitted, only the size FitImage will give is read: the view asks
+    // for the whole picture when a zoom goes past it.
+    bool showPicture(const QString& path, bool fitted = true);
+    // The open picture at its natural size, for printing.
+    QImage naturalPicture() const;
     void showSlide(int index);
     void stopMarquee();
     void buildMusicPanel();

@@ -41,8 +41,9 @@ void frmAlbum::showSlide(int index)
 void frmAlbum::ctbSlideF_Click()
 {
     Timer1->stop();
+    // Left unfitted at its natural size: held whole, as it shows.
     if (Combo1->count() > 0)
-        showPicture(Combo1->itemText(Combo1->count() - 1));
+        showPicture(Combo1->itemText(Combo1->count() - 1), false);
     ZOrder::bringToFront(ctbSlide);
     ctbGrid->setEnabled(false);
     ctbSlide->setEnabled(false);

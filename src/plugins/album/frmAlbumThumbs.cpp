@@ -196,7 +196,7 @@ void frmAlbum::ctbimprime_Click()
 {
     lblstatus->clear();
     BusyPointer hourglass;
-    const QImage picture = Image1->picture();
+    const QImage picture = naturalPicture();
     if (picture.isNull())
         return;
     bool printed = false;

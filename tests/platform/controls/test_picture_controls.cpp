@@ -52,6 +52,36 @@ TEST_F(PictureControlsTest, AShrunkenPictureIsScaledOnceForItsSize)
     EXPECT_EQ(shown.pixel(1500, 1100), QColor(Qt::green).rgb());
 }
 
+TEST_F(PictureControlsTest, AReducedCopyStandsAtTheNaturalSizeAndAsksForDetailOnceWhenZoomedPastIt)
+{
+    ImageBox box;
+    int asked = 0;
+    QObject::connect(&box, &ImageBox::detailWanted, [&] { ++asked; });
+    QImage copy(200, 150, QImage::Format_RGB32);
+    copy.fill(Qt::red);
+    box.show();
+    box.setPicture(copy, QSize(800, 600));
+    EXPECT_EQ(box.size(), QSize(800, 600));
+    EXPECT_EQ(box.naturalSize(), QSize(800, 600));
+    EXPECT_TRUE(box.isReduced());
+    box.setStretch(true);
+    box.resize(200, 150);
+    EXPECT_EQ(render(box).pixel(199, 149), QColor(Qt::red).rgb());
+    EXPECT_EQ(box.scaledCopies(), 0);
+    EXPECT_EQ(asked, 0);
+    box.resize(260, 195);
+    box.resize(338, 254);
+    EXPECT_EQ(asked, 1);
+    // The whole picture: nothing more to ask.
+    QImage whole(800, 600, QImage::Format_RGB32);
+    whole.fill(Qt::red);
+    box.setPicture(whole);
+    box.resize(1000, 750);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(box.isReduced());
+    EXPECT_EQ(box.size(), QSize(1000, 750));
+}
+
 TEST_F(PictureControlsTest, PictureBoxDrawingStaysOverThePictureUntilCleared)
 {
     PictureBox box;

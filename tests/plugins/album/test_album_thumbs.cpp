@@ -111,7 +111,7 @@ TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath
     EXPECT_EQ(album.lblPath->text(), quoted);
     EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Dois"));
     EXPECT_EQ(album.txtLegenda->text(), QStringLiteral("Na praia"));
-    EXPECT_EQ(album.Image1->picture().size(), QSize(200, 100));
+    EXPECT_EQ(album.Image1->naturalSize(), QSize(200, 100));
     for (ToolButton* b : {album.ctbGrid, album.ZazedTBButton1, album.ctbimprime, album.ctbSlide})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(album.button1(3)->isEnabled());
@@ -291,10 +291,70 @@ TEST_F(AlbumThumbsTest, APictureWiderThanSixteenBitsOfTwipsStillFits)
     album.resize(900, 700);
     album.optThumb_Click(0);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
-    EXPECT_EQ(album.Image1->picture().size(), QSize(3000, 2000));
+    EXPECT_EQ(album.Image1->naturalSize(), QSize(3000, 2000));
     EXPECT_LE(album.Image1->height(), album.ssScroll1->height());
     EXPECT_LE(album.Image1->width(), album.ssScroll1->width());
     EXPECT_GT(album.Image1->width(), 0);
+}
+
+// A photo larger than the pane is held at the size it is shown; a zoom past
+// that or a print reads the whole file, so neither loses detail.
+TEST_F(AlbumThumbsTest, ABigPhotoIsHeldAtItsShownSizeAndReadWholeForAZoomOrAPrint)
+{
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 255 / 1599, y * 255 / 1199, (x / 40 + y / 40) % 2 ? 200 : 40));
+    const QString path = file(QStringLiteral("grande.jpg"));
+    ASSERT_TRUE(photo.save(path, "JPEG", 95));
+    addPicture(QStringLiteral("a"), path);
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.optThumb_Click(0);
+    ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    ImageBox& view = *album.Image1;
+    EXPECT_EQ(view.naturalSize(), QSize(1600, 1200));
+    EXPECT_EQ(view.picture().size(), view.size());
+    EXPECT_TRUE(view.isReduced());
+    EXPECT_LE(view.width(), album.ssScroll1->width());
+
+    // What shows is the whole picture shrunk to the view, as before.
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(path).scaled(view.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), expected.size());
+    qint64 difference = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(double(difference) / (3.0 * shown.width() * shown.height()), 4.0);
+
+    QList<QSize> printed;
+    frmAlbum::setPrintHook([&](const QImage& image, const QPoint&) {
+        printed.append(image.size());
+        return true;
+    });
+    album.ctbimprime_Click();
+    frmAlbum::setPrintHook({});
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0], QSize(1600, 1200));
+    EXPECT_TRUE(view.isReduced());
+
+    // Zoomed until it is larger than the copy: the whole picture, at the zoomed size.
+    const QSize fitted = view.size();
+    while (view.width() <= fitted.width())
+        album.Image1_MouseUp(Qt::LeftButton);
+    EXPECT_FALSE(view.isReduced());
+    EXPECT_EQ(view.picture().size(), QSize(1600, 1200));
+    EXPECT_EQ(view.width(), qRound(fitted.width() * 1.3));
+    // Zoomed back and opened again: only the shown size is held.
+    album.Image1_MouseUp(Qt::RightButton);
+    EXPECT_EQ(view.picture().size(), QSize(1600, 1200));
+    album.optThumb_Click(0);
+    EXPECT_TRUE(view.isReduced());
+    EXPECT_EQ(view.size(), fitted);
 }
 
 TEST_F(AlbumThumbsTest, TheBrowsersFullScreenAndSettingsPageServeTheAlbum)

@@ -278,5 +278,5 @@ TEST_F(FrmAlbumTest, TypingACaptionKeepsThePictureAsReadAndFitted)
     // Another row's picture is read when the row changes.
     album.button1_Click(4);
     album.Data1->recordset().moveNext();
-    EXPECT_EQ(album.Image1->picture().size(), QSize(200, 100));
+    EXPECT_EQ(album.Image1->naturalSize(), QSize(200, 100));
 }
