@@ -32,7 +32,7 @@ qint64 decodeWorkingBytes(const QString& path);
 
 // At most this many bytes of such decodes run at once; a decode that
 // needs more waits for others to end (one larger than the whole runs alone).
-constexpr qint64 DecodeBudgetBytes = 256ll * 1024 * 1024;
+constexpr qint64 DecodeBudgetBytes = 512ll * 1024 * 1024;
 
 // The thumbnail square: the picture decoded small, centred on the button
 // face with its black frame. Null when the file does not load as a picture.

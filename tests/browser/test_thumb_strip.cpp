@@ -99,7 +99,7 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
         EXPECT_TRUE(writer.write(photo)) << name.toStdString();
         return file(QStringLiteral("prog/") + name);
     };
-    // Over half the budget: no second of its size runs beside it.
+    // Over a quarter of the budget: at most three of its size decode at once.
     const QString huge = jpeg(QStringLiteral("a.jpg"), 6000, 4000, true);
     QStringList progressive;
     for (int i = 0; i < 3; ++i)
@@ -115,7 +115,7 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
                  {png, 300ll * 200 * 4}, {file(QStringLiteral("prog/e.jpg")), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(PictureFile::decodeWorkingBytes(c.path), c.bytes) << c.path.toStdString();
-    EXPECT_GT(2 * 6000ll * 4000 * 6, PictureFile::DecodeBudgetBytes);
+    EXPECT_GT(4 * 6000ll * 4000 * 6, PictureFile::DecodeBudgetBytes);
 
     auto& w = window();
     w.File1->setPath(file(QStringLiteral("prog")));
