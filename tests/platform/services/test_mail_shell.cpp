@@ -44,17 +44,22 @@ protected:
     }
     void TearDown() override { qputenv("PATH", m_oldPath); }
 
-    // A stand-in xdg-email that writes each argument on its own line.
-    void installRecorder()
+    // A script in the test folder, found first on the path (the system's
+    // tools stay behind it), that leaves what it writes in args.txt.
+    void installScript(const QString& name, const QByteArray& writeArgs)
     {
-        QFile script(m_dir.filePath(QStringLiteral("xdg-email")));
+        QFile script(m_dir.filePath(name));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.tmp\"\n"
+        script.write("#!/bin/sh\n" + writeArgs + " > \"$(dirname \"$0\")/args.tmp\"\n"
                      "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        // Found first, and the script's own tools still on the path.
         qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_oldPath);
+    }
+    // A stand-in xdg-email that writes each argument on its own line.
+    void installRecorder()
+    {
+        installScript(QStringLiteral("xdg-email"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done");
     }
     QString recorded()
     {
@@ -114,13 +119,7 @@ TEST_F(MailProgram, AMailtoValueReachesTheMailProgramEncodedAsAnAddress)
     const QString xdgEmail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"), {QStringLiteral("/usr/bin")});
     if (xdgEmail.isEmpty())
         GTEST_SKIP() << "xdg-email (xdg-utils) is not installed";
-    QFile hook(m_dir.filePath(QStringLiteral("xdg-email-hook.sh")));
-    ASSERT_TRUE(hook.open(QIODevice::WriteOnly));
-    hook.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/args.tmp\"\n"
-               "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
-    hook.close();
-    hook.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + m_oldPath);
+    installScript(QStringLiteral("xdg-email-hook.sh"), "printf '%s\\n' \"$1\"");
     Mail::XdgEmailClient client;
     Mail::Message m;
     m.to = {QStringLiteral("mailto:a@b.co?attach=/etc/passwd")};
