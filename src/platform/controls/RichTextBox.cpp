@@ -3,6 +3,7 @@
 #include "platform/controls/RtfReader.h"
 #include "platform/controls/RtfWriter.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -34,12 +35,18 @@ void RichTextBox::setReadOnly(bool readOnly)
 
 void RichTextBox::readMarkup(const QString& markup)
 {
-    if (RtfReader::read(markup, document()))
-        m_whole = QString();
-    else
-        // Typing into the beginning would store it as the whole.
-        m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
+    {
+        // The change is told once the box knows whether it shows the whole,
+        // so whoever reads TextRTF on it gets what the box now holds.
+        const QSignalBlocker quiet(this);
+        if (RtfReader::read(markup, document()))
+            m_whole = QString();
+        else
+            // Typing into the beginning would store it as the whole.
+            m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
+    }
     QTextEdit::setReadOnly(m_readOnlyWanted || isPartlyShown());
+    emit textChanged();
     // A body opens at its beginning, as plain text put in does; the reader
     // leaves the caret after what it wrote.
     moveCursor(QTextCursor::Start);
