@@ -286,7 +286,9 @@ TEST_F(DiaryPartlyShown, NoEditChangesTheBoxOrWhatSaveStores)
         expectKept(diary);
         Forms::get<formDiario>().unload();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(db().execute(QStringLiteral("update diario set assunto = 'Enorme' where assunto = 'Enorme editada'")));
+        // The next road starts from the note as it was, whatever this one did.
+        ASSERT_TRUE(db().execute(QStringLiteral("delete from diario where assunto <> 'Anterior'")));
+        add(QStringLiteral("Enorme"), QDate(2004, 3, 10), body);
     }
 }
 
