@@ -191,6 +191,7 @@ void formDiario::buildPanes()
     lblParcial->setText(QStringLiteral("Só o começo desta nota é mostrado: ela é grande demais para ser mostrada "
                                        "inteira e não pode ser alterada aqui."));
     lblParcial->setWordWrap(true);
+    lblParcial->setContentsMargins(4, 2, 4, 2);
     lblParcial->hide();
     rtbAstros = makeControl<RichTextBox>(Picture1, "rtbAstros",
                                          twipsRect(0, HeaderHeight, DesignWidth - ListWidth - 30, splitHeight - HeaderHeight));

@@ -162,9 +162,10 @@ void formDiario::cboFontSize_Click()
 void formDiario::Tb1_ButtonClick(int index)
 {
     ToolButton* b = Tb1Button(index);
-    if (changesText(index) && refusePartlyShown()) {
+    if (changesText(index) && !rtbAstros->takesEdits()) {
         // A pressed button shows what the text is, not the click.
         syncPressedButtons();
+        refusePartlyShown();
         return;
     }
     switch (index) {
