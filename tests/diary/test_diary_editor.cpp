@@ -220,6 +220,10 @@ protected:
     {
         auto& diary = openDiary();
         EXPECT_EQ(diary.Label2->text(), QStringLiteral("Enorme"));
+        return editHeader(diary);
+    }
+    formDiario& editHeader(formDiario& diary)
+    {
         diary.button1_Click(2);
         auto& header = Forms::get<Vezevu::formAgendar>();
         header.Text2->setText(QStringLiteral("Enorme editada"));
@@ -302,11 +306,7 @@ TEST_F(DiaryPartlyShown, RedoOfAnotherEntrysTextChangesNothing)
     diary.Undo();
     diary.ZazedTBButton2_Click(0);
     ASSERT_EQ(diary.Label2->text(), QStringLiteral("Enorme"));
-    diary.button1_Click(2);
-    auto& header = Forms::get<Vezevu::formAgendar>();
-    header.Text2->setText(QStringLiteral("Enorme editada"));
-    QTest::mouseClick(header.btok, Qt::LeftButton);
-    dialogs.clear();
+    editHeader(diary);
     diary.Tb1_ButtonClick(7);
     expectKept(diary);
 }

@@ -2,6 +2,7 @@
 
 #include "diary/BodyCarrier.h"
 #include "diary/formAgendar.h"
+#include "diary/formPesquisas.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
@@ -531,6 +532,12 @@ TEST_F(DiaryWindow, WhileInEditNothingMovesToAnotherEntryAndSaveStoresTheTyping)
     diary.button1_Click(2);
     diary.button1_Click(4);
     EXPECT_TRUE(diary.Calend1->isEnabled());
+    // A search dialog already open rests too.
+    diary.ctbpesquisa_Click();
+    diary.button1_Click(2);
+    EXPECT_FALSE(Forms::get<Vezevu::formPesquisas>().ctbok(0)->isEnabled());
+    diary.button1_Click(4);
+    EXPECT_TRUE(Forms::get<Vezevu::formPesquisas>().ctbok(0)->isEnabled());
 }
 
 TEST_F(DiaryWindow, ASaveThatFindsNoEditNamesTheTrueCause)
