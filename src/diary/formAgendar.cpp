@@ -137,8 +137,12 @@ void formAgendar::btok_Click()
             return;
         const QString title = Text2->text();
         const QString place = text1->text();
+        const QString typed = diary->typedSinceNew();
         if (!startRecord(*diary, true))
             return;
+        // What was typed before OK stays: the new row starts with it.
+        if (!typed.isNull())
+            diary->rtbAstros->setTextRTF(typed);
         const QDateTime now = Clock::now();
         diary->Label3->setText(weekdayText(now.date()));
         diary->Label1->setText(place);
@@ -149,6 +153,7 @@ void formAgendar::btok_Click()
     } else {
         return;
     }
+    diary->headerConfirmed();
     unload();
     diary->ShowFormatBar();
     diary->rtbAstros->setFocus();

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -186,6 +187,12 @@ void formDiario::buildPanes()
     // The weekday and the date are read through Label7.
     Label3 = makeHidden<QLabel>(Picture2, "Label3");
     Label5 = makeHidden<QLabel>(Picture2, "Label5");
+    lblParcial = makeControl<QLabel>(Picture1, "lblParcial", twipsRect(0, HeaderHeight, DesignWidth - ListWidth - 30, 255));
+    lblParcial->setText(QStringLiteral("Só o começo desta nota é mostrado: ela é grande demais para ser mostrada "
+                                       "inteira e não pode ser alterada aqui."));
+    lblParcial->setWordWrap(true);
+    lblParcial->setContentsMargins(4, 2, 4, 2);
+    lblParcial->hide();
     rtbAstros = makeControl<RichTextBox>(Picture1, "rtbAstros",
                                          twipsRect(0, HeaderHeight, DesignWidth - ListWidth - 30, splitHeight - HeaderHeight));
     mcSplit1->setPanes(Picture3, Picture1);
@@ -329,6 +336,7 @@ void formDiario::Form_Load()
     Resize1->recordDesign();
     Resize1->applyNow();
     Picture3->setMinimumWidth(listPaneMinimumWidth());
+    Picture1->setMinimumWidth(entryPaneMinimumWidth());
     mcSplit1->setPanes(Picture3, Picture1);
     ArrangeDiaryLayout();
     QString error;
@@ -377,6 +385,39 @@ void formDiario::setButtonStates(bool editing)
     button1(3)->setEnabled(!editing);
     button1(4)->setEnabled(editing);
     updateRecordButtons();
+    // While an entry is in edit nothing moves to another entry: the move
+    // would store or drop what was typed.
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, Calend1, ctbOrder, ctbRefresh, ctbpesquisa, ctbfechar,
+                                                      ZazedTBButton2(0), ZazedTBButton2(1)})
+        w->setEnabled(!editing);
+    if (auto* search = Forms::loaded<Vezevu::formPesquisas>())
+        search->setEnabled(!editing);
+    lockEditor();
+}
+
+void formDiario::lockEditor()
+{
+    // An enciphered body is kept as stored at "Salvar": typing into it in
+    // edit would be dropped, so it takes none.
+    const bool enciphered = txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
+    rtbAstros->setReadOnly(button1(1)->isEnabled() && enciphered);
+}
+
+QString formDiario::typedSinceNew() const
+{
+    if (m_bodyAtNew.isNull())
+        return {};
+    const QString now = rtbAstros->TextRTF();
+    return now == m_bodyAtNew ? QString() : now;
+}
+
+bool formDiario::refusePartlyShown()
+{
+    if (rtbAstros->takesEdits())
+        return false;
+    Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
+                    Msg::Exclamation);
+    return true;
 }
 
 bool formDiario::hasCurrentEntry() const
@@ -409,6 +450,8 @@ void formDiario::button1_Click(int index)
             header.Text2->clear();
         else
             header.Text2->setText(Label2->text());
+        m_headerConfirmed = false;
+        m_bodyAtNew = isNew ? rtbAstros->TextRTF() : QString();
         setButtonStates(true);
         txtChave->clear();
         Frame2->hide();
@@ -427,9 +470,15 @@ void formDiario::button1_Click(int index)
     case 1: {
         Recordset& rs = Data1->recordset();
         if (rs.editMode() == EditMode::None) {
+            // No row to store the text in: going back to browsing would lose
+            // it without a word. The message names the true cause.
+            if (m_headerConfirmed) {
+                Dialogs::msgBox(QStringLiteral("A nota não foi salva: ela não está mais em edição.\r\nUse \"Cancelar\"."),
+                                Msg::Exclamation);
+                break;
+            }
             // The header was never confirmed (its dialog is still open, or was
-            // closed by its window button): there is no row to store the text
-            // in, and going back to browsing would lose it without a word.
+            // closed by its window button).
             Dialogs::msgBox(QStringLiteral("A nota não foi salva: o Local e o Título ainda não foram confirmados "
                                            "com \"Ok\".\r\nConfirme-os, ou use \"Cancelar\"."),
                             Msg::Exclamation);
@@ -645,13 +694,37 @@ void formDiario::updateDateLabel()
 
 void formDiario::Text1_Change()
 {
+    // The same partly shown body again (saved or cancelled as it was) stays
+    // as it shows and is not announced again.
+    if (rtbAstros->isPartlyShown() && text1->text() == rtbAstros->TextRTF())
+        return;
     rtbAstros->setTextRTF(text1->text());
-    // The editor kept the whole body and stays read-only; the stored note is untouched.
-    if (rtbAstros->isPartlyShown())
-        Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
-                                       "mostrado, e o restante não pôde ser mostrado.\r\nA nota fica guardada "
-                                       "como está e não pode ser alterada aqui."),
-                        Msg::Exclamation);
+    showPartlyLine();
+    // The editor kept the whole body; the stored note is untouched. Said once
+    // the move or the save is done, with the entry's header in place.
+    if (rtbAstros->isPartlyShown() && !m_announcePending) {
+        m_announcePending = true;
+        QMetaObject::invokeMethod(this, &formDiario::announcePartlyShown, Qt::QueuedConnection);
+    }
+}
+
+void formDiario::announcePartlyShown()
+{
+    if (!std::exchange(m_announcePending, false) || !rtbAstros->isPartlyShown())
+        return;
+    Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
+                                   "mostrado, e o restante não pôde ser mostrado.\r\nA nota fica guardada "
+                                   "como está e não pode ser alterada aqui."),
+                    Msg::Exclamation);
+}
+
+void formDiario::showPartlyLine()
+{
+    const bool partly = rtbAstros->isPartlyShown();
+    if (lblParcial->isHidden() != partly)
+        return;
+    lblParcial->setVisible(partly);
+    arrangePanes();
 }
 
 void formDiario::txtCript_Change()
@@ -665,6 +738,7 @@ void formDiario::txtCript_Change()
     // with a key typed cannot be enciphered again.
     m_keyPanel.setCript(word);
     showKeyButtons();
+    lockEditor();
 }
 
 void formDiario::ArrangeDiaryLayout()
@@ -707,6 +781,15 @@ int formDiario::listPaneMinimumWidth() const
     return std::max(Calend1->minimumSizeHint().width(), buttons);
 }
 
+int formDiario::entryPaneMinimumWidth() const
+{
+    // The header's weekday, date and time whole beside the lock picture.
+    const QFontMetrics fm = Label7->fontMetrics();
+    const int gap = 3 * fm.averageCharWidth();
+    return Label1->x() + fm.horizontalAdvance(QStringLiteral("Segunda-Feira,  00/00/0000")) + gap
+           + Label4->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + gap;
+}
+
 void formDiario::arrangePanes()
 {
     // Each pane's contents follow the pane, on a resize of the window and on
@@ -728,7 +811,13 @@ void formDiario::arrangePanes()
     arrangeCipherPanel();
 
     Picture2->setGeometry(0, 0, Picture1->width(), Picture2->height());
-    rtbAstros->setGeometry(0, Picture2->height(), Picture1->width(), std::max(0, Picture1->height() - Picture2->height()));
+    int top = Picture2->height();
+    if (!lblParcial->isHidden()) {
+        const int h = std::max(lblParcial->sizeHint().height(), lblParcial->heightForWidth(Picture1->width()));
+        lblParcial->setGeometry(0, top, Picture1->width(), h);
+        top += h;
+    }
+    rtbAstros->setGeometry(0, top, Picture1->width(), std::max(0, Picture1->height() - top));
     updateDateLabel();
 }
 

@@ -48,6 +48,8 @@ public:
     QLabel* Label4; // hora
     QLabel* Label5; // data
     QLabel* Label7;
+    // Shown while the current body is too large to show whole.
+    QLabel* lblParcial;
     BodyCarrier* text1;
     QLineEdit* txtCript;
     RichTextBox* rtbAstros;
@@ -150,6 +152,13 @@ public:
     void setButtonStates(bool editing);
     // The list has a current entry.
     bool hasCurrentEntry() const;
+    // The header dialog's OK has put the record into add or edit.
+    void headerConfirmed() { m_headerConfirmed = true; }
+    // The editor's content when it was changed after "Nova" (so the new
+    // entry keeps it), null when it is still what "Nova" found.
+    QString typedSinceNew() const;
+    // A body shown only in part takes no edit: says so and answers true.
+    bool refusePartlyShown();
     // The diary file could not be opened; the program is ending.
     bool loadFailed() const { return m_loadFailed; }
 
@@ -168,6 +177,11 @@ private:
     void arrangePanes();
     void arrangeCipherPanel();
     int listPaneMinimumWidth() const;
+    int entryPaneMinimumWidth() const;
+    void lockEditor();
+    void showPartlyLine();
+    void announcePartlyShown();
+    void syncPressedButtons();
     void setRecordSource(const QString& source, const QVariantList& params = {});
     void popup(QMenu* menu);
     void Text1_Change();
@@ -186,6 +200,9 @@ private:
     KeyPanel m_keyPanel;
     bool m_replaying = false;
     bool m_loadFailed = false;
+    bool m_headerConfirmed = false;
+    bool m_announcePending = false;
+    QString m_bodyAtNew;
     QColor m_lastColour = Qt::black;
     QList<ToolButton*> m_tb1;
     QList<QWidget*> m_tabStops;

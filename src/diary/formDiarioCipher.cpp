@@ -96,6 +96,8 @@ void formDiario::cmdDecrypt_Click()
     viewer.Text2->setPlainText(text1->text());
     // A wrong key gives unreadable text; the reader shows whatever it makes of it.
     const bool whole = RtfReader::read(*plain, viewer.Text1->document());
+    // It opens at its beginning; the reader leaves the caret at the end.
+    viewer.Text1->moveCursor(QTextCursor::Start);
     viewer.showModeless();
     if (!whole)
         Dialogs::msgBox(QStringLiteral("O texto decifrado é grande demais para ser mostrado inteiro: só o começo "

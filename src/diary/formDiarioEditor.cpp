@@ -60,6 +60,18 @@ const BarButton kButtons[30] = {
     {"Todas Maiúsculas", "maiusculas.ico", Style::Plain},
 };
 
+// The buttons that change the text or its formatting.
+bool changesText(int index)
+{
+    switch (index) {
+    case 2: case 4: case 6: case 7: case 13: case 14: case 16: case 17: case 18: case 20: case 21: case 22: case 23:
+    case 25: case 26: case 27: case 29: case 30:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One step of the indent buttons, in twips.
 constexpr int IndentStep = 330;
 // The character offset of raised and lowered text, in twips.
@@ -128,12 +140,20 @@ void formDiario::LoadFontCombos()
 
 void formDiario::cboFontName_Click()
 {
+    if (refusePartlyShown()) {
+        SyncFormatBar();
+        return;
+    }
     rtbAstros->setSelFontName(cboFontName->currentText());
 }
 
 void formDiario::cboFontSize_Click()
 {
     bool ok = false;
+    if (refusePartlyShown()) {
+        SyncFormatBar();
+        return;
+    }
     const double size = cboFontSize->currentText().toDouble(&ok);
     if (ok)
         rtbAstros->setSelFontSize(size);
@@ -142,6 +162,12 @@ void formDiario::cboFontSize_Click()
 void formDiario::Tb1_ButtonClick(int index)
 {
     ToolButton* b = Tb1Button(index);
+    if (changesText(index) && !rtbAstros->takesEdits()) {
+        // A pressed button shows what the text is, not the click.
+        syncPressedButtons();
+        refusePartlyShown();
+        return;
+    }
     switch (index) {
     case 1:
         rtbAstros->setSel(0, int(rtbAstros->Text().size()));
@@ -227,6 +253,11 @@ void formDiario::SyncFormatBar()
     Tb1Button(3)->setEnabled(selected);
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     Tb1Button(4)->setEnabled(clip && clip->hasText());
+    syncPressedButtons();
+}
+
+void formDiario::syncPressedButtons()
+{
     if (const auto align = rtbAstros->selAlignment()) {
         const int pressed = *align == 0 ? 16 : *align == 2 ? 17 : 18;
         for (int i = 16; i <= 18; ++i)
@@ -255,17 +286,23 @@ void formDiario::loadIntoEditor(const QString& snapshot)
     m_replaying = true;
     rtbAstros->setTextRTF(snapshot);
     m_replaying = false;
+    showPartlyLine();
     Tb1Button(7)->setEnabled(m_history.canRedo());
 }
 
 void formDiario::Undo()
 {
+    // A step would stand for the whole of a partly shown body.
+    if (!rtbAstros->takesEdits())
+        return;
     if (const auto snapshot = m_history.undo())
         loadIntoEditor(*snapshot);
 }
 
 void formDiario::Redo()
 {
+    if (!rtbAstros->takesEdits())
+        return;
     if (const auto snapshot = m_history.redo())
         loadIntoEditor(*snapshot);
 }

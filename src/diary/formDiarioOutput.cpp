@@ -49,11 +49,8 @@ void formDiario::ctbmail_Click()
 void formDiario::CheckSpelling()
 {
     // Its corrected text would take the place of the whole note.
-    if (rtbAstros->isPartlyShown()) {
-        Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
-                        Msg::Exclamation);
+    if (refusePartlyShown())
         return;
-    }
     QString corrected;
     QString error;
     switch (Spelling::checkText(rtbAstros->Text(), &corrected, &error)) {

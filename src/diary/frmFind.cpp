@@ -125,10 +125,17 @@ void frmFind::cmdFind_Click()
     }
 }
 
+bool frmFind::refused() const
+{
+    // A partly shown note takes no replace: said at once, nothing searched.
+    formDiario* diary = Forms::loaded<formDiario>();
+    return diary && diary->refusePartlyShown();
+}
+
 void frmFind::cmdReplace_Click()
 {
     RichTextBox* box = editor();
-    if (!box)
+    if (!box || refused())
         return;
     const int opts = options();
     box->setSelText(cboReplace->currentText());
@@ -145,7 +152,7 @@ void frmFind::cmdReplaceAll_Click()
     RichTextBox* box = editor();
     const QString text = cboFind->currentText();
     // Without a search text there is nothing to replace (and no end to it).
-    if (!box || text.isEmpty())
+    if (!box || text.isEmpty() || refused())
         return;
     const int opts = options();
     const QString replacement = cboReplace->currentText();

@@ -41,6 +41,7 @@ protected:
 
 private:
     RichTextBox* editor() const;
+    bool refused() const;
     void firstSearchState();
 };
 

@@ -63,6 +63,8 @@ TEST_F(DiaryCipher, CifrarTakesUnsavedEditsAndDecifrarShowsThemFormatted)
     auto* viewer = Forms::loaded<frmDecipher>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->Text1->toPlainText(), QStringLiteral("Ação secreta na praça"));
+    // It opens at its beginning.
+    EXPECT_EQ(viewer->Text1->textCursor().position(), 0);
     QTextCursor c(viewer->Text1->document());
     c.setPosition(1);
     EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);

@@ -1,15 +1,24 @@
 #include "DiaryFixture.h"
 
 #include "diary/formAgendar.h"
+#include "diary/frmFind.h"
+#include "diary/frmSimbolo.h"
+#include "platform/controls/FlexGrid.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RtfReader.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
+
+#include <functional>
+#include <vector>
 
 using DiaryEditor = DiaryFixture;
 
@@ -183,4 +192,191 @@ TEST_F(DiaryEditor, AHugeBodyShowsItsBeginningSaysSoAndIsKeptWhole)
     QTest::mouseClick(diary.button1(1), Qt::LeftButton);
     EXPECT_FALSE(diary.isEditing());
     EXPECT_EQ(stored(QStringLiteral("Enorme"), QStringLiteral("texto")).toString(), body);
+}
+
+namespace {
+
+// A note past the reader's bounds, as one written through the database.
+QString hugeNote()
+{
+    QString body = QStringLiteral("{\\rtf1\\ansi come\\'e7o");
+    for (int i = 0; i < RtfReader::MaxParagraphs + 5000; ++i)
+        body += QStringLiteral("\\par linha %1").arg(i);
+    return body + QStringLiteral("}");
+}
+
+} // namespace
+
+class DiaryPartlyShown : public DiaryFixture {
+protected:
+    void SetUp() override
+    {
+        DiaryFixture::SetUp();
+        add(QStringLiteral("Anterior"), QDate(2004, 3, 1), rtf(QStringLiteral("texto anterior")));
+        add(QStringLiteral("Enorme"), QDate(2004, 3, 10), body);
+    }
+    // The huge note current, in edit with a new title, the messages so far cleared.
+    formDiario& openInEdit()
+    {
+        auto& diary = openDiary();
+        EXPECT_EQ(diary.Label2->text(), QStringLiteral("Enorme"));
+        return editHeader(diary);
+    }
+    formDiario& editHeader(formDiario& diary)
+    {
+        diary.button1_Click(2);
+        auto& header = Forms::get<Vezevu::formAgendar>();
+        header.Text2->setText(QStringLiteral("Enorme editada"));
+        QTest::mouseClick(header.btok, Qt::LeftButton);
+        dialogs.clear();
+        return diary;
+    }
+    void expectKept(formDiario& diary)
+    {
+        EXPECT_TRUE(diary.rtbAstros->isPartlyShown());
+        EXPECT_TRUE(diary.rtbAstros->Text().startsWith(QStringLiteral("começo\nlinha 0\n")));
+        QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(diary.isEditing());
+        // The header is saved; the body byte for byte, with no further word.
+        EXPECT_EQ(stored(QStringLiteral("Enorme editada"), QStringLiteral("texto")).toString(), body);
+        EXPECT_EQ(stored(QStringLiteral("Anterior"), QStringLiteral("texto")).toString(), rtf(QStringLiteral("texto anterior")));
+        for (const auto& m : dialogs.messages())
+            EXPECT_FALSE(m.prompt.contains(QStringLiteral("o restante não pôde"))) << m.prompt.toStdString();
+    }
+    const QString body = hugeNote();
+};
+
+TEST_F(DiaryPartlyShown, NoEditChangesTheBoxOrWhatSaveStores)
+{
+    const std::vector<std::pair<const char*, std::function<void(formDiario&)>>> edits = {
+        {"Desfazer", [](formDiario& d) { QTest::mouseClick(d.Tb1Button(6), Qt::LeftButton); }},
+        {"Desfazer duas vezes", [](formDiario& d) { d.Undo(); d.Undo(); }},
+        {"Negrito", [](formDiario& d) {
+             d.rtbAstros->setSel(0, 6);
+             QTest::mouseClick(d.Tb1Button(21), Qt::LeftButton);
+             EXPECT_FALSE(d.Tb1Button(21)->isChecked());
+         }},
+        {"Centralizar", [](formDiario& d) {
+             QTest::mouseClick(d.Tb1Button(17), Qt::LeftButton);
+             EXPECT_FALSE(d.Tb1Button(17)->isChecked());
+             EXPECT_TRUE(d.Tb1Button(16)->isChecked());
+         }},
+        {"digitar", [](formDiario& d) {
+             d.rtbAstros->setFocus();
+             QTest::keyClicks(d.rtbAstros, QStringLiteral("xyz"));
+             QTest::keyClick(d.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+         }},
+        {"Colar", [](formDiario& d) {
+             QApplication::clipboard()->setText(QStringLiteral("colado"));
+             d.Tb1_ButtonClick(4);
+         }},
+        {"Inserir Simbolo", [](formDiario& d) {
+             d.Tb1_ButtonClick(9);
+             auto& map = Forms::get<Vezevu::frmSimbolo>();
+             map.Grid1->setCurrentCell(7, 8);
+             const QFont before = d.rtbAstros->document()->defaultFont();
+             map.ctbsimbol_Click(0);
+             EXPECT_EQ(d.rtbAstros->document()->defaultFont(), before);
+             map.unload();
+         }},
+        {"Corretor", [](formDiario& d) { d.Tb1_ButtonClick(10); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        auto& diary = openInEdit();
+        edit(diary);
+        EXPECT_FALSE(diary.lblParcial->isHidden());
+        expectKept(diary);
+        Forms::get<formDiario>().unload();
+        QCoreApplication::processEvents();
+        // The next road starts from the note as it was, whatever this one did.
+        ASSERT_TRUE(db().execute(QStringLiteral("delete from diario where assunto <> 'Anterior'")));
+        add(QStringLiteral("Enorme"), QDate(2004, 3, 10), body);
+    }
+}
+
+TEST_F(DiaryPartlyShown, RedoOfAnotherEntrysTextChangesNothing)
+{
+    auto& diary = openDiary();
+    diary.ZazedTBButton2_Click(1);
+    ASSERT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto anterior"));
+    // Undo brings the huge note's beginning back; back on that note, Redo
+    // would put the other entry's text in its place.
+    diary.Undo();
+    diary.ZazedTBButton2_Click(0);
+    ASSERT_EQ(diary.Label2->text(), QStringLiteral("Enorme"));
+    editHeader(diary);
+    diary.Tb1_ButtonClick(7);
+    expectKept(diary);
+}
+
+TEST_F(DiaryPartlyShown, ReplaceIsRefusedAtOnceWithTheNotesMessage)
+{
+    auto& diary = openInEdit();
+    diary.Tb1_ButtonClick(11);
+    auto& find = Forms::get<Vezevu::frmFind>();
+    find.cboFind->setEditText(QStringLiteral("linha"));
+    find.cboReplace->setEditText(QStringLiteral("outra"));
+    for (QPushButton* button : {find.cmdReplaceAll, find.cmdReplace}) {
+        dialogs.clear();
+        diary.rtbAstros->setSel(0, 0);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("não pode ser alterada aqui")))
+            << dialogs.messages()[0].prompt.toStdString();
+        // Not searched at all.
+        EXPECT_EQ(diary.rtbAstros->selStart(), 0);
+        EXPECT_EQ(diary.rtbAstros->selLength(), 0);
+    }
+    find.unload();
+    dialogs.clear();
+    expectKept(diary);
+}
+
+TEST_F(DiaryPartlyShown, TheMessageComesOnceWhenShownAndALineStaysWhileCurrent)
+{
+    std::vector<QString> headerAtMessage;
+    dialogs.onMsgBox = [&](const FakeDialogs::Shown&) {
+        headerAtMessage.push_back(Forms::get<formDiario>().Label2->text() + QLatin1Char('|')
+                                  + Forms::get<formDiario>().Label7->text());
+    };
+    auto& diary = openDiary();
+    ASSERT_EQ(headerAtMessage.size(), 1u);
+    EXPECT_TRUE(headerAtMessage[0].startsWith(QStringLiteral("Enorme|Quarta-Feira,")));
+    EXPECT_FALSE(diary.lblParcial->isHidden());
+    EXPECT_GE(diary.rtbAstros->y(), diary.lblParcial->geometry().bottom());
+    for (int command : {2, 4, 2, 1}) {
+        diary.button1_Click(command);
+        if (command == 2)
+            QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(headerAtMessage.size(), 1u);
+    diary.ZazedTBButton2_Click(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(diary.lblParcial->isHidden());
+    diary.ZazedTBButton2_Click(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(headerAtMessage.size(), 2u);
+    EXPECT_FALSE(diary.lblParcial->isHidden());
+}
+
+TEST_F(DiaryPartlyShown, APastedNoteIsAnnouncedAfterItsRowIsWritten)
+{
+    auto& diary = openDiary();
+    dialogs.clear();
+    int rowsAtMessage = -1;
+    dialogs.onMsgBox = [&](const FakeDialogs::Shown&) { rowsAtMessage = storedCount(); };
+    newEntry(diary, QStringLiteral("Colada"), QStringLiteral("Casa"));
+    QString lines;
+    for (int i = 0; i < RtfReader::MaxParagraphs + 10; ++i)
+        lines += QStringLiteral("linha %1\n").arg(i);
+    diary.rtbAstros->setPlainText(lines);
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(rowsAtMessage, 3);
+    EXPECT_TRUE(diary.rtbAstros->isPartlyShown());
+    EXPECT_TRUE(stored(QStringLiteral("Colada"), QStringLiteral("texto")).toString().contains(QStringLiteral("linha 20009")));
 }

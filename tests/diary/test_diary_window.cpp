@@ -2,6 +2,7 @@
 
 #include "diary/BodyCarrier.h"
 #include "diary/formAgendar.h"
+#include "diary/formPesquisas.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
@@ -16,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 using DiaryWindow = DiaryFixture;
 
@@ -440,6 +443,7 @@ TEST_F(DiaryWindow, TheCipherPanelAndTheCalendarFitTheirPaneAtEverySize)
 
 TEST_F(DiaryWindow, TheSplitterNeverCutsEitherPane)
 {
+    add(QStringLiteral("Nota"), QDate(2004, 3, 1));
     auto& diary = openDiary();
     for (int x : {diary.mcSplit1->width() / 2, 5, diary.mcSplit1->width() - 5}) {
         SCOPED_TRACE(x);
@@ -451,6 +455,11 @@ TEST_F(DiaryWindow, TheSplitterNeverCutsEitherPane)
         EXPECT_TRUE(inside(diary.rtbAstros, diary.Picture1));
         EXPECT_LE(diary.Picture3->geometry().right(), diary.mcSplit1->barRect().left());
         EXPECT_GE(diary.Picture1->x(), diary.mcSplit1->barRect().right());
+        // The entry side keeps its header's date and time whole.
+        for (QLabel* w : {diary.Label7, diary.Label4}) {
+            EXPECT_TRUE(inside(w, diary.Picture2)) << w->objectName().toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+        }
         // The list's title column takes the room the pane has.
         const QTableView* list = diary.DBGrid1->view();
         EXPECT_GE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width() - 1);
@@ -472,4 +481,123 @@ TEST_F(DiaryWindow, TheHeaderLinesStayInSightAtTheDefaultSize)
     diary.resize(1000, 600);
     QCoreApplication::processEvents();
     EXPECT_GE(diary.Label1->width(), diary.Label1->sizeHint().width());
+}
+
+TEST_F(DiaryWindow, WhileInEditNothingMovesToAnotherEntryAndSaveStoresTheTyping)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));
+    add(QStringLiteral("Outra"), QDate(2004, 3, 2), rtf(QStringLiteral("texto outro")));
+    auto& diary = openDiary();
+    const QList<QWidget*> movers = {diary.DBGrid1, diary.Calend1, diary.ctbOrder, diary.ctbRefresh, diary.ctbpesquisa,
+                                    diary.ctbfechar, diary.ZazedTBButton2(0), diary.ZazedTBButton2(1)};
+    QTableView* list = diary.DBGrid1->view();
+    auto clickAround = [&] {
+        for (QWidget* w : movers)
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        QTest::mouseClick(diary.Calend1, Qt::LeftButton, {}, diary.Calend1->rect().center());
+        QTest::mouseClick(diary.ctbRefresh, Qt::LeftButton);
+    };
+    for (int command : {0, 2}) {
+        SCOPED_TRACE(command);
+        dialogs.clear();
+        const int rows = storedCount();
+        diary.button1_Click(command);
+        auto& header = Forms::get<Vezevu::formAgendar>();
+        header.text1->setText(QStringLiteral("Casa"));
+        header.Text2->setText(command == 0 ? QStringLiteral("Nova nota") : QStringLiteral("Outra editada"));
+        // Also before the header's OK.
+        clickAround();
+        QTest::mouseClick(header.btok, Qt::LeftButton);
+        diary.rtbAstros->setFocus();
+        diary.rtbAstros->moveCursor(QTextCursor::End);
+        QTest::keyClicks(diary.rtbAstros, QStringLiteral(" digitado"));
+        clickAround();
+        EXPECT_EQ(storedCount(), rows);
+        EXPECT_TRUE(diary.rtbAstros->Text().endsWith(QStringLiteral(" digitado")));
+        QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_FALSE(diary.isEditing());
+        EXPECT_EQ(storedCount(), rows + (command == 0 ? 1 : 0));
+        const QString title = command == 0 ? QStringLiteral("Nova nota") : QStringLiteral("Outra editada");
+        EXPECT_TRUE(stored(title, QStringLiteral("texto")).toString().contains(QStringLiteral(" digitado")));
+        EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), rtf(QStringLiteral("texto antigo")));
+        for (QWidget* w : movers)
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    }
+    // "Cancelar" and the header dialog's own cancel give the list back too.
+    diary.button1_Click(0);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btCancel, Qt::LeftButton);
+    EXPECT_TRUE(diary.DBGrid1->isEnabled());
+    diary.button1_Click(2);
+    diary.button1_Click(4);
+    EXPECT_TRUE(diary.Calend1->isEnabled());
+    // A search dialog already open rests too.
+    diary.ctbpesquisa_Click();
+    diary.button1_Click(2);
+    EXPECT_FALSE(Forms::get<Vezevu::formPesquisas>().ctbok(0)->isEnabled());
+    diary.button1_Click(4);
+    EXPECT_TRUE(Forms::get<Vezevu::formPesquisas>().ctbok(0)->isEnabled());
+}
+
+TEST_F(DiaryWindow, ASaveThatFindsNoEditNamesTheTrueCause)
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Nota"), QStringLiteral("Casa"));
+    // Left edit by another road after the header's OK.
+    diary.Data1->recordset().cancelUpdate();
+    diary.button1_Click(1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_FALSE(dialogs.lastMessage()->prompt.contains(QStringLiteral("confirmados")))
+        << dialogs.lastMessage()->prompt.toStdString();
+}
+
+TEST_F(DiaryWindow, TextTypedBeforeTheHeadersOkIsKept)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    diary.rtbAstros->setFocus();
+    diary.rtbAstros->setSel(0, int(diary.rtbAstros->Text().size()));
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("escrito antes"));
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    header.text1->setText(QStringLiteral("Casa"));
+    header.Text2->setText(QStringLiteral("Nova"));
+    QTest::mouseClick(header.btok, Qt::LeftButton);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("escrito antes"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_TRUE(stored(QStringLiteral("Nova"), QStringLiteral("texto")).toString().contains(QStringLiteral("escrito antes")));
+    // With nothing typed the new entry starts empty.
+    newEntry(diary, QStringLiteral("Vazia"), QStringLiteral("Casa"));
+    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
+}
+
+TEST_F(DiaryWindow, AnEncipheredEntryIsReadOnlyWhileInEdit)
+{
+    const QString cipher = QStringLiteral("Q#w8 z!kP0 ~ab");
+    add(QStringLiteral("Segredo"), QDate(2004, 3, 1), cipher, QStringLiteral("Casa"), QStringLiteral("sim"));
+    auto& diary = openDiary();
+    EXPECT_FALSE(diary.rtbAstros->isReadOnly());
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    EXPECT_TRUE(diary.rtbAstros->isReadOnly());
+    diary.rtbAstros->setFocus();
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("x"));
+    EXPECT_EQ(diary.rtbAstros->Text(), cipher);
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_FALSE(diary.rtbAstros->isReadOnly());
+    // A new entry from it is written in.
+    newEntry(diary, QStringLiteral("Clara"), QStringLiteral("Casa"));
+    EXPECT_FALSE(diary.rtbAstros->isReadOnly());
+}
+
+TEST_F(DiaryWindow, AnEntryOpensAtItsBeginning)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("linha %1").arg(i);
+    add(QStringLiteral("Longa"), QDate(2004, 3, 1), rtf(lines.join(QLatin1Char('\n'))));
+    auto& diary = openDiary();
+    EXPECT_EQ(diary.rtbAstros->textCursor().position(), 0);
+    EXPECT_EQ(diary.rtbAstros->verticalScrollBar()->value(), 0);
 }

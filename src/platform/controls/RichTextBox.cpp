@@ -3,6 +3,7 @@
 #include "platform/controls/RtfReader.h"
 #include "platform/controls/RtfWriter.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,22 +27,28 @@ QString RichTextBox::TextRTF() const
     return RtfWriter::write(*document());
 }
 
+void RichTextBox::setReadOnly(bool readOnly)
+{
+    m_readOnlyWanted = readOnly;
+    QTextEdit::setReadOnly(readOnly || isPartlyShown());
+}
+
 void RichTextBox::readMarkup(const QString& markup)
 {
-    const bool wasPartly = isPartlyShown();
-    if (RtfReader::read(markup, document())) {
-        m_whole = QString();
-        if (wasPartly)
-            setReadOnly(m_readOnlyBefore);
-        return;
+    {
+        // The change is told once the box knows whether it shows the whole,
+        // so whoever reads TextRTF on it gets what the box now holds.
+        const QSignalBlocker quiet(this);
+        if (RtfReader::read(markup, document()))
+            m_whole = QString();
+        else
+            // Typing into the beginning would store it as the whole.
+            m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
     }
-    // Typing into the beginning would store it as the whole.
-    m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
-    if (!wasPartly) {
-        m_readOnlyBefore = isReadOnly();
-        setReadOnly(true);
-    }
-    // What was read is the beginning: that is what shows.
+    QTextEdit::setReadOnly(m_readOnlyWanted || isPartlyShown());
+    emit textChanged();
+    // A body opens at its beginning, as plain text put in does; the reader
+    // leaves the caret after what it wrote.
     moveCursor(QTextCursor::Start);
 }
 
@@ -63,10 +70,8 @@ void RichTextBox::setText(const QString& text)
     c.clearSelection();
     setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
-    if (isPartlyShown()) {
-        m_whole = QString();
-        setReadOnly(m_readOnlyBefore);
-    }
+    m_whole = QString();
+    QTextEdit::setReadOnly(m_readOnlyWanted);
     setPlainText(text);
     m_written = true;
 }
@@ -155,8 +160,7 @@ QString RichTextBox::selText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
-    // Like typing: a body shown only in part takes no change.
-    if (isPartlyShown())
+    if (!takesEdits())
         return;
     // As typing would: the caret ends after the new text with nothing
     // selected, so a second insertion does not replace the first.
@@ -194,7 +198,7 @@ template <class T, class Get> std::optional<T> RichTextBox::agreed(Get get) cons
 void RichTextBox::mergeSel(const QTextCharFormat& format)
 {
     // The selection, or what typing at the caret will use.
-    if (isPartlyShown())
+    if (!takesEdits())
         return;
     mergeCurrentCharFormat(format);
 }
@@ -289,7 +293,7 @@ std::optional<int> RichTextBox::selAlignment() const
 
 void RichTextBox::setSelAlignment(int alignment)
 {
-    if (isPartlyShown())
+    if (!takesEdits())
         return;
     const Qt::Alignment a = alignment == 2 ? Qt::AlignHCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft;
     setAlignment(a | Qt::AlignAbsolute);
@@ -302,7 +306,7 @@ int RichTextBox::selIndent() const
 
 void RichTextBox::changeSelIndent(int twipsStep)
 {
-    if (isPartlyShown())
+    if (!takesEdits())
         return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();

@@ -6,8 +6,8 @@
 
 // The rich-text box: a text editor whose content is also read and written
 // as rich-text markup through TextRTF (our own reader and writer). Text is
-// the plain text. The read-only switch and the change signal are the
-// editor's own (setReadOnly, textChanged); loading markup is one change.
+// the plain text. The change signal is the editor's own (textChanged);
+// loading markup is one change, and the caret then stands at the beginning.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
     Q_PROPERTY(QString TextRTF READ TextRTF WRITE setTextRTF)
@@ -28,11 +28,20 @@ public:
     void setBoundValue(const QString& stored);
 
     // True when the last markup put in passed the reader's bounds: only its
-    // beginning shows, the box is read-only until whole markup comes in, and
-    // TextRTF and the bound value are still the markup as it came, so
-    // nothing is cut from what is stored; the selection commands change
-    // nothing either. The form says so.
+    // beginning shows, and TextRTF and the bound value are still the markup
+    // as it came, so nothing is cut from what is stored. The form says so.
     bool isPartlyShown() const { return !m_whole.isNull(); }
+    // Whether an edit may change the content. A partly shown body takes none:
+    // no typing, cut or paste (the box is read-only), no selection command
+    // below, and no whole content put in as an edit (an undo or redo step, a
+    // corrected text), since any of them would stand for the whole body.
+    // Only markup loaded as a new body (setTextRTF, setText) replaces it.
+    bool takesEdits() const { return !isPartlyShown(); }
+
+    // The read-only switch as the form wants it. While partly shown the box
+    // is read-only whatever is wanted, and is what was wanted once whole
+    // markup comes in.
+    void setReadOnly(bool readOnly);
 
     // The selection and its formatting. A property with more than one value
     // over the selection answers nullopt; with nothing selected the answer
@@ -84,7 +93,7 @@ private:
     // Content put in by code since the value was bound.
     bool m_written = false;
     // The markup only partly shown (null when it showed whole), and the
-    // read-only state from before.
+    // read-only state the form asked for.
     QString m_whole;
-    bool m_readOnlyBefore = false;
+    bool m_readOnlyWanted = false;
 };
