@@ -59,6 +59,15 @@ QString GetExtension(QString name, bool withDot)
     return withDot ? QLatin1Char('.') + ext : ext;
 }
 
+QString withExtension(const QString& path, const QString& ending)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A dot in a folder's name is no extension.
+    const QString base = dot > slash ? path.left(dot) : path;
+    return base + QLatin1Char('.') + ending;
+}
+
 void WaitSeconds(float seconds)
 {
     if (!(seconds > 0))

@@ -32,6 +32,10 @@ void FitImage(ImageBox& img, const QWidget& container, const QWidget& pic);
 // "." in front when withDot is true.
 QString GetExtension(QString name, bool withDot);
 
+// The path with its file name's last extension replaced by ending (no dot):
+// x.jpeg and x.png give x.bmp; a name without one gets it added.
+QString withExtension(const QString& path, const QString& ending);
+
 // Lets events run until the seconds have passed; returns at once for 0 or less.
 void WaitSeconds(float seconds);
 

@@ -90,35 +90,29 @@ JpegFrame jpegFrame(QIODevice& f)
     return frame;
 }
 
-// Bounds the memory of the thumbnail decodes running on the pool's threads
-// together: eight progressive photos at once would hold about 400 MB.
-class DecodeBudget {
-public:
-    explicit DecodeBudget(qint64 bytes)
-        : m_units(int(std::min<qint64>(Units, (bytes + Unit - 1) / Unit)))
-    {
-        if (m_units > 0)
-            pool().acquire(m_units);
-    }
-    ~DecodeBudget()
-    {
-        if (m_units > 0)
-            pool().release(m_units);
-    }
-    DecodeBudget(const DecodeBudget&) = delete;
-    DecodeBudget& operator=(const DecodeBudget&) = delete;
+}
 
-private:
-    static constexpr qint64 Unit = 1024 * 1024;
-    static constexpr int Units = int(DecodeBudgetBytes / Unit);
+DecodeBudget::DecodeBudget(qint64 bytes)
+    : m_units(int(std::min<qint64>(Units, (bytes + Unit - 1) / Unit)))
+{
+    if (m_units > 0)
+        pool().acquire(m_units);
+}
+
+DecodeBudget::~DecodeBudget()
+{
+    if (m_units > 0)
+        pool().release(m_units);
+}
+
+QSemaphore& DecodeBudget::pool()
+{
     // Never destroyed: a job still running while the program ends may reach it.
-    static QSemaphore& pool()
-    {
-        static auto* s = new QSemaphore(Units);
-        return *s;
-    }
-    const int m_units;
-};
+    static auto* s = new QSemaphore(Units);
+    return *s;
+}
+
+namespace {
 
 // What one decode of the open picture holds while it runs; the file is left
 // at its start for the reader that follows.

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+class QSemaphore;
+
 // Reading picture files: bitmaps, JPEG, GIF, icons and cursors through Qt's
 // readers. A file no reader takes (a metafile among them), a damaged one or
 // one whose full decode would pass the memory limit gives a null image,
@@ -33,6 +35,24 @@ qint64 decodeWorkingBytes(const QString& path);
 // At most this many bytes of such decodes run at once; a decode that
 // needs more waits for others to end (one larger than the whole runs alone).
 constexpr qint64 DecodeBudgetBytes = 512ll * 1024 * 1024;
+
+// A share of that budget, held for its scope: the thumbnail decodes of the
+// pool's threads together hold at most the budget (eight progressive photos
+// at once would hold about 400 MB). A share asks whole megabytes; one larger
+// than the budget takes all of it, so it waits its turn instead of for ever.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(qint64 bytes);
+    ~DecodeBudget();
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+private:
+    static constexpr qint64 Unit = 1024 * 1024;
+    static constexpr int Units = int(DecodeBudgetBytes / Unit);
+    static QSemaphore& pool();
+    const int m_units;
+};
 
 // The thumbnail square: the picture decoded small, centred on the button
 // face with its black frame. Null when the file does not load as a picture.

@@ -9,15 +9,27 @@ class ImageList;
 // file as it was.
 namespace PictureSave {
 
+enum class Outcome {
+    Saved,
+    ReadOnly,        // the target exists and may not be written
+    NoWriter,        // the name's extension is no format that is written
+    TooBigForIcon,   // icons are at most 256 pixels a side
+    FolderClosed,    // the folder is missing or not writable, or the name is a folder's
+    NotWritten,      // writing or renaming failed (a full disk)
+};
+
+// The largest side the icon format holds.
+constexpr int IconSideLimit = 256;
+
 // The JPEG quality for the converter's compression rate (20 gives 80).
 int jpegQuality(int compressionRate);
 
-// Fails for a target that exists but may not be written (read-only).
-bool saveBitmap(const QImage& picture, const QString& target);
-bool saveJpeg(const QImage& picture, const QString& target, int compressionRate);
-// Through the image list: the picture goes in as image 1, comes out as an
-// icon of the list's size and leaves the list again, whatever happens.
-// Icons are at most 256 pixels a side.
-bool saveIcon(const QImage& picture, const QString& target, ImageList& list);
+// Writes the picture in the format that the target name's own extension
+// names, letter case ignored: "bmp", "ico" (through the image list), "jpg"
+// and "jpeg" (compression rate 20), "png" (lossless, transparency kept).
+Outcome saveOver(const QImage& picture, const QString& target, ImageList& list);
+
+// Why a save failed, in a line a user reads after "Impossível alterar este Arquivo!".
+QString failureReason(Outcome outcome, const QString& target);
 
 }

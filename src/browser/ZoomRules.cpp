@@ -1,5 +1,6 @@
 #include "browser/ZoomRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZoomRules {
@@ -18,6 +19,11 @@ Placement place(QSize picture, QSize pane)
     if (picture.height() <= pane.height() && picture.width() <= pane.width())
         return {QPoint((pane.width() - picture.width()) / 2, (pane.height() - picture.height()) / 2), 0};
     return {QPoint(0, 0), 4};
+}
+
+QPoint centredWithin(QSize picture, QSize pane)
+{
+    return QPoint(std::max(0, (pane.width() - picture.width()) / 2), std::max(0, (pane.height() - picture.height()) / 2));
 }
 
 }

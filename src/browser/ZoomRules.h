@@ -3,7 +3,7 @@
 #include <QSize>
 #include <optional>
 
-// Sizes and places of the zoomed picture in the browser's picture pane.
+// Sizes and places of a zoomed picture in the browser's and the album's picture panes.
 namespace ZoomRules {
 
 constexpr double Step = 1.3;
@@ -22,5 +22,9 @@ struct Placement {
 // Centred when it fits in both directions (equal fits), else at the corner
 // with the scroll bars on.
 Placement place(QSize picture, QSize pane);
+
+// Centred on each axis where it fits, at the pane's edge where it is larger,
+// so the scroll bars reach both of its ends.
+QPoint centredWithin(QSize picture, QSize pane);
 
 }

@@ -198,7 +198,7 @@ void frmCopyMove::prepareConvertJpg(const QString& path, const QString& name)
         w->show();
     txtSource->setText(path);
     ZOrder::bringToFront(Picture3);
-    Text1->setText(path.chopped(std::min<qsizetype>(3, path.size())) + QStringLiteral("jpg"));
+    Text1->setText(Module1::withExtension(path, QStringLiteral("jpg")));
     Text1->selectAll();
     Text1->setFocus();
 }

@@ -313,6 +313,9 @@ void frmPortfolio::DisableFileButtons()
         button1(i)->setEnabled(false);
     for (ToolButton* b : {ctbClips, ctbTela, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbimprime})
         b->setEnabled(false);
+    // With no file shown the effects would save the last picture under a
+    // name that is no longer the one shown.
+    ctbEfeito->setEnabled(false);
 }
 
 void frmPortfolio::ctbRefresh_Click()

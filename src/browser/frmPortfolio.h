@@ -116,6 +116,9 @@ public:
     void ctbRename_Click();
     void ctbProps_Click();
     void ctbefeito_Click();
+    // The effects window's "Aplicar": the view shows the picture; one of
+    // another size (a turn) is fitted in its own shape as a newly shown one.
+    void applyEffects(const QImage& picture);
     void ctbTela_Click();
     void ctbmail_Click();
     void ctbimprime_Click();

@@ -5,6 +5,7 @@
 #include "browser/FileTransfer.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
+#include "browser/PictureSave.h"
 #include "browser/frmCopyMove.h"
 #include "browser/frmTelaCheia.h"
 #include "browser/frmTemp.h"
@@ -33,16 +34,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Zavadeviv");
-
-// The largest side the icon format holds.
-constexpr int IconSideLimit = 256;
-
-// The conversions name their target by the last three characters, whatever
-// the ending's length (x.jpeg gives x.jbmp).
-QString replaceEnding(const QString& path, const QString& ending)
-{
-    return path.chopped(std::min<qsizetype>(3, path.size())) + ending;
-}
 
 bool isReadOnly(const QString& path)
 {
@@ -200,14 +191,14 @@ void frmPortfolio::convertShown(const QString& ending)
 {
     using FileTransfer::Result;
     const QString path = lblPath->text();
-    const QString target = replaceEnding(path, ending);
+    const QString target = Module1::withExtension(path, ending);
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
     const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
     Result r = Result::Done;
     if (picture.isNull()) {
         error = {481, QStringLiteral("Invalid picture")};
-    } else if (icon && (picture.width() > IconSideLimit || picture.height() > IconSideLimit)) {
+    } else if (icon && (picture.width() > PictureSave::IconSideLimit || picture.height() > PictureSave::IconSideLimit)) {
         error = {380, QStringLiteral("Invalid property value\r\nThe bitmap may be too big to convert to an icon format")};
     } else {
         const QByteArray format = ending.toLatin1();
@@ -249,6 +240,20 @@ void frmPortfolio::ctbefeito_Click()
     request.picture = Image1->picture();
     lblStatus->clear();
     EffectsHandOff::open(request);
+}
+
+void frmPortfolio::applyEffects(const QImage& picture)
+{
+    if (picture.size() == Image1->picture().size()) {
+        // Same shape: the view keeps its zoom and place.
+        Image1->setPicture(picture);
+        Image1->refreshNow();
+        return;
+    }
+    Image1->setStretch(false);
+    Image1->setPicture(picture);
+    Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+    ssScroll1->setScrollMode(0);
 }
 
 void frmPortfolio::ctbmail_Click()

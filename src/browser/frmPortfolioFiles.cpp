@@ -206,6 +206,8 @@ void frmPortfolio::UpdateConvertMenus()
     static const Row rows[] = {
         {".bmp", 0, 1, 1, true, true},   {".gif", 1, 0, 0, true, false},    {".jpg", 1, 0, 0, true, true},
         {".ico", 1, 0, 0, true, true},   {".wmf", -1, -1, -1, false, false}, {".cur", -1, -1, -1, false, false},
+        // Listed too, so each shown file sets every button anew.
+        {".png", 1, 1, 1, true, true},   {".jpeg", 1, 0, 0, true, true},
     };
     const QString text = lblPath->text().toLower();
     for (const Row& r : rows) {

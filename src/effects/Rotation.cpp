@@ -47,13 +47,15 @@ int quarterTurns(const QString& t, bool clockwise)
 
 QImage turnedQuarters(const QImage& picture, int quarters)
 {
-    const QImage src = picture.convertToFormat(QImage::Format_RGB32);
+    // A transparent picture turns with its alpha.
+    const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage src = picture.convertToFormat(format);
     quarters = ((quarters % 4) + 4) % 4;
     if (quarters == 0 || src.isNull())
         return src;
     const int w = src.width(), h = src.height();
     const bool swap = quarters != 2;
-    QImage out(swap ? h : w, swap ? w : h, QImage::Format_RGB32);
+    QImage out(swap ? h : w, swap ? w : h, format);
     if (out.isNull())
         return out;
     const auto* in = reinterpret_cast<const QRgb*>(src.constBits());

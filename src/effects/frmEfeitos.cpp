@@ -6,7 +6,7 @@
 #include "browser/EffectsHandOff.h"
 #include "browser/Module1.h"
 #include "browser/PictureSave.h"
-#include "platform/controls/ImageBox.h"
+#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -19,7 +19,6 @@
 #include "platform/services/Shell.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -126,8 +125,24 @@ void separator(QMenu* menu, const char* name)
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
+// The distortions draw colours only: a transparent picture keeps its alpha.
+QImage withAlphaOf(const QImage& result, const QImage& source)
+{
+    if (!source.hasAlphaChannel() || result.size() != source.size())
+        return result;
+    QImage out = result.convertToFormat(QImage::Format_ARGB32);
+    const QImage alpha = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            to[x] = (to[x] & 0x00FFFFFFu) | (from[x] & 0xFF000000u);
+    }
+    return out;
+}
+
 const QString Saved = QStringLiteral("As Alterações Foram Salvas.");
-const QString NotSaved = QStringLiteral("Impossível alterar este Arquivo!\n\rVerifique se há algum atributo (Read-Only)");
+const QString NotSaved = QStringLiteral("Impossível alterar este Arquivo!");
 
 } // namespace
 
@@ -376,7 +391,7 @@ void frmEfeitos::mnuMosaic_Click()
     if (busy())
         return;
     Module1::CommitPicture(*Picture1);
-    setWorkingPicture(ModDistort::Mosaic(Picture1->picture(), 4, 4, 0, 0));
+    setWorkingPicture(withAlphaOf(ModDistort::Mosaic(Picture1->picture(), 4, 4, 0, 0), Picture1->picture()));
     mnuSave->setEnabled(true);
 }
 
@@ -385,7 +400,7 @@ void frmEfeitos::mnuSeurat_Click()
     if (busy())
         return;
     Module1::CommitPicture(*Picture1);
-    setWorkingPicture(ModDistort::Dotted(Picture1->picture(), 12, 12));
+    setWorkingPicture(withAlphaOf(ModDistort::Dotted(Picture1->picture(), 12, 12), Picture1->picture()));
     mnuSave->setEnabled(true);
 }
 
@@ -394,12 +409,13 @@ void frmEfeitos::mnuDesbotado_Click()
     if (busy())
         return;
     QImage out = Picture1->image();
+    const QImage source = Picture3->image();
     // The point-by-point redraw yields; nothing may replace the picture meanwhile.
     m_redrawing = true;
-    ModDistort::Colourless(Picture3->image(), out, 1, true, [] { QCoreApplication::processEvents(); });
+    ModDistort::Colourless(source, out, 1, true, [] { QCoreApplication::processEvents(); });
     m_redrawing = false;
     if (!m_closeAsked) {
-        setWorkingPicture(out);
+        setWorkingPicture(withAlphaOf(out, source));
         mnuSave->setEnabled(true);
     }
     closeIfAsked();
@@ -421,13 +437,8 @@ void frmEfeitos::showFlip(const QString& caption)
 
 void frmEfeitos::mnuAplic_Click()
 {
-    Form* browser = Links::form(QStringLiteral("frmPortfolio"));
-    if (!browser)
-        return;
-    if (auto* view = Links::member<ImageBox>(*browser, QStringLiteral("Image1"))) {
-        view->setPicture(Picture1->image());
-        view->refreshNow();
-    }
+    if (auto* browser = qobject_cast<frmPortfolio*>(Links::form(QStringLiteral("frmPortfolio"))))
+        browser->applyEffects(Picture1->image());
 }
 
 void frmEfeitos::mnuDesfaz_Click()
@@ -448,17 +459,11 @@ void frmEfeitos::LoadOriginal()
 void frmEfeitos::mnuSave_Click()
 {
     const QString target = txtPath->text() + QLatin1Char('/') + lblNome->text();
-    // The file name's own last extension: a dot in a folder name is no extension.
-    const QString ext = QFileInfo(lblNome->text()).suffix().toLower();
-    const QImage picture = Picture1->image();
-    bool saved = false;
-    if (ext == QLatin1String("ico"))
-        saved = PictureSave::saveIcon(picture, target, *ImageList2);
-    else if (ext == QLatin1String("bmp"))
-        saved = PictureSave::saveBitmap(picture, target);
-    else if (ext == QLatin1String("jpg"))
-        saved = PictureSave::saveJpeg(picture, target, 20);
-    Dialogs::msgBox(saved ? Saved : NotSaved, Msg::OKOnly);
+    const PictureSave::Outcome outcome = PictureSave::saveOver(Picture1->image(), target, *ImageList2);
+    Dialogs::msgBox(outcome == PictureSave::Outcome::Saved
+                        ? Saved
+                        : NotSaved + QStringLiteral("\n\r") + PictureSave::failureReason(outcome, target),
+                    Msg::OKOnly);
 }
 
 void frmEfeitos::cmdFechar_Click() { unload(); }

@@ -159,8 +159,12 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
     if (g_busy)
         return;
     RunGuard guard;
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
+    // A transparent picture keeps its alpha, unpremultiplied so that every
+    // colour is the one the filters expect.
+    const bool alpha = image.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (image.format() != format)
+        image = image.convertToFormat(format);
     const int W = image.width();
     const int H = image.height();
     if (W <= 0 || H <= 0)
@@ -183,6 +187,10 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
                 yield();
         };
         row.run(c, row.entry.kind == ParamKind::None ? 0 : param);
+        // The filters work on colours; the fourth byte is the alpha as it was.
+        if (alpha)
+            for (size_t o = 3; o < bytes; o += 4)
+                data[o] = g_pixelCopy[o];
     }
 }
 

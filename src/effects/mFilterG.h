@@ -21,7 +21,8 @@ const QList<FilterEntry>& filterTable();
 // True while ApplyFilter works; a call then returns at once.
 bool FilterBusy();
 
-// Runs filter filterNo over image (converted to 32-bit RGB), writing its
+// Runs filter filterNo over image (converted to 32-bit RGB, or ARGB with
+// its alpha left as it was when it has one), writing its
 // progress into progress and calling yield after every write. Numbers
 // outside 1..31 hand the picture back as it was. The pixel arrays live only
 // during the call.

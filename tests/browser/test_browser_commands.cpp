@@ -137,23 +137,23 @@ TEST_F(BrowserCommandsTest, AReadOnlyFileIsKeptWithTheTwoLineMessage)
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
 }
 
-TEST_F(BrowserCommandsTest, BitmapConversionReplacesTheLastThreeCharactersAndAsksBeforeReplacing)
+TEST_F(BrowserCommandsTest, BitmapConversionNamesTheFileWithoutItsExtensionAndAsksBeforeReplacing)
 {
-    // The file list offers no .jpeg; the picture is shown as a strip click would.
     writePicture("x.jpeg", 20, 10);
-    auto& w = window();
-    w.lblPath->setText(file("x.jpeg"));
-    w.Image1->setPicture(QImage(file("x.jpeg")));
+    writePicture("y.png", 12, 8);
+    auto& w = showing("x.jpeg");
     w.mnuCBmp_Click();
-    EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("x.jbmp"));
+    EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("x.bmp"));
     EXPECT_EQ(dialogs.lastMessage()->style, 64);
-    EXPECT_EQ(QImage(file("x.jbmp"), "bmp").size(), QSize(20, 10));
+    EXPECT_EQ(QImage(file("x.bmp"), "bmp").size(), QSize(20, 10));
+    showing("y.png").mnuCBmp_Click();
+    EXPECT_EQ(QImage(file("y.bmp"), "bmp").size(), QSize(12, 8));
 
-    writeBytes("x.jbmp", "mine");
+    writeBytes("x.bmp", "mine");
     dialogs.answerMsgBox(Msg::Cancel);
-    w.mnuCBmp_Click();
+    showing("x.jpeg").mnuCBmp_Click();
     EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
-    QFile f(file("x.jbmp"));
+    QFile f(file("x.bmp"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "mine");
 }

@@ -435,6 +435,44 @@ TEST_F(BrowserWindowTest, ConvertMenusFollowTheWholePath)
     }
 }
 
+TEST_F(BrowserWindowTest, EveryListedFileSetsTheConvertAndEffectsButtonsAnew)
+{
+    writeBytes(QStringLiteral("fotos/a.gif"), twoFrameGif());
+    writePicture(QStringLiteral("fotos/b.png"), 20, 10);
+    writePicture(QStringLiteral("fotos/c.jpg"), 20, 10);
+    writePicture(QStringLiteral("fotos/d.jpeg"), 20, 10);
+    writePicture(QStringLiteral("fotos/e.bmp"), 20, 10);
+    auto& w = window();
+    openFolder(w, QStringLiteral("fotos"));
+    struct Row {
+        const char* name;
+        bool bmp, jpg, ico, effects;
+    };
+    // Each file follows one whose buttons differ.
+    const Row rows[] = {
+        {"a.gif", true, false, false, false}, {"b.png", true, true, true, true},  {"c.jpg", true, false, false, true},
+        {"b.png", true, true, true, true},    {"e.bmp", false, true, true, true}, {"d.jpeg", true, false, false, true},
+        {"a.gif", true, false, false, false}, {"d.jpeg", true, false, false, true},
+    };
+    for (const Row& r : rows) {
+        clickFile(w, QLatin1String(r.name));
+        ASSERT_EQ(w.CurrentFileName, QLatin1String(r.name));
+        EXPECT_EQ(w.mnuCBmp->isEnabled(), r.bmp) << r.name;
+        EXPECT_EQ(w.mnuCJpg->isEnabled(), r.jpg) << r.name;
+        EXPECT_EQ(w.mnuCIco->isEnabled(), r.ico) << r.name;
+        EXPECT_TRUE(w.button1(4)->isEnabled()) << r.name;
+        EXPECT_EQ(w.ctbEfeito->isEnabled(), r.effects) << r.name;
+    }
+    // With no file shown there is nothing for the effects to work on.
+    w.CtbClips_Click();
+    EXPECT_FALSE(w.ctbEfeito->isEnabled());
+    clickFile(w, QStringLiteral("c.jpg"));
+    w.ctbSlide_Click();
+    EXPECT_FALSE(w.ctbEfeito->isEnabled());
+    w.ctbSlideF_Click();
+    EXPECT_FALSE(w.ctbEfeito->isEnabled());
+}
+
 TEST_F(BrowserWindowTest, TheLayoutFollowsTheWindowAndSurvivesATinyOne)
 {
     auto& w = window();

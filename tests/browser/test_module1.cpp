@@ -42,6 +42,16 @@ TEST_F(Module1Test, GetExtensionTakesWhatFollowsTheFirstPoint)
     EXPECT_EQ(Module1::GetExtension(QStringLiteral("C:/pasta.x/a"), false), QStringLiteral("x/a"));
 }
 
+TEST_F(Module1Test, WithExtensionReplacesTheFileNamesLastExtension)
+{
+    const QList<QPair<QString, QString>> rows{
+        {"/f/x.jpeg", "/f/x.bmp"},   {"/f/x.jpg", "/f/x.bmp"},          {"/f/x.PNG", "/f/x.bmp"},
+        {"/f/x.bmp", "/f/x.bmp"},    {"/f/a.b.gif", "/f/a.b.bmp"},      {"/f.d/leiame", "/f.d/leiame.bmp"},
+    };
+    for (const auto& [path, expected] : rows)
+        EXPECT_EQ(Module1::withExtension(path, QStringLiteral("bmp")), expected) << path.toStdString();
+}
+
 TEST_F(Module1Test, FitSizeStepsByOnePointTwoWithHalvesToEven)
 {
     const Module1::FitSize s = Module1::fitSize(9000, 6000, 3000, 8000);

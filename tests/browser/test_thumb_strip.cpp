@@ -22,6 +22,11 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -124,6 +129,38 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
                                      QStringLiteral("b2.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.png")}));
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(near(w.picSlide->cell(i).Picture.pixel(40, 40), Qt::darkCyan)) << i;
+}
+
+// A header that claims a progressive picture larger than the whole budget
+// (a few bytes on disk) takes all of it: it waits for the share held now,
+// then runs alone, and the strip goes on.
+TEST_F(ThumbStripTest, ADecodeLargerThanTheWholeBudgetWaitsItsTurnThenRuns)
+{
+    // Start of image, a progressive frame header of 65535 x 65535 in three
+    // components, end of image.
+    const QByteArray header = QByteArray::fromHex("FFD8" "FFC2" "0011" "08" "FFFF" "FFFF" "03"
+                                                  "011100" "021101" "031101" "FFD9");
+    const QString fake = writeBytes(QStringLiteral("enorme.jpg"), header);
+    ASSERT_GT(PictureFile::decodeWorkingBytes(fake), PictureFile::DecodeBudgetBytes);
+
+    auto held = std::make_unique<PictureFile::DecodeBudget>(1);
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    std::thread decode([fake, ended] {
+        PictureFile::thumbnail(fake, 80, Qt::lightGray);
+        *ended = true;
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(*ended) << "ran beside a share that was held";
+    held.reset();
+    QElapsedTimer waited;
+    waited.start();
+    while (!*ended && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    EXPECT_TRUE(*ended) << "never got its turn";
+    if (*ended)
+        decode.join();
+    else
+        decode.detach();
 }
 
 TEST_F(ThumbStripTest, AFolderWithoutPicturesLeavesCellZeroHiddenAndNoScrolling)

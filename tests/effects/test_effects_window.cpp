@@ -5,6 +5,7 @@
 #include "effects/frmFlip.h"
 
 #include "browser/EffectsHandOff.h"
+#include "browser/Module1.h"
 #include "browser/frmPortfolio.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/ImageBox.h"
@@ -30,7 +31,7 @@
 namespace {
 
 const QString Saved = QStringLiteral("As Alterações Foram Salvas.");
-const QString NotSaved = QStringLiteral("Impossível alterar este Arquivo!\n\rVerifique se há algum atributo (Read-Only)");
+const QString NotSaved = QStringLiteral("Impossível alterar este Arquivo!");
 
 QImage photo(int w, int h)
 {
@@ -244,7 +245,8 @@ TEST_F(EffectsWindowTest, SaveWritesByTheFileNamesOwnExtension)
     const QImage original = photo(40, 30);
     for (const Case& c : {Case {"", "a.JPG", "jpeg", true}, Case {"", "b.bmp", "bmp", true},
                           Case {"", "c.ico", "ico", true}, Case {"com.ponto", "d.jpg", "jpeg", true},
-                          Case {"", "e.gif", nullptr, false}, Case {"", "f.jpeg", nullptr, false}}) {
+                          Case {"", "e.gif", nullptr, false}, Case {"", "f.jpeg", "jpeg", true},
+                          Case {"", "g.PNG", "png", true}}) {
         const QString dir = makeFolder(QLatin1String(c.folder).isEmpty() ? QStringLiteral("s_") + QLatin1String(c.name)
                                                                          : QLatin1String(c.folder));
         const QString target = dir + QLatin1Char('/') + QLatin1String(c.name);
@@ -256,7 +258,9 @@ TEST_F(EffectsWindowTest, SaveWritesByTheFileNamesOwnExtension)
         dialogs.clear();
         w.mnuSave_Click();
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.lastMessage()->prompt, c.saved ? Saved : NotSaved) << c.name;
+        EXPECT_EQ(dialogs.lastMessage()->prompt,
+                  c.saved ? Saved : NotSaved + "\n\rUm arquivo .gif não pode ser gravado; só .bmp, .jpg, .jpeg, .png e .ico.")
+            << c.name;
         EXPECT_EQ(dialogs.lastMessage()->style, 0);
         if (c.saved) {
             QImageReader reader(target);
@@ -272,26 +276,95 @@ TEST_F(EffectsWindowTest, SaveWritesByTheFileNamesOwnExtension)
     }
 }
 
-TEST_F(EffectsWindowTest, SaveLeavesAReadOnlyOrTooLargeTargetAsItWas)
+TEST_F(EffectsWindowTest, AFailedSaveSaysWhatFailedAndLeavesTheTargetAsItWas)
 {
     const QString ro = writeBytes(QStringLiteral("ro.jpg"), "old");
     QFile::setPermissions(ro, QFile::ReadOwner);
     const QString big = writeBytes(QStringLiteral("big.ico"), "old");
-    for (const QString& target : {ro, big}) {
+    const QList<QPair<QString, QString>> cases{
+        {ro, QStringLiteral("Verifique se há algum atributo (Read-Only)")},
+        {big, QStringLiteral("A imagem é grande demais para um ícone (no máximo 256 x 256 pixels).")}};
+    for (const auto& [target, reason] : cases) {
         frmEfeitos& w = open(folder(), QFileInfo(target).fileName(), photo(300, 20));
         dialogs.clear();
         w.mnuSave_Click();
-        EXPECT_EQ(dialogs.lastMessage()->prompt, NotSaved);
+        EXPECT_EQ(dialogs.lastMessage()->prompt, NotSaved + "\n\r" + reason);
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old"));
         EXPECT_EQ(w.ImageList2->count(), 0);
     }
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner);
+    // The picture's folder went away meanwhile: the message names it.
+    const QString gone = makeFolder(QStringLiteral("sumida"));
+    frmEfeitos& lost = open(gone, QStringLiteral("a.png"), photo(5, 5));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    lost.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              NotSaved + "\n\rA pasta não existe ou não permite gravação: " + QDir::toNativeSeparators(gone));
     // A file that went away is simply written anew.
     frmEfeitos& w = open(folder(), QStringLiteral("sumiu.bmp"), photo(5, 5));
     w.mnuSave_Click();
     EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+}
+
+TEST_F(EffectsWindowTest, ANegativeOfATransparentPngIsSavedAsPngWithItsAlpha)
+{
+    QImage png(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            png.setPixel(x, y, qRgba(x * 6, y * 8, 200, x < 20 ? 0 : (y < 15 ? 37 : 255)));
+    const QString target = folder() + QStringLiteral("/vidro.png");
+    ASSERT_TRUE(png.save(target, "PNG"));
+    frmPortfolio& browser = window();
+    browser.Image1->setPicture(QImage(target));
+    browser.CurrentFileName = QStringLiteral("vidro.png");
+    browser.lblPath->setText(target);
+    browser.ctbefeito_Click();
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    w.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+
+    QImageReader reader(target);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage saved = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(saved.size(), png.size());
+    for (const QPoint at : {QPoint(3, 4), QPoint(25, 5), QPoint(39, 29)}) {
+        const QRgb was = png.pixel(at);
+        const QRgb now = saved.pixel(at);
+        EXPECT_EQ(qAlpha(now), qAlpha(was)) << at.x() << "," << at.y();
+        if (qAlpha(was) > 0)
+            EXPECT_EQ(QColor(now).rgb(), qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)))
+                << at.x() << "," << at.y();
+    }
+}
+
+TEST_F(EffectsWindowTest, TransparencyOutlivesFlipsTurnsAndDistortions)
+{
+    QImage png(30, 20, QImage::Format_ARGB32);
+    png.fill(qRgba(10, 120, 240, 255));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 30; ++x)
+            png.setPixel(x, y, qRgba(10, 120, 240, 0));
+    frmEfeitos& w = open(folder(), QStringLiteral("t.png"), png);
+    const auto alphaAt = [&](int x, int y) { return qAlpha(w.Picture1->image().pixel(x, y)); };
+    w.mnuFlipV_Click();
+    EXPECT_EQ(alphaAt(0, 19), 0);
+    EXPECT_EQ(alphaAt(0, 0), 255);
+    for (auto run : {&frmEfeitos::mnuMosaic_Click, &frmEfeitos::mnuSeurat_Click, &frmEfeitos::mnuDesbotado_Click}) {
+        w.mnuDesfaz_Click();
+        (w.*run)();
+        EXPECT_EQ(alphaAt(5, 2), 0);
+        EXPECT_EQ(alphaAt(5, 17), 255);
+    }
+    w.mnuDesfaz_Click();
+    w.mnuDef_Click();
+    Forms::loaded<frmFlip>()->ctbOk_Click();
+    ASSERT_EQ(w.Picture1->size(), QSize(20, 30));
+    EXPECT_EQ(alphaAt(19, 0), 0) << "the transparent top turned to the right";
+    EXPECT_EQ(alphaAt(0, 0), 255);
 }
 
 TEST_F(EffectsWindowTest, RotateDialogChecksTheAngleAndTurnsThePicture)
@@ -330,6 +403,37 @@ TEST_F(EffectsWindowTest, RotateDialogChecksTheAngleAndTurnsThePicture)
     EXPECT_EQ(working(w), original.transformed(QTransform().rotate(90))) << "turned whole, no pixel shifted";
     EXPECT_TRUE(w.mnuSave->isEnabled());
     EXPECT_FALSE(w.busy());
+}
+
+TEST_F(EffectsWindowTest, AnAppliedQuarterTurnIsShownInItsOwnShape)
+{
+    frmPortfolio& browser = window();
+    browser.resize(1000, 700);
+    const QString path = writePicture(QStringLiteral("paisagem.jpg"), 400, 300);
+    browser.Image1->setStretch(false);
+    browser.Image1->setPicture(QImage(path));
+    Module1::FitImage(*browser.Image1, *browser.ssScroll1, *browser.PictImagem);
+    browser.CurrentFileName = QStringLiteral("paisagem.jpg");
+    browser.lblPath->setText(path);
+    browser.ctbefeito_Click();
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+
+    // A filter keeps the shape: the view keeps its size.
+    const QSize before = browser.Image1->size();
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    w.mnuAplic_Click();
+    EXPECT_EQ(browser.Image1->size(), before);
+
+    w.mnuDef_Click();
+    Forms::loaded<frmFlip>()->ctbOk_Click();
+    w.mnuAplic_Click();
+    const QSize shown = browser.Image1->size();
+    EXPECT_EQ(browser.Image1->picture().size(), QSize(300, 400));
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 0.75, 0.02);
+    EXPECT_LE(shown.height(), browser.ssScroll1->height());
+    EXPECT_EQ(browser.Image1->pos(), QPoint((browser.PictImagem->width() - shown.width()) / 2,
+                                            (browser.PictImagem->height() - shown.height()) / 2));
 }
 
 TEST_F(EffectsWindowTest, TheScrollRangeFollowsTheTurnedPicture)

@@ -52,7 +52,24 @@ void PictureBox::cls()
 
 QImage PictureBox::image() const
 {
-    QImage out(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const QSize box = size().expandedTo(QSize(1, 1));
+    if (!m_picture.isNull() && m_picture.hasAlphaChannel()) {
+        // The picture's own transparency stays, every value as it was; the
+        // background fills only what the picture does not cover.
+        if (m_picture.size() == box && m_drawing.isNull())
+            return m_picture.convertToFormat(QImage::Format_ARGB32);
+        QImage out(box, QImage::Format_ARGB32_Premultiplied);
+        out.fill(m_back);
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, m_picture);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!m_drawing.isNull())
+            p.drawImage(0, 0, m_drawing);
+        p.end();
+        return out.convertToFormat(QImage::Format_ARGB32);
+    }
+    QImage out(box, QImage::Format_RGB32);
     out.fill(m_back);
     QPainter p(&out);
     if (!m_picture.isNull())

@@ -26,7 +26,8 @@ public:
     QImage& drawing();
     // Clears the drawing (Cls); the picture stays.
     void cls();
-    // Background, picture and drawing, as shown.
+    // Background, picture and drawing, as shown; where the picture is
+    // transparent the image is too.
     QImage image() const;
 
 protected:

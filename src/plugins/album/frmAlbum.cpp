@@ -127,7 +127,8 @@ void frmAlbum::buildBars()
     ctbStop = pictureButton(CtbBar3, "ctbStop", 9945, s->standardIcon(QStyle::SP_MediaPause), "Parar Legenda");
     ctbStop->setEnabled(false);
     ZOrder::asDesigned({ctbStop, ctbAnima});
-    ZOrder::asDesigned({ctbSlideF, ctbSlide});
+    // The album opens with the start button in front.
+    ZOrder::asDesigned({ctbSlide, ctbSlideF});
 
     lblstatus = buildBottomBar(1605, "lblstatus", 4680, 7500);
     // The videos button has no hint of its own: its enter and exit write the label.
@@ -473,7 +474,8 @@ void frmAlbum::Command1_Click()
 {
     FileDialogRequest request;
     request.filter = QStringLiteral(
-        "Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|GIF (*.gif)|*.gif|Icones (*.ico)|*.ico|Todos os Formatos|*.bmp;*.jpg;*.gif;*.ico");
+        "Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|Icones (*.ico)|*.ico|PNG (*.png)|*.png|"
+        "Todos os Formatos|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.png");
     const QString chosen = Dialogs::openFile(request);
     if (!chosen.isEmpty() && chosen != QStringLiteral(" "))
         txtPath->setText(chosen);

@@ -7,6 +7,7 @@
 #include "browser/PictureFile.h"
 #include "browser/ThumbLayout.h"
 #include "browser/ThumbSheet.h"
+#include "browser/ZoomRules.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"
@@ -155,8 +156,7 @@ void frmAlbum::optThumb_Click(int Index)
         const QSize size = mcGif->movie() ? mcGif->movie()->currentImage().size() : QSize();
         if (size.isValid()) {
             mcGif->resize(size);
-            mcGif->move(std::max(0, (PictImagem->width() - size.width()) / 2),
-                        std::max(0, (PictImagem->height() - size.height()) / 2));
+            mcGif->move(ZoomRules::centredWithin(size, PictImagem->size()));
         }
     } else if (!stillPicture()) {
         invalid();
@@ -174,7 +174,7 @@ void frmAlbum::Image1_MouseUp(Qt::MouseButton Button)
         Image1->setStretch(true);
         Image1->resize(Image1->width(), int(Fmt::roundHalfEven(Image1->height() * factor)));
         Image1->resize(int(Fmt::roundHalfEven(Image1->width() * factor)), Image1->height());
-        Image1->move((PictImagem->width() - Image1->width()) / 2, (PictImagem->height() - Image1->height()) / 2);
+        Image1->move(ZoomRules::centredWithin(Image1->size(), PictImagem->size()));
     }
     ssScroll1->refresh();
 }

@@ -176,6 +176,7 @@ TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
 {
     addPicture(QStringLiteral("a"), picture(QStringLiteral("a.png"), 100, 100));
     frmAlbum& album = open(QStringLiteral("a"));
+    album.resize(1000, 700);
     album.optThumb_Click(0);
     const QSize fitted = album.Image1->size();
     for (int i = 0; i < 3; ++i)
@@ -185,12 +186,51 @@ TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
         expected = qRound(expected * 1.3);
     EXPECT_EQ(album.Image1->height(), expected);
     EXPECT_TRUE(album.Image1->stretch());
+    ASSERT_LE(album.Image1->width(), album.PictImagem->width());
     EXPECT_EQ(album.Image1->x(), (album.PictImagem->width() - album.Image1->width()) / 2);
+    EXPECT_EQ(album.Image1->y(), (album.PictImagem->height() - album.Image1->height()) / 2);
     const QSize before = album.Image1->size();
     album.Image1_MouseUp(Qt::MiddleButton);
     EXPECT_EQ(album.Image1->size(), before);
     album.Image1_MouseUp(Qt::RightButton);
     EXPECT_LT(album.Image1->height(), before.height());
+}
+
+// Larger than the pane, the picture starts at the pane's edge: the scroll
+// bars' minimum shows its top-left pixel and their maximum its bottom-right one.
+TEST_F(AlbumThumbsTest, AZoomedPhotoScrollsToEveryCorner)
+{
+    QImage photo(2000, 1500, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    photo.setPixel(0, 0, qRgb(255, 0, 0));
+    photo.setPixel(1999, 1499, qRgb(0, 0, 255));
+    const QString path = file(QStringLiteral("grande.png"));
+    ASSERT_TRUE(photo.save(path));
+    addPicture(QStringLiteral("a"), path);
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.resize(1300, 880);
+    album.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&album));
+    album.optThumb_Click(0);
+    for (int i = 0; i < 8; ++i)
+        album.Image1_MouseUp(Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ScrollBox& box = *album.ssScroll1;
+    ASSERT_GT(album.Image1->width(), box.viewport()->width());
+    ASSERT_GT(album.Image1->height(), box.viewport()->height());
+    QScrollBar* across = box.horizontalScrollBar();
+    QScrollBar* down = box.verticalScrollBar();
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    EXPECT_EQ(album.Image1->mapTo(box.viewport(), QPoint(0, 0)), QPoint(0, 0));
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    const QPoint end = album.Image1->mapTo(box.viewport(), QPoint(album.Image1->width() - 1, album.Image1->height() - 1));
+    EXPECT_EQ(end, QPoint(box.viewport()->width() - 1, box.viewport()->height() - 1));
+    // What shows there is the picture's own corner pixel.
+    const QImage shown = box.viewport()->grab().toImage();
+    EXPECT_GT(qBlue(shown.pixel(end)), 200);
+    EXPECT_LT(qGreen(shown.pixel(end)), 100);
 }
 
 TEST_F(AlbumThumbsTest, PrintingPutsThePictureAtTheCornerAndNoPrinterIsTold)
@@ -227,8 +267,22 @@ TEST_F(AlbumThumbsTest, TheSettingsAreReadIntoTheWindowsBoxes)
     EXPECT_FALSE(album.Timer2->isActive());
     album.Picture4_DblClick();
     EXPECT_TRUE(album.Timer2->isActive());
-    // The cells keep their own sizes whatever the setting.
-    EXPECT_EQ(frmAlbum::CellWidth, 80);
+}
+
+TEST_F(AlbumThumbsTest, TheCellsKeepTheirOwnSizeWhateverTheSizeSetting)
+{
+    ASSERT_TRUE(book().execute(QStringLiteral("update Config set thumbs = ' 150 x 180 - 120 x 120'")));
+    for (int i = 0; i < 5; ++i)
+        addPicture(QStringLiteral("a"), picture(QStringLiteral("p%1.png").arg(i), 200, 100));
+    frmAlbum& album = open(QStringLiteral("a"));
+    album.show();
+    album.picFrame->resize(400, 300);
+    album.Redimens();
+    ASSERT_EQ(album.picSlide->count(), 5);
+    EXPECT_EQ(album.picSlide->cell(0).geometry.size(), QSize(80, 96));
+    EXPECT_EQ(album.picSlide->cell(0).Picture.size(), QSize(64, 64));
+    // Four columns of 80 beside the scroll bar, not two of 150.
+    EXPECT_EQ(album.picSlide->cell(4).geometry.topLeft(), QPoint(0, 96));
 }
 
 TEST_F(AlbumThumbsTest, TheMagnifierTakesTheAreaThatItsZoomFillsAroundThePointer)

@@ -11,6 +11,7 @@
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,9 @@ TEST_F(FrmAlbumTest, AnAlbumWithRowsOpensBrowsingItsFirstRow)
     EXPECT_EQ(album.lbltamanho->text(), QStringLiteral(" %1 bytes").arg(QFileInfo(a).size()));
     EXPECT_EQ(album.Combo1->count(), 2);
     EXPECT_FALSE(album.ctbSlide->isEnabled());
+    // The slide button shows its start, not the stop that lies under it.
+    EXPECT_TRUE(ZOrder::isInFront(album.ctbSlide));
+    EXPECT_FALSE(ZOrder::isInFront(album.ctbSlideF));
     EXPECT_TRUE(album.ctbimprime->isEnabled());
 }
 
@@ -205,6 +209,16 @@ TEST_F(FrmAlbumTest, TheFileDialogFillsThePathAndACancelKeepsIt)
     album.Command1_Click();
     EXPECT_EQ(album.txtPath->text(), a);
     ASSERT_FALSE(dialogs.shown().isEmpty());
+    // Every type the browser lists is offered by "all formats" and by a filter of its own.
+    const QStringList parts = dialogs.shown().last().prompt.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size() % 2, 0);
+    for (const char* name : {"a.bmp", "a.jpg", "a.jpeg", "a.gif", "a.ico", "a.png"}) {
+        int matching = 0;
+        for (int i = 1; i < parts.size(); i += 2)
+            matching += QDir::match(parts[i].split(QLatin1Char(';')), QLatin1String(name)) ? 1 : 0;
+        EXPECT_TRUE(QDir::match(parts.last().split(QLatin1Char(';')), QLatin1String(name))) << name;
+        EXPECT_EQ(matching, 2) << name;
+    }
     album.Command1_Click();
     EXPECT_EQ(album.txtPath->text(), a);
 }
