@@ -26,14 +26,15 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
     return makeControl<QGroupBox>(parent, name, twipsRect(left, top, width, height));
 }
 
-// A click leaves the keyboard on the display, so typing goes on after any button.
+// Tab reaches a button and Space presses it; a click never takes the
+// keyboard from the display, so typing goes on after any button.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width = 495, int height = 375)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(twipsRect(left, top, width, height));
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -176,7 +177,12 @@ void frmCalc::buildControls()
     cmdOp.on(&QPushButton::clicked, [this](int i) { cmdOp_Click(i); });
     connect(cmdEquals, &QPushButton::clicked, this, &frmCalc::cmdEquals_Click);
 
+    // After every press, by Space or by the mouse, the keyboard is the display's again.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        connect(b, &QPushButton::clicked, PicDisplay, &DisplayBox::takeFocus);
+
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
+    connect(ZtCalc1, &ZtCalc::PasteRefused, this, [] { Dialogs::beep(); });
     connect(ZtCalc1, &ZtCalc::OperationFailed, this,
             [](const QString& message) { Dialogs::msgBox(message, Msg::Critical, QStringLiteral("Calculadora")); });
     connect(PicDisplay, &DisplayBox::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
