@@ -84,10 +84,10 @@ void frmCalc::buildControls()
     cmdClear.add(1, button(Frame1, QStringLiteral("cmdClear_1"), QStringLiteral("CE"), 3960, 240));
     OptDegree = button(Frame1, QStringLiteral("OptDegree"), QStringLiteral("gra"), 4560, 240, 375, 375);
     OptRadian = button(Frame1, QStringLiteral("OptRadian"), QStringLiteral("rad"), 4920, 240, 375, 375);
-    for (QPushButton* o : {OptDegree, OptRadian}) {
+    // One of the two looks pressed; they are kept so by hand rather than as an
+    // exclusive group, which Tab would cross at the pressed one only.
+    for (QPushButton* o : {OptDegree, OptRadian})
         o->setCheckable(true);
-        o->setAutoExclusive(true);
-    }
     OptDegree->setChecked(true);
 
     Frame5 = frame(this, "Frame5", 120, 720, 5415, 615);
@@ -111,7 +111,8 @@ void frmCalc::buildControls()
     cmdMem(1)->setEnabled(false);
 
     Frame3 = frame(this, "Frame3", 960, 1320, 1935, 2175);
-    for (int digit = 1; digit <= 9; ++digit) {
+    // Made row by row from the top, so Tab goes through them as they are read.
+    for (int digit : {7, 8, 9, 4, 5, 6, 1, 2, 3}) {
         const int row = 2 - (digit - 1) / 3;
         const int column = (digit - 1) % 3;
         cmdNum.add(digit, button(Frame3, QStringLiteral("cmdNum_%1").arg(digit), QString::number(digit),
@@ -214,6 +215,8 @@ void frmCalc::cmdClear_Click(int index)
 
 void frmCalc::angleUnitChosen(bool radians)
 {
+    OptDegree->setChecked(!radians);
+    OptRadian->setChecked(radians);
     ZtCalc1->setAngleMode(radians);
     PicDisplay->takeFocus();
 }

@@ -148,6 +148,45 @@ TEST_F(CalculatorWindowTest, EveryKeyShowsWholeWithItsCaptionAndNoneCoversAnothe
     EXPECT_FALSE(f.cmdMem(1)->isEnabled());
 }
 
+TEST_F(CalculatorWindowTest, TabGoesThroughEveryButtonAsTheyAreRead)
+{
+    frmCalc& f = shown();
+    click(f, QStringLiteral("5 MS"));
+    QList<QWidget*> reached;
+    for (int tabs = 0; tabs < 60; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == f.PicDisplay)
+            break;
+        reached << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), f.PicDisplay) << "Tab does not come back to the display";
+    QList<QWidget*> enabled;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->isEnabled())
+            enabled << b;
+    EXPECT_EQ(reached.size(), enabled.size());
+    for (QWidget* b : enabled)
+        EXPECT_EQ(reached.count(b), 1) << b->objectName().toStdString();
+    // Within each frame, row by row from the top, each row from the left.
+    for (int i = 1; i < reached.size(); ++i) {
+        const QWidget* a = reached[i - 1];
+        const QWidget* b = reached[i];
+        if (a->parentWidget() == b->parentWidget())
+            EXPECT_TRUE(a->y() < b->y() || (a->y() == b->y() && a->x() < b->x()))
+                << a->objectName().toStdString() << " before " << b->objectName().toStdString();
+    }
+    // "rad" pressed with Space is the one that looks pressed.
+    f.OptRadian->setFocus();
+    QTest::keyClick(f.OptRadian, Qt::Key_Space);
+    EXPECT_TRUE(f.OptRadian->isChecked());
+    EXPECT_FALSE(f.OptDegree->isChecked());
+    EXPECT_TRUE(f.ZtCalc1->AngleMode());
+    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
+    click(f, QStringLiteral("gra gra"));
+    EXPECT_TRUE(f.OptDegree->isChecked());
+    EXPECT_FALSE(f.OptRadian->isChecked());
+}
+
 TEST_F(CalculatorWindowTest, ButtonsComputeAndTheDisplayEndsSixtyTwipsFromTheRight)
 {
     frmCalc& f = shown();
