@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -179,8 +180,10 @@ void frmCalc::buildControls()
     connect(cmdEquals, &QPushButton::clicked, this, &frmCalc::cmdEquals_Click);
 
     // After every press, by Space or by the mouse, the keyboard is the display's again.
-    for (QPushButton* b : findChildren<QPushButton*>())
+    for (QPushButton* b : findChildren<QPushButton*>()) {
         connect(b, &QPushButton::clicked, PicDisplay, &DisplayBox::takeFocus);
+        b->installEventFilter(this);
+    }
 
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
     connect(ZtCalc1, &ZtCalc::PasteRefused, this, [] { Dialogs::beep(); });
@@ -201,6 +204,21 @@ bool frmCalc::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate)
         PicDisplay->takeFocus();
     return Form::event(e);
+}
+
+bool frmCalc::eventFilter(QObject* watched, QEvent* e)
+{
+    // A calculator key typed while Tab has left a button holding the keyboard
+    // is the display's, not lost on the button; Tab and Space stay the button's.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && qobject_cast<QPushButton*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (DisplayBox::keyCode(key->key(), key->modifiers()) != 0) {
+            PicDisplay->takeFocus();
+            QCoreApplication::sendEvent(PicDisplay, key);
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, e);
 }
 
 void frmCalc::cmdBackSpace_Click() { ZtCalc1->DoBackSpace(); }

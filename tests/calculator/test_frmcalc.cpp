@@ -399,6 +399,10 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {"k:7 tab:+/- k:1", "-71."},
         {"k:5 tab:= k:3", "53."},
         {"k:1,5 tab:bs k:2", "1.2"},
+        // A key typed while a button holds the keyboard goes to the display.
+        {"k:5 <Tab> k:3", "53."},
+        {"k:5 <Tab> <Tab> k:+2 <Enter>", "7."},
+        {"k:52 <Tab> <BS>", "5."},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.keys);
