@@ -34,7 +34,8 @@ const Decimal& maxMagnitude();
 bool inRange(const Decimal& value);
 
 // Text from another program, where a comma is the decimal mark and points
-// before it group thousands ("1.234,5"), in the calculator's own form.
+// before it group thousands ("1.234,5", or the books' "R$  1.234,5"), in the
+// calculator's own form.
 QString fromCommaText(const QString& text);
 // The display text as the books write a number: a comma for the point and
 // no point left at the end ("12." gives "12", "3.5" gives "3,5").

@@ -118,8 +118,12 @@ bool inRange(const Decimal& value)
     return isFinite(value) && abs(value) <= maxMagnitude();
 }
 
-QString fromCommaText(const QString& text)
+QString fromCommaText(const QString& money)
 {
+    // The books' money texts ("R$  37,50") carry their currency before the amount.
+    QString text = money.trimmed();
+    if (text.startsWith(QStringLiteral("R$")))
+        text = text.mid(2).trimmed();
     const qsizetype comma = text.indexOf(u',');
     if (comma < 0)
         return text;

@@ -199,7 +199,15 @@ void ZtCalc::DoBackSpace()
     }
     const Decimal v = readNumber(text).value;
     currentOperand() = v;
-    ShowValue(v);
+    if (v == 0) {
+        // Nothing left to continue: the next digit starts a new number.
+        ShowValue(v);
+        return;
+    }
+    // What is left stays as typed, however small or long, so the next digit
+    // continues it (0.000012 less its 2 is 0.00001, not 1E-05).
+    m_typed = text;
+    RedrawDisplay();
 }
 
 void ZtCalc::Clear()
@@ -248,6 +256,16 @@ void ZtCalc::ChangeSign()
     const bool finished = m_typed.isEmpty();
     const Decimal v = -shownValue();
     currentOperand() = v;
+    if (!finished && v != 0) {
+        // A number being typed keeps its typed form, so the next digit
+        // continues it (0.00001 stays 0.00001, not 1E-05).
+        if (m_typed.startsWith(u'-'))
+            m_typed.remove(0, 1);
+        else
+            m_typed.prepend(m_typed.startsWith(u'.') ? QStringLiteral("-0") : QStringLiteral("-"));
+        RedrawDisplay();
+        return;
+    }
     ShowValue(v);
     if (finished)
         m_typed.clear();
@@ -314,9 +332,11 @@ void ZtCalc::ClipboardAction(int action)
         clipboard->clear();
         clipboard->setText(CalcText::toCommaText(lblDisplay));
     } else if (action == 1) {
-        // A text that is not a number pastes nothing.
-        if (!CanPaste())
+        // A text that is not a number pastes nothing, and says so.
+        if (!CanPaste()) {
+            emit PasteRefused();
             return;
+        }
         const CalcText::Reading r = readNumber(CalcText::fromCommaText(clipboard->text()));
         if (!r.inRange) {
             fail();

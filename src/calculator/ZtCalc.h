@@ -64,6 +64,8 @@ public:
 signals:
     void DisplayChanged();
     void OperationFailed(const QString& message);
+    // A paste found no number at the start of the clipboard's text.
+    void PasteRefused();
 
 private:
     Decimal& currentOperand() { return Pending ? Operand2 : Operand1; }

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -26,14 +27,15 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
     return makeControl<QGroupBox>(parent, name, twipsRect(left, top, width, height));
 }
 
-// A click leaves the keyboard on the display, so typing goes on after any button.
+// Tab reaches a button and Space presses it; a click never takes the
+// keyboard from the display, so typing goes on after any button.
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                     int width = 495, int height = 375)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(twipsRect(left, top, width, height));
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -83,10 +85,10 @@ void frmCalc::buildControls()
     cmdClear.add(1, button(Frame1, QStringLiteral("cmdClear_1"), QStringLiteral("CE"), 3960, 240));
     OptDegree = button(Frame1, QStringLiteral("OptDegree"), QStringLiteral("gra"), 4560, 240, 375, 375);
     OptRadian = button(Frame1, QStringLiteral("OptRadian"), QStringLiteral("rad"), 4920, 240, 375, 375);
-    for (QPushButton* o : {OptDegree, OptRadian}) {
+    // One of the two looks pressed; they are kept so by hand rather than as an
+    // exclusive group, which Tab would cross at the pressed one only.
+    for (QPushButton* o : {OptDegree, OptRadian})
         o->setCheckable(true);
-        o->setAutoExclusive(true);
-    }
     OptDegree->setChecked(true);
 
     Frame5 = frame(this, "Frame5", 120, 720, 5415, 615);
@@ -110,7 +112,8 @@ void frmCalc::buildControls()
     cmdMem(1)->setEnabled(false);
 
     Frame3 = frame(this, "Frame3", 960, 1320, 1935, 2175);
-    for (int digit = 1; digit <= 9; ++digit) {
+    // Made row by row from the top, so Tab goes through them as they are read.
+    for (int digit : {7, 8, 9, 4, 5, 6, 1, 2, 3}) {
         const int row = 2 - (digit - 1) / 3;
         const int column = (digit - 1) % 3;
         cmdNum.add(digit, button(Frame3, QStringLiteral("cmdNum_%1").arg(digit), QString::number(digit),
@@ -176,7 +179,14 @@ void frmCalc::buildControls()
     cmdOp.on(&QPushButton::clicked, [this](int i) { cmdOp_Click(i); });
     connect(cmdEquals, &QPushButton::clicked, this, &frmCalc::cmdEquals_Click);
 
+    // After every press, by Space or by the mouse, the keyboard is the display's again.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        connect(b, &QPushButton::clicked, PicDisplay, &DisplayBox::takeFocus);
+        b->installEventFilter(this);
+    }
+
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
+    connect(ZtCalc1, &ZtCalc::PasteRefused, this, [] { Dialogs::beep(); });
     connect(ZtCalc1, &ZtCalc::OperationFailed, this,
             [](const QString& message) { Dialogs::msgBox(message, Msg::Critical, QStringLiteral("Calculadora")); });
     connect(PicDisplay, &DisplayBox::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
@@ -196,6 +206,21 @@ bool frmCalc::event(QEvent* e)
     return Form::event(e);
 }
 
+bool frmCalc::eventFilter(QObject* watched, QEvent* e)
+{
+    // A calculator key typed while Tab has left a button holding the keyboard
+    // is the display's, not lost on the button; Tab and Space stay the button's.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && qobject_cast<QPushButton*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (DisplayBox::keyCode(key->key(), key->modifiers()) != 0) {
+            PicDisplay->takeFocus();
+            QCoreApplication::sendEvent(PicDisplay, key);
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, e);
+}
+
 void frmCalc::cmdBackSpace_Click() { ZtCalc1->DoBackSpace(); }
 
 void frmCalc::cmdClear_Click(int index)
@@ -208,6 +233,8 @@ void frmCalc::cmdClear_Click(int index)
 
 void frmCalc::angleUnitChosen(bool radians)
 {
+    OptDegree->setChecked(!radians);
+    OptRadian->setChecked(radians);
     ZtCalc1->setAngleMode(radians);
     PicDisplay->takeFocus();
 }

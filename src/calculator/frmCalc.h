@@ -55,6 +55,7 @@ public:
 protected:
     void Form_Load() override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();

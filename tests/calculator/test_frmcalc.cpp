@@ -58,13 +58,23 @@ protected:
                 for (QChar c : key.mid(pad ? 4 : 2))
                     if (QWidget* w = focused())
                         QTest::keyClick(w, c.toLatin1(), pad ? Qt::KeypadModifier : Qt::NoModifier);
+            } else if (key.startsWith(QStringLiteral("tab:"))) {
+                // Tab until the button has the keyboard, then Space presses it.
+                QPushButton* b = button(f, key.mid(4));
+                ASSERT_NE(b, nullptr) << key.toStdString();
+                for (int tabs = 0; QApplication::focusWidget() != b; ++tabs) {
+                    ASSERT_LT(tabs, 60) << "Tab never reaches " << key.toStdString();
+                    QTest::keyClick(focused(), Qt::Key_Tab);
+                }
+                QTest::keyClick(b, Qt::Key_Space);
             } else if (key.startsWith(QStringLiteral("clip:"))) {
                 QGuiApplication::clipboard()->setText(key.mid(5));
             } else if (key.startsWith(u'<')) {
                 static const QMap<QString, QPair<int, Qt::KeyboardModifiers>> named = {
                     {"<Enter>", {Qt::Key_Return, Qt::NoModifier}}, {"<PadEnter>", {Qt::Key_Enter, Qt::KeypadModifier}},
                     {"<BS>", {Qt::Key_Backspace, Qt::NoModifier}}, {"<^C>", {Qt::Key_C, Qt::ControlModifier}},
-                    {"<^V>", {Qt::Key_V, Qt::ControlModifier}}};
+                    {"<^V>", {Qt::Key_V, Qt::ControlModifier}}, {"<Tab>", {Qt::Key_Tab, Qt::NoModifier}},
+                    {"<Space>", {Qt::Key_Space, Qt::NoModifier}}};
                 ASSERT_TRUE(named.contains(key)) << key.toStdString();
                 if (QWidget* w = focused())
                     QTest::keyClick(w, Qt::Key(named.value(key).first), named.value(key).second);
@@ -136,6 +146,45 @@ TEST_F(CalculatorWindowTest, EveryKeyShowsWholeWithItsCaptionAndNoneCoversAnothe
     EXPECT_EQ(f.cmdBackSpace->toolTip(), QStringLiteral("Backspace"));
     EXPECT_TRUE(f.OptDegree->isChecked());
     EXPECT_FALSE(f.cmdMem(1)->isEnabled());
+}
+
+TEST_F(CalculatorWindowTest, TabGoesThroughEveryButtonAsTheyAreRead)
+{
+    frmCalc& f = shown();
+    click(f, QStringLiteral("5 MS"));
+    QList<QWidget*> reached;
+    for (int tabs = 0; tabs < 60; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == f.PicDisplay)
+            break;
+        reached << QApplication::focusWidget();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), f.PicDisplay) << "Tab does not come back to the display";
+    QList<QWidget*> enabled;
+    for (QPushButton* b : f.findChildren<QPushButton*>())
+        if (b->isEnabled())
+            enabled << b;
+    EXPECT_EQ(reached.size(), enabled.size());
+    for (QWidget* b : enabled)
+        EXPECT_EQ(reached.count(b), 1) << b->objectName().toStdString();
+    // Within each frame, row by row from the top, each row from the left.
+    for (int i = 1; i < reached.size(); ++i) {
+        const QWidget* a = reached[i - 1];
+        const QWidget* b = reached[i];
+        if (a->parentWidget() == b->parentWidget())
+            EXPECT_TRUE(a->y() < b->y() || (a->y() == b->y() && a->x() < b->x()))
+                << a->objectName().toStdString() << " before " << b->objectName().toStdString();
+    }
+    // "rad" pressed with Space is the one that looks pressed.
+    f.OptRadian->setFocus();
+    QTest::keyClick(f.OptRadian, Qt::Key_Space);
+    EXPECT_TRUE(f.OptRadian->isChecked());
+    EXPECT_FALSE(f.OptDegree->isChecked());
+    EXPECT_TRUE(f.ZtCalc1->AngleMode());
+    EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
+    click(f, QStringLiteral("gra gra"));
+    EXPECT_TRUE(f.OptDegree->isChecked());
+    EXPECT_FALSE(f.OptRadian->isChecked());
 }
 
 TEST_F(CalculatorWindowTest, ButtonsComputeAndTheDisplayEndsSixtyTwipsFromTheRight)
@@ -210,8 +259,9 @@ TEST_F(CalculatorWindowTest, RadiansAreAskedForWithRad)
 // A row of keys as a user gives them, on a fresh window: buttons by their
 // names in click() ("+", "sqrt", "rad"...), or keys typed into whatever has the
 // keyboard focus: "k:1+2=" on the main keyboard, "pad:7*6" on the number pad,
-// "<Enter>", "<PadEnter>", "<BS>", "<^C>", "<^V>", and "clip:text" puts a
-// text on the clipboard.
+// "<Enter>", "<PadEnter>", "<BS>", "<^C>", "<^V>", "<Tab>", "<Space>";
+// "tab:+" reaches a button with Tab and presses it with Space, and
+// "clip:text" puts a text on the clipboard.
 struct KeyRow {
     const char* keys;
     const char* display;
@@ -251,6 +301,17 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {"12 + 3 = <BS>", "15."},
         {"1 . 2 5 <BS> <BS> 7", "1.7"},
         {"0 . 5 <BS> 3", "3."},
+        // A number being typed keeps its typed form through Backspace and +/-,
+        // however small or long, so the next digit continues it.
+        {"0 . 000012 <BS> 3", "0.000013"},
+        {"k:0,000012 <BS> k:3", "0.000013"},
+        {"0 . 00001 +/- 5", "-0.000015"},
+        {"0 . 00001 +/- +/- 5", "0.000015"},
+        {". 5 +/- 1", "-0.51"},
+        {"12345678901234567 <BS> 8", "12345678901234568."},
+        {"12345678901234567 +/- 8", "-123456789012345678."},
+        {"12345678901234567 <BS> + 1 =", "1.23456789012346E+15"},
+        {"0 . 000012 <BS> + 1 =", "1.00001"},
         // Angles in degrees, exact at quarter turns, in each quarter and on its bounds.
         {"0 cos", "1."}, {"45 tan", "1."}, {"90 sen", "1."}, {"90 cos", "0."},
         {"120 cos", "-0.5"}, {"135 tan", "-1."}, {"135 cos", "-0.707106781186547"}, {"150 sen", "0.5"},
@@ -325,6 +386,23 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {". . k:5", "0.5"},
         {"rad gra MS MC C CE k:4", "4."},
         {"2 + 3 = <Enter>", "8."},
+        // Without a mouse: Tab from the display reaches every button, Space
+        // presses it and the keyboard is back on the display.
+        {"k:5 <Tab> <Tab> <Space> k:7", "7."},
+        {"k:5 tab:C k:7", "7."},
+        {"k:12+3 tab:CE", "12."},
+        {"k:5 tab:MS tab:C tab:MR k:1", "51."},
+        {"k:5 tab:MS k:+2 <Enter> tab:M+ tab:MR", "12."},
+        {"k:30 tab:sen", "0.5"},
+        {"k:9 tab:sqrt k:+1=", "4."},
+        {"k:2 tab:pow k:10=", "1024."},
+        {"k:7 tab:+/- k:1", "-71."},
+        {"k:5 tab:= k:3", "53."},
+        {"k:1,5 tab:bs k:2", "1.2"},
+        // A key typed while a button holds the keyboard goes to the display.
+        {"k:5 <Tab> k:3", "53."},
+        {"k:5 <Tab> <Tab> k:+2 <Enter>", "7."},
+        {"k:52 <Tab> <BS>", "5."},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.keys);
@@ -389,14 +467,19 @@ TEST_F(CalculatorWindowTest, CopyAndPasteWithTheDecimalComma)
         EXPECT_EQ(f.PicDisplay->text(), shown) << t.keys;
     }
     // Text from elsewhere: a comma is the decimal mark, points before it group thousands.
-    struct Paste { const char* text; const char* display; };
+    // The books' own money text ("R$  37,50", from finance's "Valor") is a number too;
+    // a text that starts with none beeps and leaves the display.
+    struct Paste { const char* text; const char* display; int beeps = 0; };
     const Paste pastes[] = {{"3,5", "3.5"}, {"1.234,56", "1234.56"}, {"3.25 reais", "3.25"}, {"  -7", "-7."},
-                            {"abc", "9."}};
+                            {"R$ 37,50", "37.5"}, {"R$  1.234,56", "1234.56"}, {"R$  -12,00", "-12."},
+                            {"abc", "9.", 1}, {"R$", "9.", 1}, {"", "9.", 1}};
     for (const Paste& p : pastes) {
         type(f, QStringLiteral("C 9"));
         clipboard->setText(QString::fromUtf8(p.text));
+        const int beeps = dialogs.beeps();
         type(f, QStringLiteral("<^V>"));
         EXPECT_EQ(f.PicDisplay->text(), QString::fromUtf8(p.display)) << p.text;
+        EXPECT_EQ(dialogs.beeps() - beeps, p.beeps) << p.text;
     }
     type(f, QStringLiteral("clip:3,5 <^V> k:*2") + QStringLiteral(" <Enter>"));
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("7."));

@@ -78,11 +78,28 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"123456789012345678901234567890 - 123456789012345678901234567889 =", "1."},
         {"5 =", "5."},
         {"5 key:187 key:189 key:191", "5."},  // codes outside the key table do nothing
+        // Backspace and +/- keep a number being typed as typed, never in exponent form.
+        {"0 . 000012 bs", "0.00001"},
+        {"0 . 000012 bs 3", "0.000013"},
+        {"0 . 00001 +/- 5", "-0.000015"},
+        {"12345678901234567 bs 8", "12345678901234568."},
+        {"05 +/-", "-05."},
+        {"5 +/- bs", "0."},
     });
     Calc t;
     pressKeys(t.calc, QStringLiteral("0 5"));
     EXPECT_EQ(t.calc.operand1(), 5);
     EXPECT_EQ(t.calc.typedText(), QStringLiteral("05"));
+
+    // The operand follows the typed text through each edit.
+    pressKeys(t.calc, QStringLiteral("C 0 . 00001 +/-"));
+    EXPECT_EQ(t.calc.operand1(), Decimal("-0.00001"));
+    pressKeys(t.calc, QStringLiteral("5"));
+    EXPECT_EQ(t.calc.operand1(), Decimal("-0.000015"));
+    pressKeys(t.calc, QStringLiteral("bs"));
+    EXPECT_EQ(t.calc.operand1(), Decimal("-0.00001"));
+    pressKeys(t.calc, QStringLiteral("+ 12345678901234567 bs"));
+    EXPECT_EQ(t.calc.operand2(), Decimal("1234567890123456"));
 }
 
 TEST(ZtCalc, OperationChains)

@@ -108,7 +108,7 @@ INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 11, 2443, 'reis da
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 12, 2444, 'rapazes e moças, velhos e crianças.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 13, 2445, 'Louvem o nome de Javé, pois só o seu nome é exaltado; a sua glória está acima da terra e dos céus.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (148, 14, 2446, 'Ele exaltou a força do seu povo, motivo de louvor para todos os seus fiéis, para os filhos de Israel, povo que lhe é chegado. Aleluia!');
-INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 1, 2447, 'Louvai a Javé! Cantai a Javé um cântico novo, o seu louvor na assembleia dos fiéis.');
+INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 1, 2447, 'Aleluia! Cantai a Javé um cântico novo, o seu louvor na assembleia dos fiéis.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 2, 2448, 'Alegre-se Israel naquele que o fez; exultem os filhos de Sião no seu Rei.');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 3, 2449, 'Louvem o seu nome com danças; cantem-lhe louvores com tamborim e harpa!');
 INSERT INTO salmos (salmo, verso, numero, texto) VALUES (149, 4, 2450, 'Pois Javé se agrada do seu povo; ele coroa os humildes com a salvação.');

@@ -86,6 +86,7 @@ bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:    // types nothing, though X11 gives it the text "\x7f"
+    case Qt::Key_Escape:    // nor does Escape ("\x1b"): it goes on to close the dialog
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -245,6 +245,8 @@ const SchemaStep kSchemaSteps[] = {
     {2, "cadastro", {"oraculo1.sql", "oraculo2.sql"}},
     {3, "cadastro", {"astros.sql"}},
     {4, "sm", {"salmos-wording.sql"}},
+    // The same file again: a book already at 4 takes the verses it gained since.
+    {5, "sm", {"salmos-wording.sql"}},
 };
 
 // Runs the steps above the book's version in one transaction; another

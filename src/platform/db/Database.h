@@ -12,7 +12,7 @@ class Recordset;
 namespace Db {
 class Connection;
 // The schema version this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 4;
+constexpr int SchemaVersion = 5;
 }
 
 // An open book file. Copies share one handle; close() closes it for all of

@@ -9,6 +9,7 @@
 #include "platform/forms/Paths.h"
 #include "platform/services/Telephony.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QItemSelectionModel>
@@ -106,6 +107,14 @@ void formUteis::Form_Load()
     }
     Resize1->setEnabled(true);
     Resize1->recordDesign();
+    // The window is as wide as a name of the box's 30 characters needs in the
+    // face it is shown with, each taken as wide as a digit (names mix capitals
+    // and small letters); the resizer widens every control along with it.
+    const QFontMetrics fm = txtnome->fontMetrics();
+    const int frame = txtnome->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    const int nameRoom = fm.horizontalAdvance(QLatin1Char('0')) * txtnome->maxLength() + frame + 1;
+    if (nameRoom > txtnome->width())
+        setFixedWidth((width() * nameRoom + txtnome->width() - 1) / txtnome->width());
     Resize1->applyNow();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -70,4 +71,14 @@ bool FrmFind::eventFilter(QObject* watched, QEvent* e)
         QTimer::singleShot(0, Text1, [this] { Text1->setSelection(0, 3); });
     }
     return Form::eventFilter(watched, e);
+}
+
+void FrmFind::keyPressEvent(QKeyEvent* e)
+{
+    // Escape is "Cancelar", as in every dialog.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ctbCom_Click(1);
+        return;
+    }
+    Form::keyPressEvent(e);
 }

@@ -23,4 +23,5 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };

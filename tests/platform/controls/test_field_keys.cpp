@@ -74,6 +74,11 @@ TEST_F(FieldKeysTest, NumericFieldDropsOtherKeysWithABeep)
     QCoreApplication::sendEvent(amount, &del);
     EXPECT_EQ(amount->text(), QStringLiteral("12"));
     EXPECT_EQ(dialogs.beeps(), 2);
+    // Escape types nothing either: it is left to the window, unrefused.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QCoreApplication::sendEvent(amount, &escape);
+    EXPECT_FALSE(escape.isAccepted());
+    EXPECT_EQ(dialogs.beeps(), 2);
 
     // Without the comma allowance a comma is refused too.
     FieldKeys::digitsOnly(name);

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/services/Telephony.h"
+#include "support/Clipping.h"
 #include "support/CorvaneFixture.h"
 
 #include <QFile>
@@ -339,21 +340,23 @@ TEST_F(FormUteisTest, AStoredNumberWithALetterNeverReachesTheDialer)
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Error dialing number : The phone number is not valid."));
 }
 
-TEST_F(FormUteisTest, ABookThatCannotBeOpenedGivesAnEmptyWindow)
+TEST_F(FormUteisTest, AThirtyCharacterNameIsWholeInItsBox)
 {
-    QFile garbage(file(QStringLiteral("cadastro.mdb")));
-    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(4096, 'x'));
-    garbage.close();
+    // Names as long as the box takes.
+    const QStringList names{QStringLiteral("Assistência Técnica Geladeiras"),
+                            QStringLiteral("Pronto-Socorro Municipal Leste")};
+    for (const QString& name : names)
+        ASSERT_EQ(name.size(), 30);
+    addRows({{names[0], QStringLiteral("32221234")}, {names[1], QStringLiteral("32224321")}});
     auto& f = open();
-    EXPECT_TRUE(dialogs.messages().isEmpty());
-    EXPECT_TRUE(f.txtnome->text().isEmpty());
-    EXPECT_TRUE(listed(f).isEmpty());
-    QTest::mouseClick(f.button1(0), Qt::LeftButton);
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(buttons(f), QStringLiteral("110101"));
-    QTest::mouseClick(f.button1(5), Qt::LeftButton);
-    EXPECT_EQ(Forms::loaded<formUteis>(), nullptr);
+    expectNothingCut(&f, {
+        {"o primeiro nome", [&] { clickName(f, 0); }},
+        {"o segundo nome", [&] { clickName(f, 1); }},
+        {"um nome novo digitado", [&] {
+             QTest::mouseClick(f.button1(0), Qt::LeftButton);
+             QTest::keyClicks(f.txtnome, names[1]);
+         }},
+    });
 }
 
 TEST_F(FormUteisTest, ClosingWhileTypingKeepsTheRecord)

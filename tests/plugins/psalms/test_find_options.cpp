@@ -117,6 +117,26 @@ TEST_F(FindTest, EnterPressesOkAndCtrlASelectsTheNumber)
     EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:5:1"));
 }
 
+TEST_F(FindTest, EscapeClosesItWithoutMoving)
+{
+    frmSalmo& form = shownReader();
+    // From the box and from a button, with a psalm typed that would move the reader.
+    for (const char* where : {"Text1", "ctbCom"}) {
+        SCOPED_TRACE(where);
+        form.ctbButton_Click(3);
+        FrmFind& find = *Forms::loaded<FrmFind>();
+        find.activateWindow();
+        find.Text1->setText(QStringLiteral("9"));
+        QWidget* target = QLatin1String(where) == QLatin1String("Text1") ? static_cast<QWidget*>(find.Text1)
+                                                                          : find.ctbCom(0);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(Forms::loaded<FrmFind>(), nullptr);
+        EXPECT_EQ(form.lblTitulo->text(), QStringLiteral("Salmo:2:1"));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+    }
+}
+
 TEST_F(FindTest, WhatEachBoxTextFinds)
 {
     struct Case {

@@ -54,11 +54,15 @@ TEST_F(SalmosBookTest, TheDivineNameReadsAsANameAndOlderBooksGetTheWording)
                              {QString::fromUtf8(words)}).toInt();
         };
         EXPECT_EQ(verses("Já"), 0);
-        EXPECT_EQ(verses("Aleluia!"), 21);
+        EXPECT_EQ(verses("Aleluia!"), 22);
+        // The call that opens psalms 148 to 150 reads the same in each.
+        EXPECT_EQ(verses("Louvai a Javé!"), 0);
         EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from salmos where instr(texto, 'Já não') > 0")).toInt(), 4);
     }
     EXPECT_EQ(verse(2461), QStringLiteral("Tudo o que tem fôlego louve a Javé! Aleluia!"));
     EXPECT_EQ(verse(965).contains(QStringLiteral("Javé é o seu nome!")), true);
+    const QString psalm149 = QStringLiteral("Cantai a Javé um cântico novo, o seu louvor na assembleia dos fiéis.");
+    EXPECT_EQ(verse(2447), QStringLiteral("Aleluia! ") + psalm149);
 
     // A book made before the new wording, with the same verse count, gets it once.
     {
@@ -73,6 +77,16 @@ TEST_F(SalmosBookTest, TheDivineNameReadsAsANameAndOlderBooksGetTheWording)
     EXPECT_EQ(verse(2461), QStringLiteral("Tudo o que tem fôlego louve a Javé! Aleluia!"));
     EXPECT_TRUE(verse(2456).startsWith(QStringLiteral("Aleluia! Louvai a Deus")));
     EXPECT_EQ(verse(2455), QStringLiteral("outro texto"));   // only the old words are replaced
+
+    // A book that already had that wording gets the call of psalm 149 once too.
+    {
+        Database db = Database::openBook(QStringLiteral("sm.mdb"));
+        ASSERT_TRUE(db.execute(QStringLiteral("update salmos set texto = ? where numero = 2447"),
+                               {QStringLiteral("Louvai a Javé! ") + psalm149}));
+        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA user_version = 4")));
+    }
+    EXPECT_EQ(verse(2447), QStringLiteral("Aleluia! ") + psalm149);
+    EXPECT_EQ(verse(2455), QStringLiteral("outro texto"));
     Database db = Database::openBook(QStringLiteral("sm.mdb"));
     EXPECT_EQ(SalmosBook::refreshVerses(db), SalmosBook::Refresh::Current);
 }
