@@ -204,6 +204,8 @@ TEST_F(EntryDialog, ClosingTheWindowOrCancellingAHalfTypedHourLeavesTheAgendaBro
             } else {
                 d->mskhorario->setFocus();
                 d->mskhorario->setText(QStringLiteral("10:__"));
+                // The press moves the focus first, as a real one does.
+                d->btCancel->setFocus(Qt::MouseFocusReason);
                 QTest::mouseClick(d->btCancel, Qt::LeftButton);
             }
             EXPECT_EQ(Forms::loaded<formAgendar>(), nullptr);
