@@ -256,6 +256,7 @@ void formContabil::buildFields()
                            static_cast<QWidget*>(txtagente), static_cast<QWidget*>(txtReferencia)})
         FieldKeys::enterMovesNext(field);
     FieldKeys::digitsOnly(mskValor, QStringLiteral(","));
+    FieldKeys::atMostDecimals(mskValor, 2);
     mskData->installEventFilter(this);
     mskValor->installEventFilter(this);
 
