@@ -439,10 +439,10 @@ void formContabil::bindData()
     DBGrid1->setDataSource(Data1);
     DBGrid1->setColumns({
         {QStringLiteral("Data"), QStringLiteral("data"), {}},
-        {QStringLiteral("Referência"), QStringLiteral("referencia"), {}},
+        {QStringLiteral("Referência"), QStringLiteral("referencia"), {}, {}, true},
         {QStringLiteral("Valor"), QStringLiteral("valor"), money},
         {QStringLiteral("Movimentação"), QStringLiteral("tipo"), {}},
-        {QStringLiteral("Agente"), QStringLiteral("agente"), {}},
+        {QStringLiteral("Agente"), QStringLiteral("agente"), {}, {}, true},
         {QStringLiteral("Espécie"), QStringLiteral("especie"), {}},
         {QStringLiteral("numero"), QStringLiteral("numero"), {}},
         {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}},
