@@ -126,6 +126,10 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
         QMessageBox box(activeParent());
+        // A title and a close button only: without the customise hint the
+        // desktop adds minimise and maximise buttons.
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
         box.setWindowTitle(title);
         box.setText(prompt);
         switch (style & 0x70) {

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -60,6 +61,38 @@ void answerWhenShown(Press press, Seen& seen)
                 box->done(-1);
             }
         });
+    });
+    poll->start(10);
+}
+
+// The launcher bar at the top, a book below it with one button.
+struct BarAndBook {
+    explicit BarAndBook(const QString& caption)
+        : button(new QPushButton(caption, &book))
+    {
+        bar.setGeometry(0, 0, 600, 60);
+        book.setGeometry(300, 400, 600, 400);
+        button->setGeometry(10, 10, 100, 30);
+        bar.show();
+        book.show();
+    }
+    QWidget bar;
+    QWidget book;
+    QPushButton* button;
+};
+
+// Once the box is up: hands it to `look`, then closes it with Escape.
+void closeBoxWhenShown(std::function<void(QMessageBox*)> look)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        look(box);
+        QTest::keyClick(box, Qt::Key_Escape);
     });
     poll->start(10);
 }
@@ -154,16 +187,11 @@ TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
 
 TEST_F(RealMessageBox, IsCentredOnTheWindowThatAsksNotOnTheOneTheDesktopActivated)
 {
-    // The launcher bar at the top, a book below it.
-    QWidget bar;
-    bar.setGeometry(0, 0, 600, 60);
-    QWidget book;
-    book.setGeometry(300, 400, 600, 400);
-    auto* remove = new QPushButton(QStringLiteral("Excluir"), &book);
-    remove->setGeometry(10, 10, 100, 30);
-    bar.show();
-    book.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+    BarAndBook desk(QStringLiteral("Excluir"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.book));
+    QWidget& bar = desk.bar;
+    QWidget& book = desk.book;
+    QPushButton* remove = desk.button;
 
     struct Asked {
         QWidget* parent = nullptr;
@@ -214,15 +242,11 @@ TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
     text.write("não é uma imagem");
     text.close();
 
-    QWidget bar;
-    bar.setGeometry(0, 0, 600, 60);
-    QWidget book;
-    book.setGeometry(300, 400, 600, 400);
-    auto* photo = new QPushButton(QStringLiteral("Foto"), &book);
-    photo->setGeometry(10, 10, 100, 30);
-    bar.show();
-    book.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+    BarAndBook desk(QStringLiteral("Foto"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.book));
+    QWidget& bar = desk.bar;
+    QWidget& book = desk.book;
+    QPushButton* photo = desk.button;
 
     // The start of a path typed into the name box, its completer list up.
     bool completerSeen = false;
@@ -261,21 +285,24 @@ TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
     QObject::connect(photo, &QPushButton::clicked, &book, [&] {
         chosen = Dialogs::openFile({QStringLiteral("Foto"), QStringLiteral("Todos os arquivos (*)"), folder.path(), {}});
         QApplication::setActiveWindow(&bar); // as the desktop does once the dialog has gone
-        auto* answer = new QTimer;
-        QObject::connect(answer, &QTimer::timeout, answer, [&, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            answer->stop();
-            answer->deleteLater();
-            parent = box->parentWidget();
-            QTest::keyClick(box, Qt::Key_Escape);
-        });
-        answer->start(10);
+        closeBoxWhenShown([&parent](QMessageBox* box) { parent = box->parentWidget(); });
         Dialogs::msgBox(QStringLiteral("O arquivo escolhido não é uma imagem."), Msg::Exclamation);
     });
     QTest::mouseClick(photo, Qt::LeftButton);
     EXPECT_TRUE(completerSeen);
     EXPECT_EQ(chosen, notPicture);
     EXPECT_EQ(parent, &book);
+}
+
+TEST_F(RealMessageBox, HasATitleAndACloseButtonOnly)
+{
+    Qt::WindowFlags flags;
+    closeBoxWhenShown([&flags](QMessageBox* box) { flags = box->windowFlags(); });
+    Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information);
+    // Without the customise hint a desktop adds every button it knows.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
