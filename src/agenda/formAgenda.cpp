@@ -194,7 +194,7 @@ void formAgenda::buildControls()
         {QStringLiteral("codigo"), QStringLiteral("codigo"), {}, QStringLiteral("0000")},
         {QStringLiteral("data"), QStringLiteral("data"), {}, QStringLiteral("00/00/0000")},
         {QStringLiteral("hora"), QStringLiteral("hora"), {}, QStringLiteral("00:00")},
-        {QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}},
+        {QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}, {}, true},
         {QStringLiteral("realizado ?"), QStringLiteral("realizado"), {}},
         {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}},
     });

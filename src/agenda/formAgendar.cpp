@@ -128,6 +128,14 @@ void formAgendar::Form_Activate()
     modShared::AboutOpenedFromBook = false;
 }
 
+void formAgendar::Form_QueryUnload(bool& cancel, int unloadMode)
+{
+    Q_UNUSED(cancel)
+    // Closing the window is its "Cancelar".
+    if (unloadMode == 0)
+        giveAgendaItsButtonsBack();
+}
+
 void formAgendar::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel)
@@ -157,7 +165,9 @@ bool formAgendar::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::FocusOut && !m_checking && !isUnloading()) {
         // Switching to another window is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // Nor is going to "Cancelar": cancelling checks nothing.
+        const bool cancelling = QApplication::focusWidget() == btCancel;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !cancelling) {
             if (watched == mskData)
                 mskData_LostFocus();
             else if (watched == mskhorario)
@@ -265,7 +275,7 @@ void formAgendar::addToFinanceList(const QString& dataName, const QString& boxNa
         rs.update();
 }
 
-void formAgendar::btCancel_Click()
+void formAgendar::giveAgendaItsButtonsBack()
 {
     const QString mode = caption();
     if (mode == kAgendar || mode == kEditar) {
@@ -273,5 +283,10 @@ void formAgendar::btCancel_Click()
         if (formAgenda* agenda = Forms::loaded<formAgenda>())
             agenda->setRecordButtons(false);
     }
+}
+
+void formAgendar::btCancel_Click()
+{
+    giveAgendaItsButtonsBack();
     unload();
 }

@@ -48,11 +48,13 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void giveAgendaItsButtonsBack();
     void refuse(MaskedField* field, const QString& message);
     void addToFinanceList(const QString& dataName, const QString& boxName, const QString& table,
                           const QString& field);

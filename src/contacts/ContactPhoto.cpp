@@ -26,14 +26,29 @@ QImage decode(QIODevice* device, const QSize& box)
     if (!reader.canRead())
         return {};
     const QSize full = orientedSize(reader);
-    if (full.isValid() && box.isValid()) {
-        QSize target = fitted(full, box);
+    if (!full.isValid() || !box.isValid())
+        return reader.read();
+    const QSize shown = fitted(full, box);
+    const QImage::Format stored = reader.imageFormat();
+    const bool palette = stored == QImage::Format_Mono || stored == QImage::Format_MonoLSB
+        || stored == QImage::Format_Indexed8;
+    if (!palette) {
+        QSize target = shown;
         // The reader scales before it turns the picture.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             target.transpose();
         reader.setScaledSize(target);
+        return reader.read();
     }
-    return reader.read();
+    // Scaled by the reader in its stored format, a palette or 1-bit picture
+    // comes out as a black-and-white dither: scale it in full colour.
+    QImage picture = reader.read();
+    if (picture.isNull() || picture.size() == shown)
+        return picture;
+    if (picture.depth() < 32)
+        picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                    : QImage::Format_RGB32);
+    return picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace

@@ -86,11 +86,11 @@ void formContatos::buildControls()
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     DBGrid1->setDataSource(Data1);
-    // The nickname as wide as its caption; the name takes the rest.
+    // The nickname as wide as its caption, the name the rest; both widen with the grid.
     DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumns({
-        {QStringLiteral("NickName"), QStringLiteral("nick"), {}, QStringLiteral("Nick")},
-        {QStringLiteral("Nome"), QStringLiteral("nome"), {}},
+        {QStringLiteral("NickName"), QStringLiteral("nick"), {}, QStringLiteral("Nick"), true},
+        {QStringLiteral("Nome"), QStringLiteral("nome"), {}, {}, true},
     });
 
     buildRecordView();

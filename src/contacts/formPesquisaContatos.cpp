@@ -20,10 +20,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -85,7 +89,32 @@ protected:
         QScrollBar::wheelEvent(&turned);
         e->setAccepted(turned.isAccepted());
     }
+
+    // While an arrow or the thumb is held, the bar keeps stepping: a message
+    // opened then would take the release and leave it stepping under the box.
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_held = true;
+        QScrollBar::mousePressEvent(e);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        QScrollBar::mouseReleaseEvent(e);
+        m_held = false;
+        if (released)
+            released();
+    }
+
+public:
+    bool held() const { return m_held; }
+    std::function<void()> released;
+
+private:
+    bool m_held = false;
 };
+
+AgeBar* asAgeBar(QScrollBar* bar) { return static_cast<AgeBar*>(bar); }
 
 QScrollBar* ageBar(QWidget* parent, const char* name, const QRect& r)
 {
@@ -189,6 +218,12 @@ formPesquisaContatos::formPesquisaContatos()
     connect(Option2, &QRadioButton::clicked, this, &formPesquisaContatos::Option2_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &formPesquisaContatos::VScroll1_Change);
     connect(VScroll2, &QScrollBar::valueChanged, this, &formPesquisaContatos::VScroll2_Change);
+    for (QScrollBar* bar : {VScroll1, VScroll2}) {
+        asAgeBar(bar)->released = [this] {
+            if (std::exchange(m_checkOnRelease, false))
+                CheckAgeRange();
+        };
+    }
 }
 
 void formPesquisaContatos::Form_Load()
@@ -350,14 +385,22 @@ void formPesquisaContatos::VScroll1_Change()
 {
     m_maxScrolledLast = true;
     txtmax->setText(QString::number(VScroll1->value()));
-    CheckAgeRange();
+    checkAgesOnceReleased(VScroll1);
 }
 
 void formPesquisaContatos::VScroll2_Change()
 {
     m_maxScrolledLast = false;
     txtmin->setText(QString::number(VScroll2->value()));
-    CheckAgeRange();
+    checkAgesOnceReleased(VScroll2);
+}
+
+void formPesquisaContatos::checkAgesOnceReleased(QScrollBar* bar)
+{
+    if (asAgeBar(bar)->held())
+        m_checkOnRelease = true;
+    else
+        CheckAgeRange();
 }
 
 int formPesquisaContatos::readAge(QLineEdit* field, int& kept)
@@ -389,6 +432,10 @@ void formPesquisaContatos::CheckAgeRange()
         txtmin->setText(txtmax->text());
     readAge(txtmin, m_min);
     readAge(txtmax, m_max);
+    // The arrows step on from the value put back, not from the one refused.
+    QScrollBar* used = m_maxScrolledLast ? VScroll1 : VScroll2;
+    const QSignalBlocker quiet(used);
+    used->setValue(m_maxScrolledLast ? m_max : m_min);
 }
 
 void formPesquisaContatos::ctbok_Click(int index)

@@ -92,6 +92,7 @@ private:
     // (the book has said why).
     bool showInBook(const QString& sql, const QVariantList& params);
     // A whole number from an age field; an emptied field takes back the last one.
+    void checkAgesOnceReleased(QScrollBar* bar);
     int readAge(QLineEdit* field, int& kept);
     static void clearOptions(std::initializer_list<QRadioButton*> options);
 
@@ -99,6 +100,7 @@ private:
     int m_max = 20;
     bool m_maxScrolledLast = false;
     bool m_checkingAges = false;
+    bool m_checkOnRelease = false;
     QString m_term;
     Database m_printBook;
 };

@@ -58,20 +58,41 @@ Balance balanceOf(Db::Currency first, Db::Currency second)
 
 namespace {
 
+// Only whole currency values add up; an empty amount counts as zero.
+const QString kReadable = QStringLiteral("typeof(valor) = 'integer'");
+
 // Both kinds' sums in one pass over the rows where the condition holds.
-Totals twoSums(const Database& db, const QString& condition, QVariantList params, const QString& kindA,
+// A sum past the range fails the whole pass: each kind is then read on its
+// own, so the one that fits still shows.
+Totals twoSums(const Database& db, const QString& condition, const QVariantList& params, const QString& kindA,
                const QString& kindB)
 {
-    params.prepend(kindB);
-    params.prepend(kindA);
     const auto rs = db.openRecordset(
-        QStringLiteral("SELECT coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0), "
-                       "coalesce(SUM(CASE WHEN tipo LIKE ? THEN valor END), 0) FROM contabilidade WHERE ")
-            + condition,
-        params);
+        QStringLiteral("SELECT coalesce(SUM(CASE WHEN tipo LIKE ? AND %1 THEN valor END), 0), "
+                       "coalesce(SUM(CASE WHEN tipo LIKE ? AND %1 THEN valor END), 0) FROM contabilidade WHERE (")
+                .arg(kReadable)
+            + condition + QLatin1Char(')'),
+        QVariantList{kindA, kindB} + params);
     const bool read = rs->isOpen() && rs->hasCurrentRecord();
     const QString failure = rs->lastError();
-    return {readSum(read ? rs->value(0) : QVariant(), failure), readSum(read ? rs->value(1) : QVariant(), failure)};
+    Totals totals{readSum(read ? rs->value(0) : QVariant(), failure), readSum(read ? rs->value(1) : QVariant(), failure),
+                  {}};
+    if (totals.overflow()) {
+        Database book = db;
+        const QString each = QStringLiteral("(") + condition + QStringLiteral(") AND tipo LIKE ? AND ") + kReadable;
+        totals.first = sumOfAmounts(book, each, params + QVariantList{kindA});
+        totals.second = sumOfAmounts(book, each, params + QVariantList{kindB});
+    }
+    if (!read)
+        return totals;
+    const auto odd = db.openRecordset(
+        QStringLiteral("SELECT rowid, data, referencia FROM contabilidade WHERE (") + condition
+            + QStringLiteral(") AND (tipo LIKE ? OR tipo LIKE ?) AND valor IS NOT NULL AND NOT ") + kReadable
+            + QStringLiteral(" ORDER BY data, rowid"),
+        params + QVariantList{kindA, kindB});
+    for (bool more = odd->isOpen() && odd->hasCurrentRecord(); more; more = odd->moveNext() && !odd->isEOF())
+        totals.unreadable.append({odd->value(0).toLongLong(), odd->value(1), odd->value(2).toString()});
+    return totals;
 }
 
 QString anywhere(const QString& kind)

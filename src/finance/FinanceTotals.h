@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QVariantList>
 
 // Exact sums of the finance entries' amounts and the balance between two
@@ -37,9 +38,18 @@ struct Balance {
 // The first kind's total against the second's, compared exactly.
 Balance balanceOf(Db::Currency first, Db::Currency second);
 
+// An entry whose stored amount is not a currency value (only damage or an
+// outside tool writes one): left out of the sums and named to the user.
+struct Unreadable {
+    qint64 row = 0;
+    QVariant date;
+    QString reference;
+};
+
 struct Totals {
     Sum first;
     Sum second;
+    QList<Unreadable> unreadable;
     bool ok() const { return first.ok && second.ok; }
     Balance balance() const { return balanceOf(first.total, second.total); }
     QString error() const { return first.ok ? second.error : first.error; }

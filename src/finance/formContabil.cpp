@@ -256,6 +256,7 @@ void formContabil::buildFields()
                            static_cast<QWidget*>(txtagente), static_cast<QWidget*>(txtReferencia)})
         FieldKeys::enterMovesNext(field);
     FieldKeys::digitsOnly(mskValor, QStringLiteral(","));
+    FieldKeys::atMostDecimals(mskValor, 2);
     mskData->installEventFilter(this);
     mskValor->installEventFilter(this);
 
@@ -438,10 +439,10 @@ void formContabil::bindData()
     DBGrid1->setDataSource(Data1);
     DBGrid1->setColumns({
         {QStringLiteral("Data"), QStringLiteral("data"), {}},
-        {QStringLiteral("Referência"), QStringLiteral("referencia"), {}},
+        {QStringLiteral("Referência"), QStringLiteral("referencia"), {}, {}, true},
         {QStringLiteral("Valor"), QStringLiteral("valor"), money},
         {QStringLiteral("Movimentação"), QStringLiteral("tipo"), {}},
-        {QStringLiteral("Agente"), QStringLiteral("agente"), {}},
+        {QStringLiteral("Agente"), QStringLiteral("agente"), {}, {}, true},
         {QStringLiteral("Espécie"), QStringLiteral("especie"), {}},
         {QStringLiteral("numero"), QStringLiteral("numero"), {}},
         {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}},
@@ -564,22 +565,45 @@ FinanceViews::View formContabil::currentView() const
 
 void formContabil::showTotals(const FinanceTotals::Totals& totals, const QString& firstPattern)
 {
-    if (!totals.ok()) {
-        // Nothing read is shown as nothing, not as a zero that looks real.
+    // A total not read is shown as nothing, not as a zero that looks real;
+    // the one that was read still shows.
+    if (totals.first.ok)
+        Label3->setText(Fmt::money(totals.first.total.raw, firstPattern));
+    else
         Label3->clear();
+    if (totals.second.ok)
+        Label5->setText(Fmt::money(totals.second.total.raw, kMoney));
+    else
         Label5->clear();
+    if (totals.ok())
+        showBalance(totals.balance());
+    else
         Label7->clear();
-        // A book that cannot be read has told so already; amounts too large
-        // to add up are said here.
-        if (totals.overflow())
-            Dialogs::msgBox(totals.error(), Msg::Exclamation);
-        return;
-    }
-    Label3->setText(Fmt::money(totals.first.total.raw, firstPattern));
-    Label5->setText(Fmt::money(totals.second.total.raw, kMoney));
-    showBalance(totals.balance());
     for (QLabel* amount : {Label3, Label5, Label7})
         fitAmount(amount);
+    // A book that cannot be read has told so already; amounts too large to
+    // add up are said here.
+    if (totals.overflow())
+        Dialogs::msgBox(totals.first.overflow ? totals.first.error : totals.second.error, Msg::Exclamation);
+    tellUnreadableAmounts(totals.unreadable);
+}
+
+void formContabil::tellUnreadableAmounts(const QList<FinanceTotals::Unreadable>& rows)
+{
+    // Each damaged entry is named once, not at every refresh of the totals.
+    QStringList named;
+    for (const FinanceTotals::Unreadable& row : rows) {
+        if (m_toldUnreadable.contains(row.row))
+            continue;
+        m_toldUnreadable.insert(row.row);
+        const QDate date = row.date.toDate();
+        named << QStringLiteral("%1 \"%2\"").arg(date.isValid() ? Fmt::date(date) : row.date.toString(), row.reference);
+    }
+    if (named.isEmpty())
+        return;
+    Dialogs::msgBox(QStringLiteral("O valor guardado destes lançamentos não pôde ser lido e ficou fora dos totais:\r\n")
+                        + named.join(QStringLiteral("\r\n")),
+                    Msg::Exclamation);
 }
 
 void formContabil::fitAmount(QLabel* label)

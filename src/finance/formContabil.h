@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/forms/Form.h"
 
+#include <QSet>
 #include <QCursor>
 
 class Button3D;
@@ -196,6 +197,7 @@ public:
     // Totals that could not be read leave the amounts empty.
     void showTotals(const FinanceTotals::Totals& totals, const QString& firstPattern = QStringLiteral("##,###.00"));
     void showBalance(const FinanceTotals::Balance& balance);
+    void tellUnreadableAmounts(const QList<FinanceTotals::Unreadable>& rows);
     void fitAmount(QLabel* label);
     // A period of the period dialog: its totals, its list, and no time span
     // selected (no view handler runs). False when the list could not be read.
@@ -216,6 +218,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QSet<qint64> m_toldUnreadable;
     void buildControls();
     void buildTopBars();
     void buildFields();

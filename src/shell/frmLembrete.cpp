@@ -22,7 +22,9 @@ frmLembrete::frmLembrete()
 {
     setObjectName(QStringLiteral("frmLembrete"));
     setCaption(QStringLiteral("Lembretes"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // Customised, or the desktop adds minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowStaysOnTopHint);
     setFixedSize(Fmt::twips(4680), Fmt::twips(3195));
 
     // The work boxes lie behind the frames.

@@ -184,6 +184,51 @@ TEST_F(EntryDialog, CancelGivesTheAgendaItsButtonsBackButNotTheLock)
     EXPECT_EQ(storedCount(), 1);
 }
 
+TEST_F(EntryDialog, ClosingTheWindowOrCancellingAHalfTypedHourLeavesTheAgendaBrowsing)
+{
+    add(QDate(2004, 3, 2), QStringLiteral("10:00"), QStringLiteral("um"));
+    formAgenda& book = openAgenda();
+    book.show();
+    enum Way { CloseBox, CancelWithHalfHour, CancelWithHalfHourDigit };
+    for (Way way : {CloseBox, CancelWithHalfHour, CancelWithHalfHourDigit}) {
+        for (int action : {0, 2}) {
+            SCOPED_TRACE(testing::Message() << "way " << way << ", action " << action);
+            dialogs.clear();
+            book.button1(action)->click();
+            formAgendar* d = Forms::loaded<formAgendar>();
+            if (!d) {
+                ADD_FAILURE() << "no dialog";
+                continue;
+            }
+            d->show();
+            ASSERT_TRUE(activate(*d));
+            if (way == CloseBox) {
+                EXPECT_TRUE(d->close());
+            } else {
+                d->mskhorario->setFocus();
+                d->mskhorario->setText(way == CancelWithHalfHour ? QStringLiteral("10:__") : QStringLiteral("1_:__"));
+                // The press moves the focus first, as a real one does.
+                d->btCancel->setFocus(Qt::MouseFocusReason);
+                QTest::mouseClick(d->btCancel, Qt::LeftButton);
+            }
+            EXPECT_EQ(Forms::loaded<formAgendar>(), nullptr);
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            EXPECT_TRUE(book.button1(0)->isEnabled());
+            EXPECT_FALSE(book.button1(1)->isEnabled());
+            EXPECT_TRUE(book.button1(2)->isEnabled());
+            EXPECT_TRUE(book.button1(3)->isEnabled());
+            EXPECT_FALSE(book.button1(4)->isEnabled());
+            EXPECT_EQ(book.Data1->recordset().editMode(), EditMode::None);
+            // Each way from a browsing agenda, whatever the last one left.
+            if (Form* left = Forms::loaded<formAgendar>())
+                left->unload();
+            if (book.button1(4)->isEnabled())
+                book.button1(4)->click();
+        }
+    }
+    EXPECT_EQ(storedCount(), 1);
+}
+
 TEST_F(EntryDialog, ANewBankGoesIntoItsTableAndCancelOnlyCloses)
 {
     auto prepare = [](const QString& caption, const QString& prompt) -> formAgendar& {

@@ -255,6 +255,34 @@ TEST_F(ContactSearch, TheUpperArrowRaisesTheAgeAndTheLowerLowersIt)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+TEST_F(ContactSearch, AnArrowHeldThroughTheAgeMessageTellsItOnceAtTheRelease)
+{
+    formContatos& f = openBook();
+    formPesquisaContatos& d = openSearch(f);
+    chooseKind(d, QStringLiteral("Idade"));
+    const QPoint lower(d.VScroll1->width() / 2, d.VScroll1->height() - 3);
+
+    // Máxima's lower arrow held past the repeat delay: no box while it is held.
+    QTest::mousePress(d.VScroll1, Qt::LeftButton, {}, lower);
+    QTest::qWait(700);
+    EXPECT_LT(d.VScroll1->value(), 19);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    QTest::mouseRelease(d.VScroll1, Qt::LeftButton, {}, lower);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const int stopped = d.VScroll1->value();
+    QTest::qWait(300); // nothing steps on after the release
+    EXPECT_EQ(d.VScroll1->value(), stopped);
+    EXPECT_EQ(d.txtmax->text(), QStringLiteral("20"));
+    EXPECT_EQ(d.VScroll1->value(), 20);
+
+    // The arrows then step from the value shown, one at a time.
+    QTest::mouseClick(d.VScroll1, Qt::LeftButton, {}, QPoint(d.VScroll1->width() / 2, 2));
+    EXPECT_EQ(d.txtmax->text(), QStringLiteral("21"));
+    QTest::mouseClick(d.VScroll2, Qt::LeftButton, {}, QPoint(d.VScroll2->width() / 2, d.VScroll2->height() - 3));
+    EXPECT_EQ(d.txtmin->text(), QStringLiteral("19"));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
 TEST_F(ContactSearch, TabOutOfAnInvertedRangeTellsItOnce)
 {
     formContatos& f = openBook();
@@ -285,7 +313,7 @@ TEST_F(ContactSearch, TheAgeRangeIsKeptInOrder)
 
     // The minimum's upper arrow, from 20 to 21 with the maximum at 20.
     QTest::mouseClick(d.VScroll2, Qt::LeftButton, {}, QPoint(d.VScroll2->width() / 2, 2));
-    EXPECT_EQ(d.VScroll2->value(), 21);
+    EXPECT_EQ(d.VScroll2->value(), 20); // steps on from the value put back
     EXPECT_EQ(d.txtmin->text(), QStringLiteral("20"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("A idade máxima não pode ser menor do que a idade mínima!"));

@@ -315,3 +315,44 @@ TEST_F(ContactRecordView, ADamagedPhotoShowsNoneAndSaysNothing)
     EXPECT_TRUE(f.OLE1->pixmap().isNull());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
+
+TEST_F(ContactRecordView, APalettePhotoIsShownInItsColours)
+{
+    // 300×400, 1 bit a pixel: the left half in red on one contact and in
+    // green on another, the rest white.
+    struct Case {
+        QColor ink;
+    };
+    const Case cases[] {{QColor(200, 0, 0)}, {QColor(0, 160, 0)}};
+    for (const Case& c : cases) {
+        QImage mono(300, 400, QImage::Format_Mono);
+        mono.setColorTable({qRgb(255, 255, 255), c.ink.rgb()});
+        mono.fill(0);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 150; ++x)
+                mono.setPixel(x, y, 1);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "png").write(mono));
+        buffer.close();
+        QImage written;
+        ASSERT_TRUE(written.loadFromData(png));
+        ASSERT_EQ(written.depth(), 1); // stored as a 1-bit palette
+
+        addContact({{"nome", c.ink.name()}, {"foto", png}});
+    }
+    formContatos& f = openBook();
+    for (int row = 0; row < 2; ++row) {
+        clickRow(f, row);
+        const QImage shown = pictureOf(f.OLE1);
+        ASSERT_FALSE(shown.isNull());
+        ASSERT_LT(shown.height(), 400) << "shown at a reduced size";
+        // Every pixel of the left half is the ink, every one of the right half white.
+        const QColor ink = cases[row].ink;
+        for (int y = 2; y < shown.height() - 2; y += 7) {
+            EXPECT_EQ(shown.pixelColor(shown.width() / 4, y), ink) << row << " y " << y;
+            EXPECT_EQ(shown.pixelColor(shown.width() * 3 / 4, y), QColor(Qt::white)) << row << " y " << y;
+        }
+    }
+}

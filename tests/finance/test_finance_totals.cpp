@@ -97,26 +97,62 @@ TEST_F(FinanceTotalsTest, AnEntryWithoutAmountCountsAsZero)
     EXPECT_EQ(t.second.total.raw, 0);
 }
 
-TEST_F(FinanceTotalsTest, AnOverflowingSumIsReportedAndTheLabelsStayEmpty)
+TEST_F(FinanceTotalsTest, AnOverflowingSumIsReportedAndOnlyItsLabelStaysEmpty)
 {
     const qint64 big = std::numeric_limits<qint64>::max() / 2 + 1;
     add(today(), QStringLiteral("Despesa"), big);
     add(today(), QStringLiteral("Despesa"), big);
+    add(today(), QStringLiteral("Receita"), 250000);
     const Totals t = financeTotals(db(), QStringLiteral("Receita"), QStringLiteral("Despesa"));
-    // Both kinds are read in one pass: neither total is shown.
+    // The income that fits is still read.
     EXPECT_FALSE(t.ok());
+    ASSERT_TRUE(t.first.ok);
+    EXPECT_EQ(t.first.total.raw, 250000);
     EXPECT_FALSE(t.second.ok);
+    EXPECT_TRUE(t.second.overflow);
     EXPECT_FALSE(sumOfAmounts(db(), QStringLiteral("tipo = 'Despesa'")).ok);
-    EXPECT_EQ(sumOfAmounts(db(), QStringLiteral("tipo = 'Receita'")).total.raw, 0);
     EXPECT_FALSE(t.error().isEmpty());
 
     auto& book = openBook();
-    EXPECT_TRUE(book.Label3->text().isEmpty());
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  25,00"));
     EXPECT_TRUE(book.Label5->text().isEmpty());
     EXPECT_TRUE(book.Label7->text().isEmpty());
-    // Said, not left to guess from three empty labels.
+    // Said, not left to guess from an empty label.
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("O total passa do maior valor que o programa guarda."));
+}
+
+TEST_F(FinanceTotalsTest, AnUnreadableStoredAmountIsLeftOutAndNamedOnce)
+{
+    add(QDate(2004, 3, 5), QStringLiteral("Receita"), 100000);
+    add(QDate(2004, 3, 6), QStringLiteral("Despesa"), 30000);
+    {
+        // As an outside tool would leave them: a word and a fraction.
+        Database d = db();
+        ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo) "
+                                             "values ('2004-03-07', 'Aluguel', 'doze reais', 'Despesa')")));
+        ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo) "
+                                             "values ('2004-03-08', 'Salário', 12.5, 'Receita')")));
+    }
+    const Totals t = financeTotals(db(), QStringLiteral("Receita"), QStringLiteral("Despesa"));
+    ASSERT_TRUE(t.ok());
+    EXPECT_EQ(t.first.total.raw, 100000);
+    EXPECT_EQ(t.second.total.raw, 30000);
+    ASSERT_EQ(t.unreadable.size(), 2);
+    EXPECT_EQ(t.unreadable[0].reference, QStringLiteral("Aluguel"));
+
+    auto& book = openBook();
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  10,00"));
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  3,00"));
+    EXPECT_EQ(book.Label7->text(), QStringLiteral("R$  7,00"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const QString told = dialogs.messages()[0].prompt;
+    EXPECT_TRUE(told.contains(QStringLiteral("07/03/2004 \"Aluguel\""))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("08/03/2004 \"Salário\""))) << told.toStdString();
+    // Shown again, the totals do not repeat it.
+    Module1::ComputeFinanceTotals();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  10,00"));
 }
 
 TEST_F(FinanceTotalsTest, TheLargestTotalsShowEveryDigit)

@@ -230,13 +230,35 @@ TEST_F(FinanceBook, AnAmountEditReplacesTheWholeAmountAndAThirdDecimalIsRefused)
     // A short amount keeps the selection of its first 8 characters.
     book.button1(2)->click();
     book.txtReferencia->setFocus();
+    // The third decimal is refused as it is typed, with a beep.
     clickAndType(QStringLiteral("10,999"));
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("10,99"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+    // Typed in the middle as well; a paste of one is refused whole.
+    book.mskValor->setCursorPosition(3);
+    QTest::keyClick(book.mskValor, Qt::Key_5);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("10,99"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,234"));
+    book.mskValor->selectAll();
+    QTest::keySequence(book.mskValor, QKeySequence::Paste);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("10,99"));
+    EXPECT_EQ(dialogs.beeps(), 3);
     book.button1(1)->click();
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("O lançamento não foi salvo.")));
-    EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("O valor \"10,999\" não é válido para este campo.")));
-    expectEditing(book);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade")).toLongLong(), 995000);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    expectBrowse(book);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade")).toLongLong(), 109900);
+
+    // An older amount with three places is still edited before its comma.
+    {
+        Database d = db();
+        ASSERT_TRUE(d.execute(QStringLiteral("UPDATE contabilidade SET valor = 109990")));
+    }
+    book.Data1->refresh();
+    book.button1(2)->click();
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("10,999"));
+    book.mskValor->setCursorPosition(0);
+    QTest::keyClick(book.mskValor, Qt::Key_2);
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("210,999"));
 }
 
 TEST_F(FinanceBook, DeletingTheLastAndTheOnlyEntry)

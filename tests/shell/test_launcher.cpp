@@ -411,6 +411,12 @@ TEST_F(LauncherTest, RemindersWindowCountsCaptionsTicksAndFlags)
     remindOverdue(true);
 
     auto& lembrete = Forms::get<frmLembrete>();
+    // No minimise or maximise button, whatever the desktop adds by default.
+    const Qt::WindowFlags frame = lembrete.windowFlags();
+    EXPECT_TRUE(frame.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(frame.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(frame.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(frame.testFlag(Qt::WindowMaximizeButtonHint));
     lembrete.showModeless();
     activate(lembrete);
     EXPECT_EQ(lembrete.chkCAt->text(), QStringLiteral("3 Conta(s) Atrasadas"));

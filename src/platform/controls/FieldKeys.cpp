@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -39,6 +40,7 @@ public:
     bool enterMoves = false;
     bool digits = false;
     QString alsoAllowed;
+    int decimals = -1;  // places after the comma; -1: any
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -53,6 +55,9 @@ protected:
         if (digits && !toDefault && !FieldKeys::isDigitKey(*key, alsoAllowed)) {
             Dialogs::beep();
             dropped = true;
+        } else if (decimals >= 0 && tooManyDecimals(watched, *key)) {
+            Dialogs::beep();
+            dropped = true;
         }
         if (enterMoves && enter) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
@@ -60,6 +65,33 @@ protected:
             return true;
         }
         return dropped;
+    }
+
+private:
+    // The text the key would leave, and whether it has more places after
+    // the comma than the field keeps.
+    bool tooManyDecimals(QObject* watched, const QKeyEvent& key) const
+    {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit)
+            return false;
+        QString typed = key.text();
+        if (key.matches(QKeySequence::Paste))
+            typed = QGuiApplication::clipboard()->text();
+        else if (typed.isEmpty() || !typed[0].isPrint()
+                 || (key.modifiers().testFlag(Qt::ControlModifier) && !key.modifiers().testFlag(Qt::AltModifier)))
+            return false;
+        QString after = edit->text();
+        if (edit->hasSelectedText())
+            after.replace(edit->selectionStart(), edit->selectedText().size(), typed);
+        else
+            after.insert(edit->cursorPosition(), typed);
+        // An older amount with more places can still be edited elsewhere.
+        const auto places = [](const QString& text) {
+            const qsizetype comma = text.indexOf(QLatin1Char(','));
+            return comma < 0 ? 0 : text.size() - comma - 1;
+        };
+        return places(after) > decimals && places(after) > places(edit->text());
     }
 };
 
@@ -77,6 +109,11 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed)
     auto* f = FieldKeyFilter::of(field);
     f->digits = true;
     f->alsoAllowed = alsoAllowed;
+}
+
+void atMostDecimals(QWidget* field, int places)
+{
+    FieldKeyFilter::of(field)->decimals = places;
 }
 
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)

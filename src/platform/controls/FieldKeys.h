@@ -16,6 +16,9 @@ void enterMovesNext(QWidget* field);
 // Keys that type nothing (arrows, Delete, Tab, Ctrl+A) pass, as does a paste
 // of such characters only, and Enter where the window has a default button.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
+// In a text field, a key that would leave more than `places` characters
+// after the comma is dropped with a beep (amounts keep whole cents).
+void atMostDecimals(QWidget* field, int places);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
 }

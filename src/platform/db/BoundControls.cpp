@@ -37,6 +37,7 @@ DataGrid::DataGrid(QWidget* parent)
     // A click on the view's current row while a new record is pending
     // changes no current index, and must still leave the new record.
     connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) { picked(i); });
+    m_view->viewport()->installEventFilter(this);
 }
 
 void DataGrid::setDataSource(DataControl* source)
@@ -95,6 +96,43 @@ void DataGrid::fitColumns()
             content = 0;
         header->resizeSection(i, qMax(caption, content));
     }
+    m_fitted.clear();
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        m_fitted.append(header->sectionSize(i));
+    spreadRoom();
+}
+
+void DataGrid::spreadRoom()
+{
+    if (!m_model || m_fitted.size() != m_model->columnCount())
+        return;
+    // Room beside the fitted columns goes to the text columns, in equal
+    // shares, so a widened grid shows more of their text instead of empty space.
+    QHeaderView* header = m_view->horizontalHeader();
+    const QVector<Column>& columns = m_model->columns();
+    int used = 0;
+    QList<int> wide;
+    for (int i = 0; i < m_fitted.size(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        used += m_fitted[i];
+        if (i < columns.size() && columns[i].widens)
+            wide.append(i);
+    }
+    if (wide.isEmpty())
+        return;
+    const int room = qMax(0, m_view->viewport()->width() - used);
+    for (int k = 0; k < wide.size(); ++k) {
+        const int share = room / wide.size() + (k < room % wide.size() ? 1 : 0);
+        header->resizeSection(wide[k], m_fitted[wide[k]] + share);
+    }
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_view->viewport() && e->type() == QEvent::Resize)
+        spreadRoom();
+    return QFrame::eventFilter(watched, e);
 }
 
 void DataGrid::setCaption(const QString& caption)

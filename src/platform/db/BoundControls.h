@@ -38,12 +38,15 @@ private:
     void follow();
     void picked(const QModelIndex& current);
     void fitColumns();
+    void spreadRoom();
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     QLabel* m_caption;
     QTableView* m_view;
     QPointer<DataControl> m_source;
     RecordsetModel* m_model = nullptr;
     bool m_following = false;
+    QVector<int> m_fitted; // each column's width before any room is shared
 };
 
 // The data-bound list: one field of every row of a data control, in the

@@ -22,6 +22,8 @@ public:
         // The widest value the column shows whole ("00/00/0000"); without
         // one the column takes the grid's usual width.
         QString sample = {};
+        // A text column: it takes a share of the room a wider grid gains.
+        bool widens = false;
     };
 
     explicit RecordsetModel(DataControl* source, QObject* parent = nullptr);

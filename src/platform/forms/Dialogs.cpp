@@ -75,15 +75,26 @@ protected:
         if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Show)
             && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
+            // Keys typed into a completer's list or a menu belong to the
+            // window that opened it, which is already noted.
             if (type != QEvent::Show)
-                note(w->window());
-            else if (w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
-                note(w);
+                noteWorkWindow(w->window());
+            else if (w->isWindow())
+                noteWorkWindow(w);
         }
         return false;
     }
 
 private:
+    // Popups (completer lists, menus, drop-downs) and tooltips are never
+    // the window a message belongs to.
+    void noteWorkWindow(QWidget* window)
+    {
+        const Qt::WindowType kind = window->windowType();
+        if (kind != Qt::Popup && kind != Qt::ToolTip)
+            note(window);
+    }
+
     void note(QWidget* window)
     {
         if (!m_chain.isEmpty() && m_chain.front() == window)
@@ -115,6 +126,10 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
         QMessageBox box(activeParent());
+        // A title and a close button only: without the customise hint the
+        // desktop adds minimise and maximise buttons.
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
         box.setWindowTitle(title);
         box.setText(prompt);
         switch (style & 0x70) {

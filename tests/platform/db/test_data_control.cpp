@@ -463,3 +463,41 @@ TEST_F(DbDataControl, ACheckBoxKeptAsWordsInATextField)
                   QString::fromUtf8(step.stored));
     }
 }
+
+TEST_F(DbDataControl, AWiderGridGivesItsRoomToTheTextColumns)
+{
+    AgendaWindow w;
+    w.DBGrid1->setColumns({{QStringLiteral("data"), QStringLiteral("data"), {}, QStringLiteral("00/00/0000")},
+                           {QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}, {}, true},
+                           {QStringLiteral("realizado ?"), QStringLiteral("realizado"), {}},
+                           {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}, {}, true}});
+    w.open();
+    QTableView* v = w.DBGrid1->view();
+    QHeaderView* header = v->horizontalHeader();
+    // Narrow: every column at its fitted width, the rest scrolls.
+    w.DBGrid1->resize(200, 300);
+    QCoreApplication::processEvents();
+    QList<int> fitted;
+    for (int c = 0; c < 4; ++c)
+        fitted << header->sectionSize(c);
+
+    for (int width : {900, 1400}) {
+        SCOPED_TRACE(width);
+        w.resize(width, 400);
+        w.DBGrid1->resize(width, 300);
+        QCoreApplication::processEvents();
+        // Date and done keep their widths; the two text columns share the room.
+        EXPECT_EQ(header->sectionSize(0), fitted[0]);
+        EXPECT_EQ(header->sectionSize(2), fitted[2]);
+        const int gainA = header->sectionSize(1) - fitted[1];
+        const int gainB = header->sectionSize(3) - fitted[3];
+        EXPECT_GT(gainA, 0);
+        EXPECT_LE(std::abs(gainA - gainB), 1);
+        EXPECT_EQ(header->length(), v->viewport()->width()) << "no empty space, nothing to scroll";
+    }
+    // Narrowed again, back to the fitted widths.
+    w.DBGrid1->resize(200, 300);
+    QCoreApplication::processEvents();
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(header->sectionSize(c), fitted[c]) << c;
+}

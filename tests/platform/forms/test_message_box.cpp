@@ -7,10 +7,19 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -52,6 +61,38 @@ void answerWhenShown(Press press, Seen& seen)
                 box->done(-1);
             }
         });
+    });
+    poll->start(10);
+}
+
+// The launcher bar at the top, a book below it with one button.
+struct BarAndBook {
+    explicit BarAndBook(const QString& caption)
+        : button(new QPushButton(caption, &book))
+    {
+        bar.setGeometry(0, 0, 600, 60);
+        book.setGeometry(300, 400, 600, 400);
+        button->setGeometry(10, 10, 100, 30);
+        bar.show();
+        book.show();
+    }
+    QWidget bar;
+    QWidget book;
+    QPushButton* button;
+};
+
+// Once the box is up: hands it to `look`, then closes it with Escape.
+void closeBoxWhenShown(std::function<void(QMessageBox*)> look)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        look(box);
+        QTest::keyClick(box, Qt::Key_Escape);
     });
     poll->start(10);
 }
@@ -146,16 +187,11 @@ TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
 
 TEST_F(RealMessageBox, IsCentredOnTheWindowThatAsksNotOnTheOneTheDesktopActivated)
 {
-    // The launcher bar at the top, a book below it.
-    QWidget bar;
-    bar.setGeometry(0, 0, 600, 60);
-    QWidget book;
-    book.setGeometry(300, 400, 600, 400);
-    auto* remove = new QPushButton(QStringLiteral("Excluir"), &book);
-    remove->setGeometry(10, 10, 100, 30);
-    bar.show();
-    book.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+    BarAndBook desk(QStringLiteral("Excluir"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.book));
+    QWidget& bar = desk.bar;
+    QWidget& book = desk.book;
+    QPushButton* remove = desk.button;
 
     struct Asked {
         QWidget* parent = nullptr;
@@ -191,4 +227,82 @@ TEST_F(RealMessageBox, IsCentredOnTheWindowThatAsksNotOnTheOneTheDesktopActivate
         EXPECT_EQ(a.parent, &book);
         EXPECT_LE((a.centre - book.frameGeometry().center()).manhattanLength(), 4);
     }
+}
+
+TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A folder, so the completer has a name to offer while the path is typed.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("fotos")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("fotos antigas")));
+    const QString notPicture = folder.filePath(QStringLiteral("fotos/notas.txt"));
+    QFile text(notPicture);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("não é uma imagem");
+    text.close();
+
+    BarAndBook desk(QStringLiteral("Foto"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&desk.book));
+    QWidget& bar = desk.bar;
+    QWidget& book = desk.book;
+    QPushButton* photo = desk.button;
+
+    // The start of a path typed into the name box, its completer list up.
+    bool completerSeen = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || !name->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The completer offers names once the dialog has read the folder.
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        const bool read = files && QTest::qWaitFor([&] { return files->rowCount(files->index(folder.path())) >= 2; }, 5000);
+        EXPECT_TRUE(read);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("fot"));
+        completerSeen = QTest::qWaitFor([name] { return name->completer() && name->completer()->popup()->isVisible(); }, 5000);
+        if (!completerSeen) {
+            dialog->reject();
+            return;
+        }
+        // The next key goes to the list, as a real one does while it is up.
+        QWidget* list = name->completer()->popup();
+        QTest::keyClick(list, Qt::Key_O);
+        EXPECT_EQ(name->text(), QStringLiteral("foto"));
+        // What the keys did in the list is what this is about; the name is
+        // then taken as the dialog's own button takes it.
+        dialog->selectFile(notPicture);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    poll->start(10);
+
+    QWidget* parent = nullptr;
+    QString chosen;
+    QObject::connect(photo, &QPushButton::clicked, &book, [&] {
+        chosen = Dialogs::openFile({QStringLiteral("Foto"), QStringLiteral("Todos os arquivos (*)"), folder.path(), {}});
+        QApplication::setActiveWindow(&bar); // as the desktop does once the dialog has gone
+        closeBoxWhenShown([&parent](QMessageBox* box) { parent = box->parentWidget(); });
+        Dialogs::msgBox(QStringLiteral("O arquivo escolhido não é uma imagem."), Msg::Exclamation);
+    });
+    QTest::mouseClick(photo, Qt::LeftButton);
+    EXPECT_TRUE(completerSeen);
+    EXPECT_EQ(chosen, notPicture);
+    EXPECT_EQ(parent, &book);
+}
+
+TEST_F(RealMessageBox, HasATitleAndACloseButtonOnly)
+{
+    Qt::WindowFlags flags;
+    closeBoxWhenShown([&flags](QMessageBox* box) { flags = box->windowFlags(); });
+    Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information);
+    // Without the customise hint a desktop adds every button it knows.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
