@@ -1,8 +1,11 @@
 #include "platform/ipc/IpcFixture.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/ipc/IpcFolder.h"
 #include "platform/ipc/StartProgram.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
 
+#include <QDir>
 #include <QFile>
 
 // The real calculator program, started from the program folder as the
@@ -43,3 +46,29 @@ TEST_F(CalculatorProcessTest, SeveralRunAtOnceAndTheLaunchersEndClosesOne)
         return running.size() == 1 && (running.contains(first) || running.contains(second));
     }));
 }
+
+// Closed as soon as it answers, and after a SIGTERM: the calculator ends and
+// takes its socket file with it, start after start.
+TEST_F(CalculatorProcessTest, EveryEndTakesTheProcessSocketWithIt)
+{
+    for (int start = 0; start < 6; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* calculator = startBuilt(QStringLiteral("calculadora"));
+        ASSERT_NE(calculator, nullptr);
+        const qint64 pid = calculator->processId();
+        if (start % 2 == 0) {
+            ASSERT_TRUE(closeAsSoonAsItAnswers(*calculator, QStringLiteral("Calculadora")));
+            expectCleanEnd(*calculator, pid);
+        } else {
+            const QString socket = Ipc::path(Ipc::endpointName(pid));
+            ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }));
+            calculator->terminate();
+            ASSERT_TRUE(ended(*calculator));
+            EXPECT_EQ(calculator->exitStatus(), QProcess::CrashExit);
+            EXPECT_FALSE(QFile::exists(socket));
+        }
+    }
+    EXPECT_TRUE(QDir(Ipc::folder()).entryList({QStringLiteral("proc-*")}, QDir::System | QDir::Files)
+                    == QStringList {Ipc::endpointName()});
+}
+

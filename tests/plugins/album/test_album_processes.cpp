@@ -107,3 +107,20 @@ TEST_F(AlbumProcessTest, RunPutsTheHostsNickIntoTheBoxAndASecondRunRetargets)
     EXPECT_EQ(chooser->objHost, host);
     EXPECT_EQ(chooser->Combo1->currentText(), QStringLiteral("Maria d'Ávila"));
 }
+
+// The contacts book and the diary close the chooser before their plug-in
+// menu, the launcher at its end: a close that comes while the chooser loads
+// or waits for its host's nick is carried out after, and the process ends
+// cleanly, start after start.
+TEST_F(AlbumProcessTest, ACloseThatComesWhileTheChooserStartsEndsItCleanly)
+{
+    for (int start = 0; start < 8; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* album = startBuilt(QStringLiteral("CrPAlb"));
+        ASSERT_NE(album, nullptr);
+        const qint64 pid = album->processId();
+        ASSERT_TRUE(waitFor([] { return isServed(QStringLiteral("CrPAlb.clsPluginInterface")); }));
+        EXPECT_EQ(runClosedMeanwhile(QStringLiteral("CrPAlb.clsPluginInterface"), QStringLiteral("Album")), QString());
+        expectCleanEnd(*album, pid);
+    }
+}
