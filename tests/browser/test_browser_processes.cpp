@@ -73,14 +73,7 @@ TEST_F(BrowserProcessTest, ACloseThatComesWhileTheBrowserStartsEndsItCleanly)
 {
     ASSERT_TRUE(writeFile(QStringLiteral("Corvane"), "#!/bin/sh\n", true));
     ASSERT_TRUE(QFile::link(QStringLiteral(CORVANE_BIN_DIR "/CrPAlb"), file(QStringLiteral("CrPAlb"))));
-    for (int start = 0; start < 10; ++start) {
-        SCOPED_TRACE(start);
-        QProcess* browser = startBuilt(QStringLiteral("portfolio"));
-        ASSERT_NE(browser, nullptr);
-        const qint64 pid = browser->processId();
-        ASSERT_TRUE(closeAsSoonAsItAnswers(*browser, QStringLiteral("Zavadeviv")));
-        expectCleanEnd(*browser, pid);
-    }
+    expectEachStartClosedCleanly(QStringLiteral("portfolio"), QStringLiteral("Zavadeviv"), 10);
 }
 
 }

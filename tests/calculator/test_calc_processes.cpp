@@ -47,28 +47,22 @@ TEST_F(CalculatorProcessTest, SeveralRunAtOnceAndTheLaunchersEndClosesOne)
     }));
 }
 
-// Closed as soon as it answers, and after a SIGTERM: the calculator ends and
-// takes its socket file with it, start after start.
+// Closed as soon as it answers, or ended by SIGTERM: the calculator takes
+// its socket file with it, start after start.
 TEST_F(CalculatorProcessTest, EveryEndTakesTheProcessSocketWithIt)
 {
-    for (int start = 0; start < 6; ++start) {
+    expectEachStartClosedCleanly(QStringLiteral("calculadora"), QStringLiteral("Calculadora"), 3);
+    for (int start = 0; start < 3; ++start) {
         SCOPED_TRACE(start);
         QProcess* calculator = startBuilt(QStringLiteral("calculadora"));
         ASSERT_NE(calculator, nullptr);
-        const qint64 pid = calculator->processId();
-        if (start % 2 == 0) {
-            ASSERT_TRUE(closeAsSoonAsItAnswers(*calculator, QStringLiteral("Calculadora")));
-            expectCleanEnd(*calculator, pid);
-        } else {
-            const QString socket = Ipc::path(Ipc::endpointName(pid));
-            ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }));
-            calculator->terminate();
-            ASSERT_TRUE(ended(*calculator));
-            EXPECT_EQ(calculator->exitStatus(), QProcess::CrashExit);
-            EXPECT_FALSE(QFile::exists(socket));
-        }
+        const QString socket = Ipc::path(Ipc::endpointName(calculator->processId()));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }));
+        calculator->terminate();
+        ASSERT_TRUE(ended(*calculator));
+        EXPECT_EQ(calculator->exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(QFile::exists(socket));
     }
-    EXPECT_TRUE(QDir(Ipc::folder()).entryList({QStringLiteral("proc-*")}, QDir::System | QDir::Files)
-                    == QStringList {Ipc::endpointName()});
+    EXPECT_EQ(QDir(Ipc::folder()).entryList({QStringLiteral("proc-*")}, QDir::System | QDir::Files),
+              QStringList {Ipc::endpointName()});
 }
-

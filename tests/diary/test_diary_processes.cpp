@@ -63,14 +63,7 @@ TEST_F(DiaryProcessTest, ASecondStartEndsAndEveryRealStartStartsTheMainProgram)
 TEST_F(DiaryProcessTest, ACloseThatComesWhileTheDiaryStartsEndsItCleanly)
 {
     ASSERT_TRUE(QFile::link(QStringLiteral(CORVANE_BIN_DIR "/CrPAlb"), file(QStringLiteral("CrPAlb"))));
-    for (int start = 0; start < 10; ++start) {
-        SCOPED_TRACE(start);
-        QProcess* diary = startBuilt(QStringLiteral("diario"));
-        ASSERT_NE(diary, nullptr);
-        const qint64 pid = diary->processId();
-        ASSERT_TRUE(closeAsSoonAsItAnswers(*diary, QStringLiteral("Vezevu")));
-        expectCleanEnd(*diary, pid);
-    }
+    expectEachStartClosedCleanly(QStringLiteral("diario"), QStringLiteral("Vezevu"), 10);
 }
 
 }

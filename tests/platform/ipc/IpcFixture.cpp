@@ -214,4 +214,30 @@ void IpcFixture::expectCleanEnd(QProcess& process, qint64 pid, int ms)
     EXPECT_FALSE(QFile::exists(Ipc::path(Ipc::endpointName(pid))));
 }
 
+void IpcFixture::expectEachStartClosedCleanly(const QString& program, const QString& caption, int starts)
+{
+    for (int start = 0; start < starts; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* process = startBuilt(program);
+        ASSERT_NE(process, nullptr);
+        const qint64 pid = process->processId();
+        ASSERT_TRUE(closeAsSoonAsItAnswers(*process, caption));
+        expectCleanEnd(*process, pid);
+    }
+}
+
+void IpcFixture::expectEachPluginRunClosedCleanly(const QString& plugin, const QString& caption, int starts)
+{
+    const QString progId = plugin + QStringLiteral(".clsPluginInterface");
+    for (int start = 0; start < starts; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* process = startBuilt(plugin);
+        ASSERT_NE(process, nullptr);
+        const qint64 pid = process->processId();
+        ASSERT_TRUE(waitFor([&] { return isServed(progId); }));
+        EXPECT_EQ(runClosedMeanwhile(progId, caption), QString());
+        expectCleanEnd(*process, pid);
+    }
+}
+
 #include "IpcFixture.moc"

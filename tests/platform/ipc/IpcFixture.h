@@ -54,6 +54,11 @@ protected:
     static std::optional<QString> runClosedMeanwhile(const QString& progId, const QString& caption);
     // The process (of that id) ended by itself with exit code 0 and left no socket file.
     static void expectCleanEnd(QProcess& process, qint64 pid, int ms = 20000);
+    // Starts the program this many times in a row, each start closed by its
+    // caption as soon as its endpoint answers; each ends cleanly.
+    void expectEachStartClosedCleanly(const QString& program, const QString& caption, int starts);
+    // The same for a plug-in, each start closed while a host's Run of it is under way.
+    void expectEachPluginRunClosedCleanly(const QString& plugin, const QString& caption, int starts);
 
 private:
     QTemporaryDir m_runtime;

@@ -114,13 +114,5 @@ TEST_F(AlbumProcessTest, RunPutsTheHostsNickIntoTheBoxAndASecondRunRetargets)
 // cleanly, start after start.
 TEST_F(AlbumProcessTest, ACloseThatComesWhileTheChooserStartsEndsItCleanly)
 {
-    for (int start = 0; start < 8; ++start) {
-        SCOPED_TRACE(start);
-        QProcess* album = startBuilt(QStringLiteral("CrPAlb"));
-        ASSERT_NE(album, nullptr);
-        const qint64 pid = album->processId();
-        ASSERT_TRUE(waitFor([] { return isServed(QStringLiteral("CrPAlb.clsPluginInterface")); }));
-        EXPECT_EQ(runClosedMeanwhile(QStringLiteral("CrPAlb.clsPluginInterface"), QStringLiteral("Album")), QString());
-        expectCleanEnd(*album, pid);
-    }
+    expectEachPluginRunClosedCleanly(QStringLiteral("CrPAlb"), QStringLiteral("Album"), 8);
 }

@@ -109,13 +109,5 @@ TEST_F(SalmosProcessTest, ADamagedOrForeignBookIsReportedByTheHostAndKept)
 // coming up: it ends cleanly, start after start.
 TEST_F(SalmosProcessTest, ACloseThatComesWhileTheReaderStartsEndsItCleanly)
 {
-    for (int start = 0; start < 8; ++start) {
-        SCOPED_TRACE(start);
-        QProcess* reader = startBuilt(QStringLiteral("CrPSal"));
-        ASSERT_NE(reader, nullptr);
-        const qint64 pid = reader->processId();
-        ASSERT_TRUE(waitFor([] { return isServed(QStringLiteral("CrPSal.clsPluginInterface")); }));
-        EXPECT_EQ(runClosedMeanwhile(QStringLiteral("CrPSal.clsPluginInterface"), QStringLiteral("salmos")), QString());
-        expectCleanEnd(*reader, pid);
-    }
+    expectEachPluginRunClosedCleanly(QStringLiteral("CrPSal"), QStringLiteral("salmos"), 8);
 }
