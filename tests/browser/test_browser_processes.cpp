@@ -67,4 +67,13 @@ TEST_F(BrowserProcessTest, TheLaunchersCloseReachesTheBrowser)
     stop(*browser);
 }
 
+// The launcher closes the browser at its end, maybe while it still loads
+// and lists the album plug-in: it ends cleanly, start after start.
+TEST_F(BrowserProcessTest, ACloseThatComesWhileTheBrowserStartsEndsItCleanly)
+{
+    ASSERT_TRUE(writeFile(QStringLiteral("Corvane"), "#!/bin/sh\n", true));
+    ASSERT_TRUE(QFile::link(QStringLiteral(CORVANE_BIN_DIR "/CrPAlb"), file(QStringLiteral("CrPAlb"))));
+    expectEachStartClosedCleanly(QStringLiteral("portfolio"), QStringLiteral("Zavadeviv"), 10);
+}
+
 }

@@ -1,8 +1,11 @@
 #include "platform/ipc/IpcFixture.h"
+#include "platform/ipc/Endpoint.h"
+#include "platform/ipc/IpcFolder.h"
 #include "platform/ipc/StartProgram.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
 
+#include <QDir>
 #include <QFile>
 
 // The real calculator program, started from the program folder as the
@@ -42,4 +45,24 @@ TEST_F(CalculatorProcessTest, SeveralRunAtOnceAndTheLaunchersEndClosesOne)
         const QList<qint64> running = otherProcesses();
         return running.size() == 1 && (running.contains(first) || running.contains(second));
     }));
+}
+
+// Closed as soon as it answers, or ended by SIGTERM: the calculator takes
+// its socket file with it, start after start.
+TEST_F(CalculatorProcessTest, EveryEndTakesTheProcessSocketWithIt)
+{
+    expectEachStartClosedCleanly(QStringLiteral("calculadora"), QStringLiteral("Calculadora"), 3);
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* calculator = startBuilt(QStringLiteral("calculadora"));
+        ASSERT_NE(calculator, nullptr);
+        const QString socket = Ipc::path(Ipc::endpointName(calculator->processId()));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(socket); }));
+        calculator->terminate();
+        ASSERT_TRUE(ended(*calculator));
+        EXPECT_EQ(calculator->exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(QFile::exists(socket));
+    }
+    EXPECT_EQ(QDir(Ipc::folder()).entryList({QStringLiteral("proc-*")}, QDir::System | QDir::Files),
+              QStringList {Ipc::endpointName()});
 }

@@ -57,4 +57,13 @@ TEST_F(DiaryProcessTest, ASecondStartEndsAndEveryRealStartStartsTheMainProgram)
     EXPECT_TRUE(ended(*again, 15000));
 }
 
+// The launcher closes the diary by its title at its end, maybe while the
+// diary still loads and lists the album plug-in: the close is carried out
+// after the load, and the diary ends cleanly, start after start.
+TEST_F(DiaryProcessTest, ACloseThatComesWhileTheDiaryStartsEndsItCleanly)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(CORVANE_BIN_DIR "/CrPAlb"), file(QStringLiteral("CrPAlb"))));
+    expectEachStartClosedCleanly(QStringLiteral("diario"), QStringLiteral("Vezevu"), 10);
+}
+
 }

@@ -232,6 +232,45 @@ QString quickCheck(Connection& conn)
     return conn.message(SQLITE_CORRUPT);
 }
 
+// The tables the shipped schema of the book makes; empty for a file name
+// that is no book of the program.
+QStringList shippedTables(const QString& path)
+{
+    initSchemaResources();
+    QFile schema(schemaResource(path));
+    if (!schema.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression create(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)"),
+                                           QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    auto it = create.globalMatch(QString::fromUtf8(schema.readAll()));
+    while (it.hasNext())
+        tables << it.next().captured(1);
+    return tables;
+}
+
+// A book kept without a password cannot prove itself by its key: it is the
+// program's when it holds every table of its schema. Read only, so a file
+// refused here is left as it was.
+bool holdsShippedTables(Connection& conn, const QString& path)
+{
+    for (const QString& table : shippedTables(path)) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(conn.db(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                               -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return false;
+        }
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const bool found = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_finalize(s);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 // What a book made by an older program gets when it is first opened: for
 // each numbered version, the content files of data/sql/<book>/ it runs.
 // Those files fill only empty tables, or change only rows that still hold
@@ -608,6 +647,10 @@ Database Database::open(const QString& path, const QString& password)
     // rows, or only when a save fails: the whole file is read once here.
     if (const QString damage = quickCheck(*conn); !damage.isEmpty()) {
         db.fail(ErrorCode::NotOpen, damage);
+        return db;
+    }
+    if (password.isEmpty() && !holdsShippedTables(*conn, db.d->path)) {
+        db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
         return db;
     }
     // WAL lets the programs that share a book read while one writes; NORMAL

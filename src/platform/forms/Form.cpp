@@ -129,6 +129,12 @@ bool Form::event(QEvent* e)
 
 void Form::closeEvent(QCloseEvent* e)
 {
+    // The window system's close box while code of this program waits: after it.
+    if (e->spontaneous() && !m_unloading && Forms::closeMustWait(this)) {
+        e->ignore();
+        Forms::postClose(this);
+        return;
+    }
     if (m_unloading || unloadWithMode(0))
         e->accept();
     else

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/forms/CloseRequests.h"
+
 #include <QList>
 #include <QWidget>
 #include <functional>
@@ -75,6 +77,8 @@ public:
             return *static_cast<T*>(f);
         auto* f = new T;
         add(std::type_index(typeid(T)), f);
+        // A close request that comes while the load waits on something is carried out after it.
+        Forms::CloseHold hold;
         f->runLoad();
         return *f;
     }

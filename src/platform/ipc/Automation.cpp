@@ -1,5 +1,6 @@
 #include "platform/ipc/Automation.h"
 
+#include "platform/forms/CloseRequests.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/Channel.h"
@@ -288,6 +289,8 @@ std::vector<AutomationObject::Created> AutomationObject::createAll(const QString
     if (pending.size() > 0 && !settled())
         folderWatch.addPath(Ipc::folder());
     int step = 2;
+    // The host form that lists these objects must outlive the wait.
+    Forms::CloseHold hold;
     while (!settled() && !deadline.hasExpired()) {
         for (Pending& p : pending) {
             if (p.done)

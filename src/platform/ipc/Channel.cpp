@@ -1,5 +1,6 @@
 #include "platform/ipc/Channel.h"
 
+#include "platform/forms/CloseRequests.h"
 #include "platform/ipc/IpcFolder.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,8 @@ std::optional<QJsonValue> Channel::call(QJsonObject request, int timeoutMs, QStr
     QObject::connect(this, &Channel::closed, &loop, &QEventLoop::quit);
     QObject::connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
+    // The code waiting here may use a window that a close request would destroy.
+    Forms::CloseHold hold;
     ++m_waiting;
     while (self && !m_closed && !m_answers.contains(id) && !timedOut)
         loop.exec(QEventLoop::ExcludeUserInputEvents);

@@ -181,7 +181,8 @@ bool postCloseLocal(const QString& caption)
 {
     for (QWidget* w : topLevelWindows())
         if (titleMatches(w, caption)) {
-            QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+            // Not at once: a load or a call of this program may be waiting on the stack.
+            Forms::postClose(w);
             return true;
         }
     return false;

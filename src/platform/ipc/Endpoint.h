@@ -25,7 +25,8 @@ QString endpointName(qint64 pid);
 QList<QWidget*> topLevelWindows();
 // Closes the first window whose caption matches (letter case ignored) as the
 // window's close box would, so a form runs its own unload; the close runs
-// after this returns. False when no window matches.
+// after this returns and after any load, call to another program or modal
+// box under way (Forms::postClose). False when no window matches.
 bool postCloseLocal(const QString& caption);
 bool raiseLocal(const QString& caption);
 // Brings the process's first visible window forward.

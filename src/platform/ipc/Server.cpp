@@ -8,7 +8,10 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -34,6 +37,83 @@ int openSpare()
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The sockets this process listens on, kept where an exit or a signal
+// handler can reach them without allocating: a process that ends, cleanly or
+// asked to by a signal, takes its socket files with it rather than leaving
+// the folder to grow.
+struct OwnSocket {
+    volatile sig_atomic_t used;
+    pid_t owner;
+    ino_t inode;
+    char path[sizeof(sockaddr_un::sun_path)];
+};
+OwnSocket g_ownSockets[16];
+
+void removeOwnSockets()
+{
+    const pid_t self = ::getpid();
+    for (OwnSocket& s : g_ownSockets) {
+        if (!s.used || s.owner != self)
+            continue;
+        // Only while the name is still ours: another server may have taken it since.
+        struct stat st {};
+        if (::lstat(s.path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == s.inode)
+            ::unlink(s.path);
+        s.used = 0;
+    }
+}
+
+void removeOwnSocketsAndEnd(int sig)
+{
+    const int saved = errno;
+    removeOwnSockets();
+    errno = saved;
+    // The handler was reset on entry: the signal ends the process as it would have.
+    ::raise(sig);
+}
+
+void removeOwnSocketsAtEnd()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    std::atexit(removeOwnSockets);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        // A signal someone chose to ignore or handle stays theirs.
+        if (::sigaction(sig, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = removeOwnSocketsAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(sig, &action, nullptr);
+    }
+}
+
+void rememberOwnSocket(const QByteArray& path, ino_t inode)
+{
+    removeOwnSocketsAtEnd();
+    for (OwnSocket& s : g_ownSockets) {
+        if (s.used)
+            continue;
+        s.owner = ::getpid();
+        s.inode = inode;
+        std::memset(s.path, 0, sizeof s.path);
+        std::memcpy(s.path, path.constData(), std::min(size_t(path.size()), sizeof s.path - 1));
+        s.used = 1;
+        return;
+    }
+}
+
+void forgetOwnSocket(const QByteArray& path, ino_t inode)
+{
+    for (OwnSocket& s : g_ownSockets)
+        if (s.used && s.inode == inode && path == s.path)
+            s.used = 0;
 }
 
 } // namespace
@@ -83,6 +163,8 @@ bool Server::listenAt(const QString& path, QString* error)
     }
     ::chmod(name.constData(), 0600);
     m_inode = ::lstat(name.constData(), &st) == 0 ? st.st_ino : 0;
+    if (m_inode)
+        rememberOwnSocket(name, ino_t(m_inode));
     m_fd = fd;
     if (m_spare < 0)
         m_spare = openSpare();
@@ -102,6 +184,8 @@ void Server::closeSocket()
     // Only our own socket file: another server may have taken the name since.
     struct stat st {};
     const QByteArray name = QFile::encodeName(m_path);
+    if (m_inode)
+        forgetOwnSocket(name, ino_t(m_inode));
     if (m_inode && ::lstat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == m_inode)
         ::unlink(name.constData());
     m_inode = 0;

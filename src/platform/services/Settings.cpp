@@ -37,6 +37,14 @@ bool anyDatabaseExists(const QString& folder)
     return false;
 }
 
+// Some editors begin a UTF-8 file with a byte-order mark; the text after it is what counts.
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+QByteArray withoutBom(const QByteArray& bytes)
+{
+    return bytes.startsWith(kUtf8Bom) ? bytes.mid(kUtf8Bom.size()) : bytes;
+}
+
 // A text file of key=value lines under [sections]; anything else means the file was damaged.
 bool looksLikeIni(const QByteArray& bytes)
 {
@@ -156,7 +164,7 @@ bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
             m_error = QStringLiteral("Não foi possível ler o arquivo de configuração %1.").arg(m_path);
             return false;
         }
-        if (!looksLikeIni(*bytes)) {
+        if (!looksLikeIni(withoutBom(*bytes))) {
             m_status = Status::Damaged;
             m_error = QStringLiteral("O arquivo de configuração %1 está danificado. "
                                      "Corrija-o ou restaure uma cópia; a senha dos bancos de dados está nele.")
@@ -209,8 +217,8 @@ bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
                + "\n\n[sistema]\ndesligar=" + m_shutdownCommand.toUtf8()
                + "\n\n[telefonia]\ndiscar=" + m_dialCommand.toUtf8() + "\n";
     } else {
-        // The user's lines stay; an empty password line gives way.
-        QList<QByteArray> lines = bytes.split('\n');
+        // The user's lines stay, and the mark their editor began them with; an empty password line gives way.
+        QList<QByteArray> lines = withoutBom(bytes).split('\n');
         QByteArray section;
         int banco = -1;
         for (int i = 0; i < lines.size(); ++i) {
@@ -231,6 +239,8 @@ bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
             lines << "[banco]" << line << QByteArray();
         }
         text = lines.join('\n');
+        if (bytes.startsWith(kUtf8Bom))
+            text.prepend(kUtf8Bom);
     }
     QString why;
     bool appeared = false;

@@ -156,6 +156,54 @@ TEST_F(BookFiles, DamageAnywhereIsFoundWhenTheBookOpensAndTheFileIsLeftAsItWas)
     }
 }
 
+// The psalms book has no password to prove it is the program's: a plain
+// database under its name that lacks its tables is refused before anything,
+// journal mode or version included, is written into it.
+TEST_F(BookFiles, AForeignDatabaseInPlaceOfThePsalmsBookIsRefusedAndLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* keep;   // the psalms table it keeps, if any
+        bool opens;
+    };
+    const Case cases[] = {{"no psalms table at all", nullptr, false},
+                          {"preferences only", "prefs", false},
+                          {"verses only", "salmos", false},
+                          {"both tables", "both", true}};
+    const QString path = file(QStringLiteral("sm.mdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* side : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(side));
+        {
+            // Another program's database: plain, rollback journal, version 0.
+            Database made = book(QStringLiteral("sm.mdb"));
+            const QString keep = QString::fromLatin1(c.keep ? c.keep : "");
+            if (keep != QLatin1String("salmos") && keep != QLatin1String("both")) {
+                ASSERT_TRUE(made.execute(QStringLiteral("DROP TABLE salmos"))) << made.lastError().toStdString();
+            }
+            if (keep != QLatin1String("prefs") && keep != QLatin1String("both")) {
+                ASSERT_TRUE(made.execute(QStringLiteral("DROP TABLE prefs"))) << made.lastError().toStdString();
+            }
+            ASSERT_TRUE(made.execute(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA user_version = 0")));
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            made.close();
+        }
+        ASSERT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+        const QByteArray before = fileHash(path);
+
+        Database db = Database::openBook(QStringLiteral("sm.mdb"));
+        EXPECT_EQ(db.isOpen(), c.opens) << db.lastError().toStdString();
+        if (!c.opens) {
+            EXPECT_EQ(db.lastError(), QStringLiteral("O arquivo \"%1\" não é um banco de dados do programa.").arg(path));
+            EXPECT_EQ(fileHash(path), before);
+            EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+        }
+        db.close();
+    }
+}
+
 TEST_F(BookFiles, DamageMetWhileReadingReachesTheWindowAndNothingIsWrittenAfter)
 {
     fill(3000);

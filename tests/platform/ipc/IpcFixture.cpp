@@ -1,15 +1,20 @@
 #include "platform/ipc/IpcFixture.h"
 
+#include "platform/ipc/Channel.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFolder.h"
+#include "platform/forms/Form.h"
+#include "platform/ipc/Automation.h"
 #include "platform/ipc/WindowDirectory.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QJsonObject>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <unistd.h>
@@ -118,3 +123,121 @@ bool IpcFixture::isServed(const QString& progId)
     // The file, not a connection: a connection would count as an object held.
     return QFile::exists(Ipc::path(progId.toLower()));
 }
+
+QProcess* IpcFixture::startBuilt(const QString& program)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(QStringLiteral(CORVANE_BIN_DIR "/") + program);
+    process->setWorkingDirectory(folder());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    QProcess* p = process.get();
+    m_started.push_back(std::move(process));
+    return p->waitForStarted(5000) ? p : nullptr;
+}
+
+bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms)
+{
+    const QString endpoint = Ipc::endpointName(process.processId());
+    return waitFor(
+        [&] {
+            if (process.state() == QProcess::NotRunning)
+                return true;
+            std::unique_ptr<Ipc::Channel> channel(Ipc::Channel::open(endpoint));
+            if (!channel)
+                return false;
+            const auto taken = channel->call(
+                QJsonObject {{QStringLiteral("op"), QStringLiteral("close")}, {QStringLiteral("caption"), caption}},
+                3000, nullptr);
+            return taken && taken->toBool();
+        },
+        ms) && process.state() != QProcess::NotRunning;
+}
+
+namespace {
+
+// A host's nick label as a plug-in reads it: each read first has the
+// plug-in's window closed, so that request reaches the plug-in while it
+// waits for this answer.
+class ClosingNick : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+public:
+    ClosingNick(QObject* parent, const QString& caption)
+        : QObject(parent)
+        , m_caption(caption)
+    {
+        setObjectName(QStringLiteral("lblnick"));
+    }
+    QString text() const
+    {
+        Ipc::postCloseToCaption(m_caption);
+        return QStringLiteral("Maria");
+    }
+
+private:
+    QString m_caption;
+};
+
+} // namespace
+
+std::optional<QString> IpcFixture::runClosedMeanwhile(const QString& progId, const QString& caption)
+{
+    Form host;
+    host.setObjectName(QStringLiteral("ClosingHost"));
+    new ClosingNick(&host, caption);
+    QString why;
+    const auto object = Ipc::AutomationObject::create(progId, &why);
+    if (!object) {
+        ADD_FAILURE() << why.toStdString();
+        return std::nullopt;
+    }
+    // A plug-in that does not read its host is closed as soon as its window is there.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (Ipc::postCloseToCaption(caption))
+            closer.stop();
+    });
+    closer.start(1);
+    const auto answer = object->run(host, &why);
+    closer.stop();
+    if (!answer)
+        ADD_FAILURE() << why.toStdString();
+    return answer;
+}
+
+void IpcFixture::expectCleanEnd(QProcess& process, qint64 pid, int ms)
+{
+    ASSERT_TRUE(ended(process, ms)) << "still running";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(Ipc::path(Ipc::endpointName(pid))));
+}
+
+void IpcFixture::expectEachStartClosedCleanly(const QString& program, const QString& caption, int starts)
+{
+    for (int start = 0; start < starts; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* process = startBuilt(program);
+        ASSERT_NE(process, nullptr);
+        const qint64 pid = process->processId();
+        ASSERT_TRUE(closeAsSoonAsItAnswers(*process, caption));
+        expectCleanEnd(*process, pid);
+    }
+}
+
+void IpcFixture::expectEachPluginRunClosedCleanly(const QString& plugin, const QString& caption, int starts)
+{
+    const QString progId = plugin + QStringLiteral(".clsPluginInterface");
+    for (int start = 0; start < starts; ++start) {
+        SCOPED_TRACE(start);
+        QProcess* process = startBuilt(plugin);
+        ASSERT_NE(process, nullptr);
+        const qint64 pid = process->processId();
+        ASSERT_TRUE(waitFor([&] { return isServed(progId); }));
+        EXPECT_EQ(runClosedMeanwhile(progId, caption), QString());
+        expectCleanEnd(*process, pid);
+    }
+}
+
+#include "IpcFixture.moc"

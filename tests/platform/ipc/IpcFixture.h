@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A test of several processes: besides the program folder, a private socket
@@ -38,6 +39,26 @@ protected:
     static QList<qint64> otherProcesses();
 
     static QString helperPath();
+
+    // Starts a program of the build (a file of CORVANE_BIN_DIR) from the
+    // program folder, the test's own process ending it at the latest in TearDown.
+    QProcess* startBuilt(const QString& program);
+    // Asks the process to close its window with this caption as soon as its
+    // endpoint answers, again until a window of that caption takes the
+    // request; false when the process ended first or never took it.
+    static bool closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms = 20000);
+    // Runs the plug-in with a host form whose nick, when the plug-in reads it,
+    // first closes the plug-in's window by this caption, so the request
+    // arrives while the plug-in waits for its host; a plug-in that reads
+    // nothing is closed as soon as its window is there. Run's answer.
+    static std::optional<QString> runClosedMeanwhile(const QString& progId, const QString& caption);
+    // The process (of that id) ended by itself with exit code 0 and left no socket file.
+    static void expectCleanEnd(QProcess& process, qint64 pid, int ms = 20000);
+    // Starts the program this many times in a row, each start closed by its
+    // caption as soon as its endpoint answers; each ends cleanly.
+    void expectEachStartClosedCleanly(const QString& program, const QString& caption, int starts);
+    // The same for a plug-in, each start closed while a host's Run of it is under way.
+    void expectEachPluginRunClosedCleanly(const QString& plugin, const QString& caption, int starts);
 
 private:
     QTemporaryDir m_runtime;

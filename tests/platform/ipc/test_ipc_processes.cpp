@@ -10,15 +10,20 @@
 #include "platform/ipc/StartProgram.h"
 #include "platform/ipc/WindowDirectory.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +49,27 @@ public:
         hour->setObjectName(QStringLiteral("txthora"));
         auto* secret = new QLineEdit(QStringLiteral("segredo"), this);
         secret->setObjectName(QStringLiteral("txtSenha"));
+    }
+};
+
+// A window whose load waits, as a load that asks another program does; a
+// close request that comes meanwhile must find the load finished.
+class WaitingLoad : public Form {
+public:
+    static inline bool s_closedWhileLoading = false;
+    static inline std::function<void()> s_duringLoad;
+
+    WaitingLoad() { setCaption(QStringLiteral("Vezevu")); }
+
+protected:
+    void Form_Load() override
+    {
+        QPointer<WaitingLoad> self(this);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [] { s_duringLoad(); });
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        s_closedWhileLoading = !self || self->isUnloading();
     }
 };
 
@@ -161,6 +187,40 @@ TEST_F(IpcProcesses, PostCloseToCaptionDoesNotWaitForTheWindowToClose)
     ASSERT_EQ(line, QStringLiteral("ready"));
     EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("vezevu")));
     EXPECT_TRUE(waitFor([&] { return readAll(log) == QStringLiteral("unload:Vezevu\n"); }));
+}
+
+TEST_F(IpcProcesses, ACloseRequestWaitsForALoadAndForAModalBox)
+{
+    // During the load's wait.
+    WaitingLoad::s_closedWhileLoading = false;
+    bool taken = false;
+    WaitingLoad::s_duringLoad = [&] { taken = Ipc::postCloseLocal(QStringLiteral("vezevu")); };
+    Forms::get<WaitingLoad>();
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(WaitingLoad::s_closedWhileLoading);
+    EXPECT_TRUE(waitFor([] { return Forms::loaded<WaitingLoad>() == nullptr; }));
+
+    // Behind a modal box of the window: after the box, not under it.
+    auto& window = Forms::get<CaptionForm>();
+    window.setCaption(QStringLiteral("Zavadeviv"));
+    window.show();
+    QPointer<QDialog> box = new QDialog(&window);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), box.data());
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Zavadeviv")));
+    QTest::qWait(300);
+    EXPECT_EQ(window.unloads, 0);
+    box->hide();
+    EXPECT_TRUE(waitFor([] { return Forms::loaded<CaptionForm>() == nullptr; }));
+
+    // A close request for the modal window itself is not held back by it.
+    auto& modal = Forms::get<CaptionForm>();
+    modal.setCaption(QStringLiteral("Calculadora"));
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Calculadora")));
+    EXPECT_TRUE(waitFor([] { return Forms::loaded<CaptionForm>() == nullptr; }));
 }
 
 TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)

@@ -88,3 +88,47 @@ TEST_F(SettingsTest, UnwritableProgramFolderIsReportedWithoutCrash)
     EXPECT_TRUE(s.password().isEmpty());
     EXPECT_TRUE(s.errorText().contains(QStringLiteral("gravar")));
 }
+
+// An editor that saves UTF-8 with a byte-order mark: the file reads as the same text without it.
+TEST_F(SettingsTest, AByteOrderMarkIsReadLikeAFileWithoutIt)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray text("[banco]\nsenha=segredo-antigo\n\n[fabricante]\nendereco=https://exemplo.com.br\n");
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bom + text);
+    f.close();
+
+    InstallationSettings::reload();
+    const auto& s = InstallationSettings::instance();
+    ASSERT_TRUE(s.ok()) << s.errorText().toStdString();
+    EXPECT_EQ(s.password(), QStringLiteral("segredo-antigo"));
+    EXPECT_EQ(s.makerAddress(), QStringLiteral("https://exemplo.com.br"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bom + text);
+}
+
+// The first start fills in the password of a marked file under its own [banco], keeping the mark.
+TEST_F(SettingsTest, AFirstStartKeepsTheByteOrderMarkAndTheUsersSection)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    QFile f(ini());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bom + "[banco]\nsenha=\n[sistema]\ndesligar=poweroff\n");
+    f.close();
+
+    InstallationSettings::reload();
+    const auto& s = InstallationSettings::instance();
+    ASSERT_TRUE(s.ok()) << s.errorText().toStdString();
+    EXPECT_FALSE(s.password().isEmpty());
+    EXPECT_EQ(s.shutdownCommand(), QStringLiteral("poweroff"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    EXPECT_TRUE(written.startsWith(bom + "[banco]\nsenha=")) << written.constData();
+    EXPECT_EQ(written.count("[banco]"), 1);
+
+    const QString password = s.password();
+    InstallationSettings::reload();
+    EXPECT_EQ(InstallationSettings::instance().password(), password);
+}

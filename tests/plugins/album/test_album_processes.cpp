@@ -107,3 +107,12 @@ TEST_F(AlbumProcessTest, RunPutsTheHostsNickIntoTheBoxAndASecondRunRetargets)
     EXPECT_EQ(chooser->objHost, host);
     EXPECT_EQ(chooser->Combo1->currentText(), QStringLiteral("Maria d'Ávila"));
 }
+
+// The contacts book and the diary close the chooser before their plug-in
+// menu, the launcher at its end: a close that comes while the chooser loads
+// or waits for its host's nick is carried out after, and the process ends
+// cleanly, start after start.
+TEST_F(AlbumProcessTest, ACloseThatComesWhileTheChooserStartsEndsItCleanly)
+{
+    expectEachPluginRunClosedCleanly(QStringLiteral("CrPAlb"), QStringLiteral("Album"), 8);
+}

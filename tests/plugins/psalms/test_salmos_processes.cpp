@@ -1,3 +1,4 @@
+#include "platform/db/Database.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
 #include "../../platform/ipc/IpcFixture.h"
@@ -61,18 +62,52 @@ TEST_F(SalmosProcessTest, TheLauncherMenuShowsTheReaderOnceAndItsEndClosesIt)
     EXPECT_TRUE(waitFor([&] { return otherProcesses().isEmpty(); }));
 }
 
-TEST_F(SalmosProcessTest, ADamagedBookIsReportedByTheHostAndKept)
+TEST_F(SalmosProcessTest, ADamagedOrForeignBookIsReportedByTheHostAndKept)
 {
-    const QByteArray garbage(4096, 'z');
-    ASSERT_TRUE(writeFile(QStringLiteral("sm.mdb"), garbage, false));
+    const QString path = file(QStringLiteral("sm.mdb"));
     auto& bar = Forms::get<FormSol>();
     QAction* entry = salmosEntry(bar);
     ASSERT_NE(entry, nullptr);
-    bar.mnuPlugin_Click(int(bar.mnuAllPlugins->actions().indexOf(entry)));
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_FALSE(dialogs.messages()[0].prompt.isEmpty());
-    EXPECT_EQ(salmosWindows(), 0);
-    QFile f(file(QStringLiteral("sm.mdb")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), garbage);
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "another program's database" : "bytes without sense");
+        QFile::remove(path);
+        if (foreign) {
+            // A plain database without the psalms tables, in rollback-journal mode.
+            Database made = Database::openBook(QStringLiteral("sm.mdb"));
+            ASSERT_TRUE(made.isOpen()) << made.lastError().toStdString();
+            ASSERT_TRUE(made.execute(QStringLiteral("DROP TABLE salmos")));
+            ASSERT_TRUE(made.execute(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA user_version = 0")));
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            made.close();
+        } else {
+            ASSERT_TRUE(writeFile(QStringLiteral("sm.mdb"), QByteArray(4096, 'z'), false));
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        dialogs.clear();
+        bar.mnuPlugin_Click(int(bar.mnuAllPlugins->actions().indexOf(entry)));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        const QString said = dialogs.messages()[0].prompt;
+        if (foreign) {
+            EXPECT_TRUE(said.contains(QStringLiteral("O arquivo \"%1\" não é um banco de dados do programa.").arg(path)))
+                << said.toStdString();
+        }
+        EXPECT_FALSE(said.isEmpty());
+        EXPECT_EQ(salmosWindows(), 0);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    }
+}
+
+// The launcher closes "salmos" at its end, maybe while the reader is still
+// coming up: it ends cleanly, start after start.
+TEST_F(SalmosProcessTest, ACloseThatComesWhileTheReaderStartsEndsItCleanly)
+{
+    expectEachPluginRunClosedCleanly(QStringLiteral("CrPSal"), QStringLiteral("salmos"), 8);
 }
