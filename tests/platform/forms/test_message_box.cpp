@@ -273,10 +273,12 @@ TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
         QWidget* list = name->completer()->popup();
         QTest::keyClick(list, Qt::Key_O);
         EXPECT_EQ(name->text(), QStringLiteral("foto"));
-        // What the keys did in the list is what this is about; the name is
-        // then taken as the dialog's own button takes it.
-        dialog->selectFile(notPicture);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        // What the keys did in the list is what this is about; the whole
+        // path is then typed in and taken as Enter takes it. The list goes
+        // first, so none of its late updates can change the name.
+        list->hide();
+        name->setText(notPicture);
+        QMetaObject::invokeMethod(dialog, "accept");
     });
     poll->start(10);
 
