@@ -18,6 +18,25 @@ MonthCalendar::MonthCalendar(QWidget* parent)
         view->viewport()->installEventFilter(this);
 }
 
+// Weekends are red only while days can be picked: a resting calendar greys
+// them with the rest, so it does not look as if it took clicks.
+void MonthCalendar::colourWeekends()
+{
+    const QColor ink = isEnabled() ? QColor(Qt::red) : palette().color(QPalette::Disabled, QPalette::Text);
+    for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday}) {
+        QTextCharFormat format = weekdayTextFormat(day);
+        format.setForeground(ink);
+        setWeekdayTextFormat(day, format);
+    }
+}
+
+void MonthCalendar::changeEvent(QEvent* e)
+{
+    QCalendarWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange)
+        colourWeekends();
+}
+
 void MonthCalendar::setDDate(const QDate& date)
 {
     m_fromCode = true;

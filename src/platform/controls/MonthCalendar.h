@@ -22,9 +22,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void fitWeekdayNames();
+    void colourWeekends();
     void userChanged();
     void userClicked(const QDate& date);
 

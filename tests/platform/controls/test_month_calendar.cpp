@@ -79,3 +79,23 @@ TEST_F(MonthCalendarTest, CodeSetsTheCurrentDateWithoutRaisingTheEvent)
     ASSERT_EQ(picked.count(), 1);
     EXPECT_EQ(picked[0][0].toDate(), QDate(2004, 7, 9));
 }
+
+TEST_F(MonthCalendarTest, AWeekendIsRedOnlyWhileDaysCanBePicked)
+{
+    const auto sundayInk = [this] {
+        const auto* model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex i = model->index(r, c);
+                if (model->data(i).toString() == QStringLiteral("14"))
+                    return model->data(i, Qt::ForegroundRole).value<QBrush>().color();
+            }
+        return QColor();
+    };
+    // 14/03/2004 is a Sunday.
+    EXPECT_EQ(sundayInk(), QColor(Qt::red));
+    calendar.setEnabled(false);
+    EXPECT_EQ(sundayInk(), calendar.palette().color(QPalette::Disabled, QPalette::Text));
+    calendar.setEnabled(true);
+    EXPECT_EQ(sundayInk(), QColor(Qt::red));
+}
