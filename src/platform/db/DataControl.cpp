@@ -216,7 +216,10 @@ bool DataControl::leaving(DataAction action)
 {
     if (m_saving)
         return true;
-    const bool dirty = action != DataAction::Delete && dataChanged();
+    // A value typed while no row is current (an empty book) has no row to go
+    // to: it is let go, so the next row or new record can still come.
+    const bool dirty = action != DataAction::Delete && dataChanged()
+                       && (m_rs.editMode() != EditMode::None || m_rs.hasCurrentRecord());
     DataAction requested = action;
     bool save = dirty;
     emit validate(requested, save);

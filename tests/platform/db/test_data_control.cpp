@@ -187,6 +187,28 @@ TEST_F(DbDataControl, NewRecordsFilledThroughBoundControls)
     EXPECT_EQ(rs.absolutePosition(), 1);
 }
 
+TEST_F(DbDataControl, TypingIntoAnEmptyBookLeavesTheNextRecordFree)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM agenda")));
+    AgendaWindow w;
+    w.open();
+    Recordset& rs = w.Data1->recordset();
+    ASSERT_FALSE(rs.hasCurrentRecord());
+
+    // Typed where no row is current: there is nothing to save it into, and
+    // neither a refresh nor a new record may fail for it.
+    w.Text1->setPlainText(QStringLiteral("digitado sem registro"));
+    EXPECT_TRUE(w.Data1->refresh()) << w.Data1->lastError().toStdString();
+    w.Text1->setPlainText(QStringLiteral("digitado de novo"));
+    ASSERT_TRUE(rs.addNew()) << rs.lastError().toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    w.lbldata->setText(QStringLiteral("17/03/2004"));
+    w.txthora->setText(QStringLiteral("07:15"));
+    w.Text1->setPlainText(QStringLiteral("primeiro"));
+    ASSERT_TRUE(rs.update()) << rs.lastError().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(compromisso) FROM agenda")), QStringLiteral("primeiro"));
+}
+
 TEST_F(DbDataControl, DeletingMovesTheGridWithTheRecord)
 {
     AgendaWindow w;
