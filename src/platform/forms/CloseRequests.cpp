@@ -68,9 +68,24 @@ void tryClose(const QPointer<QWidget>& window)
     window->close();
 }
 
+// Windows whose close is queued and not yet tried: a second request for one
+// of them adds nothing, so a close's question is never asked twice.
+QList<QPointer<QWidget>>& queued()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
 void queueClose(QWidget* window)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [w = QPointer<QWidget>(window)] { tryClose(w); });
+    const QPointer<QWidget> w(window);
+    if (queued().contains(w) || waiting().contains(w))
+        return;
+    queued().append(w);
+    QTimer::singleShot(0, QCoreApplication::instance(), [w] {
+        queued().removeAll(w);
+        tryClose(w);
+    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -51,16 +52,25 @@ struct OwnSocket {
 };
 OwnSocket g_ownSockets[16];
 
+// Only while the name is still ours: another server may have taken it since.
+// Safe inside a signal handler.
+void unlinkIfOurs(const char* path, ino_t inode)
+{
+    struct stat st {};
+    if (::lstat(path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == inode)
+        ::unlink(path);
+}
+
 void removeOwnSockets()
 {
     const pid_t self = ::getpid();
     for (OwnSocket& s : g_ownSockets) {
-        if (!s.used || s.owner != self)
+        if (!s.used)
             continue;
-        // Only while the name is still ours: another server may have taken it since.
-        struct stat st {};
-        if (::lstat(s.path, &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == s.inode)
-            ::unlink(s.path);
+        std::atomic_signal_fence(std::memory_order_acquire);
+        if (s.owner != self)
+            continue;
+        unlinkIfOurs(s.path, s.inode);
         s.used = 0;
     }
 }
@@ -104,6 +114,8 @@ void rememberOwnSocket(const QByteArray& path, ino_t inode)
         s.inode = inode;
         std::memset(s.path, 0, sizeof s.path);
         std::memcpy(s.path, path.constData(), std::min(size_t(path.size()), sizeof s.path - 1));
+        // The record is whole before a handler can see it in use.
+        std::atomic_signal_fence(std::memory_order_release);
         s.used = 1;
         return;
     }
@@ -181,13 +193,12 @@ void Server::closeSocket()
         return;
     ::close(m_fd);
     m_fd = -1;
-    // Only our own socket file: another server may have taken the name since.
-    struct stat st {};
+    // Unlinked before it is forgotten, so a signal in between still takes it.
     const QByteArray name = QFile::encodeName(m_path);
-    if (m_inode)
+    if (m_inode) {
+        unlinkIfOurs(name.constData(), ino_t(m_inode));
         forgetOwnSocket(name, ino_t(m_inode));
-    if (m_inode && ::lstat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == m_inode)
-        ::unlink(name.constData());
+    }
     m_inode = 0;
 }
 

@@ -36,6 +36,19 @@ protected:
     void Form_Unload(bool&) override { ++unloads; }
 };
 
+// A window that asks before it closes, and is told to stay.
+class AskingForm : public Form {
+public:
+    int asked = 0;
+
+protected:
+    void Form_QueryUnload(bool& cancel, int) override
+    {
+        ++asked;
+        cancel = true;
+    }
+};
+
 class HostLike : public Form {
 public:
     HostLike()
@@ -221,6 +234,20 @@ TEST_F(IpcProcesses, ACloseRequestWaitsForALoadAndForAModalBox)
     modal.show();
     EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Calculadora")));
     EXPECT_TRUE(waitFor([] { return Forms::loaded<CaptionForm>() == nullptr; }));
+}
+
+TEST_F(IpcProcesses, TwoCloseRequestsAtOnceAskTheWindowOnce)
+{
+    auto& window = Forms::get<AskingForm>();
+    window.setCaption(QStringLiteral("Vezevu"));
+    window.show();
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
+    EXPECT_TRUE(waitFor([&] { return window.asked > 0; }));
+    QTest::qWait(300);
+    EXPECT_EQ(window.asked, 1);
+    EXPECT_EQ(Forms::loaded<AskingForm>(), &window);
+    delete &window;
 }
 
 TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)
