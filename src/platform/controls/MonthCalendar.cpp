@@ -16,6 +16,8 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     // clicks the same day; the press marks the start of one pick.
     if (auto* view = findChild<QAbstractItemView*>())
         view->viewport()->installEventFilter(this);
+    // Made inside a window that already rests: no enabled change will come.
+    colourWeekends();
 }
 
 // Weekends are red only while days can be picked: a resting calendar greys
