@@ -87,6 +87,8 @@ void DataGrid::fitColumns()
     const QFontMetrics cellFace = m_view->fontMetrics();
     const int cellMargin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1) + 2;
     const QVector<Column>& columns = m_model->columns();
+    // The widths as fitted, not as a stretched last column shows them now.
+    m_fitted.clear();
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const QString sample = i < columns.size() ? columns[i].sample : QString();
         const int caption = captionFace.horizontalAdvance(m_model->headerData(i, Qt::Horizontal).toString()) + captionMargin;
@@ -95,10 +97,8 @@ void DataGrid::fitColumns()
         if (i == m_model->columnCount() - 1 && header->stretchLastSection())
             content = 0;
         header->resizeSection(i, qMax(caption, content));
+        m_fitted.append(qMax(caption, content));
     }
-    m_fitted.clear();
-    for (int i = 0; i < m_model->columnCount(); ++i)
-        m_fitted.append(header->sectionSize(i));
     spreadRoom();
 }
 

@@ -523,3 +523,26 @@ TEST_F(DbDataControl, AWiderGridGivesItsRoomToTheTextColumns)
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(header->sectionSize(c), fitted[c]) << c;
 }
+
+TEST_F(DbDataControl, AStretchedLastColumnSharesTheRoomWhateverTheWidthAtSetUp)
+{
+    // As the contact list: two text columns, the last one stretched.
+    QList<int> firstWidths;
+    for (int setUpWidth : {200, 900}) {
+        SCOPED_TRACE(setUpWidth);
+        AgendaWindow w;
+        w.resize(1000, 400);
+        w.DBGrid1->resize(setUpWidth, 300);
+        w.DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
+        w.DBGrid1->setColumns({{QStringLiteral("compromisso"), QStringLiteral("compromisso"), {}, QStringLiteral("Nick"), true},
+                               {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}, {}, true}});
+        w.open();
+        w.DBGrid1->resize(900, 300);
+        QCoreApplication::processEvents();
+        QHeaderView* header = w.DBGrid1->view()->horizontalHeader();
+        EXPECT_EQ(header->length(), w.DBGrid1->view()->viewport()->width());
+        firstWidths << header->sectionSize(0);
+    }
+    EXPECT_EQ(firstWidths[0], firstWidths[1]);
+    EXPECT_GT(firstWidths[0], 100) << "the first text column takes its share too";
+}
