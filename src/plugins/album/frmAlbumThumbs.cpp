@@ -170,10 +170,11 @@ void frmAlbum::optThumb_Click(int Index)
 void frmAlbum::Image1_MouseUp(Qt::MouseButton Button)
 {
     if (Button == Qt::LeftButton || Button == Qt::RightButton) {
-        const double factor = Button == Qt::LeftButton ? 1.3 : 1.0 / 1.3;
+        const double factor = Button == Qt::LeftButton ? ZoomRules::Step : 1.0 / ZoomRules::Step;
         Image1->setStretch(true);
-        Image1->resize(Image1->width(), int(Fmt::roundHalfEven(Image1->height() * factor)));
-        Image1->resize(int(Fmt::roundHalfEven(Image1->width() * factor)), Image1->height());
+        // A step that would shrink it to nothing, or past what can be drawn, is not taken.
+        if (const auto next = ZoomRules::scaled(Image1->size(), factor))
+            Image1->resize(*next);
         Image1->move(ZoomRules::centredWithin(Image1->size(), PictImagem->size()));
     }
     ssScroll1->refresh();
