@@ -27,7 +27,11 @@ QString folderOf(const QString& path, const QString& name)
 {
     if (path.isEmpty())
         return {};
-    const qsizetype at = path.indexOf(QLatin1Char('/') + name);
+    const QString tail = QLatin1Char('/') + name;
+    // A folder named like the file ("/x/a.jpg/a.jpg") must not become the file's place: saving goes there.
+    if (!name.isEmpty() && path.endsWith(tail))
+        return path.chopped(tail.size());
+    const qsizetype at = path.indexOf(tail);
     return at < 0 ? QString() : path.left(at);
 }
 

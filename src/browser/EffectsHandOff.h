@@ -13,6 +13,7 @@ struct Request {
     QString folder;   // the path before "/" + name, no "/" at its end
     QString name;
     QImage picture;
+    QString path;     // the shown file as the browser names it; "Aplicar" gives back to it only
 };
 
 using Window = std::function<void(const Request&)>;
@@ -20,8 +21,9 @@ void setWindow(Window window);
 // False when no effects window is registered.
 bool open(const Request& request);
 
-// The folder before the first "/" + name in the path (letter case counts);
-// empty when the path is empty or the name is not in it.
+// The folder before the "/" + name that ends the path, else before its first
+// "/" + name (letter case counts); empty when the path is empty or the name is
+// not in it.
 QString folderOf(const QString& path, const QString& name);
 
 }

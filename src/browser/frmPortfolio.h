@@ -118,7 +118,8 @@ public:
     void ctbefeito_Click();
     // The effects window's "Aplicar": the view shows the picture; one of
     // another size (a turn) is fitted in its own shape as a newly shown one.
-    void applyEffects(const QImage& picture);
+    // False, and nothing changes, when path is no longer the shown file.
+    bool applyEffects(const QString& path, const QImage& picture);
     void ctbTela_Click();
     void ctbmail_Click();
     void ctbimprime_Click();

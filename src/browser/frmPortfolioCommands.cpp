@@ -238,22 +238,27 @@ void frmPortfolio::ctbefeito_Click()
     request.folder = EffectsHandOff::folderOf(lblPath->text(), CurrentFileName);
     request.name = CurrentFileName;
     request.picture = Image1->picture();
+    request.path = lblPath->text();
     lblStatus->clear();
     EffectsHandOff::open(request);
 }
 
-void frmPortfolio::applyEffects(const QImage& picture)
+bool frmPortfolio::applyEffects(const QString& path, const QImage& picture)
 {
+    // The effects window is modeless: the browser may have moved to another file meanwhile.
+    if (path != lblPath->text())
+        return false;
     if (picture.size() == Image1->picture().size()) {
         // Same shape: the view keeps its zoom and place.
         Image1->setPicture(picture);
         Image1->refreshNow();
-        return;
+        return true;
     }
     Image1->setStretch(false);
     Image1->setPicture(picture);
     Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
     ssScroll1->setScrollMode(0);
+    return true;
 }
 
 void frmPortfolio::ctbmail_Click()

@@ -209,9 +209,10 @@ void frmPortfolio::UpdateConvertMenus()
         // Listed too, so each shown file sets every button anew.
         {".png", 1, 1, 1, true, true},   {".jpeg", 1, 0, 0, true, true},
     };
-    const QString text = lblPath->text().toLower();
+    // The file name's own extension: a dot in a folder's name says nothing of the file.
+    const QString ext = QLatin1Char('.') + QFileInfo(lblPath->text()).suffix().toLower();
     for (const Row& r : rows) {
-        if (!text.contains(QLatin1String(r.ext)))
+        if (ext != QLatin1String(r.ext))
             continue;
         if (r.bmp >= 0) {
             mnuCBmp->setEnabled(r.bmp);

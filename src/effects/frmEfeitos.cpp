@@ -258,16 +258,18 @@ void frmEfeitos::Form_Load()
 
 void frmEfeitos::install()
 {
-    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.folder, r.name, r.picture); });
+    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.folder, r.name, r.picture, r.path); });
 }
 
-void frmEfeitos::handOver(const QString& folder, const QString& fileName, const QImage& picture)
+void frmEfeitos::handOver(const QString& folder, const QString& fileName, const QImage& picture,
+                          const QString& path)
 {
     frmEfeitos& w = Forms::get<frmEfeitos>();
     if (!w.busy()) {
         w.txtPath->setText(folder);
         w.lblNome->setText(fileName);
         w.m_handedOver = picture;
+        w.m_handedOverPath = path;
         w.Picture3->setPicture(picture);
         w.setWorkingPicture(picture);
     }
@@ -437,8 +439,10 @@ void frmEfeitos::showFlip(const QString& caption)
 
 void frmEfeitos::mnuAplic_Click()
 {
-    if (auto* browser = qobject_cast<frmPortfolio*>(Links::form(QStringLiteral("frmPortfolio"))))
-        browser->applyEffects(Picture1->image());
+    auto* browser = qobject_cast<frmPortfolio*>(Links::form(QStringLiteral("frmPortfolio")));
+    if (browser && !browser->applyEffects(m_handedOverPath, Picture1->image()))
+        Dialogs::msgBox(QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
+                        Msg::Exclamation);
 }
 
 void frmEfeitos::mnuDesfaz_Click()

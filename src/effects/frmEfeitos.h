@@ -29,9 +29,11 @@ public:
     ~frmEfeitos() override;
 
     // The browser's hand-over: the picture's folder (no trailing "/"), its
-    // file name and the picture. Loads the window when needed, fills it and
-    // shows it in front. Held while a filter or rotation runs.
-    static void handOver(const QString& folder, const QString& fileName, const QImage& picture);
+    // file name, the picture and the file's path as the browser shows it.
+    // Loads the window when needed, fills it and shows it in front. Held
+    // while a filter or rotation runs.
+    static void handOver(const QString& folder, const QString& fileName, const QImage& picture,
+                         const QString& path);
     // Registers handOver as the browser's way to the window.
     static void install();
 
@@ -108,6 +110,7 @@ private:
     void closeIfAsked();
 
     QImage m_handedOver;
+    QString m_handedOverPath;
     QFutureWatcher<QImage> m_run;
     bool m_filterRunning = false;
     bool m_rotating = false;

@@ -217,7 +217,7 @@ TEST_F(BrowserCommandsTest, TheFileButtonsFillTheDialogInTheirModes)
 TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
 {
     const QList<std::tuple<QString, QString, QString>> folders{
-        {"/a.jpg/a.jpg", "a.jpg", ""}, {"/fotos/a.jpg", "a.jpg", "/fotos"}, {"", "a.jpg", ""},
+        {"/a.jpg/a.jpg", "a.jpg", "/a.jpg"}, {"/x/a.jpg_old/a.jpg", "a.jpg", "/x/a.jpg_old"}, {"/fotos/a.jpg", "a.jpg", "/fotos"}, {"", "a.jpg", ""},
         {"/fotos/A.jpg", "a.jpg", ""}, {"/x/ab.jpg/b.jpg", "b.jpg", "/x/ab.jpg"}};
     for (const auto& [path, name, folderText] : folders)
         EXPECT_EQ(EffectsHandOff::folderOf(path, name), folderText) << path.toStdString();

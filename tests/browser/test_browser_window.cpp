@@ -406,7 +406,7 @@ TEST_F(BrowserWindowTest, AFolderNamedLikeAGifSendsEveryFileDownTheGifRoad)
               QStringLiteral("Arquivo Truncado: ") + file(QStringLiteral("album.gif/foto.jpg")));
 }
 
-TEST_F(BrowserWindowTest, ConvertMenusFollowTheWholePath)
+TEST_F(BrowserWindowTest, ConvertMenusFollowTheFileNamesOwnExtension)
 {
     auto& w = window();
     struct Row {
@@ -418,7 +418,8 @@ TEST_F(BrowserWindowTest, ConvertMenusFollowTheWholePath)
         {"/f/a.bmp", false, true, true, true, true},   {"/f/a.gif", true, false, false, true, false},
         {"/f/a.jpg", true, false, false, true, true},  {"/f/a.ico", true, false, false, true, true},
         {"/f/a.wmf", true, true, true, false, false},  {"/f/a.CUR", true, true, true, false, false},
-        {"/f/a.png", true, true, true, true, true},    {"/f.bmp/a.jpg", false, true, true, true, true},
+        {"/f/a.png", true, true, true, true, true},    {"/f.bmp/a.jpg", true, false, false, true, true},
+        {"/x.gif/a.png", true, true, true, true, true}, {"/f/a.gif.JPEG", true, false, false, true, true},
     };
     for (const Row& r : rows) {
         for (QAction* a : {w.mnuCBmp, w.mnuCJpg, w.mnuCIco})

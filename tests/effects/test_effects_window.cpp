@@ -13,6 +13,7 @@
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/ToolBar.h"
+#include "platform/files/FileListBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -434,6 +435,49 @@ TEST_F(EffectsWindowTest, AnAppliedQuarterTurnIsShownInItsOwnShape)
     EXPECT_LE(shown.height(), browser.ssScroll1->height());
     EXPECT_EQ(browser.Image1->pos(), QPoint((browser.PictImagem->width() - shown.width()) / 2,
                                             (browser.PictImagem->height() - shown.height()) / 2));
+}
+
+TEST_F(EffectsWindowTest, ApplyGoesOnlyToTheFileTheWindowWasOpenedOn)
+{
+    const QImage first = photo(40, 30);
+    const QImage second = photo(20, 10).mirrored(true, false);
+    ASSERT_TRUE(first.save(file(QStringLiteral("a.bmp"))));
+    ASSERT_TRUE(second.save(file(QStringLiteral("b.bmp"))));
+    frmPortfolio& browser = window();
+    browser.File1->setPath(folder());
+    ASSERT_TRUE(waitForStrip(browser));
+    auto show = [&](const QString& name) {
+        browser.File1->setCurrentItem(browser.File1->findItems(name, Qt::MatchExactly).value(0));
+        browser.File1_Click();
+        ASSERT_EQ(browser.CurrentFileName, name);
+    };
+    auto shown = [&] { return browser.Image1->picture().convertToFormat(QImage::Format_RGB32); };
+    show(QStringLiteral("a.bmp"));
+    browser.ctbefeito_Click();
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+    w.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(w));
+    const QImage negative = working(w).convertToFormat(QImage::Format_RGB32);
+
+    // The browser moved on: b.bmp keeps its own picture and the user is told why.
+    show(QStringLiteral("b.bmp"));
+    dialogs.clear();
+    w.mnuAplic_Click();
+    EXPECT_EQ(shown(), second);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."));
+
+    // Back on a.bmp the result is taken, and saving writes a.bmp alone.
+    show(QStringLiteral("a.bmp"));
+    dialogs.clear();
+    w.mnuAplic_Click();
+    EXPECT_EQ(shown(), negative);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    show(QStringLiteral("b.bmp"));
+    w.mnuSave_Click();
+    EXPECT_EQ(QImage(file(QStringLiteral("a.bmp"))).convertToFormat(QImage::Format_RGB32), negative);
+    EXPECT_EQ(QImage(file(QStringLiteral("b.bmp"))).convertToFormat(QImage::Format_RGB32), second);
 }
 
 TEST_F(EffectsWindowTest, TheScrollRangeFollowsTheTurnedPicture)
