@@ -152,6 +152,9 @@ public:
     void setButtonStates(bool editing);
     // The list has a current entry.
     bool hasCurrentEntry() const;
+    // After "Nova" or "Editar" with no row in edit (the header's Ok not yet
+    // given, or the edit lost): why nothing can be stored; empty otherwise.
+    QString whyNoRowInEdit();
     // The header dialog's OK has put the record into add or edit.
     void headerConfirmed() { m_headerConfirmed = true; }
     // The editor's content when it was changed after "Nova" (so the new

@@ -2,6 +2,7 @@
 // typed key, or shows it deciphered and formatted in the viewer without
 // storing anything. The key is never stored.
 #include "diary/BodyCarrier.h"
+#include "diary/formAgendar.h"
 #include "diary/formDiario.h"
 #include "cipher/frmDecipher.h"
 #include "platform/controls/MonthCalendar.h"
@@ -27,6 +28,11 @@ public:
 
     bool storeEnciphered(const QStringList& cipherTexts, QString& reason) override
     {
+        // Between "Nova"/"Editar" and the header's Ok the current row is not
+        // the note being written: storing there would put this text over it.
+        reason = m_diary.whyNoRowInEdit();
+        if (!reason.isEmpty())
+            return false;
         Recordset& rs = m_diary.Data1->recordset();
         if (!rs.hasCurrentRecord()) {
             reason = QStringLiteral("Não há nota selecionada.");
@@ -47,6 +53,9 @@ public:
 
     void cancelEdit() override
     {
+        // The editor holds the note still waiting for its header: keep it.
+        if (!m_diary.whyNoRowInEdit().isEmpty())
+            return;
         Recordset& rs = m_diary.Data1->recordset();
         if (rs.editMode() != EditMode::None || m_diary.Data1->dataChanged())
             rs.cancelUpdate();
@@ -81,8 +90,23 @@ void formDiario::closeKeyPanel()
 void formDiario::cmdCrypt_Click()
 {
     DiaryCipherRecord record(*this);
-    m_keyPanel.encipher(record);
+    const bool saved = m_keyPanel.encipher(record);
     closeKeyPanel();
+    // The refusal names the header dialog: bring it back in sight.
+    if (!saved && !whyNoRowInEdit().isEmpty()) {
+        if (auto* header = Forms::loaded<Vezevu::formAgendar>())
+            header->showModeless();
+    }
+}
+
+QString formDiario::whyNoRowInEdit()
+{
+    if (!button1(1)->isEnabled() || isEditing())
+        return {};
+    if (m_headerConfirmed)
+        return QStringLiteral("A nota não está mais em edição.\r\nUse \"Cancelar\".");
+    return QStringLiteral("O Local e o Título da nota ainda não foram confirmados com \"Ok\".\r\n"
+                          "Confirme-os antes de cifrar, ou use \"Cancelar\".");
 }
 
 void formDiario::cmdDecrypt_Click()

@@ -2,6 +2,7 @@
 
 #include "diary/BodyCarrier.h"
 #include "cipher/frmDecipher.h"
+#include "diary/formAgendar.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/RichTextBox.h"
 
@@ -85,4 +86,58 @@ TEST_F(DiaryCipher, AWrongKeyShowsUnreadableTextAndStoresNothing)
     ASSERT_NE(viewer, nullptr);
     EXPECT_NE(viewer->Text1->toPlainText(), QStringLiteral("texto claro"));
     EXPECT_EQ(DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString(), stored);
+}
+
+TEST_F(DiaryCipher, CifrarBeforeTheHeadersOkStoresNothingAndKeepsWhatWasTyped)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("nota antiga")));
+    auto& diary = openDiary();
+    const QString oldBody = stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString();
+    const QString refusal = QStringLiteral("Não foi possível cifrar o registro.\r\n"
+                                           "O Local e o Título da nota ainda não foram confirmados com \"Ok\".\r\n"
+                                           "Confirme-os antes de cifrar, ou use \"Cancelar\".");
+    // "Editar" (2), then "Nova" (0): typing, then the key panel while the header waits.
+    for (int button : {2, 0}) {
+        SCOPED_TRACE(button);
+        dialogs.clear();
+        QTest::mouseClick(diary.button1(button), Qt::LeftButton);
+        auto& header = Forms::get<Vezevu::formAgendar>();
+        diary.rtbAstros->moveCursor(QTextCursor::End);
+        QTest::keyClicks(diary.rtbAstros, QStringLiteral(" texto novo"));
+        QTest::mouseClick(diary.ctbCript, Qt::LeftButton);
+        QTest::keyClicks(diary.txtChave, QStringLiteral("chave"));
+        ASSERT_TRUE(diary.cmdCrypt->isEnabled());
+        QTest::mouseClick(diary.cmdCrypt, Qt::LeftButton);
+
+        EXPECT_EQ(storedCount(), 1);
+        EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), oldBody);
+        EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("cript")).toString(), QStringLiteral("nao"));
+        EXPECT_EQ(dialogs.messages().size(), 1);
+        if (const auto* shown = dialogs.lastMessage())
+            EXPECT_EQ(shown->prompt, refusal);
+        EXPECT_TRUE(diary.rtbAstros->toPlainText().contains(QStringLiteral("texto novo")));
+        EXPECT_TRUE(diary.button1(1)->isEnabled());
+        EXPECT_FALSE(diary.isEditing());
+        ASSERT_TRUE(Forms::isLoaded(QStringLiteral("formAgendar")));
+        EXPECT_TRUE(header.isVisible());
+        if (button == 2)
+            QTest::mouseClick(header.btCancel, Qt::LeftButton);
+    }
+
+    // The waiting "Nova" goes on as usual: Ok keeps the typed text for the new
+    // note, and that note enciphers once saved.
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    header.text1->setText(QStringLiteral("Casa"));
+    header.Text2->setText(QStringLiteral("Nova"));
+    QTest::mouseClick(header.btok, Qt::LeftButton);
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), oldBody);
+    EXPECT_TRUE(stored(QStringLiteral("Nova"), QStringLiteral("texto")).toString().contains(QStringLiteral("texto novo")));
+    diary.ctbCript_Click();
+    diary.txtChave->setText(QStringLiteral("chave"));
+    QTest::mouseClick(diary.cmdCrypt, Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("Nova"), QStringLiteral("cript")).toString(), QStringLiteral("sim"));
+    EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), oldBody);
+    EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("cript")).toString(), QStringLiteral("nao"));
 }
