@@ -30,16 +30,17 @@ Sum readSum(const QVariant& v, const QString& failure)
     return sum;
 }
 
-} // namespace
-
+// The sum of valor over the rows where the condition holds. SUM over the
+// integer column: SQLite adds 64-bit integers exactly and fails on overflow
+// instead of going over to floating point.
 Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params)
 {
-    // SUM over the integer column: SQLite adds 64-bit integers exactly and
-    // fails on overflow instead of going over to floating point.
     const QVariant v = db.scalar(
         QStringLiteral("SELECT coalesce(SUM(valor), 0) FROM contabilidade WHERE ") + condition, params);
     return readSum(v, db.lastError());
 }
+
+} // namespace
 
 Balance balanceOf(Db::Currency first, Db::Currency second)
 {
@@ -83,15 +84,18 @@ Totals twoSums(const Database& db, const QString& condition, const QVariantList&
         totals.first = sumOfAmounts(book, each, params + QVariantList{kindA});
         totals.second = sumOfAmounts(book, each, params + QVariantList{kindB});
     }
-    if (!read)
+    // Only a book that cannot be read at all has no rows to name; a total
+    // past the range still leaves its unreadable rows to be told.
+    if (!read && !totals.overflow())
         return totals;
     const auto odd = db.openRecordset(
-        QStringLiteral("SELECT rowid, data, referencia FROM contabilidade WHERE (") + condition
+        QStringLiteral("SELECT rowid, data, referencia, tipo LIKE ? FROM contabilidade WHERE (") + condition
             + QStringLiteral(") AND (tipo LIKE ? OR tipo LIKE ?) AND valor IS NOT NULL AND NOT ") + kReadable
             + QStringLiteral(" ORDER BY data, rowid"),
-        params + QVariantList{kindA, kindB});
+        QVariantList{kindA} + params + QVariantList{kindA, kindB});
     for (bool more = odd->isOpen() && odd->hasCurrentRecord(); more; more = odd->moveNext() && !odd->isEOF())
-        totals.unreadable.append({odd->value(0).toLongLong(), odd->value(1), odd->value(2).toString()});
+        totals.unreadable.append(
+            {odd->value(0).toLongLong(), odd->value(1), odd->value(2).toString(), odd->value(3).toBool()});
     return totals;
 }
 
@@ -119,6 +123,11 @@ Totals monthTotals(const Database& db, int year, int month, const QString& kindA
 {
     const auto range = FinanceViews::monthRange(year, month);
     return twoSums(db, QStringLiteral("data >= ? AND data < ?"), {range.first, range.second}, kindA, kindB);
+}
+
+Totals periodTotals(const Database& db, const QDate& from, const QDate& to, const QString& kindA, const QString& kindB)
+{
+    return twoSums(db, QStringLiteral("data >= ? AND data <= ?"), {from, to}, kindA, kindB);
 }
 
 }

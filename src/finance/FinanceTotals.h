@@ -23,11 +23,6 @@ struct Sum {
     bool overflow = false;
 };
 
-// The sum of valor over the rows of contabilidade where the condition
-// holds (an SQL expression, values as ? parameters). An entry without an
-// amount counts as zero; no row gives zero.
-Sum sumOfAmounts(Database db, const QString& condition, const QVariantList& params = {});
-
 enum class BalanceColour { Green, Red, White };
 
 struct Balance {
@@ -44,6 +39,7 @@ struct Unreadable {
     qint64 row = 0;
     QVariant date;
     QString reference;
+    bool firstKind = false; // of the first kind summed, else of the second
 };
 
 struct Totals {
@@ -56,11 +52,17 @@ struct Totals {
     bool overflow() const { return first.overflow || second.overflow; }
 };
 
+// Each of these adds up an entry without an amount as zero and leaves out,
+// listed in unreadable, every entry whose amount is not a currency value.
+// A total past the range is an overflow of that kind; the other still reads.
+
 // Every entry of each kind, whatever its date (the kind anywhere in tipo).
 Totals financeTotals(const Database& db, const QString& kindA, const QString& kindB);
 // Bills to receive and to pay dated before today.
 Totals overdueTotals(const Database& db, const QDate& today);
 // One month of the two kinds.
 Totals monthTotals(const Database& db, int year, int month, const QString& kindA, const QString& kindB);
+// The two kinds from one date to another, both included.
+Totals periodTotals(const Database& db, const QDate& from, const QDate& to, const QString& kindA, const QString& kindB);
 
 }

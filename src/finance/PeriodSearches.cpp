@@ -81,11 +81,6 @@ std::optional<int> sumOption(const QList<int>& selected)
     return std::nullopt;
 }
 
-FinanceViews::Source periodKind(const QDate& from, const QDate& to, const QString& kind)
-{
-    return {QStringLiteral("data >= ? AND data <= ? and (tipo like ?)"), {Fmt::dateISO(from), Fmt::dateISO(to), kind}};
-}
-
 FinanceViews::Source financeSearch(const QStringList& kinds, const QDate& from, const QDate& to)
 {
     QVariantList params{Fmt::dateISO(from), Fmt::dateISO(to)};

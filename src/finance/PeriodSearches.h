@@ -36,9 +36,6 @@ std::optional<int> listOption(const QList<int>& selected);
 // The option whose kinds are summed: 3, 4 or 5 before 0, 1 or 2.
 std::optional<int> sumOption(const QList<int>& selected);
 
-// The period condition on contabilidade (both ends included) with a kind,
-// for the totals; its parameters follow it.
-FinanceViews::Source periodKind(const QDate& from, const QDate& to, const QString& kind);
 // Finance entries of the period whose kind is listed, unsorted.
 FinanceViews::Source financeSearch(const QStringList& kinds, const QDate& from, const QDate& to);
 QString financeListing(const QStringList& kinds, const QDate& from, const QDate& to);

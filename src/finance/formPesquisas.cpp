@@ -437,20 +437,24 @@ bool formPesquisas::SearchFinance()
     };
     if (!m_book.isOpen())
         return failed(m_book.lastError());
-    FinanceTotals::Totals totals;
-    const FinanceViews::Source a = PeriodSearches::periodKind(m_from, m_to, kinds.kindA);
-    const FinanceViews::Source b = PeriodSearches::periodKind(m_from, m_to, kinds.kindB);
-    totals.first = FinanceTotals::sumOfAmounts(m_book, a.sql, a.params);
-    totals.second = FinanceTotals::sumOfAmounts(m_book, b.sql, b.params);
-    if (!totals.ok())
-        return failed(totals.error());
-    if (!counted({0, 2, 3, 5}))
+    FinanceTotals::Totals totals = FinanceTotals::periodTotals(m_book, m_from, m_to, kinds.kindA, kinds.kindB);
+    const bool countA = counted({0, 2, 3, 5}), countB = counted({1, 2, 4, 5});
+    // Only entries of a kind the search adds up are missing from its totals.
+    totals.unreadable.removeIf(
+        [&](const FinanceTotals::Unreadable& row) { return row.firstKind ? !countA : !countB; });
+    formContabil& book = Forms::get<formContabil>();
+    if (!totals.ok()) {
+        failed(totals.error());
+        book.tellUnreadableAmounts(totals.unreadable);
+        return false;
+    }
+    if (!countA)
         totals.first.total = Db::Currency::fromRaw(0);
-    if (!counted({1, 2, 4, 5}))
+    if (!countB)
         totals.second.total = Db::Currency::fromRaw(0);
 
     m_listingSql = PeriodSearches::financeListing(listed.listed, m_from, m_to);
-    return Forms::get<formContabil>().showPeriod(PeriodSearches::financeSearch(listed.listed, m_from, m_to), totals);
+    return book.showPeriod(PeriodSearches::financeSearch(listed.listed, m_from, m_to), totals);
 }
 
 void formPesquisas::PrintFinanceReport()

@@ -110,7 +110,6 @@ TEST_F(FinanceTotalsTest, AnOverflowingSumIsReportedAndOnlyItsLabelStaysEmpty)
     EXPECT_EQ(t.first.total.raw, 250000);
     EXPECT_FALSE(t.second.ok);
     EXPECT_TRUE(t.second.overflow);
-    EXPECT_FALSE(sumOfAmounts(db(), QStringLiteral("tipo = 'Despesa'")).ok);
     EXPECT_FALSE(t.error().isEmpty());
 
     auto& book = openBook();
@@ -153,6 +152,26 @@ TEST_F(FinanceTotalsTest, AnUnreadableStoredAmountIsLeftOutAndNamedOnce)
     Module1::ComputeFinanceTotals();
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  10,00"));
+}
+
+TEST_F(FinanceTotalsTest, AnOverflowingTotalStillNamesTheUnreadableAmounts)
+{
+    const qint64 big = std::numeric_limits<qint64>::max() / 2 + 1;
+    add(today(), QStringLiteral("Despesa"), big);
+    add(today(), QStringLiteral("Despesa"), big);
+    add(today(), QStringLiteral("Receita"), 250000);
+    Database d = db();
+    ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo) "
+                                         "values ('2004-03-07', 'Aluguel', 'doze reais', 'Despesa')")));
+    const Totals t = financeTotals(db(), QStringLiteral("Receita"), QStringLiteral("Despesa"));
+    EXPECT_TRUE(t.second.overflow);
+    EXPECT_EQ(t.first.total.raw, 250000);
+    ASSERT_EQ(t.unreadable.size(), 1);
+
+    openBook();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("O total passa do maior valor que o programa guarda."));
+    EXPECT_TRUE(dialogs.messages()[1].prompt.contains(QStringLiteral("07/03/2004 \"Aluguel\"")));
 }
 
 TEST_F(FinanceTotalsTest, TheLargestTotalsShowEveryDigit)

@@ -285,6 +285,69 @@ TEST_F(PeriodDialog, FinancePeriodsByKindWithTheirTotals)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// A stored amount that is not a whole money value leaves the search's
+// totals to the readable rows; the rows of a kind it adds up are named once.
+TEST_F(PeriodDialog, AnUnreadableAmountIsLeftOutOfThePeriodTotalsAndNamedOnce)
+{
+    add(QDate(2004, 3, 1), QStringLiteral("Receita"), 1000000, QStringLiteral("salário"));
+    add(QDate(2004, 3, 31), QStringLiteral("Despesa"), 250000, QStringLiteral("aluguel"));
+    const auto addRaw = [this](const char* day, const char* reference, const char* amount, const char* kind) {
+        Database d = db();
+        ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo) values "
+                                             "(?, ?, %1, ?)").arg(QLatin1String(amount)),
+                              {QLatin1String(day), QString::fromUtf8(reference), QLatin1String(kind)}));
+    };
+    // Written after the book shows its totals, so only the search can name them.
+    formContabil& book = openBook();
+    addRaw("2004-03-07", "condomínio", "'doze reais'", "Despesa");
+    addRaw("2004-03-08", "bônus", "12.5", "Receita");
+    addRaw("2004-04-02", "abril", "'x'", "Receita");
+    const auto search = [&](int option) {
+        book.ctbpesquisa_Click();
+        formPesquisas& d = dialog();
+        for (QRadioButton* o : d.optRec.controls()) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        }
+        d.optRec(option)->setChecked(true);
+        setPeriod(d, QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
+        d.ctbok(0)->click();
+    };
+    const QString bonus = QStringLiteral("08/03/2004 \"bônus\""), fee = QStringLiteral("07/03/2004 \"condomínio\"");
+
+    // Income only: the expense's unreadable amount is none of its totals.
+    search(3);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  100,00"));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    QString told = dialogs.messages()[0].prompt;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("O valor guardado destes lançamentos não pôde ser lido")));
+    EXPECT_TRUE(told.contains(bonus)) << told.toStdString();
+    EXPECT_FALSE(told.contains(fee) || told.contains(QStringLiteral("abril"))) << told.toStdString();
+
+    // Both kinds: the readable totals, the list, and only the entry not named yet.
+    search(5);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  100,00"));
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  25,00"));
+    EXPECT_EQ(book.Label7->text(), QStringLiteral("R$  75,00"));
+    EXPECT_EQ(gridRows(book), 4);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    told = dialogs.messages()[1].prompt;
+    EXPECT_TRUE(told.contains(fee) && !told.contains(bonus)) << told.toStdString();
+    search(5);
+    EXPECT_EQ(dialogs.messages().size(), 2);
+
+    // A total past the range still fails the search, and a new unreadable entry is named too.
+    const qint64 big = std::numeric_limits<qint64>::max() / 2 + 1;
+    add(QDate(2004, 3, 2), QStringLiteral("Despesa"), big);
+    add(QDate(2004, 3, 3), QStringLiteral("Despesa"), big);
+    addRaw("2004-03-09", "gás", "'sete'", "Despesa");
+    search(5);
+    ASSERT_EQ(dialogs.messages().size(), 4);
+    EXPECT_TRUE(dialogs.messages()[2].prompt.startsWith(QStringLiteral("Não foi possível pesquisar a contabilidade.")));
+    EXPECT_TRUE(dialogs.messages()[3].prompt.contains(QStringLiteral("09/03/2004 \"gás\"")));
+}
+
 TEST_F(PeriodDialog, ListingsStoreThePeriodAndPrintIt)
 {
     addAgendaFixture();
