@@ -156,6 +156,9 @@ std::optional<QString> pastedNumber(const QString& text)
         number = m.captured(u"pw") + m.captured(u"pp") + m.captured(u"pf");
     if (digitCount(number) == 0)
         return std::nullopt;
+    // As the display writes it: ",5" is 0.5.
+    if (number.startsWith(u'.'))
+        number.prepend(u'0');
     if (sign == u"-" || sign2 == u"-")
         number.prepend(u'-');
     if (m.hasCaptured(u"exp"))

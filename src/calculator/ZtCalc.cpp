@@ -163,8 +163,10 @@ void ZtCalc::NumberInput(int digit)
     // Digits after a number in exponent form start a new number.
     if (m_typed.contains(u'E'))
         m_typed.clear();
-    // The display shows a typed number whole only up to so many digits.
-    if (CalcText::digitCount(m_typed) >= CalcText::MaxTypedDigits) {
+    // The display shows a typed number whole only up to so many digits,
+    // counting the "0" it writes before a leading point.
+    const int shownDigits = CalcText::digitCount(m_typed) + (m_typed.startsWith(u'.') ? 1 : 0);
+    if (shownDigits >= CalcText::MaxTypedDigits) {
         emit InputRefused();
         giveFocus();
         return;
