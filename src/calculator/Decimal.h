@@ -33,10 +33,20 @@ Reading readNumber(const QString& text);
 const Decimal& maxMagnitude();
 bool inRange(const Decimal& value);
 
-// Text from another program, where a comma is the decimal mark and points
-// before it group thousands ("1.234,5", or the books' "R$  1.234,5"), in the
-// calculator's own form.
-QString fromCommaText(const QString& text);
+// The most digits a typed number holds, leading zeros included: the longest
+// text the keypad makes ("-", twenty digits and a point) is as long as the
+// longest result ("-1.23456789012345E-300"), and the display shows either whole.
+constexpr int MaxTypedDigits = 20;
+int digitCount(const QString& text);
+
+// A pasted text read as the one number a user means by it, in the form the
+// keypad would have typed it: "1.000.000" gives "1000000", "R$ 1.234,56"
+// "1234.56", "-R$ 5,00" "-5.00", "0,000012" "0.000012". A comma is the
+// decimal mark; points that group digits by three are thousands, a single
+// other point is the decimal mark; a sign, the currency "R$" and an
+// exponent may come with it. nullopt for a text that is not one number
+// ("12abc", "12 34", "1.23,4").
+std::optional<QString> pastedNumber(const QString& text);
 // The display text as the books write a number: a comma for the point and
 // no point left at the end ("12." gives "12", "3.5" gives "3,5").
 QString toCommaText(const QString& display);

@@ -1,5 +1,6 @@
 #include "calculator/DisplayBox.h"
 
+#include "platform/controls/FitFont.h"
 #include "platform/format/TextRules.h"
 
 #include <QContextMenuEvent>
@@ -26,16 +27,26 @@ void DisplayBox::takeFocus()
     setFocus(Qt::OtherFocusReason);
 }
 
+QFont DisplayBox::textFont() const
+{
+    // The room left of the right margin, less a pixel so the first glyph
+    // does not touch the left edge.
+    const QRect box = contentsRect();
+    return fontToFit(font(), m_text, box.width() - Fmt::twips(60) - 1);
+}
+
 int DisplayBox::textLeft() const
 {
-    return width() - fontMetrics().horizontalAdvance(m_text) - Fmt::twips(60);
+    return contentsRect().right() + 1 - QFontMetrics(textFont()).horizontalAdvance(m_text) - Fmt::twips(60);
 }
 
 void DisplayBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QPoint(textLeft(), fontMetrics().ascent()), m_text);
+    const QFont face = textFont();
+    p.setFont(face);
+    p.drawText(QPoint(textLeft(), contentsRect().top() + QFontMetrics(face).ascent()), m_text);
 }
 
 int DisplayBox::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)

@@ -6,7 +6,8 @@
 
 // The calculator's display box: paints the display text right-aligned, 60
 // twips from its right edge, in the window's colours, and hands its key
-// releases on as the calculator's key codes.
+// releases on as the calculator's key codes. A text too long for the box is
+// drawn smaller, so every digit and the sign show.
 class DisplayBox : public QWidget, public CalcDisplay {
     Q_OBJECT
 public:
@@ -15,8 +16,10 @@ public:
     void paintText(const QString& text) override;
     void takeFocus() override;
     QString text() const { return m_text; }
-    // Where the text starts, in pixels from the left edge (negative when it
-    // runs off the box).
+    // The face the text is drawn in: the box's own, or a smaller size of it
+    // that fits the text.
+    QFont textFont() const;
+    // Where the text starts, in pixels from the left edge.
     int textLeft() const;
 
     // The calculator's code of a key (the keyboard's virtual-key numbers), 0 for

@@ -1,5 +1,7 @@
 #include "calculator/Decimal.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -118,18 +120,50 @@ bool inRange(const Decimal& value)
     return isFinite(value) && abs(value) <= maxMagnitude();
 }
 
-QString fromCommaText(const QString& money)
+int digitCount(const QString& text)
 {
-    // The books' money texts ("R$  37,50") carry their currency before the amount.
-    QString text = money.trimmed();
-    if (text.startsWith(QStringLiteral("R$")))
-        text = text.mid(2).trimmed();
-    const qsizetype comma = text.indexOf(u',');
-    if (comma < 0)
-        return text;
-    QString out = text.left(comma);
-    out.remove(u'.');
-    return out + u'.' + text.mid(comma + 1);
+    int n = 0;
+    for (QChar c : text)
+        n += c.isDigit() ? 1 : 0;
+    return n;
+}
+
+std::optional<QString> pastedNumber(const QString& text)
+{
+    // Other programs put no-break spaces between "R$" and the amount.
+    QString t = text;
+    t.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    t = t.trimmed();
+    // A sign before or after the currency; a comma with points grouping the
+    // whole part; points grouping by three alone; a plain point; an exponent.
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(?<sign>[-+]?)(?:R\$ *(?<sign2>[-+]?))?)"
+        R"((?:(?<cw>\d{1,3}(?:\.\d{3})+|\d*),(?<cf>\d*)|(?<gw>\d{1,3}(?:\.\d{3})+)|(?<pw>\d*)(?<pp>\.)?(?<pf>\d*)))"
+        R"((?:[eE](?<exp>[-+]?\d+))?$)"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString sign = m.captured(u"sign");
+    const QString sign2 = m.captured(u"sign2");
+    if (!sign.isEmpty() && !sign2.isEmpty())
+        return std::nullopt;
+    QString number;
+    if (m.hasCaptured(u"cf"))
+        number = m.captured(u"cw").remove(u'.') + u'.' + m.captured(u"cf");
+    else if (m.hasCaptured(u"gw"))
+        number = m.captured(u"gw").remove(u'.');
+    else
+        number = m.captured(u"pw") + m.captured(u"pp") + m.captured(u"pf");
+    if (digitCount(number) == 0)
+        return std::nullopt;
+    // As the display writes it: ",5" is 0.5.
+    if (number.startsWith(u'.'))
+        number.prepend(u'0');
+    if (sign == u"-" || sign2 == u"-")
+        number.prepend(u'-');
+    if (m.hasCaptured(u"exp"))
+        number += u'E' + m.captured(u"exp");
+    return number;
 }
 
 QString toCommaText(const QString& display)

@@ -163,6 +163,14 @@ void ZtCalc::NumberInput(int digit)
     // Digits after a number in exponent form start a new number.
     if (m_typed.contains(u'E'))
         m_typed.clear();
+    // The display shows a typed number whole only up to so many digits,
+    // counting the "0" it writes before a leading point.
+    const int shownDigits = CalcText::digitCount(m_typed) + (m_typed.startsWith(u'.') ? 1 : 0);
+    if (shownDigits >= CalcText::MaxTypedDigits) {
+        emit InputRefused();
+        giveFocus();
+        return;
+    }
     m_typed += QString::number(digit);
     RedrawDisplay();
     if (!takeTypedNumber())
@@ -188,25 +196,19 @@ void ZtCalc::DoBackSpace()
         giveFocus();
         return;
     }
-    QString text = lblDisplay;
-    if (text.endsWith(u'.')) {
-        text.chop(2);
+    // The typed text loses its last character and keeps its form, zeros and
+    // sign included, so the next digit continues it: 0.05 gives 0.0 and a 3
+    // then 0.03; 1. loses only its point.
+    const bool pointRemoved = m_typed.endsWith(u'.');
+    m_typed.chop(1);
+    if (pointRemoved)
         DecimalFlag = false;
-    } else {
-        text.chop(1);
-        if (text.endsWith(u'.'))
-            DecimalFlag = true;
-    }
-    const Decimal v = readNumber(text).value;
-    currentOperand() = v;
-    if (v == 0) {
-        // Nothing left to continue: the next digit starts a new number.
-        ShowValue(v);
-        return;
-    }
-    // What is left stays as typed, however small or long, so the next digit
-    // continues it (0.000012 less its 2 is 0.00001, not 1E-05).
-    m_typed = text;
+    else if (m_typed.endsWith(u'.'))
+        DecimalFlag = true;
+    // A sign with no digit after it is no number left.
+    if (m_typed == u"-")
+        m_typed.clear();
+    currentOperand() = readNumber(m_typed).value;
     RedrawDisplay();
 }
 
@@ -332,17 +334,22 @@ void ZtCalc::ClipboardAction(int action)
         clipboard->clear();
         clipboard->setText(CalcText::toCommaText(lblDisplay));
     } else if (action == 1) {
-        // A text that is not a number pastes nothing, and says so.
-        if (!CanPaste()) {
-            emit PasteRefused();
+        const std::optional<QString> pasted = CalcText::pastedNumber(clipboard->text());
+        if (!pasted) {
+            emit InputRefused();
+            giveFocus();
             return;
         }
-        const CalcText::Reading r = readNumber(CalcText::fromCommaText(clipboard->text()));
+        const CalcText::Reading r = readNumber(*pasted);
         if (!r.inRange) {
             fail();
             return;
         }
-        m_typed = numberText(r.value);
+        // The pasted digits as if typed, so Backspace and digits go on from
+        // them; a number the keypad could not have typed (an exponent, more
+        // digits than a typed number holds) shows as a result would.
+        const bool typable = !pasted->contains(u'E') && CalcText::digitCount(*pasted) <= CalcText::MaxTypedDigits;
+        m_typed = typable ? *pasted : numberText(r.value);
         DecimalFlag = m_typed.contains(u'.');
         RedrawDisplay();
         takeTypedNumber();
@@ -351,16 +358,5 @@ void ZtCalc::ClipboardAction(int action)
 
 bool ZtCalc::CanPaste() const
 {
-    const QString text = CalcText::fromCommaText(QGuiApplication::clipboard()->text());
-    if (text.isEmpty())
-        return false;
-    const CalcText::Reading r = readNumber(text);
-    if (!r.found)
-        return false;
-    if (!r.inRange || r.value != 0)
-        return true;
-    for (QChar c : text)
-        if (!c.isDigit() && c != u'.')
-            return false;
-    return true;
+    return CalcText::pastedNumber(QGuiApplication::clipboard()->text()).has_value();
 }

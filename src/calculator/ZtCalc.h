@@ -40,8 +40,8 @@ public:
     void TrigOp(int i);
     void MemFunction(int i);
     bool IsMemAvailable() const { return MemoryValue != 0; }
-    // 0 copies the display text (with a decimal comma), 1 pastes the number
-    // at the start of the clipboard's text (a comma or a point as decimal mark).
+    // 0 copies the display text (with a decimal comma); 1 pastes the
+    // clipboard's text when it is one number, as if its digits were typed.
     void ClipboardAction(int action);
     bool CanPaste() const;
 
@@ -64,8 +64,9 @@ public:
 signals:
     void DisplayChanged();
     void OperationFailed(const QString& message);
-    // A paste found no number at the start of the clipboard's text.
-    void PasteRefused();
+    // A digit past the most a typed number holds, or a paste that is not
+    // one number: nothing changed.
+    void InputRefused();
 
 private:
     Decimal& currentOperand() { return Pending ? Operand2 : Operand1; }

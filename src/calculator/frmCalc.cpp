@@ -1,5 +1,6 @@
 #include "calculator/frmCalc.h"
 
+#include "calculator/CalcKey.h"
 #include "calculator/DisplayBox.h"
 #include "calculator/ZtCalc.h"
 #include "platform/format/TextRules.h"
@@ -29,10 +30,10 @@ QGroupBox* frame(QWidget* parent, const char* name, int left, int top, int width
 
 // Tab reaches a button and Space presses it; a click never takes the
 // keyboard from the display, so typing goes on after any button.
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-                    int width = 495, int height = 375)
+CalcKey* button(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+                int width = 495, int height = 375)
 {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new CalcKey(caption, parent);
     b->setObjectName(name);
     b->setGeometry(twipsRect(left, top, width, height));
     b->setFocusPolicy(Qt::TabFocus);
@@ -104,12 +105,12 @@ void frmCalc::buildControls()
     static const char* const memTips[] = {"Clear memory", "Memory recall", "Store current value in memory",
                                           "Add current value to memory"};
     for (int i = 0; i < 4; ++i) {
-        QPushButton* b = button(Frame6, QStringLiteral("cmdMem_%1").arg(i), QString::fromLatin1(mem[i]), 120,
-                                240 + 480 * i);
+        CalcKey* b = button(Frame6, QStringLiteral("cmdMem_%1").arg(i), QString::fromLatin1(mem[i]), 120,
+                            240 + 480 * i);
         b->setToolTip(QString::fromLatin1(memTips[i]));
         cmdMem.add(i, b);
     }
-    cmdMem(1)->setEnabled(false);
+    cmdMem(1)->setAvailable(false);
 
     Frame3 = frame(this, "Frame3", 960, 1320, 1935, 2175);
     // Made row by row from the top, so Tab goes through them as they are read.
@@ -128,7 +129,7 @@ void frmCalc::buildControls()
 
     Frame4 = frame(this, "Frame4", 3000, 1320, 2535, 2175);
     auto op = [this](int index, const QString& caption, int left, int top) {
-        QPushButton* b = button(Frame4, QStringLiteral("cmdOp_%1").arg(index), caption, left, top);
+        CalcKey* b = button(Frame4, QStringLiteral("cmdOp_%1").arg(index), caption, left, top);
         cmdOp.add(index, b);
         return b;
     };
@@ -186,7 +187,7 @@ void frmCalc::buildControls()
     }
 
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
-    connect(ZtCalc1, &ZtCalc::PasteRefused, this, [] { Dialogs::beep(); });
+    connect(ZtCalc1, &ZtCalc::InputRefused, this, [] { Dialogs::beep(); });
     connect(ZtCalc1, &ZtCalc::OperationFailed, this,
             [](const QString& message) { Dialogs::msgBox(message, Msg::Critical, QStringLiteral("Calculadora")); });
     connect(PicDisplay, &DisplayBox::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
@@ -239,12 +240,18 @@ void frmCalc::angleUnitChosen(bool radians)
     PicDisplay->takeFocus();
 }
 
-void frmCalc::cmdSci_Click(int index) { ZtCalc1->TrigOp(index); }
+void frmCalc::cmdSci_Click(int index)
+{
+    if (cmdSci(index)->isAvailable())
+        ZtCalc1->TrigOp(index);
+}
 
 void frmCalc::cmdMem_Click(int index)
 {
+    if (!cmdMem(index)->isAvailable())
+        return;
     ZtCalc1->MemFunction(index);
-    cmdMem(1)->setEnabled(ZtCalc1->IsMemAvailable());
+    cmdMem(1)->setAvailable(ZtCalc1->IsMemAvailable());
 }
 
 void frmCalc::cmdNum_Click(int index) { ZtCalc1->NumberInput(index); }
@@ -258,8 +265,8 @@ void frmCalc::ZtCalc1_DisplayChanged()
     // The inverse sine and cosine take values strictly between -1 and 1.
     const Decimal v = ZtCalc1->typedValue();
     const bool inside = v > -1 && v < 1;
-    cmdSci(3)->setEnabled(inside);
-    cmdSci(4)->setEnabled(inside);
+    cmdSci(3)->setAvailable(inside);
+    cmdSci(4)->setAvailable(inside);
 }
 
 void frmCalc::showDisplayMenu(const QPoint& globalPos)

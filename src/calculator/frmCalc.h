@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class CalcKey;
 class DisplayBox;
 class QAction;
 class QGroupBox;
@@ -29,8 +30,8 @@ public:
     ControlArray<QPushButton> cmdClear;
     QPushButton* OptDegree;
     QPushButton* OptRadian;
-    ControlArray<QPushButton> cmdSci;
-    ControlArray<QPushButton> cmdMem;
+    ControlArray<CalcKey> cmdSci;
+    ControlArray<CalcKey> cmdMem;
     ControlArray<QPushButton> cmdNum;
     QPushButton* cmdValue;
     QPushButton* cmdDecimal;

@@ -7,6 +7,7 @@
 #include "finance/Module1.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FieldKeys.h"
+#include "platform/controls/FitFont.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/TabDialog.h"
@@ -613,16 +614,8 @@ void formContabil::fitAmount(QLabel* label)
     const char* const design = "designFont";
     if (!label->property(design).isValid())
         label->setProperty(design, label->font());
-    QFont face = label->property(design).value<QFont>();
     const int room = label->contentsRect().width() - 2 * label->margin() - 2;
-    const bool points = face.pointSizeF() > 0;
-    const auto size = [&] { return points ? face.pointSizeF() : double(face.pixelSize()); };
-    while (room > 0 && size() > 4 && QFontMetrics(face).horizontalAdvance(label->text()) > room) {
-        if (points)
-            face.setPointSizeF(face.pointSizeF() - 0.25);
-        else
-            face.setPixelSize(face.pixelSize() - 1);
-    }
+    const QFont face = fontToFit(label->property(design).value<QFont>(), label->text(), room);
     if (label->font() != face)
         label->setFont(face);
 }

@@ -44,7 +44,7 @@ void pressKeys(ZtCalc& calc, const QString& keys)
         } else if (key.startsWith(QStringLiteral("key:"))) {
             calc.KeyboardInput(key.mid(4).toInt());
         } else if (key.startsWith(QStringLiteral("paste:"))) {
-            QGuiApplication::clipboard()->setText(key.mid(6));
+            QGuiApplication::clipboard()->setText(key.mid(6).replace(u'~', u' '));
             calc.ClipboardAction(1);
         } else {
             ADD_FAILURE() << "unknown key " << key.toStdString();

@@ -1,3 +1,4 @@
+#include "calculator/CalcKey.h"
 #include "calculator/DisplayBox.h"
 #include "calculator/ZtCalc.h"
 #include "calculator/frmCalc.h"
@@ -39,7 +40,8 @@ protected:
         for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
             QPushButton* b = button(f, key);
             ASSERT_NE(b, nullptr) << key.toStdString();
-            ASSERT_TRUE(b->isEnabled()) << key.toStdString();
+            auto* k = qobject_cast<CalcKey*>(b);
+            ASSERT_TRUE(b->isEnabled() && (!k || k->isAvailable())) << key.toStdString();
             QTest::mouseClick(b, Qt::LeftButton);
         }
     }
@@ -68,7 +70,7 @@ protected:
                 }
                 QTest::keyClick(b, Qt::Key_Space);
             } else if (key.startsWith(QStringLiteral("clip:"))) {
-                QGuiApplication::clipboard()->setText(key.mid(5));
+                QGuiApplication::clipboard()->setText(key.mid(5).replace(u'~', u' '));
             } else if (key.startsWith(u'<')) {
                 static const QMap<QString, QPair<int, Qt::KeyboardModifiers>> named = {
                     {"<Enter>", {Qt::Key_Return, Qt::NoModifier}}, {"<PadEnter>", {Qt::Key_Enter, Qt::KeypadModifier}},
@@ -100,6 +102,42 @@ protected:
             {"mod", "cmdOp_11"}, {"int", "cmdOp_12"}, {"root", "cmdOp_13"}, {"cbrt", "cmdOp_14"}};
         const QString name = key.size() == 1 && key[0].isDigit() ? QStringLiteral("cmdNum_") + key : names.value(key);
         return qobject_cast<QPushButton*>(f.control(name));
+    }
+
+    // The display's text is seen whole in the painted box: measured in the
+    // face it is drawn in, it lies inside the box, still legible, and the
+    // painted glyphs begin where the text begins, inside the left edge (a text
+    // cut at the left starts painting at the edge, without its sign).
+    static void expectWhole(DisplayBox* box)
+    {
+        const QString text = box->text();
+        const QFont face = box->textFont();
+        const QFontMetrics fm(face);
+        const QRect room = box->contentsRect();
+        const int left = box->textLeft();
+        EXPECT_GT(left, room.left()) << text.toStdString();
+        EXPECT_EQ(left + fm.horizontalAdvance(text), room.right() + 1 - Fmt::twips(60)) << text.toStdString();
+        EXPECT_LE(fm.height(), room.height()) << text.toStdString();
+        EXPECT_GE(QFontInfo(face).pixelSize(), 9) << text.toStdString();
+
+        const QImage painted = box->grab().toImage();
+        const int paper = qGray(box->palette().color(QPalette::Window).rgb());
+        int inkLeft = -1;
+        int inkRight = -1;
+        for (int x = 0; x < painted.width(); ++x) {
+            for (int y = 0; y < painted.height(); ++y) {
+                if (qAbs(qGray(painted.pixel(x, y)) - paper) > 64) {
+                    if (inkLeft < 0)
+                        inkLeft = x;
+                    inkRight = x;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(inkLeft, 0) << text.toStdString();
+        EXPECT_GT(inkLeft, room.left()) << text.toStdString();
+        EXPECT_LE(qAbs(inkLeft - left), 3) << text.toStdString();
+        EXPECT_LE(inkRight, room.right() - Fmt::twips(60) + 1) << text.toStdString();
     }
 };
 
@@ -145,28 +183,39 @@ TEST_F(CalculatorWindowTest, EveryKeyShowsWholeWithItsCaptionAndNoneCoversAnothe
     EXPECT_EQ(f.cmdMem(2)->toolTip(), QStringLiteral("Store current value in memory"));
     EXPECT_EQ(f.cmdBackSpace->toolTip(), QStringLiteral("Backspace"));
     EXPECT_TRUE(f.OptDegree->isChecked());
-    EXPECT_FALSE(f.cmdMem(1)->isEnabled());
+    EXPECT_FALSE(f.cmdMem(1)->isAvailable());
 }
 
 TEST_F(CalculatorWindowTest, TabGoesThroughEveryButtonAsTheyAreRead)
 {
     frmCalc& f = shown();
-    click(f, QStringLiteral("5 MS"));
-    QList<QWidget*> reached;
-    for (int tabs = 0; tabs < 60; ++tabs) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget() == f.PicDisplay)
-            break;
-        reached << QApplication::focusWidget();
-    }
-    ASSERT_EQ(QApplication::focusWidget(), f.PicDisplay) << "Tab does not come back to the display";
-    QList<QWidget*> enabled;
-    for (QPushButton* b : f.findChildren<QPushButton*>())
-        if (b->isEnabled())
-            enabled << b;
-    EXPECT_EQ(reached.size(), enabled.size());
-    for (QWidget* b : enabled)
+    auto tabRound = [&] {
+        QList<QWidget*> reached;
+        for (int tabs = 0; tabs < 60; ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == f.PicDisplay)
+                break;
+            reached << QApplication::focusWidget();
+        }
+        EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay) << "Tab does not come back to the display";
+        return reached;
+    };
+    const QList<QWidget*> reached = tabRound();
+    const QList<QPushButton*> keys = f.findChildren<QPushButton*>();
+    EXPECT_EQ(reached.size(), keys.size());
+    for (QWidget* b : keys)
         EXPECT_EQ(reached.count(b), 1) << b->objectName().toStdString();
+    EXPECT_EQ(reached.indexOf(f.cmdMem(1)) + 1, 14) << "Tabs from the display to MR";
+    // Keys greyed by the value shown (MR with an empty memory, sen-1 and cos-1
+    // outside -1 to 1) keep their place, so every key stays as many Tabs away.
+    struct State { const char* keys; bool memory; bool inverse; };
+    const State states[] = {{". 5 MS", true, true}, {"2", true, false}, {"MC 1 +/-", false, false}, {". 5", false, true}};
+    for (const State& state : states) {
+        click(f, QStringLiteral("C ") + QString::fromLatin1(state.keys));
+        ASSERT_EQ(f.cmdMem(1)->isAvailable(), state.memory) << state.keys;
+        ASSERT_EQ(f.cmdSci(3)->isAvailable(), state.inverse) << state.keys;
+        EXPECT_EQ(tabRound(), reached) << state.keys;
+    }
     // Within each frame, row by row from the top, each row from the left.
     for (int i = 1; i < reached.size(); ++i) {
         const QWidget* a = reached[i - 1];
@@ -216,13 +265,21 @@ TEST_F(CalculatorWindowTest, MemoryRecallFollowsTheMemory)
 {
     frmCalc& f = shown();
     click(f, QStringLiteral("MS"));
-    EXPECT_FALSE(f.cmdMem(1)->isEnabled());
+    EXPECT_FALSE(f.cmdMem(1)->isAvailable());
     click(f, QStringLiteral("5 MS"));
-    EXPECT_TRUE(f.cmdMem(1)->isEnabled());
+    EXPECT_TRUE(f.cmdMem(1)->isAvailable());
     click(f, QStringLiteral("C MR"));
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("5."));
     click(f, QStringLiteral("MC"));
-    EXPECT_FALSE(f.cmdMem(1)->isEnabled());
+    EXPECT_FALSE(f.cmdMem(1)->isAvailable());
+
+    // A greyed MR does nothing, clicked or pressed with Space after Tab.
+    click(f, QStringLiteral("7"));
+    QTest::mouseClick(f.cmdMem(1), Qt::LeftButton);
+    f.cmdMem(1)->setFocus();
+    QTest::keyClick(f.cmdMem(1), Qt::Key_Space);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("57."));
+    EXPECT_EQ(f.ZtCalc1->memoryValue(), 0);
 }
 
 TEST_F(CalculatorWindowTest, InverseSineAndCosineOnlyInsideMinusOneToOne)
@@ -235,9 +292,14 @@ TEST_F(CalculatorWindowTest, InverseSineAndCosineOnlyInsideMinusOneToOne)
     };
     for (const Case& c : cases) {
         click(f, QString::fromLatin1(c.keys));
-        EXPECT_EQ(f.cmdSci(3)->isEnabled(), c.enabled) << c.keys;
-        EXPECT_EQ(f.cmdSci(4)->isEnabled(), c.enabled) << c.keys;
+        EXPECT_EQ(f.cmdSci(3)->isAvailable(), c.enabled) << c.keys;
+        EXPECT_EQ(f.cmdSci(4)->isAvailable(), c.enabled) << c.keys;
     }
+    // A greyed sen-1 shows no message and leaves the number.
+    click(f, QStringLiteral("C 2"));
+    QTest::mouseClick(f.cmdSci(3), Qt::LeftButton);
+    EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("2."));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
     // "+" stays usable after a negative number.
     click(f, QStringLiteral("C 5 +/- + 8 ="));
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("3."));
@@ -261,11 +323,13 @@ TEST_F(CalculatorWindowTest, RadiansAreAskedForWithRad)
 // keyboard focus: "k:1+2=" on the main keyboard, "pad:7*6" on the number pad,
 // "<Enter>", "<PadEnter>", "<BS>", "<^C>", "<^V>", "<Tab>", "<Space>";
 // "tab:+" reaches a button with Tab and presses it with Space, and
-// "clip:text" puts a text on the clipboard.
+// "clip:text" puts a text on the clipboard ("~" for a blank). Whatever the
+// row shows must be seen whole on the painted display.
 struct KeyRow {
     const char* keys;
     const char* display;
     int messages = 0;
+    int beeps = 0;
 };
 
 TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
@@ -300,7 +364,7 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {"clip:1E+20 <^V> <BS>", "1E+20."},
         {"12 + 3 = <BS>", "15."},
         {"1 . 2 5 <BS> <BS> 7", "1.7"},
-        {"0 . 5 <BS> 3", "3."},
+        {"0 . 5 <BS> 3", "0.3"},
         // A number being typed keeps its typed form through Backspace and +/-,
         // however small or long, so the next digit continues it.
         {"0 . 000012 <BS> 3", "0.000013"},
@@ -312,6 +376,35 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {"12345678901234567 +/- 8", "-123456789012345678."},
         {"12345678901234567 <BS> + 1 =", "1.23456789012346E+15"},
         {"0 . 000012 <BS> + 1 =", "1.00001"},
+        // ... down to zeros: the sign, the point and the zeros stay.
+        {"0 . 05 <BS>", "0.0"},
+        {"0 . 05 <BS> 3", "0.03"},
+        {"0 . 00001 <BS> 3", "0.00003"},
+        {"0 . 00001 +/- <BS>", "-0.0000"},
+        {"0 . 10 <BS> 5", "0.15"},
+        {"k:1. <BS> k:5", "15."},
+        // Long numbers are shown whole, sign and all.
+        {"1 / 300000 =", "3.33333333333333E-06"},
+        {"2 pow 100 =", "1.26765060022823E+30"},
+        {"2 pow 100 = +/-", "-1.26765060022823E+30"},
+        {"clip:-1,23456789012345E-300 <^V>", "-1.23456789012345E-300"},
+        {"12345678901234567890 +/-", "-12345678901234567890."},
+        {". 0000000000000000008 9 +/-", "-0.0000000000000000008", 0, 1},
+        {"clip:-,00000000000000000008 <^V>", "-8E-20."},
+        {"12345678901234567890 k:1", "12345678901234567890.", 0, 1},
+        // A paste is a typed number, read as it is written here.
+        {"clip:0,000012 <^V>", "0.000012"},
+        {"clip:0,000012 <^V> <BS> k:3", "0.000013"},
+        {"k:0,000012 <^C> C <^V> <BS> k:3", "0.000013"},
+        {"clip:12345678901234567 <^V>", "12345678901234567."},
+        {"clip:12345678901234567 <^V> <BS> k:8", "12345678901234568."},
+        {"clip:1.000.000 <^V>", "1000000."},
+        {"clip:2.000 <^V> k:+1=", "2001."},
+        {"clip:R$~1.234,56 <^V>", "1234.56"},
+        {"clip:-R$~5,00 <^V> k:+8=", "3."},
+        {"k:9 clip:12abc <^V>", "9.", 0, 1},
+        {"k:9 clip:12~34 <^V>", "9.", 0, 1},
+        {"k:9+ clip:2.00.0 <^V> k:1=", "10.", 0, 1},
         // Angles in degrees, exact at quarter turns, in each quarter and on its bounds.
         {"0 cos", "1."}, {"45 tan", "1."}, {"90 sen", "1."}, {"90 cos", "0."},
         {"120 cos", "-0.5"}, {"135 tan", "-1."}, {"135 cos", "-0.707106781186547"}, {"150 sen", "0.5"},
@@ -322,10 +415,10 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         {"30 +/- sen", "-0.5"}, {"180 +/- cos", "-1."}, {"720 +/- sen", "0."}, {"450 cos", "0."},
         {"30 . 5 sen", "0.507538362960704"}, {"31 . 5 sen", "0.522498564715949"},
         {"90 tan", "90.", 1}, {"270 tan", "270.", 1}, {"270 +/- tan", "-270.", 1},
-        {"1000000000000000000000 sen", "-0.984807753012208"},  // 280 degrees past whole turns
+        {"clip:1000000000000000000000 <^V> sen", "-0.984807753012208"},  // 280 degrees past whole turns
         {"clip:1E+300 <^V> sen", "-0.984807753012208"},
         {"clip:-1,5E+300 <^V> cos", "-0.5"},
-        {"359 . 9999999999999999999999999999 +/- cos", "1."},
+        {"359 . 99999999999999999 +/- cos", "1."},
         {"0 . 5 +/- sen-1", "330."}, {"0 . 5 +/- cos-1", "120."}, {"1 +/- tan-1", "135."},
         // ... and in radians, on both sides of each quarter.
         {"rad 1 . 5 cos", "0.0707372016677029"}, {"rad 1 . 6 cos", "-0.0291995223012888"},
@@ -408,10 +501,13 @@ TEST_F(CalculatorWindowTest, KeySequencesGiveWhatTheUserExpects)
         SCOPED_TRACE(row.keys);
         frmCalc& f = shown();
         dialogs.clear();
+        const int beeps = dialogs.beeps();
         type(f, QString::fromUtf8(row.keys));
         EXPECT_EQ(f.PicDisplay->text(), QString::fromUtf8(row.display));
         EXPECT_EQ(dialogs.messages().size(), row.messages);
+        EXPECT_EQ(dialogs.beeps() - beeps, row.beeps);
         EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay);
+        expectWhole(f.PicDisplay);
         ASSERT_TRUE(f.unload());
     }
 }
@@ -470,9 +566,9 @@ TEST_F(CalculatorWindowTest, CopyAndPasteWithTheDecimalComma)
     // The books' own money text ("R$  37,50", from finance's "Valor") is a number too;
     // a text that starts with none beeps and leaves the display.
     struct Paste { const char* text; const char* display; int beeps = 0; };
-    const Paste pastes[] = {{"3,5", "3.5"}, {"1.234,56", "1234.56"}, {"3.25 reais", "3.25"}, {"  -7", "-7."},
-                            {"R$ 37,50", "37.5"}, {"R$  1.234,56", "1234.56"}, {"R$  -12,00", "-12."},
-                            {"abc", "9.", 1}, {"R$", "9.", 1}, {"", "9.", 1}};
+    const Paste pastes[] = {{"3,5", "3.5"}, {"1.234,56", "1234.56"}, {"3.25", "3.25"}, {"  -7", "-7."},
+                            {"R$ 37,50", "37.50"}, {"R$  1.234,56", "1234.56"}, {"R$  -12,00", "-12.00"},
+                            {"3.25 reais", "9.", 1}, {"abc", "9.", 1}, {"R$", "9.", 1}, {"", "9.", 1}};
     for (const Paste& p : pastes) {
         type(f, QStringLiteral("C 9"));
         clipboard->setText(QString::fromUtf8(p.text));

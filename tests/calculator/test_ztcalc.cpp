@@ -21,9 +21,11 @@ struct Calc {
     ZtCalc calc;
     QStringList messages;
     int redraws = 0;
+    int refused = 0;
     Calc()
     {
         QObject::connect(&calc, &ZtCalc::OperationFailed, [this](const QString& m) { messages << m; });
+        QObject::connect(&calc, &ZtCalc::InputRefused, [this] { ++refused; });
         QObject::connect(&calc, &ZtCalc::DisplayChanged, [this] { ++redraws; });
         calc.ShowBox(&display);
     }
@@ -33,6 +35,7 @@ struct Case {
     const char* keys;
     const char* display;  // what the display shows afterwards
     int messages = 0;     // how many "impossible" messages were shown
+    int refused = 0;      // how many keys or pastes were refused
 };
 
 void runTable(const std::vector<Case>& cases)
@@ -43,6 +46,7 @@ void runTable(const std::vector<Case>& cases)
         EXPECT_EQ(t.calc.displayText(), QString::fromUtf8(c.display)) << c.keys;
         EXPECT_EQ(t.display.painted, t.calc.displayText()) << c.keys;
         EXPECT_EQ(t.messages.size(), c.messages) << c.keys;
+        EXPECT_EQ(t.refused, c.refused) << c.keys;
     }
 }
 
@@ -70,12 +74,17 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"1 . 5 bs", "1."},
         {"1 . 5 bs 3", "1.3"},
         {"0 . 5 bs", "0."},
-        {"0 . 5 bs 3", "3."},
+        {"0 . 5 bs 3", "0.3"},
         {"0 . bs", "0."},
         {"bs bs", "0."},
-        {"123456789012345678901234567890", "123456789012345678901234567890."},
-        {"123456789012345678901234567890 + 1 =", "1.23456789012346E+29"},
-        {"123456789012345678901234567890 - 123456789012345678901234567889 =", "1."},
+        // Twenty digits at most, so the display can show every one of them.
+        {"12345678901234567890", "12345678901234567890."},
+        {"12345678901234567890 1", "12345678901234567890.", 0, 1},
+        {"0 . 0000000000000000001 2", "0.0000000000000000001", 0, 1},
+        {". 0000000000000000001 2", "0.0000000000000000001", 0, 1},
+        {"12345678901234567890 + 1 =", "1.23456789012346E+19"},
+        {"12345678901234567890 - 12345678901234567889 =", "1."},
+        {"12345678901234567890 + 0 = 5", "5."},
         {"5 =", "5."},
         {"5 key:187 key:189 key:191", "5."},  // codes outside the key table do nothing
         // Backspace and +/- keep a number being typed as typed, never in exponent form.
@@ -85,6 +94,18 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"12345678901234567 bs 8", "12345678901234568."},
         {"05 +/-", "-05."},
         {"5 +/- bs", "0."},
+        // Backspace leaves the rest as typed, zeros and sign included.
+        {"0 . 05 bs", "0.0"},
+        {"0 . 05 bs 3", "0.03"},
+        {"0 . 00001 bs 3", "0.00003"},
+        {"0 . 00001 +/- bs", "-0.0000"},
+        {"0 . 00001 +/- bs 7", "-0.00007"},
+        {"0 . 10 bs 5", "0.15"},
+        {"1 . bs", "1."},
+        {"1 . bs 5", "15."},
+        {"1 . 5 bs bs 2", "12."},
+        {". 5 bs 3", "0.3"},
+        {"0 bs 3", "3."},
     });
     Calc t;
     pressKeys(t.calc, QStringLiteral("0 5"));
@@ -100,6 +121,14 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
     EXPECT_EQ(t.calc.operand1(), Decimal("-0.00001"));
     pressKeys(t.calc, QStringLiteral("+ 12345678901234567 bs"));
     EXPECT_EQ(t.calc.operand2(), Decimal("1234567890123456"));
+
+    // Down to zeros, the operand is 0 and the point stays a decimal point.
+    pressKeys(t.calc, QStringLiteral("C 0 . 05 +/- bs"));
+    EXPECT_EQ(t.calc.typedText(), QStringLiteral("-0.0"));
+    EXPECT_EQ(t.calc.operand1(), 0);
+    EXPECT_TRUE(t.calc.decimalFlag());
+    pressKeys(t.calc, QStringLiteral("C 1 . bs"));
+    EXPECT_FALSE(t.calc.decimalFlag());
 }
 
 TEST(ZtCalc, OperationChains)
@@ -196,7 +225,8 @@ TEST(ZtCalc, ClipboardCopiesTheDisplayAndPastesOnlyNumbers)
 
     struct Paste { const char* text; bool canPaste; const char* display; };
     const Paste pastes[] = {
-        {"3.25 reais", true, "3.25"},
+        {"3.25 reais", false, "12."},
+        {"12abc", false, "12."},
         {"  -7", true, "-7."},
         {"1E+20", true, "1E+20."},
         {"0", true, "0."},
@@ -213,6 +243,27 @@ TEST(ZtCalc, ClipboardCopiesTheDisplayAndPastesOnlyNumbers)
         c.calc.ClipboardAction(1);
         EXPECT_EQ(c.calc.displayText(), QString::fromUtf8(p.display)) << p.text;
         EXPECT_EQ(c.calc.operand1(), CalcText::readNumber(c.calc.displayText()).value) << p.text;
+    }
+    // A paste is a typed number: Backspace and digits go on from it.
+    struct Typed { const char* keys; const char* display; };
+    const Typed typed[] = {
+        {"paste:0,000012", "0.000012"},
+        {"paste:0,000012 bs 3", "0.000013"},
+        {"paste:0,000012 3", "0.0000123"},
+        {"paste:12345678901234567", "12345678901234567."},
+        {"paste:12345678901234567 bs 8", "12345678901234568."},
+        {"paste:R$~37,50 bs", "37.5"},
+        {"paste:-R$~5,00 bs bs bs", "-5."},
+        {"paste:12345678901234567890", "12345678901234567890."},
+        // More digits than the keypad types, or an exponent, show as a result.
+        {"paste:123456789012345678901", "1.23456789012346E+20"},
+        {"paste:1,5E+300 bs", "1.5E+300"},
+    };
+    for (const Typed& p : typed) {
+        Calc c;
+        pressKeys(c.calc, QString::fromUtf8(p.keys));
+        EXPECT_EQ(c.calc.displayText(), QString::fromUtf8(p.display)) << p.keys;
+        EXPECT_EQ(c.calc.operand1(), CalcText::readNumber(c.calc.displayText()).value) << p.keys;
     }
     // A pasted decimal continues as a decimal; digits after an exponent form start anew.
     Calc d;
@@ -268,6 +319,29 @@ TEST(NumberText, ReadsTheNumberAtTheStart)
         EXPECT_EQ(r.inRange, c.inRange) << c.text;
         EXPECT_EQ(r.value, Decimal(c.value)) << c.text;
     }
+}
+
+TEST(NumberText, ReadsAPasteAsOneNumber)
+{
+    // Points grouping by three are thousands; a comma is the decimal mark.
+    const std::pair<const char*, const char*> numbers[] = {
+        {"1.000.000", "1000000"}, {"2.000", "2000"}, {"R$ 1.234,56", "1234.56"}, {"-R$ 5,00", "-5.00"},
+        {"R$ -5,00", "-5.00"}, {"R$  -12,00", "-12.00"}, {"R$ 37,50", "37.50"}, {"R$\u00a01.234,56", "1234.56"},
+        {"0,000012", "0.000012"}, {"1234,5", "1234.5"}, {"12,", "12."}, {",5", "0.5"},
+        {"12345678901234567", "12345678901234567"}, {"3.25", "3.25"}, {"1.0000", "1.0000"}, {".5", "0.5"},
+        {"007", "007"}, {"  -7\n", "-7"}, {"+7", "7"}, {"1E+20", "1E+20"}, {"-1,5E+300", "-1.5E+300"},
+        {"1,26765060022823E+30", "1.26765060022823E+30"}, {"2e-5", "2E-5"},
+    };
+    for (const auto& [text, number] : numbers) {
+        const std::optional<QString> read = CalcText::pastedNumber(QString::fromUtf8(text));
+        ASSERT_TRUE(read.has_value()) << text;
+        EXPECT_EQ(*read, QString::fromLatin1(number)) << text;
+    }
+    // Anything else is not one number.
+    for (const char* text : {"12abc", "12 34", "3.25 reais", "abc", "", " ", ".", ",", "R$", "-", "--5",
+                             "-R$ -5", "1.23,4", "1.000.00", "1,234.56", "1.2.3", "1E", "0abc", "R$ 12,3x",
+                             "5 R$", "12,5,0"})
+        EXPECT_FALSE(CalcText::pastedNumber(QString::fromUtf8(text)).has_value()) << text;
 }
 
 TEST(CalcOperations, TheTableHoldsTheFourteenCodes)

@@ -1,3 +1,4 @@
+#include "platform/controls/FitFont.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/HyperlinkLabel.h"
@@ -196,4 +197,32 @@ TEST_F(OutsideControlsTest, FlexGridCellsAndSelection)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(grid.textMatrix(0, 0), QString());
     EXPECT_EQ(grid.rowCount(), 12);
+}
+
+TEST(FitFont, ShrinksTheFaceStepByStepUntilTheTextFits)
+{
+    const QString text = QStringLiteral("-1.23456789012345E-300");
+    QFont points;
+    points.setPointSizeF(12);
+    QFont pixels;
+    pixels.setPixelSize(16);
+    for (const auto& [face, step] : {std::pair{points, 0.25}, std::pair{pixels, 1.0}}) {
+        const auto size = [](const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : qreal(f.pixelSize()); };
+        const int wide = QFontMetrics(face).horizontalAdvance(text);
+        EXPECT_EQ(fontToFit(face, text, wide), face);
+
+        // The largest size that fits: one step larger does not.
+        const QFont half = fontToFit(face, text, wide / 2);
+        EXPECT_EQ(half.family(), face.family());
+        EXPECT_LE(QFontMetrics(half).horizontalAdvance(text), wide / 2);
+        QFont larger = half;
+        if (half.pointSizeF() > 0)
+            larger.setPointSizeF(half.pointSizeF() + step);
+        else
+            larger.setPixelSize(half.pixelSize() + int(step));
+        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(text), wide / 2);
+
+        // No room is no reason to draw smaller than the smallest size.
+        EXPECT_EQ(size(fontToFit(face, text, 3, 6)), 6);
+    }
 }
