@@ -129,7 +129,7 @@ bool frmFind::refused() const
 {
     // A partly shown note takes no replace: said at once, nothing searched.
     formDiario* diary = Forms::loaded<formDiario>();
-    return diary && diary->refusePartlyShown();
+    return diary && diary->refuseEdit();
 }
 
 void frmFind::cmdReplace_Click()
