@@ -56,6 +56,8 @@ constexpr int Bar3Height = 420;
 constexpr int HeaderHeight = 720;
 // Pixels around the cipher panel's boxes and buttons.
 constexpr int PanelMargin = 6;
+// How long a write waits on a book another program holds, in milliseconds.
+constexpr int BusyWaitMs = 250;
 
 const QString kAllNewest = QStringLiteral("select * from diario order by data desc");
 
@@ -329,6 +331,10 @@ void formDiario::Form_Load()
         endProgram(1);
         return;
     }
+    // The diary is the only program that writes its book: a lock held by
+    // anything else is not about to end, and waiting on it would freeze the
+    // window for seconds before "Salvar" says the book is busy.
+    m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
     Data1->setDatabase(m_db);
     if (m_records->recordCount() < 1) {
         button1(2)->setEnabled(false);

@@ -465,6 +465,9 @@ TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
     box.setBoundValue(huge);
     EXPECT_TRUE(box.isPartlyShown());
     EXPECT_TRUE(box.isReadOnly());
+    // Not even through the toolkit's own setter.
+    static_cast<QTextEdit&>(box).setReadOnly(false);
+    EXPECT_TRUE(box.isReadOnly());
     EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
     EXPECT_EQ(box.textCursor().position(), 0);
     box.setFocus();
