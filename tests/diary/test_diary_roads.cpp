@@ -116,6 +116,17 @@ TEST_F(DiaryRoads, EachRoadStoresWhatThatEntryShowedAndNoOtherEntryChanges)
              t.editHeader(d);
          },
          {}},
+        {"Cancelar da janela com o cabeçalho ainda aberto (semente 1)",
+         [](DiaryRoads& t, formDiario& d) {
+             d.button1_Click(0);
+             t.type(d, QStringLiteral("casa dia"));
+             QTest::mouseClick(d.button1(4), Qt::LeftButton);
+             // The header went with the edit: its Ok cannot start a row now.
+             EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
+             EXPECT_EQ(d.rtbAstros->Text(), QStringLiteral("texto da nota doze"));
+             t.editHeader(d);
+         },
+         {}},
         {"Nova e digitar antes do Ok",
          [](DiaryRoads& t, formDiario& d) {
              d.button1_Click(0);
