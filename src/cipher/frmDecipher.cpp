@@ -20,6 +20,9 @@ frmDecipher::frmDecipher(QWidget* parent)
     Text1 = new QTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(twipsRect(0, 0, 7215, 2775));
+    // It only shows: typing there would go nowhere. Selecting and copying stay.
+    Text1->setReadOnly(true);
+    Text2->setReadOnly(true);
 }
 
 void frmDecipher::Form_Load()

@@ -12,6 +12,13 @@ QString EditHistory::apply(const QString& text, int prefix, int suffix, const QS
     return out;
 }
 
+void EditHistory::reset(const QString& base)
+{
+    m_steps.clear();
+    m_current = base;
+    m_pos = 0;
+}
+
 void EditHistory::record(const QString& snapshot)
 {
     while (int(m_steps.size()) > m_pos)

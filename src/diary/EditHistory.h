@@ -5,8 +5,9 @@
 #include <optional>
 
 // The diary editor's own undo and redo: one snapshot of the whole document
-// per change, for the whole run. Position 0 is the state before the first
-// recorded change (an empty editor at start). Only the newest MaxSnapshots
+// per change, for the entry shown. Position 0 is the state the entry was
+// shown in (an empty editor at start); showing another entry starts again
+// from it, so no step ever brings another entry's text. Only the newest MaxSnapshots
 // are kept; when one more is recorded the oldest becomes the new position 0,
 // so Undo always steps back one change.
 //
@@ -18,6 +19,8 @@ class EditHistory {
 public:
     static constexpr int MaxSnapshots = 1000;
 
+    // A new history whose position 0 is this snapshot.
+    void reset(const QString& base);
     // A change: the new snapshot follows the current position; any snapshots
     // after it (undone ones) are dropped.
     void record(const QString& snapshot);

@@ -91,6 +91,14 @@ void formAgendar::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel)
     Resize1->setEnabled(false);
+    // "Cancelar", the close box, Escape, an edit that could not start: every
+    // way out but a confirmed Ok ends the edit as the diary's "Cancelar"
+    // does, so nothing typed meanwhile stays under the old entry's header.
+    if (m_confirmed || (caption() != EditCaption() && caption() != NewCaption()))
+        return;
+    formDiario* diary = Forms::loaded<formDiario>();
+    if (diary && !diary->isRunningUnload() && diary->button1(1)->isEnabled())
+        diary->cancelEdit();
 }
 
 bool formAgendar::hasTitle()
@@ -137,12 +145,9 @@ void formAgendar::btok_Click()
             return;
         const QString title = Text2->text();
         const QString place = text1->text();
-        const QString typed = diary->typedSinceNew();
+        // What was typed before OK stays: the new row starts with it.
         if (!startRecord(*diary, true))
             return;
-        // What was typed before OK stays: the new row starts with it.
-        if (!typed.isNull())
-            diary->rtbAstros->setTextRTF(typed);
         const QDateTime now = Clock::now();
         diary->Label3->setText(weekdayText(now.date()));
         diary->Label1->setText(place);
@@ -154,6 +159,7 @@ void formAgendar::btok_Click()
         return;
     }
     diary->headerConfirmed();
+    m_confirmed = true;
     unload();
     diary->ShowFormatBar();
     diary->rtbAstros->setFocus();
@@ -162,27 +168,22 @@ void formAgendar::btok_Click()
 
 bool formAgendar::startRecord(formDiario& diary, bool isNew)
 {
-    Recordset& rs = diary.Data1->recordset();
-    if (isNew ? rs.addNew() : rs.edit())
+    if (diary.beginRecord(isNew))
         return true;
+    Recordset& rs = diary.Data1->recordset();
     // Header texts without a record would be written nowhere: say so and
     // leave the diary browsing, nothing changed.
     Dialogs::msgBox((isNew ? QStringLiteral("Não foi possível incluir a nota.") : QStringLiteral("Não foi possível editar a nota."))
                         + QStringLiteral("\r\n") + rs.lastError(),
                     Msg::Exclamation);
-    diary.setButtonStates(false);
     unload();
     return false;
 }
 
 void formAgendar::btcancel_Click()
 {
-    const QString mode = caption();
-    if (mode == EditCaption() || mode == NewCaption()) {
-        // Browse states; "Editar" and "Excluir" only with an entry to act on.
-        if (formDiario* diary = Forms::loaded<formDiario>())
-            diary->setButtonStates(false);
-    }
+    // The unload ends the diary's edit (browse states; "Editar" and
+    // "Excluir" only with an entry to act on).
     unload();
 }
 

@@ -60,6 +60,8 @@ private:
     // Adds or edits the diary's record; on failure says why and closes.
     bool startRecord(formDiario& diary, bool isNew);
     void refuse(MaskedField* field, const QString& message);
+
+    bool m_confirmed = false;
 };
 
 }

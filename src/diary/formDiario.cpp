@@ -26,6 +26,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -54,6 +56,8 @@ constexpr int Bar3Height = 420;
 constexpr int HeaderHeight = 720;
 // Pixels around the cipher panel's boxes and buttons.
 constexpr int PanelMargin = 6;
+// How long a write waits on a book another program holds, in milliseconds.
+constexpr int BusyWaitMs = 250;
 
 const QString kAllNewest = QStringLiteral("select * from diario order by data desc");
 
@@ -230,6 +234,9 @@ void formDiario::buildPanes()
     connect(txtChave, &QLineEdit::textChanged, this, &formDiario::txtChave_Change);
     connect(cmdCrypt, &QPushButton::clicked, this, &formDiario::cmdCrypt_Click);
     connect(cmdDecrypt, &QPushButton::clicked, this, &formDiario::cmdDecrypt_Click);
+    // The window keeps the editor's history itself, one per entry: the
+    // toolkit's own would reach back into the entry shown before.
+    rtbAstros->setUndoRedoEnabled(false);
     connect(rtbAstros, &QTextEdit::textChanged, this, &formDiario::rtbAstros_Change);
     connect(rtbAstros, &QTextEdit::selectionChanged, this, &formDiario::SyncFormatBar);
     connect(rtbAstros, &QTextEdit::cursorPositionChanged, this, &formDiario::SyncFormatBar);
@@ -324,6 +331,10 @@ void formDiario::Form_Load()
         endProgram(1);
         return;
     }
+    // The diary is the only program that writes its book: a lock held by
+    // anything else is not about to end, and waiting on it would freeze the
+    // window for seconds before "Salvar" says the book is busy.
+    m_db.scalar(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
     Data1->setDatabase(m_db);
     if (m_records->recordCount() < 1) {
         button1(2)->setEnabled(false);
@@ -348,6 +359,30 @@ void formDiario::Form_Load()
     if (!Data1->refresh())
         Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
                         Msg::Critical);
+}
+
+void formDiario::Form_QueryUnload(bool& cancel, int unloadMode)
+{
+    // The close box, and a close request from another program, ask first.
+    if (unloadMode == 0 && !mayClose())
+        cancel = true;
+}
+
+bool formDiario::mayClose()
+{
+    if (!button1(1)->isEnabled())
+        return true;
+    switch (Dialogs::msgBox(QStringLiteral("Deseja salvar as alterações?"), Msg::YesNoCancel | Msg::Question)) {
+    case Msg::Yes:
+        button1_Click(1);
+        // A save that could not be done has said why; the window stays.
+        return !button1(1)->isEnabled();
+    case Msg::No:
+        cancelEdit();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void formDiario::Form_Unload(bool& cancel)
@@ -384,6 +419,8 @@ void formDiario::setButtonStates(bool editing)
     button1(2)->setEnabled(!editing);
     button1(3)->setEnabled(!editing);
     button1(4)->setEnabled(editing);
+    if (!editing)
+        m_newEntry = false;
     updateRecordButtons();
     // While an entry is in edit nothing moves to another entry: the move
     // would store or drop what was typed.
@@ -398,26 +435,48 @@ void formDiario::setButtonStates(bool editing)
 void formDiario::lockEditor()
 {
     // An enciphered body is kept as stored at "Salvar": typing into it in
-    // edit would be dropped, so it takes none.
+    // edit would be dropped, so it takes none. The empty page of a new entry
+    // is not that body.
     const bool enciphered = txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
-    rtbAstros->setReadOnly(button1(1)->isEnabled() && enciphered);
+    rtbAstros->setReadOnly(button1(1)->isEnabled() && enciphered && !m_newEntry);
 }
 
-QString formDiario::typedSinceNew() const
-{
-    if (m_bodyAtNew.isNull())
-        return {};
-    const QString now = rtbAstros->TextRTF();
-    return now == m_bodyAtNew ? QString() : now;
-}
-
-bool formDiario::refusePartlyShown()
+bool formDiario::refuseEdit()
 {
     if (rtbAstros->takesEdits())
         return false;
-    Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
-                    Msg::Exclamation);
+    if (rtbAstros->isPartlyShown())
+        Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
+                        Msg::Exclamation);
+    else
+        Dialogs::msgBox(QStringLiteral("Esta nota está cifrada: o texto mostrado é a cifra e não pode ser alterado aqui."),
+                        Msg::Exclamation);
     return true;
+}
+
+bool formDiario::beginRecord(bool isNew)
+{
+    Recordset& rs = Data1->recordset();
+    // The new row's empty body must not wipe what was typed for it.
+    const QScopedValueRollback hold(m_holdEditor, true);
+    return isNew ? rs.addNew() : rs.edit();
+}
+
+void formDiario::cancelEdit()
+{
+    Recordset& rs = Data1->recordset();
+    if (rs.isOpen() && rs.editMode() != EditMode::None)
+        rs.cancelUpdate();
+    // The entry's stored text comes back into the editor.
+    Data1->updateControls();
+    setButtonStates(false);
+    imgCript->setEnabled(true);
+    ctbCript->setEnabled(true);
+    ArrangeDiaryLayout();
+    // A header still waiting for its Ok belongs to the edit just ended: its
+    // Ok would start a row with nothing in edit.
+    if (auto* header = Forms::loaded<Vezevu::formAgendar>())
+        header->unload();
 }
 
 bool formDiario::hasCurrentEntry() const
@@ -451,8 +510,13 @@ void formDiario::button1_Click(int index)
         else
             header.Text2->setText(Label2->text());
         m_headerConfirmed = false;
-        m_bodyAtNew = isNew ? rtbAstros->TextRTF() : QString();
+        m_newEntry = isNew;
         setButtonStates(true);
+        // A new entry starts on an empty page with a history of its own.
+        if (isNew) {
+            loadBody(QString());
+            showPartlyLine();
+        }
         txtChave->clear();
         Frame2->hide();
         Calend1->show();
@@ -487,9 +551,15 @@ void formDiario::button1_Click(int index)
             break;
         }
         const bool adding = rs.editMode() == EditMode::Add;
-        // An enciphered body stays as stored: the editor only shows its cipher text.
-        if (txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) != 0)
-            text1->setText(rtbAstros->TextRTF());
+        // An enciphered body stays as stored: the editor only shows its cipher
+        // text. So does a body the editor did not change.
+        const QString markup = rtbAstros->TextRTF();
+        if (txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) != 0
+            && (adding || markup != m_loadedRtf)) {
+            // The editor already shows it; a failed save keeps its history.
+            const QScopedValueRollback hold(m_holdEditor, true);
+            text1->setText(markup);
+        }
         if (!rs.update()) {
             Dialogs::msgBox(QStringLiteral("A nota não foi salva.\r\n") + rs.lastError(), Msg::Exclamation);
             break;
@@ -521,17 +591,9 @@ void formDiario::button1_Click(int index)
             rs.movePrevious();
         break;
     }
-    case 4: {
-        Recordset& rs = Data1->recordset();
-        if (rs.isOpen() && rs.editMode() != EditMode::None)
-            rs.cancelUpdate();
-        Data1->updateControls();
-        setButtonStates(false);
-        imgCript->setEnabled(true);
-        ctbCript->setEnabled(true);
-        ArrangeDiaryLayout();
+    case 4:
+        cancelEdit();
         break;
-    }
     default:
         break;
     }
@@ -651,6 +713,8 @@ void formDiario::ctbajuda_Click()
 
 void formDiario::cmdFechar_Click()
 {
+    if (!mayClose())
+        return;
     Resize1->setEnabled(false);
     // Ends at once: a pending new entry or header edit is dropped, not saved.
     Recordset& rs = Data1->currentRecordset();
@@ -694,11 +758,15 @@ void formDiario::updateDateLabel()
 
 void formDiario::Text1_Change()
 {
+    if (m_holdEditor)
+        return;
     // The same partly shown body again (saved or cancelled as it was) stays
     // as it shows and is not announced again.
-    if (rtbAstros->isPartlyShown() && text1->text() == rtbAstros->TextRTF())
+    if (rtbAstros->isPartlyShown() && text1->text() == rtbAstros->TextRTF()) {
+        startHistory();
         return;
-    rtbAstros->setTextRTF(text1->text());
+    }
+    loadBody(text1->text());
     showPartlyLine();
     // The editor kept the whole body; the stored note is untouched. Said once
     // the move or the save is done, with the entry's header in place.
@@ -712,6 +780,17 @@ void formDiario::announcePartlyShown()
 {
     if (!std::exchange(m_announcePending, false) || !rtbAstros->isPartlyShown())
         return;
+    // Once a note: passing it again in the list, the line over the text says it.
+    Recordset& rs = Data1->currentRecordset();
+    if (rs.isOpen() && rs.hasCurrentRecord() && rs.editMode() == EditMode::None) {
+        const QVariant row = rs.bookmark();
+        if (row.isValid() && !row.isNull()) {
+            const qlonglong id = row.toLongLong();
+            if (m_announced.contains(id))
+                return;
+            m_announced.insert(id);
+        }
+    }
     Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
                                    "mostrado, e o restante não pôde ser mostrado.\r\nA nota fica guardada "
                                    "como está e não pode ser alterada aqui."),
@@ -883,6 +962,8 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
             setTabStops(true);
         else if (e->type() == QEvent::MouseButtonPress)
             SyncFormatBar();
+        else if (historyKey(e))
+            return true;
     }
     return Form::eventFilter(watched, e);
 }

@@ -7,6 +7,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 
+#include <QSet>
+
 #include <memory>
 
 class BodyCarrier;
@@ -157,16 +159,21 @@ public:
     QString whyNoRowInEdit();
     // The header dialog's OK has put the record into add or edit.
     void headerConfirmed() { m_headerConfirmed = true; }
-    // The editor's content when it was changed after "Nova" (so the new
-    // entry keeps it), null when it is still what "Nova" found.
-    QString typedSinceNew() const;
-    // A body shown only in part takes no edit: says so and answers true.
-    bool refusePartlyShown();
+    // Adds a row (or puts the current one into edit) for the header's OK;
+    // the editor keeps what was typed for it.
+    bool beginRecord(bool isNew);
+    // The way out of an edit that "Cancelar" takes: nothing stored, the
+    // entry's stored text shown again, browse states.
+    void cancelEdit();
+    // A text that takes no edit (partly shown, or enciphered in edit):
+    // says why and answers true.
+    bool refuseEdit();
     // The diary file could not be opened; the program is ending.
     bool loadFailed() const { return m_loadFailed; }
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -193,6 +200,13 @@ private:
     void updateDateLabel();
     void setTabStops(bool on);
     void loadIntoEditor(const QString& snapshot);
+    // Shows a body as a new one: its own history starts from it.
+    void loadBody(const QString& markup);
+    void startHistory();
+    // With an entry in edit, asks whether to store it; false to stay open.
+    bool mayClose();
+    // Ctrl+Z and Ctrl+Y in the editor: the format bar's undo and redo.
+    bool historyKey(QEvent* e);
     void hover(ToolButton* button, const QString& text);
     void showKeyButtons();
     void closeKeyPanel();
@@ -205,7 +219,15 @@ private:
     bool m_loadFailed = false;
     bool m_headerConfirmed = false;
     bool m_announcePending = false;
-    QString m_bodyAtNew;
+    // Between "Nova" and the end of that edit.
+    bool m_newEntry = false;
+    // While set, a body written into text1 does not reach the editor.
+    bool m_holdEditor = false;
+    // The editor's markup as the entry was shown: an unchanged body is
+    // stored as it came.
+    QString m_loadedRtf;
+    // Rows whose partly shown body was announced.
+    QSet<qlonglong> m_announced;
     QColor m_lastColour = Qt::black;
     QList<ToolButton*> m_tb1;
     QList<QWidget*> m_tabStops;

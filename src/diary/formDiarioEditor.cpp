@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 
@@ -140,7 +141,7 @@ void formDiario::LoadFontCombos()
 
 void formDiario::cboFontName_Click()
 {
-    if (refusePartlyShown()) {
+    if (refuseEdit()) {
         SyncFormatBar();
         return;
     }
@@ -150,7 +151,7 @@ void formDiario::cboFontName_Click()
 void formDiario::cboFontSize_Click()
 {
     bool ok = false;
-    if (refusePartlyShown()) {
+    if (refuseEdit()) {
         SyncFormatBar();
         return;
     }
@@ -165,7 +166,7 @@ void formDiario::Tb1_ButtonClick(int index)
     if (changesText(index) && !rtbAstros->takesEdits()) {
         // A pressed button shows what the text is, not the click.
         syncPressedButtons();
-        refusePartlyShown();
+        refuseEdit();
         return;
     }
     switch (index) {
@@ -247,7 +248,7 @@ void formDiario::SyncFormatBar()
     if (!size)
         return;
     cboFontSize->setEditText(QString::number(*size));
-    Tb1Button(6)->setEnabled(rtbAstros->canUndo() || m_history.canUndo());
+    Tb1Button(6)->setEnabled(m_history.canUndo());
     const bool selected = rtbAstros->selLength() != 0;
     Tb1Button(2)->setEnabled(selected);
     Tb1Button(3)->setEnabled(selected);
@@ -278,7 +279,49 @@ void formDiario::rtbAstros_Change()
     m_history.record(rtbAstros->TextRTF());
     if (m_tb1.isEmpty())
         return;
+    Tb1Button(6)->setEnabled(true);
     Tb1Button(7)->setEnabled(m_history.canRedo());
+}
+
+void formDiario::loadBody(const QString& markup)
+{
+    m_replaying = true;
+    rtbAstros->setTextRTF(markup);
+    m_replaying = false;
+    startHistory();
+}
+
+void formDiario::startHistory()
+{
+    m_loadedRtf = rtbAstros->TextRTF();
+    m_history.reset(m_loadedRtf);
+    if (m_tb1.isEmpty())
+        return;
+    Tb1Button(6)->setEnabled(false);
+    Tb1Button(7)->setEnabled(false);
+}
+
+bool formDiario::historyKey(QEvent* e)
+{
+    if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    const bool ctrlY = key->key() == Qt::Key_Y
+                       && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    const int button = key->matches(QKeySequence::Undo)                 ? 6
+                       : key->matches(QKeySequence::Redo) || ctrlY ? 7
+                                                                    : 0;
+    if (button == 0)
+        return false;
+    // The editor takes the keys, so no shortcut of the window does.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();
+        return true;
+    }
+    // As a click on the button would, refusals included.
+    if (Tb1Button(button)->isEnabled())
+        Tb1_ButtonClick(button);
+    return true;
 }
 
 void formDiario::loadIntoEditor(const QString& snapshot)

@@ -48,12 +48,13 @@ void formDiario::ctbmail_Click()
 
 void formDiario::CheckSpelling()
 {
-    // Its corrected text would take the place of the whole note.
-    if (refusePartlyShown())
+    // A correction would stand for the whole of a partly shown note, and an
+    // enciphered one in edit takes no change.
+    if (refuseEdit())
         return;
-    QString corrected;
+    QList<Spelling::Correction> corrections;
     QString error;
-    switch (Spelling::checkText(rtbAstros->Text(), &corrected, &error)) {
+    switch (Spelling::check(rtbAstros->Text(), &corrections, &error)) {
     case Spelling::Outcome::Failed:
         Dialogs::msgBox(QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."), Msg::OKOnly);
         return;
@@ -62,9 +63,11 @@ void formDiario::CheckSpelling()
     case Spelling::Outcome::Corrected:
         break;
     }
-    // Plain text again, one paragraph a line and no empty one at the end;
-    // the change is recorded, so Undo brings the formatting back.
-    while (corrected.endsWith(QLatin1Char('\n')))
-        corrected.chop(1);
-    rtbAstros->setText(corrected);
+    // Only the replaced words change, each keeping the formatting around it;
+    // with none the note stays as it was. The replacements are one change,
+    // so one Undo brings the text from before the check back.
+    QList<RichTextBox::Replacement> replacements;
+    for (const Spelling::Correction& c : corrections)
+        replacements.append({c.start, c.length, c.replacement});
+    rtbAstros->replaceRanges(replacements);
 }

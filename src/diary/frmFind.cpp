@@ -127,9 +127,10 @@ void frmFind::cmdFind_Click()
 
 bool frmFind::refused() const
 {
-    // A partly shown note takes no replace: said at once, nothing searched.
+    // A text that takes no edit (partly shown, enciphered in edit) takes no
+    // replace: said at once, nothing searched.
     formDiario* diary = Forms::loaded<formDiario>();
-    return diary && diary->refusePartlyShown();
+    return diary && diary->refuseEdit();
 }
 
 void frmFind::cmdReplace_Click()

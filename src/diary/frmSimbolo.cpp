@@ -201,7 +201,7 @@ void frmSimbolo::ctbsimbol_Click(int index)
 {
     if (index == 0) {
         formDiario* diary = Forms::loaded<formDiario>();
-        if (!diary || diary->refusePartlyShown())
+        if (!diary || diary->refuseEdit())
             return;
         QFont base = diary->rtbAstros->document()->defaultFont();
         base.setFamily(Grid1->font().family());

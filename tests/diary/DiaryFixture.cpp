@@ -2,6 +2,7 @@
 
 #include "diary/formAgendar.h"
 #include "platform/controls/RichTextBox.h"
+#include "platform/controls/RtfReader.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 
@@ -89,6 +90,21 @@ QString DiaryFixture::rtf(const QString& plain)
     RichTextBox box;
     box.setPlainText(plain);
     return box.TextRTF();
+}
+
+QString DiaryFixture::plainOf(const QString& markup)
+{
+    QTextDocument doc;
+    RtfReader::read(markup, &doc);
+    return doc.toPlainText();
+}
+
+QString DiaryFixture::hugeNote()
+{
+    QString body = QStringLiteral("{\\rtf1\\ansi come\\'e7o");
+    for (int i = 0; i < RtfReader::MaxParagraphs + 5000; ++i)
+        body += QStringLiteral("\\par linha %1").arg(i);
+    return body + QStringLiteral("}");
 }
 
 QStringList DiaryFixture::clippedCaptions(const QWidget* window)

@@ -27,6 +27,10 @@ protected:
     // "Nova" (or "Editar") and OK in the header dialog.
     void newEntry(formDiario& diary, const QString& title, const QString& place);
     static QString rtf(const QString& plain);
+    // What a stored body shows, as plain text.
+    static QString plainOf(const QString& markup);
+    // A note past the reader's bounds, as one written through the database.
+    static QString hugeNote();
     // The buttons and labels of a window narrower than their caption needs.
     static QStringList clippedCaptions(const QWidget* window);
 

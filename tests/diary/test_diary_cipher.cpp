@@ -86,6 +86,11 @@ TEST_F(DiaryCipher, AWrongKeyShowsUnreadableTextAndStoresNothing)
     ASSERT_NE(viewer, nullptr);
     EXPECT_NE(viewer->Text1->toPlainText(), QStringLiteral("texto claro"));
     EXPECT_EQ(DiaryFixture::stored(QStringLiteral("Diário"), QStringLiteral("texto")).toString(), stored);
+    // The viewer only shows: typing there would go nowhere.
+    const QString shown = viewer->Text1->toPlainText();
+    viewer->Text1->setFocus();
+    QTest::keyClicks(viewer->Text1, QStringLiteral("xyz"));
+    EXPECT_EQ(viewer->Text1->toPlainText(), shown);
 }
 
 TEST_F(DiaryCipher, CifrarBeforeTheHeadersOkStoresNothingAndKeepsWhatWasTyped)

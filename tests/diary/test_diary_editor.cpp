@@ -22,26 +22,29 @@
 
 using DiaryEditor = DiaryFixture;
 
-TEST_F(DiaryEditor, UndoAfterTheFirstLoadEmptiesAndUndoAfterAMoveBringsThePreviousText)
+TEST_F(DiaryEditor, EachEntryShownStartsItsOwnHistory)
 {
     add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));
     add(QStringLiteral("Nova"), QDate(2004, 3, 10), rtf(QStringLiteral("texto novo")));
     auto& diary = openDiary();
+    // The entry shown at start is not a change: nothing to undo.
+    diary.Undo();
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto novo"));
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    diary.rtbAstros->insertPlainText(QStringLiteral("!"));
     diary.ZazedTBButton2_Click(1);
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto antigo"));
-    QTest::mouseClick(diary.Tb1Button(6), Qt::LeftButton);
-    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto novo"));
-    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Antiga"));
-    EXPECT_TRUE(diary.Tb1Button(7)->isEnabled());
-    diary.Undo();
-    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
-    // Nothing stored changed.
-    EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), rtf(QStringLiteral("texto antigo")));
-    diary.Redo();
-    diary.Redo();
-    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto antigo"));
+    EXPECT_FALSE(diary.history().canUndo());
+    EXPECT_FALSE(diary.Tb1Button(6)->isEnabled());
     EXPECT_FALSE(diary.Tb1Button(7)->isEnabled());
+    diary.Undo();
+    diary.Undo();
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto antigo"));
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Antiga"));
+    // Nor does the toolkit's own undo (its menu) reach back.
+    EXPECT_FALSE(diary.rtbAstros->document()->isUndoAvailable());
+    diary.rtbAstros->undo();
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto antigo"));
 }
 
 TEST_F(DiaryEditor, TypingIsRecordedAndAThousandAndOneChangesStillUndoOneByOne)
@@ -194,19 +197,6 @@ TEST_F(DiaryEditor, AHugeBodyShowsItsBeginningSaysSoAndIsKeptWhole)
     EXPECT_EQ(stored(QStringLiteral("Enorme"), QStringLiteral("texto")).toString(), body);
 }
 
-namespace {
-
-// A note past the reader's bounds, as one written through the database.
-QString hugeNote()
-{
-    QString body = QStringLiteral("{\\rtf1\\ansi come\\'e7o");
-    for (int i = 0; i < RtfReader::MaxParagraphs + 5000; ++i)
-        body += QStringLiteral("\\par linha %1").arg(i);
-    return body + QStringLiteral("}");
-}
-
-} // namespace
-
 class DiaryPartlyShown : public DiaryFixture {
 protected:
     void SetUp() override
@@ -334,7 +324,7 @@ TEST_F(DiaryPartlyShown, ReplaceIsRefusedAtOnceWithTheNotesMessage)
     expectKept(diary);
 }
 
-TEST_F(DiaryPartlyShown, TheMessageComesOnceWhenShownAndALineStaysWhileCurrent)
+TEST_F(DiaryPartlyShown, TheMessageComesOncePerNoteAndALineStaysWhileCurrent)
 {
     std::vector<QString> headerAtMessage;
     dialogs.onMsgBox = [&](const FakeDialogs::Shown&) {
@@ -353,13 +343,16 @@ TEST_F(DiaryPartlyShown, TheMessageComesOnceWhenShownAndALineStaysWhileCurrent)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(headerAtMessage.size(), 1u);
-    diary.ZazedTBButton2_Click(1);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(diary.lblParcial->isHidden());
-    diary.ZazedTBButton2_Click(0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(headerAtMessage.size(), 2u);
-    EXPECT_FALSE(diary.lblParcial->isHidden());
+    // Passing it again in the list: the line says it, the box does not come back.
+    for (int pass = 0; pass < 2; ++pass) {
+        diary.ZazedTBButton2_Click(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(diary.lblParcial->isHidden());
+        diary.ZazedTBButton2_Click(0);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(diary.lblParcial->isHidden());
+    }
+    EXPECT_EQ(headerAtMessage.size(), 1u);
 }
 
 TEST_F(DiaryPartlyShown, APastedNoteIsAnnouncedAfterItsRowIsWritten)

@@ -1,11 +1,13 @@
 #include "DiaryFixture.h"
 
+#include "diary/formAgendar.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/RichTextPrint.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Spelling.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -168,20 +170,56 @@ protected:
     }
 };
 
-TEST_F(DiarySpelling, ACorrectionComesBackAsPlainTextAndUndoBringsTheFormatting)
+TEST_F(DiarySpelling, AReplacedWordKeepsTheFormattingAroundItAndTheQuestionMarksIt)
 {
     auto& diary = openDiary();
-    diary.rtbAstros->setPlainText(QStringLiteral("Um dia bunito.\nOutro dia.\n"));
-    diary.rtbAstros->setSel(0, 2);
-    diary.rtbAstros->setSelBold(true);
-    const QString formatted = diary.rtbAstros->TextRTF();
+    RichTextBox* box = diary.rtbAstros;
+    box->setPlainText(QStringLiteral("Um dia bunito.\nOutro dia."));
+    box->setSel(3, 10);
+    box->setSelBold(true);
+    box->setSel(16, 3);
+    box->setSelAlignment(2);
+    const QString formatted = box->TextRTF();
     dialogs.answerSpelling({SpellAnswer::Change, QStringLiteral("bonito")});
     diary.Tb1_ButtonClick(10);
-    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("Um dia bonito.\nOutro dia."));
-    diary.rtbAstros->setSel(0, 2);
-    EXPECT_EQ(diary.rtbAstros->selBold(), std::optional<bool>(false));
+    ASSERT_EQ(dialogs.spellQuestions.size(), 1);
+    const SpellQuestion& q = dialogs.spellQuestions[0];
+    EXPECT_EQ(q.sentence, QStringLiteral("Um dia bunito."));
+    EXPECT_EQ(q.sentence.mid(q.wordStart, q.word.size()), QStringLiteral("bunito"));
+    EXPECT_EQ(box->Text(), QStringLiteral("Um dia bonito.\nOutro dia."));
+    box->setSel(3, 10);
+    EXPECT_EQ(box->selBold(), std::optional<bool>(true));
+    box->setSel(0, 2);
+    EXPECT_EQ(box->selBold(), std::optional<bool>(false));
+    box->setSel(16, 3);
+    EXPECT_EQ(box->selAlignment(), std::optional<int>(2));
+    // One change: one Undo brings the text from before the check.
     diary.Undo();
-    EXPECT_EQ(diary.rtbAstros->TextRTF(), formatted);
+    EXPECT_EQ(box->TextRTF(), formatted);
+}
+
+TEST_F(DiarySpelling, EveryWordIgnoredStoresTheBodyByteForByte)
+{
+    // Bold, sizes, alignment, raised and lowered text, and words the
+    // dictionary does not know.
+    const QString body = QStringLiteral(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\qc\\f0\\fs28 Texto \\b negritu\\b0  \\super alto\\nosupersub  e "
+        "\\sub baixo\\nosupersub\\par\\ql\\fs20 xpto palavrra xpto\\par}");
+    add(QStringLiteral("Formatada"), QDate(2004, 3, 1), body);
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    const QString shown = diary.rtbAstros->TextRTF();
+    dialogs.answerSpelling({SpellAnswer::Ignore, {}});
+    dialogs.answerSpelling({SpellAnswer::IgnoreAll, {}});
+    for (int i = 0; i < 8; ++i)
+        dialogs.answerSpelling({SpellAnswer::Ignore, {}});
+    diary.Tb1_ButtonClick(10);
+    EXPECT_GE(dialogs.spellQuestions.size(), 3);
+    EXPECT_EQ(diary.rtbAstros->TextRTF(), shown);
+    EXPECT_FALSE(diary.history().canUndo());
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("Formatada"), QStringLiteral("texto")).toString(), body);
 }
 
 TEST_F(DiarySpelling, CancelLeavesTheEditorAndAMissingDictionarySaysSo)

@@ -275,16 +275,19 @@ TEST_F(DiaryWindow, SavingBeforeTheHeaderIsConfirmedSaysSoAndKeepsTheText)
     add(QStringLiteral("Antiga"), QDate(2004, 3, 1));
     auto& diary = openDiary();
     diary.button1_Click(0);
-    Forms::get<Vezevu::formAgendar>().unload();
+    Forms::get<Vezevu::formAgendar>().hide();
     diary.rtbAstros->setPlainText(QStringLiteral("não perca isto"));
     diary.button1_Click(1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("A nota não foi salva")));
+    // The header comes back in sight to be confirmed.
+    EXPECT_TRUE(Forms::get<Vezevu::formAgendar>().isVisible());
     EXPECT_TRUE(diary.button1(1)->isEnabled());
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("não perca isto"));
     EXPECT_EQ(storedCount(), 1);
-    // "Cancelar" is the way back.
+    // "Cancelar" is the way back, and takes the header along.
     diary.button1_Click(4);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("formAgendar")));
     EXPECT_TRUE(diary.button1(0)->isEnabled());
     EXPECT_FALSE(diary.button1(1)->isEnabled());
 }
@@ -316,11 +319,13 @@ TEST_F(DiaryWindow, CancelDropsThePendingEntry)
     EXPECT_FALSE(diary.Tb1->isVisible());
 }
 
-TEST_F(DiaryWindow, CloseEndsAtOnceWithoutSaving)
+TEST_F(DiaryWindow, FecharWithNothingInEditEndsAtOnce)
 {
     auto& diary = openDiary();
     newEntry(diary, QStringLiteral("Rascunho"), QStringLiteral("Casa"));
+    diary.button1_Click(4);
     diary.cmdFechar_Click();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(endRequests, QList<int>({0}));
     diary.unload();
     EXPECT_EQ(storedCount(), 0);

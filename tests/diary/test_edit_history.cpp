@@ -16,6 +16,22 @@ TEST(EditHistory, NothingToUndoAtStartAndPositionZeroIsEmpty)
     EXPECT_FALSE(h.undo());
 }
 
+TEST(EditHistory, AResetStartsFromItsSnapshotAndForgetsEveryStep)
+{
+    EditHistory h;
+    h.record(QStringLiteral("outra nota"));
+    h.record(QStringLiteral("outra nota!"));
+    h.undo();
+    h.reset(QStringLiteral("esta nota"));
+    EXPECT_FALSE(h.undo());
+    EXPECT_FALSE(h.redo());
+    EXPECT_EQ(h.current(), QStringLiteral("esta nota"));
+    h.record(QStringLiteral("esta nota."));
+    EXPECT_EQ(*h.undo(), QStringLiteral("esta nota"));
+    EXPECT_FALSE(h.undo());
+    EXPECT_EQ(*h.redo(), QStringLiteral("esta nota."));
+}
+
 TEST(EditHistory, UndoAndRedoWalkTheSnapshotsAndRedoStopsAtTheNewest)
 {
     EditHistory h;

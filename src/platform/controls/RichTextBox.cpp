@@ -27,10 +27,26 @@ QString RichTextBox::TextRTF() const
     return RtfWriter::write(*document());
 }
 
-void RichTextBox::setReadOnly(bool readOnly)
+void RichTextBox::changeEvent(QEvent* e)
 {
-    m_readOnlyWanted = readOnly;
-    QTextEdit::setReadOnly(readOnly || isPartlyShown());
+    // setReadOnly is the toolkit's own, reached through any pointer: what a
+    // caller asks is noted here, and a partly shown body stays read-only.
+    if (e->type() == QEvent::ReadOnlyChange && !m_applyingReadOnly) {
+        m_readOnlyWanted = isReadOnly();
+        if (isPartlyShown() && !isReadOnly())
+            applyReadOnly();
+    }
+    QTextEdit::changeEvent(e);
+}
+
+void RichTextBox::applyReadOnly()
+{
+    const bool on = m_readOnlyWanted || isPartlyShown();
+    if (on == isReadOnly())
+        return;
+    m_applyingReadOnly = true;
+    QTextEdit::setReadOnly(on);
+    m_applyingReadOnly = false;
 }
 
 void RichTextBox::readMarkup(const QString& markup)
@@ -45,7 +61,7 @@ void RichTextBox::readMarkup(const QString& markup)
             // Typing into the beginning would store it as the whole.
             m_whole = markup.isNull() ? QString(QLatin1String("")) : markup;
     }
-    QTextEdit::setReadOnly(m_readOnlyWanted || isPartlyShown());
+    applyReadOnly();
     emit textChanged();
     // A body opens at its beginning, as plain text put in does; the reader
     // leaves the caret after what it wrote.
@@ -71,7 +87,7 @@ void RichTextBox::setText(const QString& text)
     setTextCursor(c);
     setCurrentCharFormat(QTextCharFormat());
     m_whole = QString();
-    QTextEdit::setReadOnly(m_readOnlyWanted);
+    applyReadOnly();
     setPlainText(text);
     m_written = true;
 }
@@ -359,4 +375,31 @@ int RichTextBox::find(const QString& text, int start, int options)
         return -1;
     setTextCursor(hit);
     return hit.selectionStart();
+}
+
+bool RichTextBox::replaceRanges(QList<Replacement> replacements)
+{
+    if (!takesEdits())
+        return false;
+    if (replacements.isEmpty())
+        return true;
+    // From the end, so the positions before each one still hold.
+    std::sort(replacements.begin(), replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.start > b.start; });
+    const int last = document()->characterCount() - 1;
+    QTextCursor c(document());
+    c.beginEditBlock();
+    for (const Replacement& r : replacements) {
+        const int from = qBound(0, r.start, last);
+        c.setPosition(from);
+        c.setPosition(qBound(from, from + r.length, last), QTextCursor::KeepAnchor);
+        // The word's own format (the first of its characters), not the one
+        // before it.
+        QTextCursor first(document());
+        first.setPosition(qMin(from + 1, last));
+        const QTextCharFormat format = r.length > 0 ? first.charFormat() : c.charFormat();
+        c.insertText(r.text, format);
+    }
+    c.endEditBlock();
+    return true;
 }

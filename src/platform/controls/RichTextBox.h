@@ -31,17 +31,13 @@ public:
     // beginning shows, and TextRTF and the bound value are still the markup
     // as it came, so nothing is cut from what is stored. The form says so.
     bool isPartlyShown() const { return !m_whole.isNull(); }
-    // Whether an edit may change the content. A partly shown body takes none:
-    // no typing, cut or paste (the box is read-only), no selection command
-    // below, and no whole content put in as an edit (an undo or redo step, a
-    // corrected text), since any of them would stand for the whole body.
-    // Only markup loaded as a new body (setTextRTF, setText) replaces it.
-    bool takesEdits() const { return !isPartlyShown(); }
-
-    // The read-only switch as the form wants it. While partly shown the box
-    // is read-only whatever is wanted, and is what was wanted once whole
-    // markup comes in.
-    void setReadOnly(bool readOnly);
+    // The one answer to "may this text be changed". A read-only box (set
+    // through any road) and a partly shown body take no edit: no typing, cut
+    // or paste, no selection command below, and no whole content put in as
+    // an edit (an undo or redo step, a correction), since for a partly shown
+    // body any of them would stand for the whole. Only markup loaded as a new
+    // body (setTextRTF, setText) replaces the content.
+    bool takesEdits() const { return !isPartlyShown() && !isReadOnly(); }
 
     // The selection and its formatting. A property with more than one value
     // over the selection answers nullopt; with nothing selected the answer
@@ -83,6 +79,19 @@ public:
     // its position, or -1.
     int find(const QString& text, int start, int options = 0);
 
+    // Replaces plain-text ranges (positions of Text()), each taking the
+    // format of the characters it replaces, as one change; false when the box
+    // takes no edits. The ranges must not overlap.
+    struct Replacement {
+        int start = 0;
+        int length = 0;
+        QString text;
+    };
+    bool replaceRanges(QList<Replacement> replacements);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     template <class T, class Get> std::optional<T> agreed(Get get) const;
     void mergeSel(const QTextCharFormat& format);
@@ -92,8 +101,13 @@ private:
     QString m_stored;
     // Content put in by code since the value was bound.
     bool m_written = false;
+    // Sets the toolkit's read-only state for the content now shown: always
+    // on while partly shown, else what was last asked for.
+    void applyReadOnly();
+
     // The markup only partly shown (null when it showed whole), and the
-    // read-only state the form asked for.
+    // read-only state last asked for through setReadOnly.
     QString m_whole;
     bool m_readOnlyWanted = false;
+    bool m_applyingReadOnly = false;
 };

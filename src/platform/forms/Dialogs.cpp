@@ -23,6 +23,16 @@
 
 namespace {
 
+// The sentence with the word it asks about in bold red, the rest as typed.
+QString markedSentence(const SpellQuestion& q)
+{
+    const int at = q.wordStart;
+    if (at < 0 || at + q.word.size() > q.sentence.size() || q.sentence.mid(at, q.word.size()) != q.word)
+        return q.sentence.toHtmlEscaped();
+    return q.sentence.left(at).toHtmlEscaped() + QStringLiteral("<b><font color=\"#c00000\">")
+           + q.word.toHtmlEscaped() + QStringLiteral("</font></b>") + q.sentence.mid(at + q.word.size()).toHtmlEscaped();
+}
+
 // Filters may come as "Text|pattern;pattern|Text|pattern": Qt wants "Text (pattern pattern);;...".
 QString qtFilter(const QString& filter)
 {
@@ -263,8 +273,10 @@ public:
         QDialog dialog(activeParent());
         dialog.setWindowTitle(QStringLiteral("Verificar Ortografia"));
         auto* layout = new QGridLayout(&dialog);
-        auto* sentence = new QLabel(question.sentence, &dialog);
+        auto* sentence = new QLabel(&dialog);
         sentence->setWordWrap(true);
+        sentence->setTextFormat(Qt::RichText);
+        sentence->setText(markedSentence(question));
         layout->addWidget(new QLabel(QStringLiteral("Não consta do dicionário:"), &dialog), 0, 0, 1, 2);
         layout->addWidget(sentence, 1, 0, 1, 2);
         layout->addWidget(new QLabel(QStringLiteral("Alterar para:"), &dialog), 2, 0, 1, 2);

@@ -47,6 +47,8 @@ struct SpellQuestion {
     QString word;
     QString sentence;
     QStringList suggestions;
+    // Where the word stands in the sentence, so the dialog can mark it.
+    int wordStart = -1;
 };
 struct SpellAnswer {
     enum Action { Change, ChangeAll, Ignore, IgnoreAll, Cancel };

@@ -23,8 +23,8 @@ bool isWordJoiner(QChar c)
     return c == QLatin1Char('-') || c == QLatin1Char('\'') || c == QChar(0x2019);
 }
 
-// The sentence around a word, for the dialog.
-QString sentenceAround(const QString& text, int start, int length)
+// The sentence around a word, for the dialog, and where the word stands in it.
+QString sentenceAround(const QString& text, int start, int length, int* wordAt)
 {
     auto isEnd = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('?') || c == QLatin1Char('\n'); };
     int from = start;
@@ -35,7 +35,12 @@ QString sentenceAround(const QString& text, int start, int length)
         ++to;
     if (to < text.size() && text[to] != QLatin1Char('\n'))
         ++to;
-    return text.mid(from, to - from).trimmed();
+    const QString around = text.mid(from, to - from);
+    int lead = 0;
+    while (lead < around.size() && around[lead].isSpace())
+        ++lead;
+    *wordAt = start - from - lead;
+    return around.trimmed();
 }
 
 } // namespace
@@ -128,19 +133,20 @@ QStringList Dictionary::unknownWords(const QString& text) const
     return out;
 }
 
-Outcome checkText(const QString& text, QString* corrected, QString* error)
+Outcome check(const QString& text, QList<Correction>* corrections, QString* error)
 {
     Dictionary& dictionary = Dictionary::instance();
     if (!dictionary.load(error))
         return Outcome::Failed;
+    QList<Correction> found;
+    // The sentences the dialog shows are those of the text as corrected so far.
     QString result = text;
     QSet<QString> ignored;
     QHash<QString, QString> changeAll;
-    // Words are walked on the text as it is being corrected.
     int offset = 0;
     for (const WordSpan& w : words(text)) {
         const int start = w.start + offset;
-        const QString word = result.mid(start, w.length);
+        const QString word = text.mid(w.start, w.length);
         if (ignored.contains(word))
             continue;
         QString replacement;
@@ -149,7 +155,9 @@ Outcome checkText(const QString& text, QString* corrected, QString* error)
         } else {
             if (dictionary.check(word))
                 continue;
-            const SpellAnswer answer = Dialogs::spellWord({word, sentenceAround(result, start, w.length), dictionary.suggest(word)});
+            int at = 0;
+            const QString sentence = sentenceAround(result, start, w.length, &at);
+            const SpellAnswer answer = Dialogs::spellWord({word, sentence, dictionary.suggest(word), at});
             switch (answer.action) {
             case SpellAnswer::Cancel: return Outcome::Cancelled;
             case SpellAnswer::IgnoreAll: ignored.insert(word); continue;
@@ -159,12 +167,29 @@ Outcome checkText(const QString& text, QString* corrected, QString* error)
             }
             replacement = answer.replacement;
         }
+        // The word as it was is kept as it was: no change, nothing to apply.
+        if (replacement == word)
+            continue;
+        found.append({w.start, w.length, replacement});
         result.replace(start, w.length, replacement);
         offset += int(replacement.size()) - w.length;
     }
-    if (corrected)
-        *corrected = result;
+    if (corrections)
+        *corrections = found;
     return Outcome::Corrected;
+}
+
+Outcome checkText(const QString& text, QString* corrected, QString* error)
+{
+    QList<Correction> found;
+    const Outcome outcome = check(text, &found, error);
+    if (outcome == Outcome::Corrected && corrected) {
+        QString result = text;
+        for (auto it = found.crbegin(); it != found.crend(); ++it)
+            result.replace(it->start, it->length, it->replacement);
+        *corrected = result;
+    }
+    return outcome;
 }
 
 }

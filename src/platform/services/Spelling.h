@@ -45,9 +45,19 @@ private:
 
 enum class Outcome { Corrected, Cancelled, Failed };
 
+// A replaced word: where it stands in the checked text and what replaces it.
+struct Correction {
+    int start = 0;
+    int length = 0;
+    QString replacement;
+};
+
 // Walks the unknown words of a text, asking the spelling dialog (Dialogs)
-// about each; gives the corrected text. Failed when the dictionary cannot be
-// loaded (with the reason in error).
+// about each; gives the words the user replaced, in order (none when every
+// word was ignored). Failed when the dictionary cannot be loaded (with the
+// reason in error).
+Outcome check(const QString& text, QList<Correction>* corrections, QString* error = nullptr);
+// The same, giving the corrected text.
 Outcome checkText(const QString& text, QString* corrected, QString* error = nullptr);
 
 }

@@ -4,6 +4,8 @@
 #include "platform/controls/RtfWriter.h"
 #include "support/CorvaneFixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -463,6 +465,9 @@ TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
     box.setBoundValue(huge);
     EXPECT_TRUE(box.isPartlyShown());
     EXPECT_TRUE(box.isReadOnly());
+    // Not even through the toolkit's own setter.
+    static_cast<QTextEdit&>(box).setReadOnly(false);
+    EXPECT_TRUE(box.isReadOnly());
     EXPECT_TRUE(box.Text().startsWith(QStringLiteral("início")));
     EXPECT_EQ(box.textCursor().position(), 0);
     box.setFocus();
@@ -493,4 +498,53 @@ TEST_F(RichText, ABoxShowingPartOfABodyKeepsItWholeAndTakesNoTyping)
     box.setText(QStringLiteral("simples"));
     EXPECT_FALSE(box.isPartlyShown());
     EXPECT_TRUE(box.isReadOnly());
+}
+
+TEST_F(RichText, ReadOnlySetThroughAnyRoadRefusesEveryEdit)
+{
+    RichTextBox box;
+    box.show();
+    box.setTextRTF(QStringLiteral("{\\rtf1 texto fixo\\par segunda}"));
+    const QString before = box.TextRTF();
+    // Through the toolkit's own class, as any caller may reach it.
+    QTextEdit* plain = &box;
+    plain->setReadOnly(true);
+    EXPECT_FALSE(box.takesEdits());
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"digitar", [&] { box.setFocus(); QTest::keyClicks(&box, QStringLiteral("x")); }},
+        {"substituir", [&] { box.setSel(0, 5); box.setSelText(QStringLiteral("y")); }},
+        {"corrigir", [&] { EXPECT_FALSE(box.replaceRanges({{0, 5, QStringLiteral("z")}})); }},
+        {"negrito", [&] { box.setSel(0, 5); box.setSelBold(true); }},
+        {"fonte e tamanho", [&] { box.setSel(0, 5); box.setSelFontName(QStringLiteral("Serif")); box.setSelFontSize(30); }},
+        {"cor", [&] { box.setSel(0, 5); box.setSelColor(Qt::red); }},
+        {"alinhar", [&] { box.setSelAlignment(2); }},
+        {"recuo", [&] { box.changeSelIndent(300); }},
+        {"sobrescrito", [&] { box.setSel(0, 5); box.setSelCharOffset(55); }},
+        {"colar", [&] { QApplication::clipboard()->setText(QStringLiteral("w")); box.setSel(0, 0); box.paste(); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        edit();
+        EXPECT_EQ(box.TextRTF(), before);
+    }
+    plain->setReadOnly(false);
+    EXPECT_TRUE(box.takesEdits());
+    EXPECT_TRUE(box.replaceRanges({{0, 5, QStringLiteral("Texto")}}));
+    EXPECT_TRUE(box.Text().startsWith(QStringLiteral("Texto fixo")));
+}
+
+TEST_F(RichText, AReplacedRangeTakesTheFormatOfTheWordItReplaces)
+{
+    RichTextBox box;
+    box.setPlainText(QStringLiteral("um dia bunito e outro bunito"));
+    box.setSel(7, 6);
+    box.setSelBold(true);
+    ASSERT_TRUE(box.replaceRanges({{7, 6, QStringLiteral("bonito")}, {22, 6, QStringLiteral("lindo")}}));
+    EXPECT_EQ(box.Text(), QStringLiteral("um dia bonito e outro lindo"));
+    box.setSel(7, 6);
+    EXPECT_EQ(box.selBold(), std::optional<bool>(true));
+    box.setSel(0, 7);
+    EXPECT_EQ(box.selBold(), std::optional<bool>(false));
+    box.setSel(22, 5);
+    EXPECT_EQ(box.selBold(), std::optional<bool>(false));
 }
