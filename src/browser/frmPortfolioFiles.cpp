@@ -219,12 +219,13 @@ void frmPortfolio::followFile(const QString& was, const QString& now)
     QString shown = clean(m_shownFile);
     // Renamed within the folder it is still shown, under its new name; moved
     // out of the folder or deleted, the folder's strip comes back.
-    const bool left = !shown.isEmpty() && shown == before && before != after && !inFolder(after);
-    if (!shown.isEmpty() && shown == before && before != after && inFolder(after))
-        shown = after;
-    if (left) {
-        CtbClips_Click();
-        shown.clear();
+    if (!shown.isEmpty() && shown == before && before != after) {
+        if (inFolder(after)) {
+            shown = after;
+        } else {
+            CtbClips_Click();
+            shown.clear();
+        }
     }
     if (inFolder(before) || inFolder(after))
         rereadFolder(QFileInfo(shown).fileName());
