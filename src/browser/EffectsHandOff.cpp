@@ -8,6 +8,12 @@ Window& registered()
     static Window window;
     return window;
 }
+
+Browser& browser()
+{
+    static Browser b;
+    return b;
+}
 }
 
 void setWindow(Window window)
@@ -21,6 +27,24 @@ bool open(const Request& request)
         return false;
     registered()(request);
     return true;
+}
+
+void setBrowser(Browser b)
+{
+    browser() = std::move(b);
+}
+
+GiveBack giveBack(const QString& path, const QImage& picture)
+{
+    if (!browser().takeBack)
+        return GiveBack::NoBrowser;
+    return browser().takeBack(path, picture) ? GiveBack::Taken : GiveBack::ShowsAnotherFile;
+}
+
+void saved(const QString& path)
+{
+    if (browser().fileSaved)
+        browser().fileSaved(path);
 }
 
 QString folderOf(const QString& path, const QString& name)

@@ -3,10 +3,11 @@
 #include <QString>
 #include <functional>
 
-// What the browser hands to the effects window: the shown picture, its file
-// name and its folder. The effects window lives in a library built on this
-// one, so it registers itself here at start; until one is registered the
-// hand-off opens nothing.
+// The one seam between the browser and the effects window. The effects
+// window lives in a library built on this one, so each side registers itself
+// here at start: the browser hands its picture over through open(), and the
+// effects window gives a picture back and reports a saved file through
+// giveBack() and saved(). Until a side is registered its calls reach nothing.
 namespace EffectsHandOff {
 
 struct Request {
@@ -20,6 +21,19 @@ using Window = std::function<void(const Request&)>;
 void setWindow(Window window);
 // False when no effects window is registered.
 bool open(const Request& request);
+
+// The browser's side: takes a picture back for the file it showed (false when
+// it shows another file now), and follows a file the effects window wrote.
+struct Browser {
+    std::function<bool(const QString& path, const QImage& picture)> takeBack;
+    std::function<void(const QString& path)> fileSaved;
+};
+void setBrowser(Browser browser);
+
+enum class GiveBack { NoBrowser, Taken, ShowsAnotherFile };
+GiveBack giveBack(const QString& path, const QImage& picture);
+// The effects window wrote path: the browser shows it as it now is.
+void saved(const QString& path);
 
 // The folder before the "/" + name that ends the path, else before its first
 // "/" + name (letter case counts); empty when the path is empty or the name is

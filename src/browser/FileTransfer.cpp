@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,12 +25,39 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+// The longest name a folder entry takes, in bytes.
+constexpr int NameMax = 255;
+
+bool nameTooLong(const QString& path)
+{
+    return native(QFileInfo(path).fileName()).size() > NameMax;
+}
+
+// What a failed system call's error means to the user.
+Result failure(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return Result::Refused;
+    case ENOSPC:
+    case EDQUOT:
+        return Result::NoSpace;
+    case ENAMETOOLONG:
+        return Result::BadTarget;
+    default:
+        return Result::Failed;
+    }
+}
+
 Result checkTarget(const QString& target)
 {
     if (target.isEmpty() || !QDir::isAbsolutePath(target))
         return Result::BadTarget;
     const QFileInfo info(target);
-    if (info.isDir() || target.endsWith(QLatin1Char('/')))
+    if (info.isDir() || target.endsWith(QLatin1Char('/')) || nameTooLong(target))
         return Result::BadTarget;
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir() || !folder.isWritable())
@@ -52,49 +78,93 @@ Result checkSource(const QString& source)
 // Moves a finished temporary file onto its target. Without replace an
 // existing target stays: renameat2 refuses it; where the file system has no
 // such rename, a hard link does the same (it fails on an existing name).
-bool place(const QString& temp, const QString& target, bool replace, bool* existed = nullptr)
+// *error gets the failing call's error.
+bool place(const QByteArray& from, const QString& target, bool replace, bool* existed, int* error)
 {
-    const QByteArray from = native(temp);
     const QByteArray to = native(target);
+    auto failed = [error] {
+        *error = errno;
+        return false;
+    };
     if (replace)
-        return ::rename(from.constData(), to.constData()) == 0;
+        return ::rename(from.constData(), to.constData()) == 0 || failed();
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno == EEXIST) {
-        if (existed)
-            *existed = true;
+        *existed = true;
         return false;
     }
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
+        return failed();
     if (::link(from.constData(), to.constData()) != 0) {
-        if (errno == EEXIST && existed)
+        if (errno == EEXIST)
             *existed = true;
-        return false;
+        return failed();
     }
     ::unlink(from.constData());
     return true;
 }
 
-// A temporary file beside the target, removed unless it was placed.
+// A temporary file beside the target under a short name, removed unless it
+// was placed.
 struct Beside {
     explicit Beside(const QString& target)
-        : file(QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName()
-               + QStringLiteral(".XXXXXX"))
+        : path(native(QFileInfo(target).absolutePath() + QStringLiteral("/.cvXXXXXX")))
     {
-        file.setAutoRemove(true);
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            path.clear();
+            return;
+        }
+        if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            error = EIO;
+            ::close(fd);
+        }
+    }
+    ~Beside()
+    {
+        file.close();
+        if (!path.isEmpty() && !placed)
+            ::unlink(path.constData());
+    }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+
+    bool isOpen() const { return file.isOpen(); }
+    QString name() const { return QFile::decodeName(path); }
+    bool setMode(mode_t mode) { return ::fchmod(file.handle(), mode) == 0 || record(); }
+    // The error of a write that went wrong: a full disk shows as the file's resource error.
+    bool writeFailed()
+    {
+        error = file.error() == QFileDevice::ResourceError ? ENOSPC : (errno ? errno : EIO);
+        return false;
     }
     bool finish(const QString& target, bool replace, bool* existed)
     {
-        if (!file.flush() || ::fsync(file.handle()) != 0)
-            return false;
+        if (!file.flush())
+            return writeFailed();
+        if (::fsync(file.handle()) != 0)
+            return record();
         file.close();
-        if (!place(file.fileName(), target, replace, existed))
+        if (!place(path, target, replace, existed, &error))
             return false;
-        file.setAutoRemove(false);
+        placed = true;
         return true;
     }
-    QTemporaryFile file;
+    Result failed(bool existed) const { return existed ? Result::TargetExists : failure(error); }
+
+    QByteArray path;
+    QFile file;
+    int error = 0;
+    bool placed = false;
+
+private:
+    bool record()
+    {
+        error = errno;
+        return false;
+    }
 };
 
 bool copyBytes(QFile& in, QFile& out)
@@ -133,18 +203,25 @@ Result copyInto(const QString& source, const QString& target, bool replace, bool
     if (!in)
         return Result::BadSource;
     Beside temp(target);
-    if (!temp.file.open())
-        return Result::Failed;
-    if (!(g_copyStep ? g_copyStep : copyBytes)(*in, temp.file))
-        return Result::Failed;
-    temp.file.setPermissions(in->permissions());
-    if (!temp.file.flush())
-        return Result::Failed;
-    if (verify && !sameBytes(source, temp.file.fileName()))
+    if (!temp.isOpen())
+        return temp.failed(false);
+    errno = 0;
+    if (!(g_copyStep ? g_copyStep : copyBytes)(*in, temp.file)) {
+        temp.writeFailed();
+        return temp.failed(false);
+    }
+    struct stat st {};
+    if (::fstat(in->handle(), &st) == 0 && !temp.setMode(st.st_mode & 07777))
+        return temp.failed(false);
+    if (!temp.file.flush()) {
+        temp.writeFailed();
+        return temp.failed(false);
+    }
+    if (verify && !sameBytes(source, temp.name()))
         return Result::Failed;
     bool existed = false;
     if (!temp.finish(target, replace, &existed))
-        return existed ? Result::TargetExists : Result::Failed;
+        return temp.failed(existed);
     return Result::Done;
 }
 
@@ -208,7 +285,7 @@ Result moveFile(const QString& source, const QString& target, bool replace)
         }
     }
     if (errno != EXDEV)
-        return Result::Failed;
+        return failure(errno);
     if (Result r = copyInto(source, target, replace, true); r != Result::Done)
         return r;
     if (!QFile::remove(source)) {
@@ -244,18 +321,56 @@ Result writePicture(const QImage& picture, const QString& target, const char* fo
         p.drawImage(0, 0, picture);
     }
     Beside temp(target);
-    if (!temp.file.open())
-        return Result::Failed;
-    temp.file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther);
+    if (!temp.isOpen() || !temp.setMode(0644))
+        return temp.failed(false);
     QImageWriter writer(&temp.file, format);
     writer.setQuality(quality);
-    if (!writer.write(flat))
-        return Result::Failed;
+    errno = 0;
+    if (!writer.write(flat)) {
+        // An encoder's own refusal is no system error.
+        if (temp.file.error() == QFileDevice::NoError && errno == 0)
+            return Result::Failed;
+        temp.writeFailed();
+        return temp.failed(false);
+    }
     bool existed = false;
     if (!temp.finish(target, replace, &existed))
-        return existed ? Result::TargetExists : Result::Failed;
+        return temp.failed(existed);
     return Result::Done;
+}
+
+QString reason(Result result, const QString& source, const QString& target)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+    switch (result) {
+    case Result::Done:
+        return {};
+    case Result::TargetExists:
+        return QStringLiteral("Já existe um arquivo com esse nome: ") + QDir::toNativeSeparators(target);
+    case Result::SameFile:
+        return QStringLiteral("A origem e o destino são o mesmo arquivo.");
+    case Result::BadSource:
+        if (!QFileInfo::exists(source))
+            return QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(source);
+        return QStringLiteral("O arquivo não pode ser lido: ") + QDir::toNativeSeparators(source);
+    case Result::BadTarget:
+        if (target.trimmed().isEmpty())
+            return QStringLiteral("Informe o destino.");
+        if (!QDir::isAbsolutePath(target))
+            return QStringLiteral("Informe o caminho completo do destino.");
+        if (nameTooLong(target))
+            return QStringLiteral("O nome do arquivo passa de %1 bytes.").arg(NameMax);
+        if (QFileInfo(target).isDir())
+            return QStringLiteral("O destino é uma pasta: ") + QDir::toNativeSeparators(target);
+        return QStringLiteral("A pasta não existe ou não permite gravação: ") + folder;
+    case Result::Refused:
+        return QStringLiteral("O sistema recusou a gravação em: ") + folder;
+    case Result::NoSpace:
+        return QStringLiteral("Não há espaço livre no disco.");
+    case Result::Failed:
+        break;
+    }
+    return QStringLiteral("A gravação falhou.");
 }
 
 }

@@ -7,7 +7,9 @@ class QFile;
 // Copying, moving, renaming and writing picture files so that no user's
 // file is lost: a new file is written beside its target under a temporary
 // name and renamed into place, an existing target is replaced only when the
-// caller says so, and a file is never copied or moved onto itself.
+// caller says so, and a file is never copied or moved onto itself. The
+// temporary name is short (".cvXXXXXX"): the target's own name may already
+// be as long as a folder entry can be.
 namespace FileTransfer {
 
 enum class Result {
@@ -15,9 +17,15 @@ enum class Result {
     TargetExists,   // the caller may ask and call again with replace
     SameFile,       // source and target are one file, by any path
     BadSource,      // missing, unreadable, not a regular file (a folder, a FIFO)
-    BadTarget,      // empty, relative, a folder, its folder missing or not writable
-    Failed,         // reading, writing or placing failed; nothing changed
+    BadTarget,      // empty, relative, a folder, a name too long, its folder missing or not writable
+    Refused,        // the system refused the write (permissions, a read-only disk); nothing changed
+    NoSpace,        // the disk or the user's quota is full; nothing changed
+    Failed,         // reading, writing or placing failed otherwise; nothing changed
 };
+
+// Why an operation from source to target did not end, in a line a user reads
+// under the operation's own message; empty for Done.
+QString reason(Result result, const QString& source, const QString& target);
 
 // True when both paths name one existing file (device and inode).
 bool sameFile(const QString& a, const QString& b);

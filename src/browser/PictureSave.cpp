@@ -24,6 +24,10 @@ Outcome writeReplacing(const QImage& picture, const QString& target, const char*
         return Outcome::Saved;
     case FileTransfer::Result::BadTarget:
         return Outcome::FolderClosed;
+    case FileTransfer::Result::Refused:
+        return Outcome::Refused;
+    case FileTransfer::Result::NoSpace:
+        return Outcome::NoSpace;
     default:
         return Outcome::NotWritten;
     }
@@ -55,6 +59,10 @@ int jpegQuality(int compressionRate) { return qBound(0, 100 - compressionRate, 1
 
 Outcome saveOver(const QImage& picture, const QString& target, ImageList& list)
 {
+    // A file renamed, moved or deleted meanwhile is not made again under its old name.
+    const QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return QFileInfo(info.absolutePath()).isDir() ? Outcome::Gone : Outcome::FolderClosed;
     // The file name's own last extension: a dot in a folder name is no extension.
     const QString ext = QFileInfo(target).suffix().toLower();
     if (ext == QLatin1String("ico"))
@@ -76,6 +84,8 @@ QString failureReason(Outcome outcome, const QString& target)
     switch (outcome) {
     case Outcome::Saved:
         return {};
+    case Outcome::Gone:
+        return FileTransfer::reason(FileTransfer::Result::BadSource, target, target);
     case Outcome::ReadOnly:
         return QStringLiteral("Verifique se há algum atributo (Read-Only)");
     case Outcome::NoWriter:
@@ -87,10 +97,14 @@ QString failureReason(Outcome outcome, const QString& target)
     case Outcome::FolderClosed:
         return QStringLiteral("A pasta não existe ou não permite gravação: ")
                + QDir::toNativeSeparators(info.absolutePath());
+    case Outcome::Refused:
+        return FileTransfer::reason(FileTransfer::Result::Refused, target, target);
+    case Outcome::NoSpace:
+        return FileTransfer::reason(FileTransfer::Result::NoSpace, target, target);
     case Outcome::NotWritten:
         break;
     }
-    return QStringLiteral("A gravação falhou; verifique o espaço livre no disco.");
+    return FileTransfer::reason(FileTransfer::Result::Failed, target, target);
 }
 
 }

@@ -262,7 +262,10 @@ void frmCopyMove::transferTo(bool move)
 {
     using FileTransfer::Result;
     const QString source = txtSource->text().trimmed();
-    const QString target = txtTarget->text().trimmed();
+    QString target = txtTarget->text().trimmed();
+    // A folder as the target: into it, under the file's own name.
+    if (!target.isEmpty() && QFileInfo(target).isDir())
+        target = FileSystem::withSlash(target) + QFileInfo(source).fileName();
     auto run = [&](bool replace) {
         return move ? FileTransfer::moveFile(source, target, replace) : FileTransfer::copyFile(source, target, replace);
     };
@@ -272,12 +275,14 @@ void frmCopyMove::transferTo(bool move)
             return;
         r = run(true);
     }
-    if (r == Result::Done)
+    if (r == Result::Done) {
+        emit fileChanged(move ? source : QString(), target);
         Dialogs::msgBox(move ? QStringLiteral("Arquivo Movido!") : QStringLiteral("Arquivo Copiado!"), Msg::OKOnly, kTitle);
-    else
-        Dialogs::msgBox(move ? QStringLiteral("Erro. Impossível mover arquivo!")
-                             : QStringLiteral("Erro. Impossível copiar arquivo!"),
-                        Msg::OKOnly, kTitle);
+        return;
+    }
+    Dialogs::msgBox((move ? QStringLiteral("Erro. Impossível mover arquivo!") : QStringLiteral("Erro. Impossível copiar arquivo!"))
+                        + QStringLiteral("\r\n") + FileTransfer::reason(r, source, target),
+                    Msg::OKOnly, kTitle);
 }
 
 void frmCopyMove::renameTo()
@@ -293,9 +298,11 @@ void frmCopyMove::renameTo()
         r = FileTransfer::moveFile(source, target, true);
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(QStringLiteral("Erro. Impossível renomear arquivo!"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(QStringLiteral("Erro. Impossível renomear arquivo!\r\n") + FileTransfer::reason(r, source, target),
+                        Msg::OKOnly, kTitle);
         return;
     }
+    emit fileChanged(source, target);
     unload();
 }
 
@@ -307,7 +314,9 @@ void frmCopyMove::convertToJpg()
     const int quality = FileTransfer::jpegQuality(int(Fmt::val(Text3->text())));
     const QImage picture = PictureFile::load(source);
     Result r = Result::BadSource;
-    if (!picture.isNull() && !FileTransfer::sameFile(source, target)) {
+    if (FileTransfer::sameFile(source, target)) {
+        r = Result::SameFile;
+    } else if (!picture.isNull()) {
         r = FileTransfer::writePicture(picture, target, "jpg", quality, false);
         if (r == Result::TargetExists) {
             if (!askReplace())
@@ -316,9 +325,11 @@ void frmCopyMove::convertToJpg()
         }
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(QStringLiteral("Erro. Impossível converter arquivo!"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(QStringLiteral("Erro. Impossível converter arquivo!\r\n") + FileTransfer::reason(r, source, target),
+                        Msg::OKOnly, kTitle);
         return;
     }
+    emit fileChanged(QString(), target);
     unload();
 }
 

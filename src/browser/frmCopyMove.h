@@ -109,6 +109,11 @@ public:
     void Command1_Click(int Index);
     void Picture6_DblClick(int Index);
 
+signals:
+    // A file operation ended: was is the file's path before ("" for a new
+    // file), now its path after.
+    void fileChanged(const QString& was, const QString& now);
+
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,8 +1,10 @@
 #include "browser/frmPortfolio.h"
 
+#include "browser/EffectsHandOff.h"
 #include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/ThumbSheet.h"
+#include "platform/controls/ElidedLabel.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
@@ -45,9 +47,14 @@ frmPortfolio::frmPortfolio()
     setCaption(QStringLiteral("ZavaDeviv"));
     setHelpContextId(4);
     buildControls();
+    EffectsHandOff::setBrowser({[this](const QString& path, const QImage& picture) { return applyEffects(path, picture); },
+                                [this](const QString& path) { followFile(path, path); }});
 }
 
-frmPortfolio::~frmPortfolio() = default;
+frmPortfolio::~frmPortfolio()
+{
+    EffectsHandOff::setBrowser({});
+}
 
 void frmPortfolio::buildControls()
 {
@@ -169,7 +176,7 @@ void frmPortfolio::buildToolbars()
         b->setEnabled(false);
     // Its place is ctbSlide's; it shows while a slide show runs.
     ctbSlideF->hide();
-    lblNome = makeControl<QLabel>(CtbBar3, "lblNome", twipsRect(7000, 60, 1640, 255));
+    lblNome = makeControl<ElidedLabel>(CtbBar3, "lblNome", twipsRect(7000, 60, 1640, 255));
     lblNome->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblNick = makeControl<QLabel>(CtbBar3, "lblNick", twipsRect(-3000, 60, 1000, 255));
 
@@ -250,7 +257,10 @@ void frmPortfolio::Form_Resize()
 void frmPortfolio::ArrangeToolbars()
 {
     arrangeBars(VScroll1);
+    // The name takes what the buttons leave free; a longer one is drawn shortened.
     lblNome->adjustSize();
+    const int room = CtbBar3->width() - (ctbEfeito->x() + ctbEfeito->width()) - 2 * px(60);
+    lblNome->resize(std::clamp(room, 0, lblNome->width()), lblNome->height());
     lblNome->move(std::max(0, CtbBar3->width() - lblNome->width() - px(60)), lblNome->y());
     tView->resize(Picture4->width(), tView->height());
     File1->setGeometry(File1->x(), tView->y() + tView->height(), Picture4->width(),
@@ -316,6 +326,7 @@ void frmPortfolio::DisableFileButtons()
     // With no file shown the effects would save the last picture under a
     // name that is no longer the one shown.
     ctbEfeito->setEnabled(false);
+    m_shownFile.clear();
 }
 
 void frmPortfolio::ctbRefresh_Click()

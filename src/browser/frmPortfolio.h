@@ -94,6 +94,13 @@ public:
     void File1_PathChange();
     void File1_Click();
     void UpdateConvertMenus();
+    // The browser's own commands changed a file: the list, the strip and the
+    // shown picture follow at once. was: the file's path before ("" for a new
+    // file); now: its path after ("" when it is gone; was itself when only
+    // its content changed).
+    void followFile(const QString& was, const QString& now);
+    // The full path of the picture shown; empty while none is.
+    QString shownFile() const { return m_shownFile; }
 
     // Thumbnail strip
     void RefreshThumbnails();
@@ -116,7 +123,7 @@ public:
     void ctbRename_Click();
     void ctbProps_Click();
     void ctbefeito_Click();
-    // The effects window's "Aplicar": the view shows the picture; one of
+    // The effects window's "Aplicar" (through EffectsHandOff): the view shows the picture; one of
     // another size (a turn) is fitted in its own shape as a newly shown one.
     // False, and nothing changes, when path is no longer the shown file.
     bool applyEffects(const QString& path, const QImage& picture);
@@ -173,6 +180,8 @@ private:
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);
     void deleteShownFile(const QString& path);
+    // The list and the strip read the folder again; selected is marked in the list.
+    void rereadFolder(const QString& selected);
     void convertShown(const QString& ending);
     frmCopyMove& copyMoveDialog();
     void LoadSettings();
@@ -188,4 +197,5 @@ private:
     bool m_slidesOn = false;
     bool m_inPass = false;
     Magnifier::Screen* m_screen = nullptr;
+    QString m_shownFile;
 };

@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -100,10 +101,18 @@ void frmPortfolio::deleteShownFile(const QString& path)
                         QStringLiteral("Excluir Arquivo"))
         != Msg::OK)
         return;
-    // To the desktop's trash, so a wrong click can be undone; where the
-    // volume has none the user decides whether the file goes for good.
+    const QString cannot = QStringLiteral("Impossível apagar este Arquivo!\r\n");
+    // The message names what stands in the way: a file moved or deleted
+    // meanwhile is not blamed on a read-only mark.
+    QString why;
     bool gone = false;
-    if (!path.isEmpty() && QFileInfo(path).isFile() && !isReadOnly(path)) {
+    if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())) {
+        why = QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path);
+    } else if (!QFileInfo(path).isFile() || isReadOnly(path)) {
+        why = QStringLiteral("Verifique se há algum atributo (Read-Only)");
+    } else {
+        // To the desktop's trash, so a wrong click can be undone; where the
+        // volume has none the user decides whether the file goes for good.
         gone = FileSystem::moveToTrash(path);
         if (!gone && QFileInfo::exists(path)) {
             if (Dialogs::msgBox(QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
@@ -112,19 +121,26 @@ void frmPortfolio::deleteShownFile(const QString& path)
                 CtbClips_Click();
                 return;
             }
-            gone = QFile::remove(path);
+            QFile file(path);
+            gone = file.remove();
+            if (!gone)
+                why = QStringLiteral("O sistema recusou a exclusão: ") + file.errorString();
         }
     }
     if (!gone)
-        Dialogs::msgBox(QStringLiteral("Impossível apagar este Arquivo!\r\nVerifique se há algum atributo (Read-Only)"),
-                        Msg::OKOnly, kTitle);
+        Dialogs::msgBox(cannot + why, Msg::OKOnly, kTitle);
     CtbClips_Click();
+    // Deleted now or gone before: the list and the strip drop it.
+    if (!QFileInfo::exists(path))
+        followFile(path, QString());
 }
 
 frmCopyMove& frmPortfolio::copyMoveDialog()
 {
     lblStatus->clear();
-    return Forms::get<frmCopyMove>();
+    frmCopyMove& d = Forms::get<frmCopyMove>();
+    connect(&d, &frmCopyMove::fileChanged, this, &frmPortfolio::followFile, Qt::UniqueConnection);
+    return d;
 }
 
 void frmPortfolio::ctbCopyTo_Click()
@@ -154,6 +170,7 @@ void frmPortfolio::ctbRename_Click()
 void frmPortfolio::mnuCJpg_Click()
 {
     auto& d = Forms::get<frmCopyMove>();
+    connect(&d, &frmCopyMove::fileChanged, this, &frmPortfolio::followFile, Qt::UniqueConnection);
     d.prepareConvertJpg(lblPath->text(), CurrentFileName);
     d.showModeless();
     d.bringToFront();
@@ -195,14 +212,16 @@ void frmPortfolio::convertShown(const QString& ending)
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
     const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
-    Result r = Result::Done;
-    if (picture.isNull()) {
-        error = {481, QStringLiteral("Invalid picture")};
+    if (!QFileInfo::exists(path)) {
+        // Moved or deleted meanwhile: nothing is written under a name beside it.
+        error = {53, FileTransfer::reason(Result::BadSource, path, target)};
+    } else if (picture.isNull()) {
+        error = {481, QStringLiteral("A imagem não pode ser lida: ") + QDir::toNativeSeparators(path)};
     } else if (icon && (picture.width() > PictureSave::IconSideLimit || picture.height() > PictureSave::IconSideLimit)) {
-        error = {380, QStringLiteral("Invalid property value\r\nThe bitmap may be too big to convert to an icon format")};
+        error = {380, PictureSave::failureReason(PictureSave::Outcome::TooBigForIcon, target)};
     } else {
         const QByteArray format = ending.toLatin1();
-        r = FileTransfer::writePicture(picture, target, format.constData(), -1, false);
+        Result r = FileTransfer::writePicture(picture, target, format.constData(), -1, false);
         if (r == Result::TargetExists) {
             if (Dialogs::msgBox(QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
                                 Msg::OKCancel | Msg::Question, kTitle)
@@ -211,9 +230,10 @@ void frmPortfolio::convertShown(const QString& ending)
             r = FileTransfer::writePicture(picture, target, format.constData(), -1, true);
         }
         if (r != Result::Done)
-            error = {75, QStringLiteral("Path/File access error")};
+            error = {75, FileTransfer::reason(r, path, target)};
     }
     if (error.number == 0) {
+        followFile(QString(), target);
         Dialogs::msgBox(QStringLiteral("Arquivo convertido para: ") + target, Msg::Information, kTitle);
         return;
     }

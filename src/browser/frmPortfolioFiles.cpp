@@ -4,6 +4,7 @@
 #include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
+#include "browser/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -188,12 +189,50 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
     }
     CurrentFileName = name;
     lblNome->setText(CurrentFileName);
+    m_shownFile = full;
     for (int i = 0; i < 5; ++i)
         button1(i)->setEnabled(true);
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})
         b->setEnabled(true);
     UpdateConvertMenus();
     ArrangeToolbars();
+}
+
+void frmPortfolio::rereadFolder(const QString& selected)
+{
+    File1->refresh();
+    const QList<QListWidgetItem*> found = File1->findItems(selected, Qt::MatchExactly);
+    if (!selected.isEmpty() && !found.isEmpty())
+        File1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    // The strip is built again; lblPath keeps naming the shown picture.
+    picSlide->clearCells();
+    LoadThumbnails();
+}
+
+void frmPortfolio::followFile(const QString& was, const QString& now)
+{
+    const QString folder = QDir::cleanPath(File1->path());
+    auto clean = [](const QString& path) { return path.isEmpty() ? QString() : QDir::cleanPath(path); };
+    const QString before = clean(was);
+    const QString after = clean(now);
+    auto inFolder = [&](const QString& path) { return !path.isEmpty() && QFileInfo(path).absolutePath() == folder; };
+    QString shown = clean(m_shownFile);
+    // Renamed within the folder it is still shown, under its new name; moved
+    // out of the folder or deleted, the folder's strip comes back.
+    if (!shown.isEmpty() && shown == before && before != after) {
+        if (inFolder(after)) {
+            shown = after;
+        } else {
+            CtbClips_Click();
+            shown.clear();
+        }
+    }
+    if (inFolder(before) || inFolder(after))
+        rereadFolder(QFileInfo(shown).fileName());
+    // Renamed, or written anew (an effects save, a copy or a conversion over
+    // it): shown as it now is.
+    if (!shown.isEmpty() && shown == after)
+        showFile(File1->path(), QFileInfo(after).fileName());
 }
 
 void frmPortfolio::UpdateConvertMenus()

@@ -144,6 +144,7 @@ void frmPortfolio::optThumb_Click(int Index)
             ZOrder::bringToFront(PictImagem);
             for (ToolButton* b : {ctbClips, ctbTela, ctbimprime})
                 b->setEnabled(true);
+            m_shownFile = full;
             return;
         }
         mcGif->play();
@@ -167,6 +168,7 @@ void frmPortfolio::optThumb_Click(int Index)
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbimprime})
         b->setEnabled(true);
     ZOrder::bringToFront(PictImagem);
+    m_shownFile = full;
     UpdateConvertMenus();
     ArrangeToolbars();
 }

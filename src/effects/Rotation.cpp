@@ -8,12 +8,18 @@ namespace Rotation {
 
 namespace {
 int halfEven(double v) { return int(std::nearbyint(v)); }
+
+// A picture with transparency is turned with it: its pixels keep their alpha.
+QImage::Format formatFor(const QImage& picture)
+{
+    return picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+}
 }
 
 QImage canvasFor(const QString& t, const QImage& picture, const QColor& background)
 {
     if (t == QLatin1String("180"))
-        return picture.convertToFormat(QImage::Format_RGB32);
+        return picture.convertToFormat(formatFor(picture));
     QSize size;
     if (t == QLatin1String("90") || t == QLatin1String("270")) {
         size = QSize(picture.height(), picture.width());
@@ -22,8 +28,10 @@ QImage canvasFor(const QString& t, const QImage& picture, const QColor& backgrou
         const int side = halfEven(double(float(d)));
         size = QSize(side, side);
     }
-    QImage canvas(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    canvas.fill(background);
+    QImage canvas(size.expandedTo(QSize(1, 1)), formatFor(picture));
+    // What the turned picture leaves uncovered is clear where it may be, so
+    // the window's background shows through it as through the picture's own.
+    canvas.fill(picture.hasAlphaChannel() ? QColor(Qt::transparent) : background);
     return canvas;
 }
 
@@ -48,7 +56,7 @@ int quarterTurns(const QString& t, bool clockwise)
 QImage turnedQuarters(const QImage& picture, int quarters)
 {
     // A transparent picture turns with its alpha.
-    const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage::Format format = formatFor(picture);
     const QImage src = picture.convertToFormat(format);
     quarters = ((quarters % 4) + 4) % 4;
     if (quarters == 0 || src.isNull())
@@ -97,9 +105,12 @@ QImage turnedQuarters(const QImage& picture, int quarters)
 
 void RotateByAngle(const QImage& source, QImage& dst, double angle, const std::function<bool()>& keepGoing)
 {
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
-    if (dst.format() != QImage::Format_RGB32)
-        dst = dst.convertToFormat(QImage::Format_RGB32);
+    const QImage src = source.convertToFormat(formatFor(source));
+    // The canvas keeps its own transparency, and takes the picture's.
+    const QImage::Format to = source.hasAlphaChannel() || dst.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                                : QImage::Format_RGB32;
+    if (dst.format() != to)
+        dst = dst.convertToFormat(to);
     const int cxS = halfEven(src.width() / 2.0), cyS = halfEven(src.height() / 2.0);
     const int cxD = halfEven(dst.width() / 2.0), cyD = halfEven(dst.height() / 2.0);
     const int m = std::max(dst.width(), dst.height());

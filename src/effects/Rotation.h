@@ -10,7 +10,8 @@ inline constexpr double Pi = 3.14159265359;
 
 // The canvas a turn by the typed angle draws on: "180" keeps the picture,
 // "90" and "270" swap width and height, anything else is a square of side
-// the picture's diagonal, filled with the background.
+// the picture's diagonal, filled with the background. A picture with
+// transparency gets a canvas with it, clear instead of the background.
 QImage canvasFor(const QString& angleText, const QImage& picture, const QColor& background);
 
 // The typed angle's whole quarter turns clockwise (1 to 3) when it is

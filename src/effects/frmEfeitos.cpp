@@ -6,7 +6,6 @@
 #include "browser/EffectsHandOff.h"
 #include "browser/Module1.h"
 #include "browser/PictureSave.h"
-#include "browser/frmPortfolio.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -439,8 +438,7 @@ void frmEfeitos::showFlip(const QString& caption)
 
 void frmEfeitos::mnuAplic_Click()
 {
-    auto* browser = qobject_cast<frmPortfolio*>(Links::form(QStringLiteral("frmPortfolio")));
-    if (browser && !browser->applyEffects(m_handedOverPath, Picture1->image()))
+    if (EffectsHandOff::giveBack(m_handedOverPath, Picture1->image()) == EffectsHandOff::GiveBack::ShowsAnotherFile)
         Dialogs::msgBox(QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
                         Msg::Exclamation);
 }
@@ -464,6 +462,9 @@ void frmEfeitos::mnuSave_Click()
 {
     const QString target = txtPath->text() + QLatin1Char('/') + lblNome->text();
     const PictureSave::Outcome outcome = PictureSave::saveOver(Picture1->image(), target, *ImageList2);
+    // The browser shows the file as saved before the user reads that it was.
+    if (outcome == PictureSave::Outcome::Saved)
+        EffectsHandOff::saved(target);
     Dialogs::msgBox(outcome == PictureSave::Outcome::Saved
                         ? Saved
                         : NotSaved + QStringLiteral("\n\r") + PictureSave::failureReason(outcome, target),

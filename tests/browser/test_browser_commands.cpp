@@ -78,7 +78,7 @@ TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_EQ(trashed(), QStringList{"a.bmp"});
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
-    EXPECT_EQ(w.File1->count(), 1) << "the list is not rebuilt";
+    EXPECT_EQ(w.File1->count(), 0) << "the list follows at once";
 }
 
 TEST_F(BrowserCommandsTest, AFreshAccountWithoutADataFolderStillGetsItsTrash)
@@ -164,7 +164,7 @@ TEST_F(BrowserCommandsTest, IconConversionRefusesALargePictureWithTheErrorText)
     writePicture("small.bmp", 32, 32);
     auto& w = showing("big.bmp");
     w.mnuCIco_Click();
-    EXPECT_EQ(lastText(), "ERRO: 380\r\nInvalid property value\r\nThe bitmap may be too big to convert to an icon format");
+    EXPECT_EQ(lastText(), "ERRO: 380\r\nA imagem é grande demais para um ícone (no máximo 256 x 256 pixels).");
     EXPECT_EQ(dialogs.lastMessage()->style, 48);
     EXPECT_FALSE(QFile::exists(file("big.ico")));
     showing("small.bmp").mnuCIco_Click();

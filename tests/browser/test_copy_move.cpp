@@ -48,22 +48,64 @@ TEST_F(CopyMoveTest, CopyOverAnExistingTargetAsksAndCancelWritesNothing)
     EXPECT_TRUE(Forms::loaded<frmCopyMove>()) << "copy leaves the dialog open";
 }
 
-TEST_F(CopyMoveTest, CopyAndMoveErrorsLoseNothing)
+TEST_F(CopyMoveTest, CopyAndMoveErrorsNameTheirCauseAndLoseNothing)
 {
     const QString a = writePicture("a.bmp", 4, 4, Qt::red);
     const QByteArray before = bytes(a);
+    const QString same = QStringLiteral("A origem e o destino são o mesmo arquivo.");
+    struct Case {
+        QString target;
+        QString reason;
+    };
+    const QList<Case> cases{
+        {"", "Informe o destino."},
+        {"a.bmp", "Informe o caminho completo do destino."},
+        {folder(), same},   // into its own folder: onto itself
+        {file("./a.bmp"), same},
+        {file("none/a.bmp"), "A pasta não existe ou não permite gravação: " + QDir::toNativeSeparators(file("none"))},
+        {file(QString(256, 'n') + ".bmp"), "O nome do arquivo passa de 255 bytes."},
+    };
     auto& d = dialog();
-    const QList<QString> targets{"", "a.bmp", folder(), file("./a.bmp"), file("none/a.bmp")};
     for (bool move : {false, true}) {
         move ? d.prepareMove(a, "a.bmp") : d.prepareCopy(a, "a.bmp");
-        for (const QString& t : targets) {
-            d.txtTarget->setText(t);
+        for (const Case& c : cases) {
+            d.txtTarget->setText(c.target);
             d.cmdCopy_Click();
-            EXPECT_EQ(lastText(), move ? "Erro. Impossível mover arquivo!" : "Erro. Impossível copiar arquivo!")
-                << t.toStdString();
+            EXPECT_EQ(lastText(), (move ? "Erro. Impossível mover arquivo!\r\n" : "Erro. Impossível copiar arquivo!\r\n")
+                                      + c.reason)
+                << c.target.toStdString();
         }
     }
     EXPECT_EQ(bytes(a), before);
+    // A source moved away meanwhile says so.
+    QFile::rename(a, file("b.bmp"));
+    d.txtTarget->setText(file("c.bmp"));
+    d.cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Erro. Impossível mover arquivo!\r\nO arquivo não existe mais: " + QDir::toNativeSeparators(a));
+    EXPECT_FALSE(QFile::exists(file("c.bmp")));
+}
+
+TEST_F(CopyMoveTest, AFolderAsTheTargetTakesTheFileUnderItsOwnName)
+{
+    makeFolder("dest");
+    for (bool move : {false, true}) {
+        const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+        const QByteArray before = bytes(a);
+        auto& d = dialog();
+        move ? d.prepareMove(a, "a.bmp") : d.prepareCopy(a, "a.bmp");
+        QFile::remove(file("dest/a.bmp"));
+        for (const QString& target : {file("dest"), file("dest") + "/ "}) {
+            d.txtTarget->setText(target);
+            if (QFile::exists(file("dest/a.bmp")))
+                dialogs.answerMsgBox(Msg::OK);
+            d.cmdCopy_Click();
+            EXPECT_EQ(lastText(), move ? "Arquivo Movido!" : "Arquivo Copiado!") << target.toStdString();
+            EXPECT_EQ(bytes(file("dest/a.bmp")), before);
+            EXPECT_EQ(QFile::exists(a), !move);
+            if (move)
+                break;
+        }
+    }
 }
 
 TEST_F(CopyMoveTest, AFifoAsTheSourceIsRefusedAtOnce)
@@ -78,9 +120,9 @@ TEST_F(CopyMoveTest, AFifoAsTheSourceIsRefusedAtOnce)
         QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
         EXPECT_TRUE(watchdog.done());
     }
-    EXPECT_EQ(lastText(), "Erro. Impossível copiar arquivo!");
+    EXPECT_TRUE(lastText().startsWith("Erro. Impossível copiar arquivo!\r\n")) << lastText().toStdString();
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("copia.jpg"))));
-    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral(".copia*")}, QDir::Hidden | QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral(".cv*")}, QDir::Hidden | QDir::Files).isEmpty());
 }
 
 TEST_F(CopyMoveTest, MoveTakesTheFileAndRenameKeepsBlanksAndCloses)
@@ -118,7 +160,8 @@ TEST_F(CopyMoveTest, RenameOntoAnotherFileAsksAndAFailureKeepsTheDialog)
     EXPECT_EQ(bytes(b), "b");
     d.Text1->setText(file("missing/a.bmp"));
     d.cmdCopy_Click();
-    EXPECT_EQ(lastText(), "Erro. Impossível renomear arquivo!");
+    EXPECT_EQ(lastText(), "Erro. Impossível renomear arquivo!\r\nA pasta não existe ou não permite gravação: "
+                              + QDir::toNativeSeparators(file("missing")));
     EXPECT_TRUE(Forms::loaded<frmCopyMove>());
     EXPECT_EQ(bytes(a), "a");
 }
@@ -140,10 +183,12 @@ TEST_F(CopyMoveTest, JpegConversionUsesTheRateAndReportsFailures)
 
     d.Text1->setText(file("none/mar.jpg"));
     d.cmdCopy_Click();
-    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!");
+    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!\r\nA pasta não existe ou não permite gravação: "
+                              + QDir::toNativeSeparators(file("none")));
     d.Text1->setText(a);
     d.cmdCopy_Click();
-    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!") << "a picture is never converted onto itself";
+    EXPECT_EQ(lastText(), "Erro. Impossível converter arquivo!\r\nA origem e o destino são o mesmo arquivo.")
+        << "a picture is never converted onto itself";
     EXPECT_EQ(QImage(a).size(), QSize(64, 48));
 
     d.Text1->setText(file("mar.jpg"));
@@ -151,7 +196,7 @@ TEST_F(CopyMoveTest, JpegConversionUsesTheRateAndReportsFailures)
     EXPECT_FALSE(Forms::loaded<frmCopyMove>());
     const QImage jpeg(file("mar.jpg"));
     EXPECT_EQ(jpeg.size(), QSize(64, 48));
-    EXPECT_EQ(QDir(folder()).entryList({"*.jpg*", ".*jpg*"}, QDir::Files | QDir::Hidden), QStringList{"mar.jpg"});
+    EXPECT_EQ(QDir(folder()).entryList({"*.jpg*", ".*jpg*", ".cv*"}, QDir::Files | QDir::Hidden), QStringList{"mar.jpg"});
 }
 
 TEST_F(CopyMoveTest, PropertiesModeHidesTheActionAndTheNextModeBringsItBack)

@@ -156,11 +156,34 @@ TEST_F(CrossDeviceTest, MoveFromAnotherFileSystemCopiesComparesThenRemovesTheSou
 TEST_F(CrossDeviceTest, AMoveWhoseWriteFailsKeepsTheSourceAndLeavesNoTemporary)
 {
     const QString source = write(shm->filePath("a.jpg"), "precious");
-    // A name the file system takes, but too long for the temporary name beside it.
-    const QString target = at(QString(250, QLatin1Char('n')) + ".jpg");
-    EXPECT_EQ(FileTransfer::moveFile(source, target, false), Result::Failed);
+    FileTransfer::setCopyStep([](QFile&, QFile&) { return false; });
+    const Result r = FileTransfer::moveFile(source, at("b.jpg"), false);
+    FileTransfer::setCopyStep(nullptr);
+    EXPECT_EQ(r, Result::Failed);
     EXPECT_EQ(read(source), "precious");
     EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST_F(CrossDeviceTest, NamesOfTheLongestLengthMoveAndCopyAcrossDisks)
+{
+    // 255 bytes: a temporary name made longer than the target's would not fit.
+    const QString name = QString(251, QLatin1Char('n')) + ".jpg";
+    const QString source = write(shm->filePath(name), "precious");
+    EXPECT_EQ(FileTransfer::copyFile(source, at(name), false), Result::Done);
+    QFile::remove(at(name));
+    EXPECT_EQ(FileTransfer::moveFile(source, at(name), false), Result::Done);
+    EXPECT_EQ(read(at(name)), "precious");
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_EQ(entries(dir.path()), QStringList{name});
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString bmp = at(QString(251, QLatin1Char('n')) + ".bmp");
+    EXPECT_EQ(FileTransfer::writePicture(picture, bmp, "bmp", -1, false), Result::Done);
+    EXPECT_EQ(QImage(bmp).size(), QSize(8, 6));
+    // One byte more is no name at all, and says so.
+    const QString tooLong = at(QString(252, QLatin1Char('n')) + ".jpg");
+    EXPECT_EQ(FileTransfer::copyFile(at(name), tooLong, false), Result::BadTarget);
+    EXPECT_EQ(FileTransfer::reason(Result::BadTarget, at(name), tooLong), "O nome do arquivo passa de 255 bytes.");
 }
 
 TEST_F(CrossDeviceTest, AMoveWhoseCopyDiffersKeepsTheSourceAndTheOldTarget)

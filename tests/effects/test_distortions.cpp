@@ -3,6 +3,7 @@
 #include "effects/Rotation.h"
 #include "platform/forms/Clock.h"
 
+#include <QSet>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,35 @@ TEST(Rotation, AnyAngleOnASquareCanvasAndStops)
     columns = 0;
     Rotation::RotateByAngle(pic, stopped, 0.3, [&] { return ++columns < 3; });
     EXPECT_EQ(columns, 3);
+}
+
+TEST(Rotation, APictureWithTransparencyTurnsOnAClearCanvasKeepingItsAlpha)
+{
+    QImage pic(30, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x)
+            pic.setPixel(x, y, qRgba(x * 8, y * 6, 50, x < 10 ? 0 : y <= 20 ? 128 : 255));
+    for (const char* angle : {"45", "33", "180"}) {
+        QImage canvas = Rotation::canvasFor(QLatin1String(angle), pic, Qt::magenta);
+        ASSERT_TRUE(canvas.hasAlphaChannel()) << angle;
+        Rotation::RotateByAngle(pic, canvas, Rotation::radiansFor(QLatin1String(angle), true));
+        QSet<int> alphas;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                alphas << qAlpha(canvas.pixel(x, y));
+        EXPECT_EQ(alphas, (QSet<int>{0, 128, 255})) << angle << ": no alpha the picture does not have";
+        const QPoint centre(canvas.width() / 2, canvas.height() / 2);
+        EXPECT_EQ(canvas.pixel(centre), pic.pixel(15, 20)) << angle;
+        if (canvas.size() != pic.size()) {
+            EXPECT_EQ(canvas.pixel(1, 1), qRgba(0, 0, 0, 0)) << angle << ": the corners are clear";
+        }
+    }
+    // An opaque picture keeps the background around it.
+    QImage opaque = pic.convertToFormat(QImage::Format_RGB32);
+    QImage canvas = Rotation::canvasFor(QStringLiteral("45"), opaque, Qt::magenta);
+    EXPECT_FALSE(canvas.hasAlphaChannel());
+    Rotation::RotateByAngle(opaque, canvas, 0.5);
+    EXPECT_EQ(canvas.pixel(1, 1), QColor(Qt::magenta).rgb());
 }
 
 TEST(Rotation, ShakeGrid)

@@ -6,6 +6,8 @@
 
 #include "browser/EffectsHandOff.h"
 #include "browser/Module1.h"
+#include "browser/ThumbSheet.h"
+#include "browser/frmCopyMove.h"
 #include "browser/frmPortfolio.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/ImageBox.h"
@@ -28,6 +30,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTransform>
+
+#include <cstdlib>
 
 namespace {
 
@@ -303,10 +307,12 @@ TEST_F(EffectsWindowTest, AFailedSaveSaysWhatFailedAndLeavesTheTargetAsItWas)
     lost.mnuSave_Click();
     EXPECT_EQ(dialogs.lastMessage()->prompt,
               NotSaved + "\n\rA pasta não existe ou não permite gravação: " + QDir::toNativeSeparators(gone));
-    // A file that went away is simply written anew.
+    // A file that went away is not made again under its old name.
     frmEfeitos& w = open(folder(), QStringLiteral("sumiu.bmp"), photo(5, 5));
     w.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              NotSaved + "\n\rO arquivo não existe mais: " + QDir::toNativeSeparators(file(QStringLiteral("sumiu.bmp"))));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("sumiu.bmp"))));
 }
 
 TEST_F(EffectsWindowTest, ANegativeOfATransparentPngIsSavedAsPngWithItsAlpha)
@@ -544,4 +550,139 @@ TEST_F(EffectsWindowTest, CancelClosesTheDialog)
     w.mnuDef_Click();
     Forms::loaded<frmFlip>()->ctbCancelar->click();
     EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
+}
+
+namespace {
+
+// A picture with every kind of alpha: a clear left quarter, a half-clear
+// square round the centre, the rest solid.
+QImage glass(int w, int h)
+{
+    QImage png(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool square = std::abs(x - w / 2) < 30 && std::abs(y - h / 2) < 30;
+            png.setPixel(x, y, qRgba(x % 256, y % 256, 90, x < w / 4 ? 0 : square ? 128 : 255));
+        }
+    return png;
+}
+
+struct AlphaCount {
+    int clear = 0, half = 0, solid = 0;
+};
+AlphaCount countAlpha(const QImage& image)
+{
+    AlphaCount c;
+    const QImage a = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int alpha = qAlpha(a.pixel(x, y));
+            c.clear += alpha == 0;
+            c.half += alpha == 128;
+            c.solid += alpha == 255;
+        }
+    return c;
+}
+
+class EffectsFollowTest : public EffectsWindowTest {
+protected:
+    void show(frmPortfolio& browser, const QString& name)
+    {
+        browser.File1->setPath(folder());
+        ASSERT_TRUE(waitForStrip(browser));
+        const auto found = browser.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        browser.File1->setCurrentItem(found.first());
+        browser.File1_Click();
+    }
+    static void turn(frmEfeitos& w, const char* angle)
+    {
+        w.mnuDef_Click();
+        frmFlip* f = Forms::loaded<frmFlip>();
+        ASSERT_NE(f, nullptr);
+        f->OptCustom->click();
+        f->txtCusa->setText(QLatin1String(angle));
+        f->ctbOk_Click();
+    }
+    QStringList files() const { return QDir(folder()).entryList({"*.png", "*.jpg", ".*"}, QDir::Files | QDir::Hidden); }
+};
+
+} // namespace
+
+TEST_F(EffectsFollowTest, ATransparentPictureTurnedByAnyAngleKeepsItsAlphaAndIsSavedWithIt)
+{
+    const QString path = file(QStringLiteral("vidro.png"));
+    ASSERT_TRUE(glass(400, 300).save(path, "PNG"));
+    frmPortfolio& browser = window();
+    show(browser, QStringLiteral("vidro.png"));
+    browser.ctbefeito_Click();
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+    turn(w, "33");
+    ASSERT_EQ(w.Picture1->size(), QSize(500, 500));
+    const QImage turned = working(w);
+    ASSERT_TRUE(turned.hasAlphaChannel());
+    const AlphaCount c = countAlpha(turned);
+    // The corners outside the turned rectangle and its own clear quarter.
+    EXPECT_GT(c.clear, 500 * 500 - 400 * 300 + 100 * 300 * 9 / 10);
+    EXPECT_GT(c.half, 59 * 59 * 9 / 10) << "the half-clear square stays half clear";
+    EXPECT_GT(c.solid, 200 * 300 * 9 / 10);
+    EXPECT_EQ(qAlpha(turned.pixel(250, 250)), 128);
+    EXPECT_EQ(qAlpha(turned.pixel(2, 2)), 0);
+    // On screen the clear corners show the window's background.
+    const QImage drawn = w.Picture1->grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(2, 2)), w.Picture1->backColor());
+
+    w.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage saved = reader.read();
+    ASSERT_TRUE(saved.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(saved.pixel(2, 2)), 0);
+    EXPECT_EQ(qAlpha(saved.pixel(250, 250)), 128);
+    // The browser shows the file as saved: its new shape and byte count.
+    EXPECT_EQ(browser.Image1->picture().size(), QSize(500, 500));
+    EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(path).size()) + " bytes");
+}
+
+TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
+{
+    const QString original = writePicture(QStringLiteral("marca_12mp.jpg"), 80, 60);
+    frmPortfolio& browser = window();
+    show(browser, QStringLiteral("marca_12mp.jpg"));
+    // Opened before the rename: its save finds the name gone and writes nothing.
+    browser.ctbefeito_Click();
+    frmEfeitos& before = *Forms::loaded<frmEfeitos>();
+
+    browser.ctbRename_Click();
+    auto* d = Forms::loaded<frmCopyMove>();
+    ASSERT_NE(d, nullptr);
+    const QString renamed = file(QStringLiteral("marca girada ç.jpg"));
+    d->Text1->setText(renamed);
+    d->cmdCopy_Click();
+    ASSERT_EQ(browser.lblNome->text(), QStringLiteral("marca girada ç.jpg"));
+    ASSERT_EQ(browser.lblPath->text(), renamed);
+    const QStringList afterRename = files();
+
+    before.runFilterItem(QStringLiteral("mnuNegative"));
+    ASSERT_TRUE(waitIdle(before));
+    before.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              NotSaved + "\n\rO arquivo não existe mais: " + QDir::toNativeSeparators(original));
+    EXPECT_EQ(files(), afterRename) << "no stray file under the old name";
+    EXPECT_FALSE(QFile::exists(original));
+
+    // Opened again on the renamed file, a quarter turn is saved there and shown as saved.
+    browser.ctbefeito_Click();
+    frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("marca girada ç.jpg"));
+    turn(w, "90");
+    w.mnuSave_Click();
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    EXPECT_EQ(files(), afterRename);
+    EXPECT_EQ(QImage(renamed).size(), QSize(60, 80));
+    EXPECT_EQ(browser.Image1->picture().size(), QSize(60, 80)) << "portrait at once";
+    EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(renamed).size()) + " bytes");
+    ASSERT_TRUE(waitForStrip(browser));
+    EXPECT_EQ(browser.picSlide->cell(0).Tag, QStringLiteral("marca girada ç.jpg"));
 }

@@ -59,12 +59,14 @@ std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QStrin
 QString FakeDialogs::openFile(const FileDialogRequest& request)
 {
     m_shown.append({QStringLiteral("open"), request.filter, request.title, 0});
+    lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
 QString FakeDialogs::saveFile(const FileDialogRequest& request)
 {
     m_shown.append({QStringLiteral("save"), request.filter, request.title, 0});
+    lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 

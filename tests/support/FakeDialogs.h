@@ -33,6 +33,8 @@ public:
     std::function<void(const Shown&)> onMsgBox;
 
     const QList<Shown>& shown() const { return m_shown; }
+    // The last open or save dialog's request, whole.
+    FileDialogRequest lastFileRequest;
     QList<Shown> messages() const;
     const Shown* lastMessage() const;
     int beeps() const { return m_beeps; }

@@ -192,12 +192,16 @@ public:
 
     QString openFile(const FileDialogRequest& r) override
     {
-        return QFileDialog::getOpenFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), qtFilter(r.filter));
+        const QString filter = qtFilter(r.filter);
+        QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
+        return QFileDialog::getOpenFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
     }
 
     QString saveFile(const FileDialogRequest& r) override
     {
-        return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), qtFilter(r.filter));
+        const QString filter = qtFilter(r.filter);
+        QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
+        return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
     }
 
     std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override

@@ -28,6 +28,7 @@ struct FileDialogRequest {
     QString filter;      // "Imagens (*.bmp *.jpg)|*.bmp;*.jpg" or Qt's own "Imagens (*.bmp *.jpg)"
     QString folder;
     QString fileName;
+    int filterIndex = 0;  // the filter chosen when the dialog opens, 0 the first
 };
 
 // A print preview's job: paints every page onto the device it is given (the

@@ -30,6 +30,8 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QEvent>
@@ -127,8 +129,11 @@ void frmAlbum::buildBars()
     ctbStop = pictureButton(CtbBar3, "ctbStop", 9945, s->standardIcon(QStyle::SP_MediaPause), "Parar Legenda");
     ctbStop->setEnabled(false);
     ZOrder::asDesigned({ctbStop, ctbAnima});
-    // The album opens with the start button in front.
+    // The album opens with the start button in front. Buttons sharing a place
+    // are opaque: the one in front hides the one behind it whole.
     ZOrder::asDesigned({ctbSlide, ctbSlideF});
+    for (ToolButton* b : {ctbSlide, ctbSlideF, ctbAnima, ctbStop})
+        b->setAutoFillBackground(true);
 
     lblstatus = buildBottomBar(1605, "lblstatus", 4680, 7500);
     // The videos button has no hint of its own: its enter and exit write the label.
@@ -470,15 +475,45 @@ void frmAlbum::text1_Change()
         Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
 }
 
+namespace {
+// The folder the last picture was chosen from, for the album's run.
+QString& lastPictureFolder()
+{
+    static QString folder;
+    return folder;
+}
+}
+
+QString frmAlbum::pictureDialogFolder(const QString& lastUsed, const QStringList& albumPaths)
+{
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
+        return lastUsed;
+    for (const QString& path : albumPaths) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!path.trimmed().isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QDir::homePath();
+}
+
 void frmAlbum::Command1_Click()
 {
     FileDialogRequest request;
     request.filter = QStringLiteral(
         "Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|Icones (*.ico)|*.ico|PNG (*.png)|*.png|"
         "Todos os Formatos|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.png");
+    request.filterIndex = 5;
+    // Where the album's pictures are: the shown row's first, then the others'.
+    QStringList albumPaths{txtPath->text()};
+    for (int i = 0; i < Combo1->count(); ++i)
+        albumPaths << Combo1->itemText(i);
+    request.folder = pictureDialogFolder(lastPictureFolder(), albumPaths);
     const QString chosen = Dialogs::openFile(request);
-    if (!chosen.isEmpty() && chosen != QStringLiteral(" "))
+    if (!chosen.isEmpty() && chosen != QStringLiteral(" ")) {
+        lastPictureFolder() = QFileInfo(chosen).absolutePath();
         txtPath->setText(chosen);
+    }
 }
 
 void frmAlbum::ctbVideo_Click()

@@ -90,6 +90,9 @@ public:
     void txtPath_Change();
     void text1_Change();
     void Command1_Click();
+    // Where the picture dialog opens: the folder last chosen from, else the
+    // first album picture's folder that exists, else the user's pictures.
+    static QString pictureDialogFolder(const QString& lastUsed, const QStringList& albumPaths);
     void ctbVideo_Click();
     void ZazedTBButton2_Click();
     void cmdFechar_Click();

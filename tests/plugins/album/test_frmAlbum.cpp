@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDir>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,6 +222,56 @@ TEST_F(FrmAlbumTest, TheFileDialogFillsThePathAndACancelKeepsIt)
     }
     album.Command1_Click();
     EXPECT_EQ(album.txtPath->text(), a);
+}
+
+TEST_F(FrmAlbumTest, ThePictureDialogOpensWhereTheAlbumsPicturesAreWithAllFormatsChosen)
+{
+    QDir(folder()).mkpath(QStringLiteral("fotos/praia"));
+    QDir(folder()).mkpath(QStringLiteral("outras"));
+    const QString a = picture(QStringLiteral("fotos/praia/a.png"));
+    addPicture(QStringLiteral("praia"), a);
+    frmAlbum& album = open(QStringLiteral("praia"));
+    album.Command1_Click();
+    EXPECT_EQ(dialogs.lastFileRequest.folder, file(QStringLiteral("fotos/praia")));
+    const QStringList parts = dialogs.lastFileRequest.filter.split(QLatin1Char('|'));
+    EXPECT_EQ(parts.value(2 * dialogs.lastFileRequest.filterIndex), QStringLiteral("Todos os Formatos"));
+
+    // The folder last chosen from comes first from then on.
+    dialogs.answerFile(picture(QStringLiteral("outras/b.png")));
+    album.Command1_Click();
+    album.Command1_Click();
+    EXPECT_EQ(dialogs.lastFileRequest.folder, file(QStringLiteral("outras")));
+
+    // Without a picture anywhere: the user's pictures, else the home folder.
+    struct Case {
+        QString last;
+        QStringList paths;
+        QString folder;
+    };
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    for (const Case& c : {Case{file(QStringLiteral("sumiu")), {QString(), a}, file(QStringLiteral("fotos/praia"))},
+                          Case{QString(), {QStringLiteral(" "), file(QStringLiteral("x/y.png"))},
+                               QFileInfo(pictures).isDir() ? pictures : QDir::homePath()}})
+        EXPECT_EQ(frmAlbum::pictureDialogFolder(c.last, c.paths), c.folder) << c.last.toStdString();
+}
+
+TEST_F(FrmAlbumTest, TheSlideButtonInFrontHidesTheOneBehindIt)
+{
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("a.png")));
+    frmAlbum& album = open(QStringLiteral("praia"));
+    album.show();
+    album.ctbSlide->setEnabled(true);
+    // What the bar shows where both lie is the front button alone.
+    const auto place = [&] { return album.CtbBar3->grab(album.ctbSlide->geometry()).toImage(); };
+    const QImage start = place();
+    album.ctbSlideF->hide();
+    EXPECT_EQ(place(), start) << "the stop button shows through the start button";
+    album.ctbSlideF->show();
+    ZOrder::bringToFront(album.ctbSlideF);
+    const QImage stop = place();
+    album.ctbSlide->hide();
+    EXPECT_EQ(place(), stop);
+    EXPECT_NE(stop, start);
 }
 
 TEST_F(FrmAlbumTest, TheVideosButtonTellsItIsNotReady)

@@ -1,0 +1,217 @@
+#include "BrowserFixture.h"
+
+#include "browser/EffectsHandOff.h"
+#include "browser/ThumbSheet.h"
+#include "browser/frmCopyMove.h"
+#include "browser/frmPortfolio.h"
+#include "platform/controls/ElidedLabel.h"
+#include "platform/controls/ImageBox.h"
+#include "platform/controls/ZOrder.h"
+#include "platform/files/FileListBox.h"
+#include "platform/files/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace {
+
+class FollowsFilesTest : public BrowserFixture {
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        m_oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+        pictures = makeFolder("fotos");
+    }
+    void TearDown() override
+    {
+        BrowserFixture::TearDown();
+        qputenv("XDG_DATA_HOME", m_oldData);
+    }
+    frmPortfolio& open()
+    {
+        auto& w = window();
+        w.File1->setPath(pictures);
+        EXPECT_TRUE(waitForStrip(w));
+        return w;
+    }
+    void show(frmPortfolio& w, const QString& name)
+    {
+        const auto found = w.File1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        w.File1->setCurrentItem(found.first());
+        w.File1_Click();
+    }
+    QString at(const QString& name) const { return pictures + "/" + name; }
+    QString lastText() const { return dialogs.lastMessage() ? dialogs.lastMessage()->prompt : QString(); }
+
+    static QStringList stripNames(frmPortfolio& w)
+    {
+        QStringList names;
+        for (int i = 0; i < w.picSlide->count(); ++i)
+            if (w.picSlide->cell(i).Visible)
+                names << w.picSlide->cell(i).Tag;
+        return names;
+    }
+    // The list and the strip hold what the folder holds, and the shown
+    // picture is the file at path, with its name and byte count; an empty
+    // path: the strip is in front and no file is shown.
+    void expectMatchesDisk(frmPortfolio& w, const QString& path)
+    {
+        ASSERT_TRUE(waitForStrip(w));
+        const QStringList disk = FileSystem::listFiles(pictures, w.File1->pattern());
+        QStringList listed;
+        for (int i = 0; i < w.File1->count(); ++i)
+            listed << w.File1->list(i);
+        EXPECT_EQ(listed, disk);
+        EXPECT_EQ(stripNames(w), disk);
+        if (path.isEmpty()) {
+            EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+            EXPECT_TRUE(w.lblNome->text().isEmpty());
+            EXPECT_FALSE(w.ctbRename->isEnabled());
+            EXPECT_FALSE(w.button1(3)->isEnabled()) << "no delete of a file that is not shown";
+            return;
+        }
+        const QString name = QFileInfo(path).fileName();
+        EXPECT_FALSE(ZOrder::isInFront(w.Pictclips));
+        EXPECT_EQ(w.lblPath->text(), path);
+        EXPECT_EQ(w.CurrentFileName, name);
+        EXPECT_EQ(w.lblNome->text(), name);
+        EXPECT_EQ(w.lbltamanho->text(), " " + QString::number(QFileInfo(path).size()) + " bytes");
+        EXPECT_EQ(w.Image1->picture().size(), QImage(path).size());
+        EXPECT_EQ(w.File1->fileName(), name) << "the list marks the shown file";
+    }
+
+    QString pictures;
+    QTemporaryDir m_data;
+    QByteArray m_oldData;
+};
+
+TEST_F(FollowsFilesTest, RenameCopyConvertMoveAndDeleteAreFollowedAtOnce)
+{
+    writePicture("fotos/marca_12mp.jpg", 80, 60);
+    writePicture("fotos/outra.bmp", 20, 10);
+    auto& w = open();
+    show(w, "marca_12mp.jpg");
+
+    w.ctbRename_Click();
+    auto* d = Forms::loaded<frmCopyMove>();
+    ASSERT_TRUE(d);
+    const QString renamed = at("marca girada ç.jpg");
+    d->Text1->setText(renamed);
+    d->cmdCopy_Click();
+    expectMatchesDisk(w, renamed);
+
+    w.ctbCopyTo_Click();
+    d = Forms::loaded<frmCopyMove>();
+    d->txtTarget->setText(at("copia.jpg"));
+    d->cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Arquivo Copiado!");
+    expectMatchesDisk(w, renamed);
+
+    w.mnuCBmp_Click();
+    EXPECT_EQ(lastText(), "Arquivo convertido para: " + at("marca girada ç.bmp"));
+    expectMatchesDisk(w, renamed);
+
+    makeFolder("fotos/dest");
+    w.ctbMoveTo_Click();
+    d = Forms::loaded<frmCopyMove>();
+    d->txtTarget->setText(at("dest"));
+    d->cmdCopy_Click();
+    EXPECT_EQ(lastText(), "Arquivo Movido!");
+    EXPECT_TRUE(QFile::exists(at("dest/marca girada ç.jpg")));
+    expectMatchesDisk(w, QString());
+
+    show(w, "outra.bmp");
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    EXPECT_FALSE(QFile::exists(at("outra.bmp")));
+    expectMatchesDisk(w, QString());
+
+    // A copy over the shown file shows what it now holds.
+    show(w, "copia.jpg");
+    writePicture("fotos/grande.jpg", 30, 90);
+    d = Forms::loaded<frmCopyMove>();
+    d->prepareCopy(at("grande.jpg"), "grande.jpg");
+    d->txtTarget->setText(at("copia.jpg"));
+    dialogs.answerMsgBox(Msg::OK);
+    d->cmdCopy_Click();
+    expectMatchesDisk(w, at("copia.jpg"));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(30, 90));
+}
+
+TEST_F(FollowsFilesTest, DeletingOrConvertingAFileAlreadyGoneNamesTheCause)
+{
+    writePicture("fotos/a.jpg", 20, 10);
+    auto& w = open();
+    show(w, "a.jpg");
+    ASSERT_TRUE(QFile::rename(at("a.jpg"), file("a.jpg")));
+    for (auto run : {&frmPortfolio::mnuCBmp_Click, &frmPortfolio::mnuCIco_Click}) {
+        (w.*run)();
+        EXPECT_TRUE(lastText().endsWith("\r\nO arquivo não existe mais: " + QDir::toNativeSeparators(at("a.jpg"))))
+            << lastText().toStdString();
+    }
+    EXPECT_TRUE(QDir(pictures).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing written beside it";
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    EXPECT_EQ(lastText(), "Impossível apagar este Arquivo!\r\nO arquivo não existe mais: " + QDir::toNativeSeparators(at("a.jpg")));
+    expectMatchesDisk(w, QString());
+}
+
+TEST_F(FollowsFilesTest, NamesOfTheLongestLengthConvertCopyMoveAndAreDrawnShortened)
+{
+    // 255 bytes, the longest a name may be: "ç" takes two.
+    const QString stem = QString(120, QChar(0xE7)) + QString(11, 'a');
+    const QString name = stem + ".jpg";
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    writePicture("fotos/" + name, 40, 30);
+    auto& w = open();
+    w.resize(900, 600);
+    show(w, name);
+
+    w.mnuCBmp_Click();
+    EXPECT_EQ(lastText(), "Arquivo convertido para: " + at(stem + ".bmp"));
+    EXPECT_EQ(QImage(at(stem + ".bmp")).size(), QSize(40, 30));
+    w.mnuCJpg_Click();
+    auto* d = Forms::loaded<frmCopyMove>();
+    d->Text1->setText(at("dest/" + name));
+    makeFolder("fotos/dest");
+    d->cmdCopy_Click();
+    EXPECT_EQ(QImage(at("dest/" + name)).size(), QSize(40, 30)) << lastText().toStdString();
+    QFile::remove(at("dest/" + name));
+    for (bool move : {false, true}) {
+        w.ctbCopyTo_Click();
+        d = Forms::loaded<frmCopyMove>();
+        move ? d->prepareMove(at(name), name) : d->prepareCopy(at(name), name);
+        d->txtTarget->setText(at("dest"));
+        if (QFile::exists(at("dest/" + name)))
+            dialogs.answerMsgBox(Msg::OK);
+        d->cmdCopy_Click();
+        EXPECT_EQ(lastText(), move ? "Arquivo Movido!" : "Arquivo Copiado!");
+    }
+    EXPECT_TRUE(QFile::exists(at("dest/" + name)));
+    EXPECT_FALSE(QFile::exists(at(name)));
+
+    show(w, stem + ".bmp");
+    auto* label = qobject_cast<ElidedLabel*>(w.lblNome);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), stem + ".bmp") << "readers get the whole name";
+    EXPECT_NE(label->shownText(), label->text());
+    EXPECT_TRUE(label->shownText().contains(QChar(0x2026)));
+    EXPECT_GE(label->x(), w.ctbEfeito->x() + w.ctbEfeito->width()) << "not drawn over the buttons";
+    EXPECT_LE(label->x() + label->width(), w.CtbBar3->width());
+    // A short name is drawn whole.
+    writePicture("fotos/b.bmp", 4, 4);
+    w.ctbRefresh_Click();
+    ASSERT_TRUE(waitForStrip(w));
+    show(w, "b.bmp");
+    EXPECT_EQ(label->shownText(), "b.bmp");
+}
+
+}
