@@ -331,6 +331,28 @@ TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
     EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
 }
 
+// The window system's close box while closes are held (a load, a call to
+// another program, a redraw that yields) closes the window after the hold.
+TEST_F(IpcProcesses, TheCloseBoxWhileClosesAreHeldClosesTheWindowAfterTheHold)
+{
+    auto& window = Forms::get<CaptionForm>();
+    window.setCaption(QStringLiteral("Zavadeviv"));
+    window.show();
+    QPointer<CaptionForm> guard(&window);
+    {
+        Forms::CloseHold hold;
+        sendCloseBox(window);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(guard);
+        EXPECT_EQ(window.unloads, 0);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(Forms::pendingCloses(), 1);
+    }
+    EXPECT_TRUE(waitFor([&] { return guard.isNull() || guard->isUnloading(); }));
+    EXPECT_EQ(Forms::pendingCloses(), 0);
+}
+
 // A request that comes while the window's close question is open is for a
 // window already closing: it is dropped, and the user who chose to stay is
 // not asked again.
