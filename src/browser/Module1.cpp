@@ -74,6 +74,8 @@ void WaitSeconds(float seconds)
         return;
     // A monotonic clock: a wait across midnight ends after the same seconds.
     QDeadlineTimer deadline(qint64(std::ceil(double(seconds) * 1000.0)));
+    // The caller goes on after the wait: a close waits for it.
+    Forms::CloseHold hold;
     while (!deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);

@@ -313,6 +313,8 @@ void frmEfeitos::runFilter(int number, int param)
     if (!m_filterRunning && !m_rotating && !mFilterG::FilterBusy()) {
         FilterProgress = 0;
         m_filterRunning = true;
+        // The run works on this window's pictures: closes wait for its end.
+        m_runHold.emplace();
         QImage work = Picture1->image();
         // Off the window's thread: the window stays free and the timer shows the progress.
         m_run.setFuture(QtConcurrent::run([work, number, param]() mutable {
@@ -328,9 +330,9 @@ void frmEfeitos::runFilter(int number, int param)
 void frmEfeitos::filterEnded()
 {
     m_filterRunning = false;
-    if (!m_closeAsked)
-        setWorkingPicture(m_run.result());
-    closeIfAsked();
+    setWorkingPicture(m_run.result());
+    // A close asked meanwhile is carried out now.
+    m_runHold.reset();
 }
 
 void frmEfeitos::Timer1_Timer()
@@ -411,15 +413,16 @@ void frmEfeitos::mnuDesbotado_Click()
         return;
     QImage out = Picture1->image();
     const QImage source = Picture3->image();
-    // The point-by-point redraw yields; nothing may replace the picture meanwhile.
+    // The point-by-point redraw yields; nothing may replace the picture
+    // meanwhile, and a close waits for its end.
     m_redrawing = true;
-    ModDistort::Colourless(source, out, 1, true, [] { QCoreApplication::processEvents(); });
-    m_redrawing = false;
-    if (!m_closeAsked) {
-        setWorkingPicture(withAlphaOf(out, source));
-        mnuSave->setEnabled(true);
+    {
+        Forms::CloseHold hold;
+        ModDistort::Colourless(source, out, 1, true, [] { QCoreApplication::processEvents(); });
     }
-    closeIfAsked();
+    m_redrawing = false;
+    setWorkingPicture(withAlphaOf(out, source));
+    mnuSave->setEnabled(true);
 }
 
 void frmEfeitos::mnuDef_Click() { showFlip(QStringLiteral("Rotate")); }
@@ -477,24 +480,18 @@ void frmEfeitos::Form_QueryUnload(bool& cancel, int)
 {
     if (!busy())
         return;
-    // The run works on this window's pictures: close when it has ended.
+    // The run works on this window's pictures and holds closes: the close
+    // is carried out once it has ended.
     cancel = true;
-    m_closeAsked = true;
     if (m_rotating)
         if (frmFlip* f = Forms::loaded<frmFlip>())
             f->stopRotation();
+    Forms::whenClosesMayRun([self = QPointer<frmEfeitos>(this)] {
+        if (self)
+            self->unload();
+    });
 }
 
 void frmEfeitos::rotationStarted() { m_rotating = true; }
 
-void frmEfeitos::rotationEnded()
-{
-    m_rotating = false;
-    closeIfAsked();
-}
-
-void frmEfeitos::closeIfAsked()
-{
-    if (m_closeAsked && !busy())
-        QTimer::singleShot(0, this, [this] { unload(); });
-}
+void frmEfeitos::rotationEnded() { m_rotating = false; }

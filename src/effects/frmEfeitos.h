@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointer>
 #include <atomic>
+#include <optional>
 
 class ImageList;
 class PictureBox;
@@ -107,7 +108,6 @@ private:
     void filterEnded();
     void setWorkingPicture(const QImage& picture);
     void showFlip(const QString& caption);
-    void closeIfAsked();
 
     QImage m_handedOver;
     QString m_handedOverPath;
@@ -115,5 +115,6 @@ private:
     bool m_filterRunning = false;
     bool m_rotating = false;
     bool m_redrawing = false;
-    bool m_closeAsked = false;
+    // Held while a filter runs off the window's thread.
+    std::optional<Forms::CloseHold> m_runHold;
 };

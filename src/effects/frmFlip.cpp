@@ -201,6 +201,8 @@ void frmFlip::RunRotation()
         canvas = Rotation::turnedQuarters(original, quarters);
     } else {
         canvas = Rotation::canvasFor(t, original, fx->Picture1->backColor());
+        // The turn yields point by point: a close waits for its end.
+        Forms::CloseHold hold;
         Rotation::RotateByAngle(original, canvas, Rotation::radiansFor(t, clockwise), [this] {
             QCoreApplication::processEvents();
             return m_rotationRunning != 0;
@@ -213,8 +215,6 @@ void frmFlip::RunRotation()
         fx->rotationEnded();
     }
     unsetCursor();
-    if (m_closeAsked)
-        unload();
 }
 
 void frmFlip::RunShake()
@@ -240,7 +240,7 @@ void frmFlip::Form_QueryUnload(bool& cancel, int)
 {
     if (!rotating())
         return;
+    // Ok's handler closes this window once the stopped turn returns.
     cancel = true;
-    m_closeAsked = true;
     stopRotation();
 }

@@ -61,5 +61,4 @@ private:
     void optionChosen(const QString& text, bool custom);
 
     unsigned char m_rotationRunning = 0;
-    bool m_closeAsked = false;
 };

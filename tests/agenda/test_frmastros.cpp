@@ -251,7 +251,7 @@ TEST_F(SignTextsWindow, ABookMadeBeforeTheTextsGetsThemOnceWhileTheTableIsEmpty)
     };
     auto count = [] {
         Database d = Database::openBook(QStringLiteral("cadastro.mdb"));
-        EXPECT_EQ(d.schemaVersion(), Db::SchemaVersion);
+        EXPECT_EQ(d.schemaVersion(), Db::bookVersion(QStringLiteral("cadastro.mdb")));
         return d.scalar(QStringLiteral("select count(*) from astros")).toInt();
     };
     reopenAsVersion2(QStringLiteral("delete from astros"));

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,10 @@
 // Older SQLite follows a link in the book's place; open() looks first.
 #ifndef SQLITE_OPEN_NOFOLLOW
 #define SQLITE_OPEN_NOFOLLOW 0
+#endif
+// Older SQLite reports a folder that takes no journal as a plain read-only error.
+#ifndef SQLITE_READONLY_DIRECTORY
+#define SQLITE_READONLY_DIRECTORY (SQLITE_READONLY | (6 << 8))
 #endif
 Q_LOGGING_CATEGORY(lcDb, "corvane.db", QtWarningMsg)
 
@@ -95,6 +100,43 @@ QString schemaResource(const QString& path)
     return QStringLiteral(":/corvane/sql/%1.sql").arg(schemaName(path));
 }
 
+// Every book stood at this version when each kind of book got a version of
+// its own; from then on a step raises only the book it belongs to.
+constexpr int kCommonVersion = 5;
+
+// The mark in a book's file header (PRAGMA application_id): the suite's
+// prefix, the kind of book, and the generation of the mark. A book is known
+// by it rather than by its tables, which a later release may add to.
+constexpr quint32 kMarkPrefix = 0x43760000;   // "Cv"
+constexpr quint32 kMarkPrefixMask = 0xffff0000;
+constexpr quint32 kMarkGeneration = 1;
+struct BookKind {
+    const char* book;
+    quint32 kind;
+    // What a book of this kind held before the mark: an unmarked book of a
+    // password-less kind is known by these tables, once.
+    const char* tablesBeforeMark[4];
+};
+const BookKind kBookKinds[] = {
+    {"cadastro", 1, {}},
+    {"diario", 2, {}},
+    {"sm", 3, {"salmos", "prefs"}},
+};
+
+const BookKind* kindOf(const QString& path)
+{
+    const QString book = schemaName(path);
+    for (const BookKind& k : kBookKinds)
+        if (book == QLatin1String(k.book))
+            return &k;
+    return nullptr;
+}
+
+quint32 markOf(const BookKind& kind)
+{
+    return kMarkPrefix | (kind.kind << 8) | kMarkGeneration;
+}
+
 // The content files of the book's folder in name order.
 QStringList contentScripts(const QString& path)
 {
@@ -131,6 +173,23 @@ void removeWithSidecars(const QString& path)
         QFile::remove(path + suffix);
 }
 
+// A write that the book's place refuses, a folder that takes no writing or
+// a full disk, in words for the user; empty for any other cause.
+QString placeRefusal(sqlite3* db, int rc, const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if ((rc & 0xff) == SQLITE_FULL)
+        return PrivateFile::placeProblem(ENOSPC, folder);
+    int error = db ? sqlite3_system_errno(db) : 0;
+    struct statvfs place {};
+    const bool readOnlyDisk = ::statvfs(QFile::encodeName(folder).constData(), &place) == 0 && (place.f_flag & ST_RDONLY);
+    if (readOnlyDisk || (rc & 0xffff) == SQLITE_READONLY_DIRECTORY)
+        error = readOnlyDisk ? EROFS : EACCES;
+    else if ((rc & 0xff) == SQLITE_READONLY)
+        return {};   // the book itself, not its folder
+    return PrivateFile::placeProblem(error, folder);
+}
+
 // Builds the book in a hidden file beside it and links it into place, so a
 // half-made file is never left under the book's name and a file that
 // appeared meanwhile is never replaced.
@@ -152,7 +211,9 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
     const QString temp = PrivateFile::temporaryBeside(path);
     const int lockFd = PrivateFile::create(temp);
     if (lockFd < 0) {
-        *error = QStringLiteral("Não foi possível criar o banco de dados %1.").arg(fileLabel(path));
+        const QString place = PrivateFile::placeProblem(errno, info.absolutePath());
+        *error = QStringLiteral("Não foi possível criar o banco de dados %1.").arg(fileLabel(path))
+                 + (place.isEmpty() ? QString() : QLatin1Char(' ') + place);
         return false;
     }
     ::flock(lockFd, LOCK_EX);
@@ -164,10 +225,14 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
     int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                              nullptr);
     auto failWith = [&](const QString& why) {
+        // A full disk or a folder that takes no writing is said as such.
+        const QString place = db ? placeRefusal(db, sqlite3_extended_errcode(db), temp) : QString();
         if (db)
             sqlite3_close(db);
         removeWithSidecars(temp);
-        *error = QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(fileLabel(path), why);
+        *error = place.isEmpty()
+                     ? QStringLiteral("Não foi possível criar o banco de dados %1: %2").arg(fileLabel(path), why)
+                     : QStringLiteral("Não foi possível criar o banco de dados %1. ").arg(fileLabel(path)) + place;
         return false;
     };
     if (rc != SQLITE_OK)
@@ -187,7 +252,9 @@ bool createFromSchema(const QString& path, const QString& password, QString* err
         if (why.isEmpty())
             why = exec(s);
     if (why.isEmpty())
-        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(bookVersion(path)));
+    if (const BookKind* kind = kindOf(path); kind && why.isEmpty())
+        why = exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(markOf(*kind))));
     if (why.isEmpty())
         why = exec(QStringLiteral("COMMIT"));
     if (why.isEmpty())
@@ -249,12 +316,12 @@ QStringList shippedTables(const QString& path)
     return tables;
 }
 
-// A book kept without a password cannot prove itself by its key: it is the
-// program's when it holds every table of its schema. Read only, so a file
-// refused here is left as it was.
-bool holdsShippedTables(Connection& conn, const QString& path)
+// A book kept without a password cannot prove itself by its key: without
+// the mark, it is the program's when it holds these tables. Read only, so a
+// file refused here is left as it was.
+bool holdsTables(Connection& conn, const QStringList& tables)
 {
-    for (const QString& table : shippedTables(path)) {
+    for (const QString& table : tables) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(conn.db(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                                -1, &s, nullptr) != SQLITE_OK) {
@@ -288,8 +355,110 @@ const SchemaStep kSchemaSteps[] = {
     {5, "sm", {"salmos-wording.sql"}},
 };
 
-// Runs the steps above the book's version in one transaction; another
-// program opening the same book at once waits and then finds it done.
+
+// The tables of the book's shipped schema that the open book lacks.
+QStringList missingTables(sqlite3* handle, const QString& path)
+{
+    QStringList missing;
+    for (const QString& table : shippedTables(path)) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                               -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return {};
+        }
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) != SQLITE_ROW)
+            missing << table;
+        sqlite3_finalize(s);
+    }
+    return missing;
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// A table this build ships and the book lacks is made as a new book would
+// have it: its definition, its indexes and its shipped rows, taken from the
+// shipped book built in memory. Runs inside the caller's transaction.
+QString addMissingTables(sqlite3* handle, const QString& path)
+{
+    const QStringList missing = missingTables(handle, path);
+    if (missing.isEmpty())
+        return {};
+    sqlite3* shipped = nullptr;
+    if (sqlite3_open_v2(":memory:", &shipped, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(shipped);
+        return QStringLiteral("sem memória para o esquema");
+    }
+    struct Close {
+        sqlite3* db;
+        ~Close() { sqlite3_close(db); }
+    } closeShipped{shipped};
+    registerFunctions(shipped);
+    for (const QString& script : schemaScripts(path))
+        if (sqlite3_exec(shipped, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return QStringLiteral("esquema: %1").arg(QString::fromUtf8(sqlite3_errmsg(shipped)));
+
+    auto run = [&](sqlite3* db, const QByteArray& sql) {
+        return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                   ? QString()
+                   : QString::fromUtf8(sqlite3_errmsg(db));
+    };
+    for (const QString& table : missing) {
+        // The table first, then its indexes.
+        sqlite3_stmt* defs = nullptr;
+        sqlite3_prepare_v2(shipped,
+                           "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                           "ORDER BY type = 'table' DESC",
+                           -1, &defs, nullptr);
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(defs, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        QString why;
+        while (why.isEmpty() && sqlite3_step(defs) == SQLITE_ROW)
+            why = run(handle, reinterpret_cast<const char*>(sqlite3_column_text(defs, 0)));
+        sqlite3_finalize(defs);
+        if (!why.isEmpty())
+            return why;
+
+        sqlite3_stmt* rows = nullptr;
+        const QByteArray select = QStringLiteral("SELECT * FROM %1").arg(quoted(table)).toUtf8();
+        if (sqlite3_prepare_v2(shipped, select.constData(), -1, &rows, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(rows);
+            return QString::fromUtf8(sqlite3_errmsg(shipped));
+        }
+        const int columns = sqlite3_column_count(rows);
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks << QStringLiteral("?");
+        const QByteArray insert =
+            QStringLiteral("INSERT INTO main.%1 VALUES (%2)").arg(quoted(table), marks.join(QLatin1Char(','))).toUtf8();
+        sqlite3_stmt* add = nullptr;
+        if (sqlite3_prepare_v2(handle, insert.constData(), -1, &add, nullptr) != SQLITE_OK) {
+            why = QString::fromUtf8(sqlite3_errmsg(handle));
+        } else {
+            while (why.isEmpty() && sqlite3_step(rows) == SQLITE_ROW) {
+                for (int i = 0; i < columns; ++i)
+                    sqlite3_bind_value(add, i + 1, sqlite3_column_value(rows, i));
+                if (sqlite3_step(add) != SQLITE_DONE)
+                    why = QString::fromUtf8(sqlite3_errmsg(handle));
+                sqlite3_reset(add);
+            }
+        }
+        sqlite3_finalize(add);
+        sqlite3_finalize(rows);
+        if (!why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+// Runs the steps above the book's version, and makes the tables it lacks,
+// in one transaction; another program opening the same book at once waits
+// and then finds it done.
 QString upgradeBook(sqlite3* handle, const QString& path)
 {
     initSchemaResources();
@@ -320,8 +489,13 @@ QString upgradeBook(sqlite3* handle, const QString& path)
                                                  : QStringLiteral("falta o arquivo %1").arg(file.fileName());
         }
     }
-    if (why.isEmpty() && version < SchemaVersion)
-        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (why.isEmpty())
+        why = addMissingTables(handle, path);
+    const int target = bookVersion(path);
+    if (why.isEmpty() && version < target)
+        why = exec(QStringLiteral("PRAGMA user_version = %1").arg(target));
+    if (const BookKind* kind = kindOf(path); kind && why.isEmpty())
+        why = exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(markOf(*kind))));
     if (why.isEmpty())
         why = exec(QStringLiteral("COMMIT"));
     if (!why.isEmpty())
@@ -329,7 +503,59 @@ QString upgradeBook(sqlite3* handle, const QString& path)
     return why;
 }
 
+qint64 readInteger(sqlite3* handle, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(handle, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        value = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return value;
+}
+
+enum class Recognition { Ours, Newer, NotOurs };
+
+// A book is the program's by its mark. One from before the mark (none) is
+// taken as it was then, by its key or, kept without a password, by its
+// tables; *unmarked tells the caller to mark it.
+Recognition recognise(Connection& conn, const QString& path, bool withoutPassword, bool* unmarked)
+{
+    const BookKind* kind = kindOf(path);
+    const quint32 mark = quint32(readInteger(conn.db(), "PRAGMA application_id"));
+    *unmarked = false;
+    if (!kind) {
+        // A file name that is no book of the suite: the rule before the mark.
+        return !withoutPassword || holdsTables(conn, shippedTables(path)) ? Recognition::Ours : Recognition::NotOurs;
+    }
+    if (mark == 0) {
+        QStringList before;
+        for (const char* table : kind->tablesBeforeMark)
+            if (table)
+                before << QString::fromLatin1(table);
+        if (withoutPassword && !holdsTables(conn, before))
+            return Recognition::NotOurs;
+        *unmarked = true;
+        return Recognition::Ours;
+    }
+    if ((mark & kMarkPrefixMask) != kMarkPrefix || ((mark >> 8) & 0xff) != kind->kind)
+        return Recognition::NotOurs;
+    if ((mark & 0xff) > kMarkGeneration)
+        return Recognition::Newer;
+    *unmarked = (mark & 0xff) < kMarkGeneration;
+    return Recognition::Ours;
+}
+
 } // namespace
+
+int bookVersion(const QString& fileName)
+{
+    const QString book = schemaName(fileName);
+    int version = kCommonVersion;
+    for (const SchemaStep& step : kSchemaSteps)
+        if (book == QLatin1String(step.book))
+            version = std::max(version, step.version);
+    return version;
+}
 
 QString fileLabel(const QString& path)
 {
@@ -490,12 +716,14 @@ QString Connection::message(int rc, const QString& detail) const
         // The key was right at open: a page that no longer decrypts is damage.
         return QStringLiteral("O banco de dados %1 está danificado.").arg(file);
     case SQLITE_FULL:
-        return QStringLiteral("Não há espaço em disco para gravar o banco de dados %1.").arg(file);
     case SQLITE_READONLY:
-        return QStringLiteral("O banco de dados %1 não pode ser alterado.").arg(file);
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
+        if (const QString place = placeRefusal(m_db, rc, m_path); !place.isEmpty())
+            return QStringLiteral("Não foi possível gravar o banco de dados %1. ").arg(file) + place;
+        if ((rc & 0xff) == SQLITE_READONLY)
+            return QStringLiteral("O banco de dados %1 não pode ser alterado.").arg(file);
         return QStringLiteral("Não foi possível ler ou gravar o banco de dados %1.").arg(file);
     case SQLITE_CONSTRAINT:
         return QStringLiteral("O banco de dados %1 recusou o valor: %2").arg(file, detail);
@@ -614,6 +842,29 @@ Database Database::open(const QString& path, const QString& password)
         return db;
     }
 
+    // An opening that the place refuses (a full disk, a folder that takes
+    // no writing) leaves no empty side file of its own behind. Only then:
+    // another program may be using a side file that appeared meanwhile.
+    struct NewSideFiles {
+        QString path;
+        QStringList made;
+        bool placeRefused = false;
+        ~NewSideFiles()
+        {
+            if (!placeRefused)
+                return;
+            for (const QString& side : made) {
+                struct stat st {};
+                const QByteArray name = QFile::encodeName(side);
+                if (::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+                    ::unlink(name.constData());
+            }
+        }
+    } newSides{db.d->path, {}};
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (PrivateFile::kindOf(db.d->path + QLatin1String(suffix)) == PrivateFile::Kind::Missing)
+            newSides.made << db.d->path + QLatin1String(suffix);
+
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(db.d->path).constData(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -641,6 +892,7 @@ Database Database::open(const QString& path, const QString& password)
             db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
         else
             db.fail(ErrorCode::NotOpen, conn->message(rc));
+        newSides.placeRefused = !placeRefusal(handle, sqlite3_extended_errcode(handle), db.d->path).isEmpty();
         return db;
     }
     // Damage past the first page would otherwise show as missing or blank
@@ -649,8 +901,23 @@ Database Database::open(const QString& path, const QString& password)
         db.fail(ErrorCode::NotOpen, damage);
         return db;
     }
-    if (password.isEmpty() && !holdsShippedTables(*conn, db.d->path)) {
+    // Known by its mark; nothing is written into a file before it is known.
+    bool unmarked = false;
+    switch (recognise(*conn, db.d->path, password.isEmpty(), &unmarked)) {
+    case Recognition::Ours:
+        break;
+    case Recognition::Newer:
+        db.fail(ErrorCode::NotOpen,
+                QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
+        return db;
+    case Recognition::NotOurs:
         db.fail(ErrorCode::NotOpen, QStringLiteral("O arquivo %1 não é um banco de dados do programa.").arg(file));
+        return db;
+    }
+    const int version = int(readInteger(handle, "PRAGMA user_version"));
+    if (version > bookVersion(db.d->path)) {
+        db.fail(ErrorCode::NotOpen,
+                QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
         return db;
     }
     // WAL lets the programs that share a book read while one writes; NORMAL
@@ -659,16 +926,9 @@ Database Database::open(const QString& path, const QString& password)
     sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 
     db.d->conn = conn;
-    const int version = db.schemaVersion();
-    if (version > SchemaVersion) {
-        db.d->conn.reset();
-        db.fail(ErrorCode::NotOpen,
-                QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa.").arg(file));
-        return db;
-    }
-    // The steps only add shipped content: a book that cannot take them now
-    // (read only, busy) still opens, and the next opening tries again.
-    if (version < SchemaVersion) {
+    // The steps only add shipped content and tables: a book that cannot take
+    // them now (read only, busy) still opens, and the next opening tries again.
+    if (unmarked || version < bookVersion(db.d->path) || !missingTables(handle, db.d->path).isEmpty()) {
         const QString why = upgradeBook(handle, db.d->path);
         if (!why.isEmpty())
             qCDebug(lcDb) << "atualização adiada:" << file << why;

@@ -11,8 +11,9 @@ class Recordset;
 
 namespace Db {
 class Connection;
-// The schema version this program writes (PRAGMA user_version).
-constexpr int SchemaVersion = 5;
+// The version of the book of that file name this program writes (PRAGMA
+// user_version): each kind of book counts its own.
+int bookVersion(const QString& fileName);
 }
 
 // An open book file. Copies share one handle; close() closes it for all of

@@ -1,5 +1,7 @@
 #include "platform/forms/CloseRequests.h"
 
+#include "platform/forms/Form.h"
+
 #include <QApplication>
 #include <QList>
 #include <QPointer>
@@ -14,18 +16,50 @@ namespace {
 
 int g_holds = 0;
 
-QList<QPointer<QWidget>>& waiting()
+// Requests not yet carried out: for a window, or an action that finds its window later.
+struct Request {
+    QPointer<QWidget> window;
+    std::function<void()> action;
+    bool isAction() const { return bool(action); }
+};
+
+QList<Request>& waiting()
+{
+    static QList<Request> requests;
+    return requests;
+}
+
+// Windows whose close is queued and not yet tried: a second request for one
+// of them adds nothing, so a close's question is never asked twice.
+QList<QPointer<QWidget>>& queued()
 {
     static QList<QPointer<QWidget>> windows;
     return windows;
 }
+
+int g_queuedActions = 0;
 
 bool onGuiThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-void tryClose(const QPointer<QWidget>& window);
+bool isWaiting(const QWidget* window)
+{
+    for (const Request& r : waiting())
+        if (!r.isAction() && r.window == window)
+            return true;
+    return false;
+}
+
+// Its unload is under way (a close question open) or done.
+bool alreadyClosing(const QWidget* window)
+{
+    const auto* form = qobject_cast<const Form*>(window);
+    return form && (form->isRunningUnload() || form->isUnloading());
+}
+
+void tryRequest(const Request& request);
 
 // A modal box on top of another window: closing that window would pull the
 // box, and the code that waits for its answer, away from under the user.
@@ -46,45 +80,49 @@ void lookAgainLater()
         QObject::connect(timer, &QTimer::timeout, [] {
             if (g_holds > 0)
                 return;   // the last hold's end looks again
-            const QList<QPointer<QWidget>> windows = std::exchange(waiting(), {});
-            for (const QPointer<QWidget>& w : windows)
-                tryClose(w);
+            const QList<Request> requests = std::exchange(waiting(), {});
+            for (const Request& r : requests)
+                tryRequest(r);
         });
     }
     timer->start();
 }
 
-void tryClose(const QPointer<QWidget>& window)
+void tryRequest(const Request& request)
 {
-    if (!window)
+    if (!request.isAction() && (!request.window || alreadyClosing(request.window)))
         return;
-    if (closeMustWait(window)) {
-        if (!waiting().contains(window))
-            waiting().append(window);
+    if (closeMustWait(request.window)) {
+        if (request.isAction() || !isWaiting(request.window))
+            waiting().append(request);
         if (g_holds == 0)
             lookAgainLater();
         return;
     }
-    window->close();
-}
-
-// Windows whose close is queued and not yet tried: a second request for one
-// of them adds nothing, so a close's question is never asked twice.
-QList<QPointer<QWidget>>& queued()
-{
-    static QList<QPointer<QWidget>> windows;
-    return windows;
+    if (request.isAction())
+        request.action();
+    else
+        request.window->close();
 }
 
 void queueClose(QWidget* window)
 {
     const QPointer<QWidget> w(window);
-    if (queued().contains(w) || waiting().contains(w))
+    if (alreadyClosing(window) || queued().contains(w) || isWaiting(window))
         return;
     queued().append(w);
     QTimer::singleShot(0, QCoreApplication::instance(), [w] {
         queued().removeAll(w);
-        tryClose(w);
+        tryRequest({w, {}});
+    });
+}
+
+void queueAction(std::function<void()> action)
+{
+    ++g_queuedActions;
+    QTimer::singleShot(0, QCoreApplication::instance(), [action = std::move(action)] {
+        --g_queuedActions;
+        tryRequest({{}, action});
     });
 }
 
@@ -100,10 +138,13 @@ CloseHold::~CloseHold()
 {
     if (!onGuiThread() || --g_holds > 0)
         return;
-    const QList<QPointer<QWidget>> windows = std::exchange(waiting(), {});
-    for (const QPointer<QWidget>& w : windows)
-        if (w)
-            queueClose(w);
+    const QList<Request> requests = std::exchange(waiting(), {});
+    for (const Request& r : requests) {
+        if (r.isAction())
+            queueAction(r.action);
+        else if (r.window)
+            queueClose(r.window);
+    }
 }
 
 bool closeMustWait(const QWidget* window)
@@ -115,6 +156,22 @@ void postClose(QWidget* window)
 {
     if (window && QCoreApplication::instance())
         queueClose(window);
+}
+
+void whenClosesMayRun(std::function<void()> action)
+{
+    if (action && QCoreApplication::instance())
+        queueAction(std::move(action));
+}
+
+int pendingCloses()
+{
+    int count = g_queuedActions;
+    for (const QPointer<QWidget>& w : queued())
+        count += w ? 1 : 0;
+    for (const Request& r : waiting())
+        count += (r.isAction() || r.window) ? 1 : 0;
+    return count;
 }
 
 }

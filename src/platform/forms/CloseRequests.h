@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class QWidget;
 
@@ -9,7 +10,8 @@ class QWidget;
 // wait instead until that code has returned.
 namespace Forms {
 
-// While one lives, close requests wait. Loads and calls to other programs hold one.
+// While one lives, close requests wait. Loads, calls to other programs and
+// every other wait that runs events hold one.
 class CloseHold {
 public:
     CloseHold();
@@ -22,7 +24,17 @@ public:
 bool closeMustWait(const QWidget* window);
 
 // Closes the window as its close box would, after the caller returns and
-// once closes are no longer held. A window destroyed meanwhile is skipped.
+// once closes are no longer held. A window destroyed meanwhile is skipped,
+// and so is one already closing (its unload running, e.g. its close
+// question open): one close at a time.
 void postClose(QWidget* window);
+
+// Runs the action after the caller returns, once closes are no longer held
+// (no hold, no modal box): a close request that came before its window was
+// there finds it then.
+void whenClosesMayRun(std::function<void()> action);
+
+// Close requests queued or waiting, not yet carried out or dropped.
+int pendingCloses();
 
 }

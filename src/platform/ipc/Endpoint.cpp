@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QHash>
 #include <QJsonArray>
 #include <QLabel>
@@ -177,14 +178,50 @@ QList<QWidget*> topLevelWindows()
     return result;
 }
 
-bool postCloseLocal(const QString& caption)
+namespace {
+
+// A message, input or file box: it waits for the user's answer, which no
+// request from outside gives in the user's place.
+bool isBox(const QWidget* w)
+{
+    return qobject_cast<const QDialog*>(w) != nullptr;
+}
+
+QWidget* windowCalled(const QString& caption)
 {
     for (QWidget* w : topLevelWindows())
-        if (titleMatches(w, caption)) {
-            // Not at once: a load or a call of this program may be waiting on the stack.
-            Forms::postClose(w);
+        if (!isBox(w) && titleMatches(w, caption))
+            return w;
+    return nullptr;
+}
+
+bool boxCalled(const QString& caption)
+{
+    for (QWidget* w : topLevelWindows())
+        if (isBox(w) && w->isVisible() && titleMatches(w, caption))
             return true;
-        }
+    return false;
+}
+
+} // namespace
+
+bool postCloseLocal(const QString& caption)
+{
+    if (QWidget* w = windowCalled(caption)) {
+        // Not at once: a load or a call of this program may be waiting on the stack.
+        Forms::postClose(w);
+        return true;
+    }
+    // A box under that caption before the window is there (a start-up
+    // warning under the program's title): the request is for the window
+    // the program opens after the user's answer.
+    if (boxCalled(caption)) {
+        Forms::whenClosesMayRun([caption] {
+            if (QWidget* w = windowCalled(caption))
+                Forms::postClose(w);
+        });
+        return true;
+    }
     return false;
 }
 

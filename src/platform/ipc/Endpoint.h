@@ -26,7 +26,10 @@ QList<QWidget*> topLevelWindows();
 // Closes the first window whose caption matches (letter case ignored) as the
 // window's close box would, so a form runs its own unload; the close runs
 // after this returns and after any load, call to another program or modal
-// box under way (Forms::postClose). False when no window matches.
+// box under way (Forms::postClose). A box is never closed by it: a box under
+// that caption shown before any such window (a start-up warning) makes the
+// request wait for the user's answer and then close the window that came.
+// False when neither matches.
 bool postCloseLocal(const QString& caption);
 bool raiseLocal(const QString& caption);
 // Brings the process's first visible window forward.

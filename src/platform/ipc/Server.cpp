@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -44,10 +45,13 @@ QString systemError(int error)
 // handler can reach them without allocating: a process that ends, cleanly or
 // asked to by a signal, takes its socket files with it rather than leaving
 // the folder to grow.
+// A record is made before its socket is bound, with no inode yet: a signal
+// that comes between the bind and the inode being known still takes the
+// file, which the caller's lock keeps from being anyone else's meanwhile.
 struct OwnSocket {
     volatile sig_atomic_t used;
     pid_t owner;
-    ino_t inode;
+    volatile ino_t inode;
     char path[sizeof(sockaddr_un::sun_path)];
 };
 OwnSocket g_ownSockets[16];
@@ -70,7 +74,13 @@ void removeOwnSockets()
         std::atomic_signal_fence(std::memory_order_acquire);
         if (s.owner != self)
             continue;
-        unlinkIfOurs(s.path, s.inode);
+        if (s.inode != 0) {
+            unlinkIfOurs(s.path, s.inode);
+        } else {
+            struct stat st {};
+            if (::lstat(s.path, &st) == 0 && S_ISSOCK(st.st_mode))
+                ::unlink(s.path);
+        }
         s.used = 0;
     }
 }
@@ -104,28 +114,29 @@ void removeOwnSocketsAtEnd()
     }
 }
 
-void rememberOwnSocket(const QByteArray& path, ino_t inode)
+// Made before the socket is bound; the record's index, -1 when every one is taken.
+int rememberOwnSocket(const QByteArray& path)
 {
-    removeOwnSocketsAtEnd();
-    for (OwnSocket& s : g_ownSockets) {
+    for (int i = 0; i < int(std::size(g_ownSockets)); ++i) {
+        OwnSocket& s = g_ownSockets[i];
         if (s.used)
             continue;
         s.owner = ::getpid();
-        s.inode = inode;
+        s.inode = 0;
         std::memset(s.path, 0, sizeof s.path);
         std::memcpy(s.path, path.constData(), std::min(size_t(path.size()), sizeof s.path - 1));
         // The record is whole before a handler can see it in use.
         std::atomic_signal_fence(std::memory_order_release);
         s.used = 1;
-        return;
+        return i;
     }
+    return -1;
 }
 
-void forgetOwnSocket(const QByteArray& path, ino_t inode)
+void forgetOwnSocket(int record)
 {
-    for (OwnSocket& s : g_ownSockets)
-        if (s.used && s.inode == inode && path == s.path)
-            s.used = 0;
+    if (record >= 0)
+        g_ownSockets[record].used = 0;
 }
 
 } // namespace
@@ -163,20 +174,32 @@ bool Server::listenAt(const QString& path, QString* error)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return fail(systemError(errno));
+    // The handler and the record come before the file: a signal at any
+    // moment after the bind takes the file with the process.
+    removeOwnSocketsAtEnd();
+    const int record = rememberOwnSocket(name);
     // A stale socket of a dead process; a live one is excluded by the caller's lock.
     struct stat st {};
     if (::lstat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode))
         ::unlink(name.constData());
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(fd, SOMAXCONN) != 0) {
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
         const int e = errno;
+        // A file this call bound is ours to take away again.
+        if (bound)
+            ::unlink(name.constData());
         ::close(fd);
+        forgetOwnSocket(record);
         return fail(systemError(e));
     }
     ::chmod(name.constData(), 0600);
     m_inode = ::lstat(name.constData(), &st) == 0 ? st.st_ino : 0;
-    if (m_inode)
-        rememberOwnSocket(name, ino_t(m_inode));
+    if (record >= 0 && m_inode) {
+        g_ownSockets[record].inode = ino_t(m_inode);
+        m_record = record;
+    } else {
+        forgetOwnSocket(record);
+    }
     m_fd = fd;
     if (m_spare < 0)
         m_spare = openSpare();
@@ -195,10 +218,10 @@ void Server::closeSocket()
     m_fd = -1;
     // Unlinked before it is forgotten, so a signal in between still takes it.
     const QByteArray name = QFile::encodeName(m_path);
-    if (m_inode) {
+    if (m_inode)
         unlinkIfOurs(name.constData(), ino_t(m_inode));
-        forgetOwnSocket(name, ino_t(m_inode));
-    }
+    forgetOwnSocket(m_record);
+    m_record = -1;
     m_inode = 0;
 }
 

@@ -61,6 +61,8 @@ private:
     // Held in reserve so a full descriptor table can still take and drop a connection.
     int m_spare = -1;
     unsigned long m_inode = 0;
+    // This socket's entry among those an exit or a signal removes.
+    int m_record = -1;
     QSocketNotifier* m_notifier = nullptr;
     QList<QPointer<Channel>> m_channels;
     int m_maxChannels = 0;

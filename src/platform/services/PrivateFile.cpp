@@ -142,27 +142,58 @@ void syncFolder(const QString& folder)
     }
 }
 
-bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists)
+QString placeProblem(int error, const QString& folder)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("O disco está cheio.");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("A pasta %1 não permite gravação.").arg(label(folder));
+    default:
+        return {};
+    }
+}
+
+bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists, int* error)
 {
     if (exists)
         *exists = false;
+    int failure = 0;
+    auto fail = [&] {
+        if (error)
+            *error = failure;
+        const QString place = placeProblem(failure, QFileInfo(path).absolutePath());
+        *why = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(label(path));
+        if (!place.isEmpty())
+            *why += QLatin1Char(' ') + place;
+        return false;
+    };
     const QString temp = temporaryBeside(path);
     const QByteArray tempName = QFile::encodeName(temp);
     const int fd = create(temp);
     if (fd < 0) {
-        *why = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(label(path));
-        return false;
+        failure = errno;
+        return fail();
     }
     qint64 done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
             break;
+        }
         done += n;
     }
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    bool written = done == bytes.size();
+    if (written && ::fsync(fd) != 0) {
+        failure = errno;
+        written = false;
+    }
     ::close(fd);
     const QByteArray target = QFile::encodeName(path);
     bool placed = false;
@@ -171,6 +202,8 @@ bool write(const QString& path, const QByteArray& bytes, bool replace, QString* 
             placed = ::rename(tempName.constData(), target.constData()) == 0;
         } else {
             placed = ::link(tempName.constData(), target.constData()) == 0;
+            if (!placed)
+                failure = errno;
             if (!placed && errno == EEXIST) {
                 if (exists)
                     *exists = true;
@@ -181,10 +214,8 @@ bool write(const QString& path, const QByteArray& bytes, bool replace, QString* 
         }
     }
     ::unlink(tempName.constData());
-    if (!placed) {
-        *why = QStringLiteral("Não foi possível gravar o arquivo %1.").arg(label(path));
-        return false;
-    }
+    if (!placed)
+        return fail();
     syncFolder(QFileInfo(path).absolutePath());
     return true;
 }

@@ -32,8 +32,14 @@ int create(const QString& path);
 QString temporaryBeside(const QString& path);
 // Writes a new owner-only file beside path and puts it in place: linked
 // when nothing is there yet (false with *exists set when something is), or
-// renamed over the old file when replace is true.
-bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists = nullptr);
+// renamed over the old file when replace is true. On failure *error (when
+// given) holds the system's error number, 0 when none is known.
+bool write(const QString& path, const QByteArray& bytes, bool replace, QString* why, bool* exists = nullptr,
+           int* error = nullptr);
+// The words for a write the place itself refuses: a folder that takes no
+// writing ("A pasta … não permite gravação."), a full disk ("O disco está
+// cheio."); empty for any other error number.
+QString placeProblem(int error, const QString& folder);
 // Makes a rename or link in the folder survive a crash.
 void syncFolder(const QString& folder);
 

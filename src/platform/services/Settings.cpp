@@ -244,13 +244,17 @@ bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
     }
     QString why;
     bool appeared = false;
-    if (!PrivateFile::write(m_path, text, exists, &why, &appeared)) {
+    int error = 0;
+    if (!PrivateFile::write(m_path, text, exists, &why, &appeared, &error)) {
         if (appeared)
             return false; // read the other start's file
         m_status = Status::CannotWrite;
-        m_error = QStringLiteral("Não foi possível gravar o arquivo de configuração em %1. "
-                                 "Verifique se a pasta do programa permite gravação.")
-                      .arg(QFileInfo(m_path).absolutePath());
+        const QString folder = QFileInfo(m_path).absolutePath();
+        const QString place = PrivateFile::placeProblem(error, folder);
+        m_error = place.isEmpty() ? QStringLiteral("Não foi possível gravar o arquivo de configuração em %1. "
+                                                   "Verifique se a pasta do programa permite gravação.")
+                                        .arg(folder)
+                                  : QStringLiteral("Não foi possível gravar o arquivo de configuração. ") + place;
         return false;
     }
     m_password = password;

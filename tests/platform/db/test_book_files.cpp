@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -187,6 +188,8 @@ TEST_F(BookFiles, AForeignDatabaseInPlaceOfThePsalmsBookIsRefusedAndLeftAsItWas)
             }
             ASSERT_TRUE(made.execute(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
             ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA user_version = 0")));
+            // Another program's file carries no mark of ours.
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA application_id = 0")));
             ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
             made.close();
         }
@@ -295,6 +298,105 @@ TEST_F(BookFiles, ANewPrivateFileIsTheUsersAloneBeforeAnyTightening)
     QString why;
     ASSERT_TRUE(PrivateFile::write(file(QStringLiteral("novo.txt")), "x", false, &why)) << why.toStdString();
     EXPECT_EQ(modeOf(file(QStringLiteral("novo.txt"))), 0600);
+}
+
+namespace {
+
+// A small file system of its own over the program folder, to fill up or
+// make read only; nullopt when this machine does not let the test mount one.
+class OwnDisk {
+public:
+    explicit OwnDisk(const QString& folder, const char* size)
+        : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, (QByteArray("size=") + size).constData()) == 0;
+    }
+    ~OwnDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    bool makeReadOnly()
+    {
+        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // Fills the disk to its last byte.
+    bool fill()
+    {
+        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/enche"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray chunk(4096, 'x');
+        while (filler.write(chunk) == chunk.size() && filler.flush()) {
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// A folder that takes no writing and a full disk are said as such, and
+// leave nothing of their own behind.
+TEST_F(BookFiles, AReadOnlyFolderOrAFullDiskIsSaidAsSuchAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* name;
+        bool bookFirst;     // a book made before the place fails
+        bool readOnly;      // else the disk fills up
+        const char* said;
+    };
+    const Case cases[] = {
+        {"first start in a read-only folder", false, true, "não permite gravação"},
+        {"a book in a folder made read only", true, true, "não permite gravação"},
+        {"a new book on a full disk", false, false, "O disco está cheio"},
+        {"a book on a disk that filled up", true, false, "O disco está cheio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnDisk disk(folder(), "1m");
+        if (!disk.mounted())
+            GTEST_SKIP() << "this machine does not let the test mount a file system";
+        if (c.bookFirst || !c.readOnly) {
+            InstallationSettings::reload();
+            ASSERT_TRUE(InstallationSettings::instance().ok()) << InstallationSettings::instance().errorText().toStdString();
+        }
+        if (c.bookFirst) {
+            Database made = book();
+            made.close();
+        }
+        ASSERT_TRUE(c.readOnly ? disk.makeReadOnly() : disk.fill());
+        const QStringList before = entries(folder());
+
+        QString said;
+        if (!c.bookFirst && c.readOnly) {
+            InstallationSettings::reload();
+            EXPECT_FALSE(InstallationSettings::instance().ok());
+            said = InstallationSettings::instance().errorText();
+        } else {
+            Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+            // A book that opens reads; its first write says why it cannot.
+            if (db.isOpen()) {
+                EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO uteis (nome, telefone) VALUES ('a', '1')")));
+                said = db.lastError();
+            } else {
+                said = db.lastError();
+            }
+            db.close();
+        }
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("ler ou gravar"))) << said.toStdString();
+        EXPECT_EQ(entries(folder()), before);
+    }
 }
 
 TEST_F(BookFiles, SettingsThatAreNotTheUsersOwnFileAreNeverUsed)

@@ -48,7 +48,7 @@ TEST_F(DbDatabase, MissingBooksAreCreatedWithTheirTablesAndDefaultRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Database db = book(QString::fromLatin1(c.file));
-        EXPECT_EQ(db.schemaVersion(), Db::SchemaVersion);
+        EXPECT_EQ(db.schemaVersion(), Db::bookVersion(db.path()));
         QStringList tables = column(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                        "AND name NOT LIKE 'sqlite%' ORDER BY name COLLATE NOCASE"));
         EXPECT_EQ(tables, c.tables);
@@ -278,6 +278,111 @@ TEST_F(DbDatabase, ABookFromANewerProgramIsRefused)
     Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(db.lastError().contains(QStringLiteral("versão mais nova"))) << db.lastError().toStdString();
+}
+
+// Each kind of book carries a mark of its own in its file header; a book
+// is known by it, so a later release may add tables, and a book made
+// before the mark is known as it was then and marked.
+TEST_F(DbDatabase, EachBookIsKnownByItsOwnMark)
+{
+    const char* const books[] = {"cadastro.mdb", "diario.mdb", "sm.mdb"};
+    QList<qint64> marks;
+    for (const char* name : books) {
+        Database db = book(QString::fromLatin1(name));
+        marks << db.scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+    }
+    EXPECT_NE(marks[0], 0);
+    EXPECT_NE(marks[0], marks[1]);
+    EXPECT_NE(marks[1], marks[2]);
+    EXPECT_NE(marks[0], marks[2]);
+    // The psalms book has no key: its mark is readable in the plain header.
+    QFile psalms(file(QStringLiteral("sm.mdb")));
+    ASSERT_TRUE(psalms.open(QIODevice::ReadOnly));
+    const QByteArray head = psalms.read(100);
+    const quint32 plain = (quint32(uchar(head[68])) << 24) | (quint32(uchar(head[69])) << 16)
+                          | (quint32(uchar(head[70])) << 8) | quint32(uchar(head[71]));
+    EXPECT_EQ(qint64(plain), marks[2]);
+
+    struct Case {
+        const char* name;
+        const char* book;
+        const char* change;      // SQL run on the book as this build made it ({next}: its mark's next generation)
+        const char* refusal;     // nullptr: it opens
+    };
+    const Case cases[] = {
+        {"made today, with a table a later release added", "cadastro.mdb", "CREATE TABLE lembretes (texto TEXT)", nullptr},
+        {"psalms book with a table a later release added", "sm.mdb", "CREATE TABLE marcadores (salmo INTEGER)", nullptr},
+        {"made before the mark", "cadastro.mdb", "PRAGMA application_id = 0", nullptr},
+        {"psalms book made before the mark", "sm.mdb", "PRAGMA application_id = 0", nullptr},
+        {"diary made before the mark", "diario.mdb", "PRAGMA application_id = 0", nullptr},
+        {"lacking a table this build ships", "cadastro.mdb", "DROP TABLE checkN", nullptr},
+        {"psalms book lacking its preferences", "sm.mdb", "DROP TABLE prefs", nullptr},
+        {"marked by a newer release", "cadastro.mdb", "PRAGMA application_id = {next}", "versão mais nova"},
+        {"psalms book marked by a newer release", "sm.mdb", "PRAGMA application_id = {next}", "versão mais nova"},
+        {"the diary's book in the main book's place", "cadastro.mdb", "PRAGMA application_id = {diary}", "não é um banco de dados do programa"},
+        {"another program's mark", "sm.mdb", "PRAGMA application_id = 1179402563", "não é um banco de dados do programa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.book);
+        const QString path = file(name);
+        for (const char* side : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(side));
+        qint64 mark = 0;
+        {
+            Database made = book(name);
+            mark = made.scalar(QStringLiteral("PRAGMA application_id")).toLongLong();
+            const QString sql = QString::fromLatin1(c.change)
+                                    .replace(QStringLiteral("{next}"), QString::number(mark + 1))
+                                    .replace(QStringLiteral("{diary}"), QString::number(marks[1]));
+            ASSERT_TRUE(made.execute(sql)) << made.lastError().toStdString();
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
+            made.close();
+        }
+        const QByteArray before = fileHash(path);
+
+        Database db = Database::openBook(name);
+        if (c.refusal) {
+            EXPECT_FALSE(db.isOpen());
+            EXPECT_TRUE(db.lastError().contains(QString::fromUtf8(c.refusal))) << db.lastError().toStdString();
+            EXPECT_TRUE(db.lastError().contains(path)) << db.lastError().toStdString();
+            EXPECT_EQ(fileHash(path), before);
+            continue;
+        }
+        ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA application_id")).toLongLong(), mark);
+        EXPECT_EQ(db.schemaVersion(), Db::bookVersion(name));
+        // A table it lacked is made as a new book has it, shipped rows included.
+        if (name == QLatin1String("cadastro.mdb")) {
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT chkContas FROM checkN")).toInt(), 1);
+            EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM oraculo1")).toInt(), 0);
+        }
+        if (name == QLatin1String("sm.mdb")) {
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM prefs")).toInt(), 1);
+            EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM salmos")).toInt(), 2000);
+        }
+        db.close();
+    }
+}
+
+// The psalms book without its verses is made whole again from what this
+// build ships: every verse once.
+TEST_F(DbDatabase, AMarkedPsalmsBookLackingItsVersesGetsThemOnce)
+{
+    int shipped = 0;
+    {
+        Database made = book(QStringLiteral("sm.mdb"));
+        shipped = made.scalar(QStringLiteral("SELECT count(*) FROM salmos")).toInt();
+        ASSERT_TRUE(made.execute(QStringLiteral("DROP TABLE salmos")));
+        made.close();
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        Database db = book(QStringLiteral("sm.mdb"));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM salmos")).toInt(), shipped);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(DISTINCT numero) FROM salmos")).toInt(), shipped);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'salmos_numero'")).toInt(), 1);
+        db.close();
+    }
 }
 
 TEST_F(DbDatabase, StoredQueriesAreViewsCreatedAndDeletedByName)

@@ -139,7 +139,10 @@ QProcess* IpcFixture::startBuilt(const QString& program)
 bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms)
 {
     const QString endpoint = Ipc::endpointName(process.processId());
-    return waitFor(
+    // Whether the process took the request, not whether it still runs after:
+    // one that closes at once may have ended by the time the answer is read.
+    bool tookIt = false;
+    waitFor(
         [&] {
             if (process.state() == QProcess::NotRunning)
                 return true;
@@ -149,9 +152,11 @@ bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& captio
             const auto taken = channel->call(
                 QJsonObject {{QStringLiteral("op"), QStringLiteral("close")}, {QStringLiteral("caption"), caption}},
                 3000, nullptr);
-            return taken && taken->toBool();
+            tookIt = taken && taken->toBool();
+            return tookIt;
         },
-        ms) && process.state() != QProcess::NotRunning;
+        ms);
+    return tookIt;
 }
 
 namespace {

@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QCloseEvent>
+#include <QWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -46,6 +49,39 @@ protected:
     {
         ++asked;
         cancel = true;
+    }
+};
+
+// The window system's close box: a close event to the native window, which
+// hands the form a spontaneous one, as a click on the title bar's button does.
+void sendCloseBox(QWidget& window)
+{
+    ASSERT_NE(window.windowHandle(), nullptr);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window.windowHandle(), &close);
+}
+
+// A window whose close asks a question in a real modal box, and is told to
+// stay; a request may arrive while the question is open.
+class QuestionForm : public Form {
+public:
+    int asked = 0;
+    std::function<void()> duringQuestion;
+
+protected:
+    void Form_QueryUnload(bool& cancel, int) override
+    {
+        ++asked;
+        QMessageBox question(QMessageBox::Question, caption(), QStringLiteral("Deseja salvar as alterações?"),
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        question.setWindowModality(Qt::ApplicationModal);
+        // The request comes first, then the user answers "Cancelar".
+        QTimer::singleShot(0, &question, [this] {
+            if (duringQuestion)
+                duringQuestion();
+        });
+        QTimer::singleShot(0, &question, [&question] { question.done(QMessageBox::Cancel); });
+        cancel = question.exec() == QMessageBox::Cancel;
     }
 };
 
@@ -248,6 +284,101 @@ TEST_F(IpcProcesses, TwoCloseRequestsAtOnceAskTheWindowOnce)
     EXPECT_EQ(window.asked, 1);
     EXPECT_EQ(Forms::loaded<AskingForm>(), &window);
     delete &window;
+}
+
+// A start-up warning under the program's title comes before the program's
+// window: a close request then neither answers the box nor is lost. The box
+// keeps its own answer, and the window that comes after it closes.
+TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
+{
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vezevu"),
+                                                QStringLiteral("A pasta do programa pode ser alterada por outros usuários."));
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), box.data());
+
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("vezevu")));
+    // A second request meanwhile adds no second close.
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->result(), 0);
+    EXPECT_EQ(Forms::pendingCloses(), 2);
+
+    // The user answers; the program goes on to load its window.
+    box->done(QMessageBox::Ok);
+    auto& window = Forms::get<CaptionForm>();
+    window.setCaption(QStringLiteral("Diário de Fulano"));
+    window.setProperty("applicationTitle", QStringLiteral("Vezevu"));
+    window.show();
+    EXPECT_EQ(box->result(), int(QMessageBox::Ok));
+    QPointer<CaptionForm> guard(&window);
+    ASSERT_TRUE(waitFor([&] { return guard.isNull() || guard->isUnloading(); }));
+    EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
+    delete box.data();
+
+    // A box alone, with no window of that caption coming, is left to its user.
+    QMessageBox lone(QMessageBox::Information, QStringLiteral("Calculadora"), QStringLiteral("Aviso"));
+    lone.setWindowModality(Qt::ApplicationModal);
+    lone.show();
+    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Calculadora")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lone.isVisible());
+    lone.hide();
+    EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
+}
+
+// The window system's close box while closes are held (a load, a call to
+// another program, a redraw that yields) closes the window after the hold.
+TEST_F(IpcProcesses, TheCloseBoxWhileClosesAreHeldClosesTheWindowAfterTheHold)
+{
+    auto& window = Forms::get<CaptionForm>();
+    window.setCaption(QStringLiteral("Zavadeviv"));
+    window.show();
+    QPointer<CaptionForm> guard(&window);
+    {
+        Forms::CloseHold hold;
+        sendCloseBox(window);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(guard);
+        EXPECT_EQ(window.unloads, 0);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(Forms::pendingCloses(), 1);
+    }
+    EXPECT_TRUE(waitFor([&] { return guard.isNull() || guard->isUnloading(); }));
+    EXPECT_EQ(Forms::pendingCloses(), 0);
+}
+
+// A request that comes while the window's close question is open is for a
+// window already closing: it is dropped, and the user who chose to stay is
+// not asked again.
+TEST_F(IpcProcesses, ACloseRequestDuringTheCloseQuestionAsksNothingMore)
+{
+    struct Case {
+        const char* name;
+        bool spontaneous;   // the first close: the window system's close box, or a request
+    };
+    const Case cases[] = {{"close box", true}, {"request", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& window = Forms::get<QuestionForm>();
+        window.setCaption(QStringLiteral("Vezevu"));
+        window.show();
+        window.duringQuestion = [] { EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu"))); };
+        if (c.spontaneous) {
+            sendCloseBox(window);
+        } else {
+            EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Vezevu")));
+        }
+        ASSERT_TRUE(waitFor([&] { return window.asked > 0 && Forms::pendingCloses() == 0; }));
+        EXPECT_EQ(window.asked, 1);
+        EXPECT_EQ(Forms::loaded<QuestionForm>(), &window);
+        delete &window;
+    }
 }
 
 TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)

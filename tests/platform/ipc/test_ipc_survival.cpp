@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTest>
 
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -157,6 +159,67 @@ TEST_F(EndpointSurvival, AServerListensAgainWhenItsSocketBreaks)
     ASSERT_TRUE(client);
     EXPECT_TRUE(client->call({{"op", "x"}}, 2000, &error)) << error.toStdString();
     EXPECT_EQ(answered, 1);
+}
+
+namespace {
+
+// Puts a listening socket of the test's own in the file's place, as a later
+// process of the same name would; its descriptor.
+int takeSocketName(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ::unlink(name.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+// A socket file that another server took over since is not removed when the
+// first one closes or its process is ended by a signal.
+TEST_F(EndpointSurvival, ASocketTakenOverByAnotherServerIsLeftToIt)
+{
+    enum class End { Close, Terminate };
+    for (End end : {End::Close, End::Terminate}) {
+        SCOPED_TRACE(int(end));
+        QString path;
+        std::unique_ptr<Ipc::Server> server;
+        QProcess* process = nullptr;
+        if (end == End::Close) {
+            server = std::make_unique<Ipc::Server>();
+            path = Ipc::path(QStringLiteral("tomado"));
+            ASSERT_TRUE(server->listenAt(path));
+        } else {
+            QString line;
+            process = startHelper({"windows", file("a.log"), "Vezevu"}, &line);
+            ASSERT_EQ(line, QStringLiteral("ready"));
+            path = Ipc::path(Ipc::endpointName(process->processId()));
+            ASSERT_TRUE(QFile::exists(path));
+        }
+        const int taker = takeSocketName(path);
+        ASSERT_GE(taker, 0);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+
+        if (end == End::Close) {
+            server->close();
+        } else {
+            process->terminate();
+            ASSERT_TRUE(ended(*process));
+        }
+        struct stat after {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        ::close(taker);
+        ::unlink(QFile::encodeName(path).constData());
+    }
 }
 
 // The usual socket folder is taken: a file, a link elsewhere, a folder of

@@ -118,7 +118,7 @@ TEST_F(CycleLookupTest, ABookMadeBeforeTheRowsGetsThemOnceAndKeepsItsOwn)
 
     db = Database::openBook(QStringLiteral("cadastro.mdb"));
     ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
-    EXPECT_EQ(db.schemaVersion(), Db::SchemaVersion);
+    EXPECT_EQ(db.schemaVersion(), Db::bookVersion(db.path()));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from oraculo1")).toInt(), 8);
     // A table the user filled is left alone.
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from oraculo2")).toInt(), 1);

@@ -43,7 +43,7 @@ TEST_F(SalmosBookTest, TheDivineNameReadsAsANameAndOlderBooksGetTheWording)
 {
     auto verse = [](int numero) {
         Database db = Database::openBook(QStringLiteral("sm.mdb"));
-        EXPECT_EQ(db.schemaVersion(), Db::SchemaVersion);
+        EXPECT_EQ(db.schemaVersion(), Db::bookVersion(db.path()));
         return db.scalar(QStringLiteral("select texto from salmos where numero = ?"), {numero}).toString();
     };
     {

@@ -78,6 +78,8 @@ TEST_F(SalmosProcessTest, ADamagedOrForeignBookIsReportedByTheHostAndKept)
             ASSERT_TRUE(made.execute(QStringLiteral("DROP TABLE salmos")));
             ASSERT_TRUE(made.execute(QStringLiteral("CREATE TABLE notas (texto TEXT)")));
             ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA user_version = 0")));
+            // Another program's file carries no mark of ours.
+            ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA application_id = 0")));
             ASSERT_TRUE(made.execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
             made.close();
         } else {
