@@ -250,6 +250,10 @@ void formAgenda::buildEntryPane()
     title.setColor(QPalette::Text, title.color(QPalette::HighlightedText));
     Text1->setPalette(title);
     QWidget::setTabOrder(Text1, Text2);
+    // A subject longer than a line shows whole: the box grows as it is
+    // typed or shown, and when it narrows.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { mcsplitbar2_Resize(); });
+    Text1->installEventFilter(this);
 
     imgCript = makeControl<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
 }
@@ -591,6 +595,12 @@ bool formAgenda::eventFilter(QObject* watched, QEvent* e)
                        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
                        && static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint());
     const bool move = e->type() == QEvent::MouseMove;
+    if (watched == Text1 && e->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(e);
+        if (resize->size().width() != resize->oldSize().width())
+            QMetaObject::invokeMethod(this, [this] { mcsplitbar2_Resize(); }, Qt::QueuedConnection);
+        return Form::eventFilter(watched, e);
+    }
     // A handled event stops here: a picture's move must not reach the panel
     // below it, whose own move handler undoes the hint.
     if (watched == Image2 && click)

@@ -166,6 +166,8 @@ public:
     void ArrangeAgendaLayout();
     void mcsplitbar1_Resize();
     void mcsplitbar2_Resize();
+    // The subject box as tall as its lines, so a long subject shows whole.
+    void fitSubjectHeight();
 
     // The book's own connection (open from load to unload when it could be opened).
     const Database& connection() const { return m_connection; }

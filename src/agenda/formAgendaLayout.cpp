@@ -5,6 +5,7 @@
 
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/SplitBar.h"
+#include "platform/controls/TextBox.h"
 #include "platform/format/TextRules.h"
 
 #include <QResizeEvent>
@@ -56,6 +57,7 @@ void formAgenda::ArrangeAgendaLayout()
 {
     // Each step is applied before the next reads the window again: moving
     // the main split bar makes both bars size their panes first.
+    fitSubjectHeight();
     AgendaLayout::Boxes before = readBoxes();
     AgendaLayout::Boxes after = before;
     AgendaLayout::arrangeBarsAndPanes(after);
@@ -82,10 +84,20 @@ void formAgenda::mcsplitbar1_Resize()
 
 void formAgenda::mcsplitbar2_Resize()
 {
+    fitSubjectHeight();
     const AgendaLayout::Boxes before = readBoxes();
     AgendaLayout::Boxes after = before;
     AgendaLayout::entryPaneResized(after);
     applyBoxes(before, after);
+}
+
+void formAgenda::fitSubjectHeight()
+{
+    // The details box below gives up the room (the entry pane's rule puts
+    // it under the subject).
+    const int height = Text1->heightForText();
+    if (Text1->height() != height)
+        Text1->resize(Text1->width(), height);
 }
 
 void formAgenda::resizeEvent(QResizeEvent* e)

@@ -4,11 +4,14 @@
 
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
+#include "platform/controls/TextBox.h"
 #include "support/Clipping.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTableView>
 
 TEST_F(AgendaFixture, NothingIsCutAtTheDefaultSize)
@@ -34,4 +37,29 @@ TEST_F(AgendaFixture, NothingIsCutAtTheDefaultSize)
     const int subject = header->logicalIndex(3);
     EXPECT_LE(header->sectionViewportPosition(hour) + header->sectionSize(hour), view->viewport()->width());
     EXPECT_GE(view->viewport()->width() - header->sectionViewportPosition(subject), 5 * view->fontMetrics().averageCharWidth());
+}
+
+TEST_F(AgendaFixture, ALongSubjectShowsWholeShownTypedAndNarrowed)
+{
+    const QString subject = QStringLiteral("Consulta com o Dr. Wenceslau Moreira no Hospital Walfredo");
+    ASSERT_LE(subject.size(), 60);
+    add(QDate(2004, 3, 17), QStringLiteral("14:30"), subject);
+    formAgenda& book = openAgenda();
+    const auto expectWhole = [&](const char* when) {
+        QCoreApplication::processEvents();
+        // Every line in sight from the first, and the details below them.
+        EXPECT_EQ(book.Text1->toPlainText(), subject) << when;
+        EXPECT_EQ(book.Text1->verticalScrollBar()->maximum(), 0) << when;
+        EXPECT_EQ(book.Text1->verticalScrollBar()->value(), 0) << when;
+        EXPECT_GE(book.Text2->y(), book.Text1->geometry().bottom()) << when;
+    };
+    expectWhole("shown");
+    book.Text1->setFocus();
+    book.Text1->clear();
+    QTest::keyClicks(book.Text1, subject);
+    expectWhole("typed");
+    book.resize(book.width() * 3 / 4, book.height());
+    expectWhole("narrowed");
+    book.resize(1366, 740);
+    expectWhole("wide");
 }
