@@ -6,6 +6,8 @@
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/SplitBar.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/ToolBar.h"
+#include <QLabel>
 #include "platform/format/TextRules.h"
 
 #include <QResizeEvent>
@@ -94,8 +96,11 @@ void formAgenda::mcsplitbar2_Resize()
 void formAgenda::fitSubjectHeight()
 {
     // The details box below gives up the room (the entry pane's rule puts
-    // it under the subject).
-    const int height = Text1->heightForText();
+    // it under the subject). Never shorter than the lock button and padlock
+    // beside it, which the details would cover.
+    int height = Text1->heightForText();
+    for (const QWidget* beside : {static_cast<QWidget*>(ctbCript), static_cast<QWidget*>(imgCript)})
+        height = qMax(height, beside->geometry().bottom() + 1 - Text1->y());
     if (Text1->height() != height)
         Text1->resize(Text1->width(), height);
 }

@@ -5,10 +5,12 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/controls/TextBox.h"
+#include "platform/controls/ToolBar.h"
 #include "support/Clipping.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -52,6 +54,9 @@ TEST_F(AgendaFixture, ALongSubjectShowsWholeShownTypedAndNarrowed)
         EXPECT_EQ(book.Text1->verticalScrollBar()->maximum(), 0) << when;
         EXPECT_EQ(book.Text1->verticalScrollBar()->value(), 0) << when;
         EXPECT_GE(book.Text2->y(), book.Text1->geometry().bottom()) << when;
+        // The lock button and padlock beside the subject stay uncovered.
+        EXPECT_GE(book.Text2->y(), book.ctbCript->geometry().bottom()) << when;
+        EXPECT_GE(book.Text2->y(), book.imgCript->geometry().bottom()) << when;
     };
     expectWhole("shown");
     book.Text1->setFocus();

@@ -25,6 +25,13 @@ int placesOf(const QString& text)
     return comma < 0 ? 0 : int(text.size() - comma - 1);
 }
 
+// Text put in by code clears the field's undo history; an edit by the
+// user has made one by the time it is judged.
+bool setByCode(const QLineEdit* field)
+{
+    return field && !field->isUndoAvailable();
+}
+
 bool isNumberSeparator(QChar c)
 {
     static const QString separators = QStringLiteral(" ()-./+\t\u00a0");
@@ -44,20 +51,32 @@ AmountValidator::AmountValidator(QLineEdit* field, int places)
 QValidator::State AmountValidator::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos)
-    const int places = placesOf(input);
-    if (places < 0)
-        return Invalid;
-    if (places > m_places && places > placesOf(m_before))
-        return Invalid;
-    return Acceptable;
+    // A refused text set by code would leave the field unguarded: the box
+    // lets any next edit through after a text it was told is invalid.
+    if (setByCode(m_field))
+        return Acceptable;
+    return takes(input, m_before, m_places) ? Acceptable : Invalid;
 }
 
-PhoneValidator::PhoneValidator(QObject* parent, int length)
-    : QValidator(parent), m_length(length)
+bool AmountValidator::takes(const QString& input, const QString& before, int places)
+{
+    const int has = placesOf(input);
+    return has >= 0 && (has <= places || has <= placesOf(before));
+}
+
+PhoneValidator::PhoneValidator(QLineEdit* field, int length)
+    : QValidator(field), m_field(field), m_length(length)
 {
 }
 
 QValidator::State PhoneValidator::validate(QString& input, int& pos) const
+{
+    if (setByCode(m_field))
+        return Acceptable;
+    return clean(input, pos, m_length) ? Acceptable : Invalid;
+}
+
+bool PhoneValidator::clean(QString& input, int& pos, int length)
 {
     QString kept;
     kept.reserve(input.size());
@@ -67,16 +86,16 @@ QValidator::State PhoneValidator::validate(QString& input, int& pos) const
         if (isNumberSeparator(c))
             continue;
         if (!c.isDigit() && c != QLatin1Char(','))
-            return Invalid;
+            return false;
         kept += c;
         if (i < pos)
             ++keptBeforeCursor;
     }
-    if (kept.size() > m_length)
-        return Invalid;
+    if (kept.size() > length)
+        return false;
     input = kept;
     pos = keptBeforeCursor;
-    return Acceptable;
+    return true;
 }
 
 void amount(QLineEdit* field, int places)

@@ -8,7 +8,8 @@ class QLineEdit;
 // What a text field takes, judged on the text it would hold: a typed key, a
 // paste (from the keyboard or the context menu) and a drop all meet the same
 // rule. A refused change leaves the text as it was, and the field beeps.
-// Text put in by code (a stored record) is shown as it is.
+// Text put in by code (a stored record) is taken as it is, and the edits
+// that follow are judged from it.
 namespace FieldInput {
 
 // An amount as it is typed here: digits and at most one comma, with at most
@@ -18,6 +19,8 @@ class AmountValidator : public QValidator {
 public:
     AmountValidator(QLineEdit* field, int places);
     State validate(QString& input, int& pos) const override;
+    // The rule itself: may `before` become `input`?
+    static bool takes(const QString& input, const QString& before, int places);
 
 private:
     QPointer<QLineEdit> m_field;
@@ -31,10 +34,14 @@ private:
 // "1130886090"; a letter refuses the whole change.
 class PhoneValidator : public QValidator {
 public:
-    PhoneValidator(QObject* parent, int length);
+    PhoneValidator(QLineEdit* field, int length);
     State validate(QString& input, int& pos) const override;
+    // The rule itself: false when refused, else `input` cleaned and `pos`
+    // kept after the same digit.
+    static bool clean(QString& input, int& pos, int length);
 
 private:
+    QPointer<QLineEdit> m_field;
     int m_length;
 };
 

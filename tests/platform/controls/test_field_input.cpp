@@ -15,30 +15,21 @@ using FieldInput::PhoneValidator;
 
 TEST(FieldInputRules, AnAmountHasDigitsAndAtMostTwoPlaces)
 {
-    QLineEdit field;
-    AmountValidator amount(&field, 2);
-    struct Row { const char* text; bool taken; };
+    struct Row { const char* text; const char* before; bool taken; };
     const Row rows[] = {
-        {"", true}, {"12", true}, {"12,", true}, {"12,5", true}, {",50", true}, {"1234567,89", true},
-        {"12,345", false}, {"1,2,3", false}, {"12.5", false}, {"-3", false}, {"12a", false}, {"1 2", false},
+        {"", "", true}, {"12", "", true}, {"12,", "", true}, {"12,5", "", true}, {",50", "", true},
+        {"1234567,89", "", true}, {"12,345", "12,34", false}, {"1,2,3", "", false}, {"12.5", "", false},
+        {"-3", "", false}, {"12a", "", false}, {"1 2", "", false},
+        // An older amount with three places: edited freely, as long as it gains none.
+        {"210,999", "10,999", true}, {"10,99", "10,999", true}, {"10,9991", "10,999", false},
     };
-    for (const Row& r : rows) {
-        QString text = QString::fromUtf8(r.text);
-        int pos = int(text.size());
-        EXPECT_EQ(amount.validate(text, pos) == QValidator::Acceptable, r.taken) << r.text;
-    }
-    // An older amount with three places: edited freely, as long as it gains none.
-    field.setText(QStringLiteral("10,999"));
-    for (const Row& r : {Row{"210,999", true}, Row{"10,99", true}, Row{"10,9991", false}}) {
-        QString text = QString::fromUtf8(r.text);
-        int pos = 0;
-        EXPECT_EQ(amount.validate(text, pos) == QValidator::Acceptable, r.taken) << r.text;
-    }
+    for (const Row& r : rows)
+        EXPECT_EQ(AmountValidator::takes(QString::fromUtf8(r.text), QString::fromUtf8(r.before), 2), r.taken)
+            << r.text << " after " << r.before;
 }
 
 TEST(FieldInputRules, ANumberKeepsItsDigitsAndCommas)
 {
-    PhoneValidator number(nullptr, 15);
     struct Row { const char* text; const char* kept; };   // kept: nullptr when refused
     const Row rows[] = {
         {"(11) 3088-6090", "1130886090"},
@@ -53,7 +44,7 @@ TEST(FieldInputRules, ANumberKeepsItsDigitsAndCommas)
     for (const Row& r : rows) {
         QString text = QString::fromUtf8(r.text);
         int pos = int(text.size());
-        const bool taken = number.validate(text, pos) == QValidator::Acceptable;
+        const bool taken = PhoneValidator::clean(text, pos, 15);
         EXPECT_EQ(taken, r.kept != nullptr) << r.text;
         if (taken) {
             EXPECT_EQ(text, QString::fromUtf8(r.kept));
@@ -63,7 +54,7 @@ TEST(FieldInputRules, ANumberKeepsItsDigitsAndCommas)
     // The cursor stays after the same digit.
     QString text = QStringLiteral("(11) 3088");
     int pos = 4;   // after "(11)"
-    number.validate(text, pos);
+    PhoneValidator::clean(text, pos, 15);
     EXPECT_EQ(pos, 2);
 }
 
@@ -155,4 +146,19 @@ TEST_F(FieldInputTest, ALongBoxBeepsInsteadOfCuttingSilently)
     // Text put in by code is no refusal.
     name->setText(QStringLiteral("xy"));
     EXPECT_EQ(dialogs.beeps(), 2);
+}
+
+TEST_F(FieldInputTest, AFieldHoldingNoAmountStillRefusesAThirdDecimal)
+{
+    // As a stored record puts it there: the mark of an unreadable amount, or an older amount.
+    for (const char* shown : {"ilegível", "10,999"}) {
+        field->setText(QString::fromUtf8(shown));
+        field->selectAll();
+        dialogs.clear();
+        pasteFromMenu(QStringLiteral("1,2345"));
+        EXPECT_EQ(field->text(), QString::fromUtf8(shown)) << shown;
+        EXPECT_EQ(dialogs.beeps(), 1) << shown;
+        pasteFromMenu(QStringLiteral("1,25"));
+        EXPECT_EQ(field->text(), QStringLiteral("1,25")) << shown;
+    }
 }
