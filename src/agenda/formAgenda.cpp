@@ -106,7 +106,7 @@ void formAgenda::buildControls()
     // Main split container.
     mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, 540, DesignWidth, 5430));
     mcsplitbar1->setOrientation(SplitBar::SideBySide);
-    mcsplitbar1->setSplitPercent(38);
+    mcsplitbar1->setSplitPercent(m_listShare);
     mcsplitbar1->setSplitterWidth(Fmt::twips(50));
 
     PictGrid = makeControl<QFrame>(mcsplitbar1, "PictGrid", twipsRect(0, 0, 3360, 5430));
@@ -173,6 +173,10 @@ void formAgenda::buildControls()
 
     Resize1 = new FormResizer(this);
     Resize1->setObjectName(QStringLiteral("Resize1"));
+    // The panes' controls follow their pane, which may take less than the
+    // window's share (shareListPane).
+    for (QWidget* pane : {PictGrid, Picture1, Picture3})
+        Resize1->scaleWithPane(pane);
 
     // The plug-in menu; its first entry is a heading and runs nothing.
     mnuAllPlugins = new QMenu(this);

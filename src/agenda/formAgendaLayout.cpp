@@ -59,6 +59,7 @@ void formAgenda::ArrangeAgendaLayout()
 {
     // Each step is applied before the next reads the window again: moving
     // the main split bar makes both bars size their panes first.
+    shareListPane();
     fitSubjectHeight();
     AgendaLayout::Boxes before = readBoxes();
     AgendaLayout::Boxes after = before;
@@ -91,6 +92,20 @@ void formAgenda::mcsplitbar2_Resize()
     AgendaLayout::Boxes after = before;
     AgendaLayout::entryPaneResized(after);
     applyBoxes(before, after);
+}
+
+void formAgenda::shareListPane()
+{
+    constexpr double designShare = 38;
+    // A bar the user has moved stays where it was put.
+    if (std::abs(mcsplitbar1->splitPercent() - m_listShare) > 0.01)
+        return;
+    // Wider than designed, the calendar and entry panes grow at half the
+    // window's rate and the list takes the rest: long subjects show whole.
+    const double grown = width() / (DesignWidth / Tw);
+    const double share = grown <= 1 ? designShare : 100 - (100 - designShare) * (1 + (grown - 1) / 2) / grown;
+    m_listShare = share;
+    mcsplitbar1->setSplitPercent(share);
 }
 
 void formAgenda::fitSubjectHeight()
