@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -67,4 +68,28 @@ TEST_F(AgendaFixture, ALongSubjectShowsWholeShownTypedAndNarrowed)
     expectWhole("narrowed");
     book.resize(1366, 740);
     expectWhole("wide");
+}
+
+TEST_F(AgendaFixture, AWideWindowGivesTheListRoomForWholeSubjects)
+{
+    const QString subject = QStringLiteral("Reunião de condomínio sobre a reforma da fachada do prédio");
+    add(QDate(2004, 3, 17), QStringLiteral("19:30"), subject);
+    formAgenda& book = openAgenda();
+    book.resize(1366, 740);
+    QCoreApplication::processEvents();
+    const QTableView* view = book.DBGrid1->view();
+    const int column = view->horizontalHeader()->logicalIndex(3);
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    EXPECT_LE(view->fontMetrics().horizontalAdvance(subject), view->horizontalHeader()->sectionSize(column) - margin);
+    EXPECT_LE(view->horizontalHeader()->sectionViewportPosition(column) + view->horizontalHeader()->sectionSize(column),
+              view->viewport()->width());
+    // The calendar and entry panes keep every control inside them (but the
+    // two placed out of sight on purpose).
+    const QStringList outOfSight{QStringLiteral("txtStatus"), QStringLiteral("FileListHidden")};
+    for (QWidget* pane : {static_cast<QWidget*>(book.Picture1), static_cast<QWidget*>(book.Picture3)})
+        for (QWidget* control : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control->isVisibleTo(pane) && !outOfSight.contains(control->objectName()))
+                EXPECT_TRUE(pane->rect().contains(control->geometry()))
+                    << control->objectName().toStdString() << " outside " << pane->objectName().toStdString();
+    expectNothingCut(&book, {{"wide", [] {}}});
 }
