@@ -106,7 +106,7 @@ void formAgenda::buildControls()
     // Main split container.
     mcsplitbar1 = makeControl<SplitBar>(this, "mcsplitbar1", twipsRect(0, 540, DesignWidth, 5430));
     mcsplitbar1->setOrientation(SplitBar::SideBySide);
-    mcsplitbar1->setSplitPercent(38);
+    mcsplitbar1->setSplitPercent(m_listShare);
     mcsplitbar1->setSplitterWidth(Fmt::twips(50));
 
     PictGrid = makeControl<QFrame>(mcsplitbar1, "PictGrid", twipsRect(0, 0, 3360, 5430));
@@ -173,6 +173,10 @@ void formAgenda::buildControls()
 
     Resize1 = new FormResizer(this);
     Resize1->setObjectName(QStringLiteral("Resize1"));
+    // The panes' controls follow their pane, which may take less than the
+    // window's share (shareListPane).
+    for (QWidget* pane : {PictGrid, Picture1, Picture3})
+        Resize1->scaleWithPane(pane);
 
     // The plug-in menu; its first entry is a heading and runs nothing.
     mnuAllPlugins = new QMenu(this);
@@ -250,6 +254,10 @@ void formAgenda::buildEntryPane()
     title.setColor(QPalette::Text, title.color(QPalette::HighlightedText));
     Text1->setPalette(title);
     QWidget::setTabOrder(Text1, Text2);
+    // A subject longer than a line shows whole: the box grows as it is
+    // typed or shown, and when it narrows.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { mcsplitbar2_Resize(); });
+    Text1->installEventFilter(this);
 
     imgCript = makeControl<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
 }
@@ -591,6 +599,12 @@ bool formAgenda::eventFilter(QObject* watched, QEvent* e)
                        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton
                        && static_cast<QWidget*>(watched)->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint());
     const bool move = e->type() == QEvent::MouseMove;
+    if (watched == Text1 && e->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(e);
+        if (resize->size().width() != resize->oldSize().width())
+            QMetaObject::invokeMethod(this, [this] { mcsplitbar2_Resize(); }, Qt::QueuedConnection);
+        return Form::eventFilter(watched, e);
+    }
     // A handled event stops here: a picture's move must not reach the panel
     // below it, whose own move handler undoes the hint.
     if (watched == Image2 && click)

@@ -166,6 +166,11 @@ public:
     void ArrangeAgendaLayout();
     void mcsplitbar1_Resize();
     void mcsplitbar2_Resize();
+    // The subject box as tall as its lines, so a long subject shows whole.
+    void fitSubjectHeight();
+    // The list pane's share of the window: as designed, and in a wider window
+    // most of the new room, unless the user has moved the bar.
+    void shareListPane();
 
     // The book's own connection (open from load to unload when it could be opened).
     const Database& connection() const { return m_connection; }
@@ -212,4 +217,5 @@ private:
     QCursor m_hand;
     KeyPanel m_keyPanel;
     bool m_arranging = false;
+    double m_listShare = 38; // the split the window last set
 };

@@ -5,6 +5,9 @@
 
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/SplitBar.h"
+#include "platform/controls/TextBox.h"
+#include "platform/controls/ToolBar.h"
+#include <QLabel>
 #include "platform/format/TextRules.h"
 
 #include <QResizeEvent>
@@ -56,6 +59,8 @@ void formAgenda::ArrangeAgendaLayout()
 {
     // Each step is applied before the next reads the window again: moving
     // the main split bar makes both bars size their panes first.
+    shareListPane();
+    fitSubjectHeight();
     AgendaLayout::Boxes before = readBoxes();
     AgendaLayout::Boxes after = before;
     AgendaLayout::arrangeBarsAndPanes(after);
@@ -82,10 +87,37 @@ void formAgenda::mcsplitbar1_Resize()
 
 void formAgenda::mcsplitbar2_Resize()
 {
+    fitSubjectHeight();
     const AgendaLayout::Boxes before = readBoxes();
     AgendaLayout::Boxes after = before;
     AgendaLayout::entryPaneResized(after);
     applyBoxes(before, after);
+}
+
+void formAgenda::shareListPane()
+{
+    constexpr double designShare = 38;
+    // A bar the user has moved stays where it was put.
+    if (std::abs(mcsplitbar1->splitPercent() - m_listShare) > 0.01)
+        return;
+    // Wider than designed, the calendar and entry panes grow at half the
+    // window's rate and the list takes the rest: long subjects show whole.
+    const double grown = width() / (DesignWidth / Tw);
+    const double share = grown <= 1 ? designShare : 100 - (100 - designShare) * (1 + (grown - 1) / 2) / grown;
+    m_listShare = share;
+    mcsplitbar1->setSplitPercent(share);
+}
+
+void formAgenda::fitSubjectHeight()
+{
+    // The details box below gives up the room (the entry pane's rule puts
+    // it under the subject). Never shorter than the lock button and padlock
+    // beside it, which the details would cover.
+    int height = Text1->heightForText();
+    for (const QWidget* beside : {static_cast<QWidget*>(ctbCript), static_cast<QWidget*>(imgCript)})
+        height = qMax(height, beside->geometry().bottom() + 1 - Text1->y());
+    if (Text1->height() != height)
+        Text1->resize(Text1->width(), height);
 }
 
 void formAgenda::resizeEvent(QResizeEvent* e)

@@ -6,6 +6,7 @@
 #include "finance/LeaderLine.h"
 #include "finance/Module1.h"
 #include "platform/controls/Controls3D.h"
+#include "platform/controls/FieldInput.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FitFont.h"
 #include "platform/controls/FormResizer.h"
@@ -257,13 +258,16 @@ void formContabil::buildFields()
                            static_cast<QWidget*>(txtagente), static_cast<QWidget*>(txtReferencia)})
         FieldKeys::enterMovesNext(field);
     FieldKeys::digitsOnly(mskValor, QStringLiteral(","));
-    FieldKeys::atMostDecimals(mskValor, 2);
+    FieldInput::amount(mskValor, 2);
     mskData->installEventFilter(this);
     mskValor->installEventFilter(this);
 
     connect(mskValor, &QLineEdit::textChanged, this, [this] {
+        // Only an amount gets the currency sign; anything else (the mark of
+        // an unreadable stored amount) shows as it is.
         const QString shown = mskValor->formattedText();
-        Text2->setText(shown.isEmpty() ? QString() : QStringLiteral("R") + shown);
+        const bool amount = Fmt::parseMoney(mskValor->text()).has_value();
+        Text2->setText(shown.isEmpty() || !amount ? shown : QStringLiteral("R") + shown);
     });
     connect(txtRecDesp, &QLineEdit::textChanged, this, [this] { SyncKindCaptions(); });
     connect(txtEspecie, &QLineEdit::textChanged, this, [this] { SyncMeansOptions(); });
@@ -435,7 +439,9 @@ void formContabil::bindData()
     lstCartao->setRowSource(Data3, QStringLiteral("cartao"));
 
     auto money = [](const QVariant& v) {
-        return v.isNull() ? QString() : Fmt::money(v.value<Db::Currency>().raw);
+        if (v.metaType() == QMetaType::fromType<Db::Currency>())
+            return Fmt::money(v.value<Db::Currency>().raw);
+        return Db::displayText(Db::FieldType::Currency, v);
     };
     DBGrid1->setDataSource(Data1);
     DBGrid1->setColumns({
@@ -478,6 +484,7 @@ void formContabil::Form_Load()
     for (DataControl* data : {Data1, Data2, Data3})
         if (!data->refresh() && failure.isEmpty())
             failure = data->lastError();
+    fitAmountColumn();
     Module1::ComputeFinanceTotals();
 
     Resize1->setEnabled(true);
@@ -510,11 +517,13 @@ void formContabil::Form_Activate()
         DBGrid1->setCaption(FinanceViews::wordsOf(View::Bills).gridCaption);
         return;
     }
+    // The bills view first, so the totals are the bills' even when the list
+    // is empty, and their captions name them.
+    applyViewWords(View::Bills);
     if (payables || receivables)
         Module1::ComputeFinanceTotals();
     else
         Module1::ComputeOverdueTotals();
-    applyViewWords(View::Bills);
     if (payables || receivables)
         uncheck({OptHist});
 }
@@ -538,7 +547,37 @@ void formContabil::resizeEvent(QResizeEvent* e)
 bool formContabil::showList(const FinanceViews::Source& source)
 {
     Data1->setRecordSource(source.sql, source.params);
-    return refreshList();
+    const bool ok = refreshList();
+    fitAmountColumn();
+    return ok;
+}
+
+void formContabil::fitAmountColumn()
+{
+    // The widest amount of the list by its digits: the largest and the
+    // smallest (a negative one has a sign), and the mark of an unreadable one.
+    const QString source = Data1->recordSource();
+    const bool query = source.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    const auto rs = m_connection.openRecordset(
+        QStringLiteral("SELECT max(CASE WHEN typeof(valor) = 'integer' THEN valor END), "
+                       "min(CASE WHEN typeof(valor) = 'integer' THEN valor END), "
+                       "count(CASE WHEN typeof(valor) NOT IN ('integer', 'null') THEN 1 END) FROM ")
+            + (query ? QLatin1Char('(') + source + QLatin1Char(')') : Db::quoteIdentifier(source)),
+        Data1->recordSourceParams());
+    QStringList texts{Fmt::money(0)};
+    if (rs->isOpen() && rs->hasCurrentRecord()) {
+        for (int i = 0; i < 2; ++i)
+            if (rs->value(i).typeId() == QMetaType::LongLong)
+                texts << Fmt::money(rs->value(i).toLongLong());
+        if (rs->value(2).toLongLong() > 0)
+            texts << Db::unreadableAmount();
+    }
+    const QFontMetrics face = DBGrid1->view()->fontMetrics();
+    QString widest;
+    for (const QString& t : texts)
+        if (face.horizontalAdvance(t) > face.horizontalAdvance(widest))
+            widest = t;
+    DBGrid1->setColumnSample(2, widest);
 }
 
 bool formContabil::refreshList()
@@ -564,8 +603,37 @@ FinanceViews::View formContabil::currentView() const
     return FinanceViews::viewOfCaption(optReceita->text());
 }
 
-void formContabil::showTotals(const FinanceTotals::Totals& totals, const QString& firstPattern)
+void formContabil::keepTotalsRecount(std::function<void()> recount)
 {
+    m_recount = std::move(recount);
+}
+
+void formContabil::recountTotals()
+{
+    // A copy: the recount keeps itself again.
+    const std::function<void()> recount = m_recount;
+    if (recount)
+        recount();
+    else
+        Module1::ComputeFinanceTotals();
+}
+
+void formContabil::nameTotals(View kinds)
+{
+    // Captions already naming these kinds are kept (the designed plurals).
+    if (kinds == m_totalsNamed)
+        return;
+    const FinanceViews::Words& w = FinanceViews::wordsOf(kinds);
+    Label2->setText(w.totalCaptionA);
+    Label4->setText(w.totalCaptionB);
+    m_totalsNamed = kinds;
+    Label2->adjustSize();
+    joinLeaderLines();
+}
+
+void formContabil::showTotals(const FinanceTotals::Totals& totals, View kinds, const QString& firstPattern)
+{
+    nameTotals(kinds);
     // A total not read is shown as nothing, not as a zero that looks real;
     // the one that was read still shows.
     if (totals.first.ok)
@@ -700,9 +768,9 @@ void formContabil::ctbimprime_Click()
     dialog.showModeless();
 }
 
-bool formContabil::showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals)
+bool formContabil::showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals, View kinds)
 {
-    showTotals(totals);
+    showTotals(totals, kinds);
     const bool ok = showList(list);
     for (QRadioButton* span : {OptHist, OptMesAnt, optMesAtual}) {
         const bool blocked = span->blockSignals(true);

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 
 #include <QSet>
+#include <functional>
 #include <QCursor>
 
 class Button3D;
@@ -193,15 +194,22 @@ public:
 
     void ArrangeFinanceLayout();
 
-    // The totals panel: two totals in their formats and the coloured balance.
-    // Totals that could not be read leave the amounts empty.
-    void showTotals(const FinanceTotals::Totals& totals, const QString& firstPattern = QStringLiteral("##,###.00"));
+    // The totals panel: two totals in their formats and the coloured balance,
+    // under the captions of the view whose kinds they add up. Totals that
+    // could not be read leave the amounts empty.
+    void showTotals(const FinanceTotals::Totals& totals, FinanceViews::View kinds,
+                    const QString& firstPattern = QStringLiteral("##,###.00"));
+    // What adds the shown totals up again: their writer, so that saving or
+    // deleting an entry keeps the dates and kinds the panel sums.
+    void keepTotalsRecount(std::function<void()> recount);
+    void recountTotals();
     void showBalance(const FinanceTotals::Balance& balance);
     void tellUnreadableAmounts(const QList<FinanceTotals::Unreadable>& rows);
     void fitAmount(QLabel* label);
-    // A period of the period dialog: its totals, its list, and no time span
-    // selected (no view handler runs). False when the list could not be read.
-    bool showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals);
+    // A period of the period dialog: its totals (of the kinds of the view
+    // given), its list, and no time span selected (no view handler runs).
+    // False when the list could not be read.
+    bool showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals, FinanceViews::View kinds);
     FinanceViews::View currentView() const;
 
     // Edit mode (a new or edited entry) or browse mode.
@@ -240,12 +248,19 @@ private:
     void PrepareNewEntry();
     void writeKind(QRadioButton* option);
     void deleteListRow(DataControl* data);
+    // The totals' captions name the kinds of this view.
+    void nameTotals(FinanceViews::View kinds);
+    void joinLeaderLines();
+    // The amount column as wide as the widest amount of the list.
+    void fitAmountColumn();
     void openListInput(const QString& caption, const QString& frameCaption);
     void monthView(int step);
 
     Database m_connection;
     QString m_loadError;
     QCursor m_hand;
+    std::function<void()> m_recount;
+    FinanceViews::View m_totalsNamed = FinanceViews::View::Income;
     bool m_editing = false;
     bool m_syncing = false;
     bool m_checkingDate = false;

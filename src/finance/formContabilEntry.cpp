@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using FinanceViews::View;
 
@@ -133,7 +134,10 @@ void formContabil::Button1_Click(int index)
             }
         }
         setBrowseMode();
-        Module1::ComputeFinanceTotals();
+        // The amount may be the list's widest now; the totals keep the
+        // dates they sum (a month stays that month).
+        fitAmountColumn();
+        recountTotals();
         break;
     }
     case 2: { // Editar
@@ -171,7 +175,7 @@ void formContabil::Button1_Click(int index)
             SyncKindCaptions();
             SyncMeansOptions();
         }
-        Module1::ComputeFinanceTotals();
+        recountTotals();
         break;
     }
     case 4: // Cancelar
@@ -216,6 +220,11 @@ void formContabil::newEntry(const QString& kind)
     if (!showList(bill ? FinanceViews::unorderedBillsSource() : FinanceViews::historySource(View::Income, true)))
         return;
     Module1::ComputeFinanceTotals();
+    // The list and its totals are the whole history now: the time span says so.
+    {
+        const QSignalBlocker quiet(OptHist);
+        OptHist->setChecked(true);
+    }
 
     txtRecDesp->setReadOnly(false);
     if (bill)

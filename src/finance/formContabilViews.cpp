@@ -32,8 +32,10 @@ void formContabil::applyViewWords(View view)
     DBGrid1->setCaption(w.gridCaption);
     Label2->setText(w.totalCaptionA);
     Label4->setText(w.totalCaptionB);
+    m_totalsNamed = view;
     // The first caption sizes itself to its text.
     Label2->adjustSize();
+    joinLeaderLines();
 }
 
 void formContabil::ctbMudar_Click()
@@ -84,8 +86,14 @@ void formContabil::monthView(int step)
     // The current month runs oldest first, the month before or after newest first.
     if (!showList(FinanceViews::monthSource(view, month.first, month.second, step != 0)))
         return;
-    const auto totals = FinanceTotals::monthTotals(m_connection, month.first, month.second, w.kindA, w.kindB);
-    showTotals(totals, step == 0 ? QStringLiteral("##,##0.00") : QStringLiteral("##,###.00"));
+    // Kept, so a save or a delete adds up this month again.
+    const QString firstPattern = step == 0 ? QStringLiteral("##,##0.00") : QStringLiteral("##,###.00");
+    keepTotalsRecount([this, view, month, firstPattern] {
+        const FinanceViews::Words& kinds = FinanceViews::wordsOf(view);
+        showTotals(FinanceTotals::monthTotals(m_connection, month.first, month.second, kinds.kindA, kinds.kindB), view,
+                   firstPattern);
+    });
+    recountTotals();
 }
 
 // ---- posting ---------------------------------------------------------------------
@@ -231,6 +239,12 @@ void formContabil::ArrangeFinanceLayout()
     Picture1->setGeometry(optionsLeft, Picture1->y(), qMax(1, ctbBar3->width() - gap - optionsLeft),
                           Picture1->height());
 
+    joinLeaderLines();
+    Label2->adjustSize();
+}
+
+void formContabil::joinLeaderLines()
+{
     const QLabel* captions[] = {Label2, Label4, Label6};
     const QLabel* values[] = {Label3, Label5, Label7};
     for (int i = 0; i < 3; ++i) {
@@ -239,5 +253,4 @@ void formContabil::ArrangeFinanceLayout()
         const int y = c.y() + c.height() / 2;
         Line1(i)->join(QPoint(c.x() + c.width() / 2, y), QPoint(v.x() + v.width() / 2, y));
     }
-    Label2->adjustSize();
 }

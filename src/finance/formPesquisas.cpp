@@ -437,24 +437,37 @@ bool formPesquisas::SearchFinance()
     };
     if (!m_book.isOpen())
         return failed(m_book.lastError());
-    FinanceTotals::Totals totals = FinanceTotals::periodTotals(m_book, m_from, m_to, kinds.kindA, kinds.kindB);
     const bool countA = counted({0, 2, 3, 5}), countB = counted({1, 2, 4, 5});
-    // Only entries of a kind the search adds up are missing from its totals.
-    totals.unreadable.removeIf(
-        [&](const FinanceTotals::Unreadable& row) { return row.firstKind ? !countA : !countB; });
+    // The period's totals; kept by the book, which adds them up again after
+    // a save or a delete while it shows this period.
+    const auto sum = [from = m_from, to = m_to, kinds, countA, countB](const Database& db) {
+        FinanceTotals::Totals totals = FinanceTotals::periodTotals(db, from, to, kinds.kindA, kinds.kindB);
+        // Only entries of a kind the search adds up are missing from its totals.
+        totals.unreadable.removeIf(
+            [&](const FinanceTotals::Unreadable& row) { return row.firstKind ? !countA : !countB; });
+        if (totals.ok()) {
+            if (!countA)
+                totals.first.total = Db::Currency::fromRaw(0);
+            if (!countB)
+                totals.second.total = Db::Currency::fromRaw(0);
+        }
+        return totals;
+    };
+    const FinanceTotals::Totals totals = sum(m_book);
     formContabil& book = Forms::get<formContabil>();
     if (!totals.ok()) {
         failed(totals.error());
         book.tellUnreadableAmounts(totals.unreadable);
         return false;
     }
-    if (!countA)
-        totals.first.total = Db::Currency::fromRaw(0);
-    if (!countB)
-        totals.second.total = Db::Currency::fromRaw(0);
 
     m_listingSql = PeriodSearches::financeListing(listed.listed, m_from, m_to);
-    return book.showPeriod(PeriodSearches::financeSearch(listed.listed, m_from, m_to), totals);
+    const FinanceViews::View view = FinanceViews::viewOfCaption(kinds.kindA);
+    book.keepTotalsRecount([sum, view] {
+        if (formContabil* shown = Forms::loaded<formContabil>())
+            shown->showTotals(sum(Database::openBook(QStringLiteral("cadastro.mdb"))), view);
+    });
+    return book.showPeriod(PeriodSearches::financeSearch(listed.listed, m_from, m_to), totals, view);
 }
 
 void formPesquisas::PrintFinanceReport()

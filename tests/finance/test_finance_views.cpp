@@ -52,9 +52,10 @@ TEST_F(FinanceViewsTest, ActivationShowsTheRemindedBills)
     };
     const Row rows[] = {
         {"none", false, false, false, {"Despesa", "Receita"}, "Receita", false, "Receitas", "R$  1,00", true},
-        {"payables", true, false, false, {"A Pagar"}, "A Receber", false, "Receitas", "R$  64,00", true},
-        {"receivables", false, true, false, {"A Receber"}, "A Receber", false, "Receitas", "R$  64,00", true},
-        {"both today", true, true, false, {"A Pagar", "A Receber"}, "A Receber", false, "Receitas", "R$  64,00",
+        // The bills' totals under the bills' captions.
+        {"payables", true, false, false, {"A Pagar"}, "A Receber", false, "A Receber", "R$  64,00", true},
+        {"receivables", false, true, false, {"A Receber"}, "A Receber", false, "A Receber", "R$  64,00", true},
+        {"both today", true, true, false, {"A Pagar", "A Receber"}, "A Receber", false, "A Receber", "R$  64,00",
          true},
         {"overdue", false, false, true, {"A Pagar", "A Receber", "A Pagar", "A Receber"}, "A Receber", true,
          "A Receber", "R$  16,00", true},
@@ -178,4 +179,53 @@ TEST_F(FinanceViewsTest, MonthsWrapAcrossTheYearAndSortAsTheirSpanSays)
     EXPECT_EQ(textColour(book.Label7), QColor(255, 255, 255));
     // The bills view stays although the list is empty.
     EXPECT_EQ(book.optReceita->text(), QStringLiteral("A Receber"));
+}
+
+// Whatever writes the totals, their captions name the kinds summed, and a
+// save or a delete adds up the same dates again.
+TEST_F(FinanceViewsTest, TheTotalsNameTheirSumsAndKeepTheChosenPeriod)
+{
+    setNow(QDateTime(QDate(2026, 1, 15), QTime(9, 0)));
+    add(QDate(2025, 12, 20), QStringLiteral("Receita"), 50000, QStringLiteral("dezembro"));
+    add(QDate(2026, 1, 2), QStringLiteral("Receita"), 10000, QStringLiteral("janeiro"));
+    add(QDate(2026, 1, 5), QStringLiteral("Despesa"), 3000, QStringLiteral("pão"));
+    add(QDate(2026, 1, 9), QStringLiteral("Despesa"), 2000, QStringLiteral("leite"));
+    add(QDate(2026, 1, 10), QStringLiteral("A Pagar"), 7000, QStringLiteral("luz"));
+    auto& book = openBook();
+    const auto totals = [&] {
+        return QStringList{book.Label2->text(), book.Label3->text(), book.Label4->text(), book.Label5->text()};
+    };
+    EXPECT_EQ(totals(), (QStringList{"Receitas", "R$  6,00", "Despesas", "R$  ,50"}));
+
+    // From the bills view, a new income entry and its cancelling: the income sums, named so.
+    book.ctbMudar->click();
+    EXPECT_EQ(totals(), (QStringList{"A Receber", "R$  ,00", "A Pagar", "R$  ,70"}));
+    book.mnuReceita->trigger();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  6,00", "Despesa", "R$  ,50"}));
+    book.button1(4)->click();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  6,00", "Despesa", "R$  ,50"}));
+    EXPECT_TRUE(book.OptHist->isChecked());
+
+    // "Mês Atual": deleting and saving keep the month's sums.
+    book.optMesAtual->click();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  1,00", "Despesa", "R$  ,50"}));
+    clickRow(book, 1);
+    ASSERT_EQ(book.txtReferencia->text(), QStringLiteral("pão"));
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(count(QStringLiteral("contabilidade"), QStringLiteral("referencia = 'pão'")), 0);
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  1,00", "Despesa", "R$  ,20"}));
+    EXPECT_TRUE(book.optMesAtual->isChecked());
+    book.button1(2)->click();
+    book.mskValor->setText(QStringLiteral("0,50"));
+    book.button1(1)->click();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  1,00", "Despesa", "R$  ,50"}));
+
+    // "Mês Anterior" likewise: December's sums after a save.
+    book.OptMesAnt->click();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  5,00", "Despesa", "R$  ,00"}));
+    book.button1(2)->click();
+    book.mskValor->setText(QStringLiteral("6"));
+    book.button1(1)->click();
+    EXPECT_EQ(totals(), (QStringList{"Receita", "R$  6,00", "Despesa", "R$  ,00"}));
 }

@@ -9,6 +9,9 @@
 #include "platform/db/Recordset.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,8 +107,9 @@ TEST_F(FinanceBook, ABillToPayFromTheIncomeViewAndCancelling)
     EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("A Pagar"));
     EXPECT_FALSE(book.ctbLancar->isEnabled());
     EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  2,00"));
-    // The totals' captions stay as they were.
-    EXPECT_EQ(book.Label2->text(), QStringLiteral("Receitas"));
+    // The bills' totals, under the bills' captions.
+    EXPECT_EQ(book.Label2->text(), QStringLiteral("A Receber"));
+    EXPECT_EQ(book.Label4->text(), QStringLiteral("A Pagar"));
 
     // The kind options write the bill kinds while editing.
     book.optReceita->click();
@@ -452,4 +456,71 @@ TEST_F(FinanceBook, LayoutFollowsTheBars)
     EXPECT_NEAR(book.Line1(1)->x(), caption.center().x(), 1);
     EXPECT_NEAR(book.Line1(1)->x() + book.Line1(1)->width(), value.center().x(), 1);
     EXPECT_NEAR(book.Line1(1)->geometry().center().y(), caption.center().y(), 1);
+}
+
+TEST_F(FinanceBook, AnUnreadableStoredAmountNeverLooksLikeAnAmount)
+{
+    add(QDate(2004, 3, 5), QStringLiteral("Receita"), 123456789, QStringLiteral("Salário"));
+    {
+        // As an outside tool would leave them: a typo and a fraction of a ten-thousandth.
+        Database d = db();
+        ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo, especie) "
+                                             "values ('2004-03-06', 'Aluguel', '12,3x', 'Despesa', 'Dinheiro')")));
+        ASSERT_TRUE(d.execute(QStringLiteral("insert into contabilidade (data, referencia, valor, tipo, especie) "
+                                             "values ('2004-03-07', 'Luz', 12.5, 'Despesa', 'Dinheiro')")));
+    }
+    auto& book = openBook();
+    EXPECT_EQ(gridColumn(book, QStringLiteral("Valor")),
+              (QStringList{QStringLiteral("R$  12.345,68"), QStringLiteral("ilegível"), QStringLiteral("ilegível")}));
+    EXPECT_EQ(book.Text2->text(), QStringLiteral("R$12.345,68"));
+    for (int row : {1, 2}) {
+        clickRow(book, row);
+        EXPECT_EQ(book.Text2->text(), QStringLiteral("ilegível")) << row;
+    }
+
+    // Editing the rest of the entry keeps the stored value as it was...
+    book.button1(2)->click();
+    EXPECT_EQ(book.mskValor->text(), QStringLiteral("ilegível"));
+    book.txtReferencia->setText(QStringLiteral("Luz de março"));
+    book.button1(1)->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT typeof(valor) FROM contabilidade WHERE referencia = 'Luz de março'")),
+              QStringLiteral("real"));
+    // ...until an amount is typed over the mark, which the field selects whole.
+    book.button1(2)->click();
+    QTest::mouseClick(book.mskValor, Qt::LeftButton, {}, QPoint(book.mskValor->width() / 2, 5));
+    QCoreApplication::processEvents();
+    QTest::keyClicks(book.mskValor, QStringLiteral("45,10"));
+    book.button1(1)->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade WHERE referencia = 'Luz de março'")).toLongLong(),
+              451000);
+    EXPECT_EQ(book.Text2->text(), QStringLiteral("R$45,10"));
+}
+
+TEST_F(FinanceBook, TheAmountColumnShowsItsWidestAmountWholeAtEverySize)
+{
+    add(QDate(2004, 3, 5), QStringLiteral("Receita"), 12345678901200, QStringLiteral("Venda da casa"));
+    add(QDate(2004, 3, 6), QStringLiteral("Despesa"), 500, QStringLiteral("Bala"));
+    auto& book = openBook();
+    const QTableView* view = book.DBGrid1->view();
+    const auto expectWhole = [&](const char* when) {
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const int room = view->horizontalHeader()->sectionSize(2) - margin;
+        for (const QString& amount : gridColumn(book, QStringLiteral("Valor")))
+            EXPECT_LE(view->fontMetrics().horizontalAdvance(amount), room) << when << ": " << amount.toStdString();
+    };
+    expectWhole("default size");
+    book.resize(1366, 740);
+    QCoreApplication::processEvents();
+    expectWhole("1366 px");
+    book.resize(book.minimumSizeHint().expandedTo(QSize(500, 400)));
+    QCoreApplication::processEvents();
+    expectWhole("small");
+
+    // An amount saved wider than any listed widens the column.
+    clickRow(book, 1);
+    book.button1(2)->click();
+    book.mskValor->selectAll();
+    QTest::keyClicks(book.mskValor, QStringLiteral("98765432109876,54"));
+    book.button1(1)->click();
+    expectWhole("after saving a wider amount");
 }

@@ -285,6 +285,45 @@ TEST_F(PeriodDialog, FinancePeriodsByKindWithTheirTotals)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// While the book shows a period, deleting an entry adds up that period
+// again, under the captions of the kinds it sums.
+TEST_F(PeriodDialog, AFinancePeriodKeepsItsTotalsAfterADelete)
+{
+    add(QDate(2004, 3, 1), QStringLiteral("Receita"), 1000000, QStringLiteral("salário"));
+    add(QDate(2004, 3, 31), QStringLiteral("Despesa"), 250000, QStringLiteral("aluguel"));
+    add(QDate(2004, 4, 1), QStringLiteral("Receita"), 9990000, QStringLiteral("fora"));
+    add(QDate(2004, 3, 15), QStringLiteral("A Pagar"), 400000, QStringLiteral("luz"));
+    formContabil& book = openBook();
+    book.ctbpesquisa_Click();
+    setPeriod(dialog(), QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
+    dialog().ctbok(0)->click();
+    ASSERT_EQ(gridRows(book), 2);
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  100,00"));
+    const int rent = gridColumn(book, QStringLiteral("Referência")).indexOf(QStringLiteral("aluguel"));
+    ASSERT_GE(rent, 0);
+    clickRow(book, rent);
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(book.Label3->text(), QStringLiteral("R$  100,00"));
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  ,00"));
+    EXPECT_EQ(book.Label2->text(), QStringLiteral("Receitas"));
+
+    // The bills of the period from the income view: their captions.
+    book.ctbpesquisa_Click();
+    formPesquisas& d = dialog();
+    for (QRadioButton* o : d.optRec.controls()) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    d.optRec(2)->setChecked(true);
+    setPeriod(d, QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
+    d.ctbok(0)->click();
+    EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  40,00"));
+    EXPECT_EQ(book.Label2->text(), QStringLiteral("A Receber"));
+    EXPECT_EQ(book.Label4->text(), QStringLiteral("A Pagar"));
+}
+
 // A stored amount that is not a whole money value leaves the search's
 // totals to the readable rows; the rows of a kind it adds up are named once.
 TEST_F(PeriodDialog, AnUnreadableAmountIsLeftOutOfThePeriodTotalsAndNamedOnce)

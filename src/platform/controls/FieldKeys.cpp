@@ -40,7 +40,6 @@ public:
     bool enterMoves = false;
     bool digits = false;
     QString alsoAllowed;
-    int decimals = -1;  // places after the comma; -1: any
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -52,10 +51,7 @@ protected:
         bool dropped = false;
         // Enter goes on to a default button when the window has one.
         const bool toDefault = enter && hasDefaultButton(static_cast<QWidget*>(watched)->window());
-        if (digits && !toDefault && !FieldKeys::isDigitKey(*key, alsoAllowed)) {
-            Dialogs::beep();
-            dropped = true;
-        } else if (decimals >= 0 && tooManyDecimals(watched, *key)) {
+        if (digits && !toDefault && !judgedByValidator(watched, *key) && !FieldKeys::isDigitKey(*key, alsoAllowed)) {
             Dialogs::beep();
             dropped = true;
         }
@@ -68,30 +64,12 @@ protected:
     }
 
 private:
-    // The text the key would leave, and whether it has more places after
-    // the comma than the field keeps.
-    bool tooManyDecimals(QObject* watched, const QKeyEvent& key) const
+    // A paste into a field with a validator: the validator keeps what it
+    // can of the pasted text, or refuses it with a beep.
+    static bool judgedByValidator(QObject* watched, const QKeyEvent& key)
     {
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit)
-            return false;
-        QString typed = key.text();
-        if (key.matches(QKeySequence::Paste))
-            typed = QGuiApplication::clipboard()->text();
-        else if (typed.isEmpty() || !typed[0].isPrint()
-                 || (key.modifiers().testFlag(Qt::ControlModifier) && !key.modifiers().testFlag(Qt::AltModifier)))
-            return false;
-        QString after = edit->text();
-        if (edit->hasSelectedText())
-            after.replace(edit->selectionStart(), edit->selectedText().size(), typed);
-        else
-            after.insert(edit->cursorPosition(), typed);
-        // An older amount with more places can still be edited elsewhere.
-        const auto places = [](const QString& text) {
-            const qsizetype comma = text.indexOf(QLatin1Char(','));
-            return comma < 0 ? 0 : text.size() - comma - 1;
-        };
-        return places(after) > decimals && places(after) > places(edit->text());
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        return edit && edit->validator() && key.matches(QKeySequence::Paste);
     }
 };
 
@@ -109,11 +87,6 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed)
     auto* f = FieldKeyFilter::of(field);
     f->digits = true;
     f->alsoAllowed = alsoAllowed;
-}
-
-void atMostDecimals(QWidget* field, int places)
-{
-    FieldKeyFilter::of(field)->decimals = places;
 }
 
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)

@@ -15,10 +15,8 @@ void enterMovesNext(QWidget* field);
 // for amounts) are typed; any other character is dropped with a beep.
 // Keys that type nothing (arrows, Delete, Tab, Ctrl+A) pass, as does a paste
 // of such characters only, and Enter where the window has a default button.
+// A field with a validator (FieldInput) judges a paste itself.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
-// In a text field, a key that would leave more than `places` characters
-// after the comma is dropped with a beep (amounts keep whole cents).
-void atMostDecimals(QWidget* field, int places);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
 }

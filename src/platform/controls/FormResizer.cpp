@@ -79,6 +79,60 @@ void FormResizer::setEnabled(bool on)
     recordDesign();
 }
 
+void FormResizer::scaleWithPane(QWidget* pane)
+{
+    if (!pane || m_paneDesign.contains(pane))
+        return;
+    m_paneDesign.insert(pane, pane->size());
+    pane->installEventFilter(this);
+}
+
+QWidget* FormResizer::paneOf(const QWidget* w) const
+{
+    for (QWidget* p = w->parentWidget(); p && p != m_form; p = p->parentWidget())
+        if (m_paneDesign.contains(p))
+            return p;
+    return nullptr;
+}
+
+bool FormResizer::scaleOf(const QWidget* w, double* x, double* y) const
+{
+    if (QWidget* pane = paneOf(w)) {
+        const QSize design = m_paneDesign.value(pane);
+        if (design.width() <= 0 || design.height() <= 0)
+            return false;
+        *x = double(pane->width()) / design.width();
+        *y = double(pane->height()) / design.height();
+    } else {
+        *x = sx();
+        *y = sy();
+    }
+    return *x > 0 && *y > 0;
+}
+
+void FormResizer::place(Item& item, double x, double y)
+{
+    const QRect target = scaled(item.design, x, y);
+    item.applied = target;
+    if (item.widget->geometry() != target)
+        item.widget->setGeometry(target);
+}
+
+void FormResizer::applyPane(QWidget* pane)
+{
+    if (!m_enabled || !m_form || m_form->isMinimized())
+        return;
+    for (int i = int(m_items.size()) - 1; i >= 0; --i) {
+        Item& item = m_items[i];
+        if (!item.widget || placedByItsContainer(item.widget) || paneOf(item.widget) != pane)
+            continue;
+        double x = 0, y = 0;
+        // A closed pane keeps its controls as they were, to come back whole.
+        if (scaleOf(item.widget, &x, &y))
+            place(item, x, y);
+    }
+}
+
 void FormResizer::forget()
 {
     if (m_form)
@@ -96,6 +150,9 @@ void FormResizer::recordDesign()
         return;
     forget();
     m_designSize = m_form->size();
+    for (auto it = m_paneDesign.begin(); it != m_paneDesign.end(); ++it)
+        if (it.key())
+            it.value() = it.key()->size();
     collect(m_form);
     m_form->installEventFilter(this);
     m_recorded = true;
@@ -146,18 +203,15 @@ void FormResizer::applyNow()
     if (!m_enabled || !m_form || m_form->width() <= 0 || m_form->height() <= 0
         || m_form->isMinimized())
         return;
-    const double x = sx();
-    const double y = sy();
     // Children first: a container sized last (a split bar) then places its
     // panes and raises its resize event, whose handler has the last word.
     for (int i = int(m_items.size()) - 1; i >= 0; --i) {
         Item& item = m_items[i];
         if (!item.widget || placedByItsContainer(item.widget))
             continue;
-        const QRect target = scaled(item.design, x, y);
-        item.applied = target;
-        if (item.widget->geometry() != target)
-            item.widget->setGeometry(target);
+        double x = 0, y = 0;
+        if (scaleOf(item.widget, &x, &y))
+            place(item, x, y);
     }
 }
 
@@ -170,6 +224,10 @@ bool FormResizer::eventFilter(QObject* watched, QEvent* e)
             applyNow();
         return false;
     }
+    if (e->type() == QEvent::Resize && m_paneDesign.contains(static_cast<QWidget*>(watched))) {
+        applyPane(static_cast<QWidget*>(watched));
+        return false;
+    }
     if (e->type() != QEvent::Move && e->type() != QEvent::Resize)
         return false;
     auto* w = static_cast<QWidget*>(watched);
@@ -180,9 +238,8 @@ bool FormResizer::eventFilter(QObject* watched, QEvent* e)
     const QRect g = w->geometry();
     // Placed by the form's code: keep that placement in design units.
     if (g != item.applied) {
-        const double x = sx();
-        const double y = sy();
-        if (x > 0 && y > 0) {
+        double x = 0, y = 0;
+        if (scaleOf(w, &x, &y)) {
             item.design = QRectF(g.left() / x, g.top() / y, g.width() / x, g.height() / y);
             item.applied = g;
         }

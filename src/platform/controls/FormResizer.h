@@ -38,6 +38,12 @@ public:
 
     int trackedCount() const { return int(m_items.size()); }
 
+    // The controls inside this split-bar pane are scaled with the pane's
+    // own size instead of the window's, and placed again whenever the pane
+    // is resized: a pane given less than its share of a wider window keeps
+    // all of its controls in sight.
+    void scaleWithPane(QWidget* pane);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -52,11 +58,19 @@ private:
     void forget();
     double sx() const;
     double sy() const;
+    // The pane whose size scales the control, or nullptr for the window.
+    QWidget* paneOf(const QWidget* w) const;
+    // The scale of a control: its pane's or the window's; false when the
+    // pane or window has no size to scale by.
+    bool scaleOf(const QWidget* w, double* x, double* y) const;
+    void place(Item& item, double x, double y);
+    void applyPane(QWidget* pane);
 
     QPointer<QWidget> m_form;
     QSize m_designSize;
     QList<Item> m_items;      // parents before children
     QHash<QWidget*, int> m_index;
+    QHash<QWidget*, QSize> m_paneDesign; // panes scaled by their own size
     bool m_enabled = false;
     bool m_recorded = false;
 };

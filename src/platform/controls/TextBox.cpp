@@ -3,6 +3,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 
 #include <climits>
 
@@ -48,4 +51,30 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e)
         e->setCommitString(e->commitString().left(qMax(0, room())));
     }
     QPlainTextEdit::inputMethodEvent(e);
+}
+
+int TextBox::heightForText() const
+{
+    // Laid out here as the box wraps it, so the answer does not wait for
+    // the box's own lazy layout.
+    const double margin = document()->documentMargin();
+    const double width = qMax(1.0, viewport()->width() - 2 * margin);
+    QTextOption option = document()->defaultTextOption();
+    option.setWrapMode(wordWrapMode());
+    double lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines += line.height();
+        }
+        layout.endLayout();
+    }
+    lines = qMax(lines, QFontMetricsF(font()).height());
+    const QMargins frame = contentsMargins();
+    const QMargins inner = viewportMargins();
+    // The box counts a line as seen when a pixel more than it fits.
+    return int(std::ceil(lines + 2 * margin)) + 1 + frame.top() + frame.bottom() + inner.top() + inner.bottom();
 }

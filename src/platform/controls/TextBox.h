@@ -15,6 +15,10 @@ public:
     QString text() const { return toPlainText(); }
     void setText(const QString& text) { setPlainText(text); }
 
+    // The height at which every line of the text shows at the box's present
+    // width (at least one line), frame and margins included.
+    int heightForText() const;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;

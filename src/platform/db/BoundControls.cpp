@@ -77,6 +77,14 @@ void DataGrid::setColumns(const QVector<Column>& columns)
     follow();
 }
 
+void DataGrid::setColumnSample(int column, const QString& sample)
+{
+    if (!m_model || column < 0 || column >= m_model->columns().size() || m_model->columns()[column].sample == sample)
+        return;
+    m_model->setSample(column, sample);
+    fitColumns();
+}
+
 void DataGrid::fitColumns()
 {
     if (!m_model)

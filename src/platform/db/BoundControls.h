@@ -25,6 +25,9 @@ public:
     void setDataSource(DataControl* source);
     DataControl* dataSource() const { return m_source; }
     void setColumns(const QVector<Column>& columns);
+    // A column's widest value when it depends on the rows (the largest
+    // amount of a list); the column is fitted to it again.
+    void setColumnSample(int column, const QString& sample);
 
     void setCaption(const QString& caption);
     QString caption() const;

@@ -43,6 +43,7 @@ public:
 
     void setRecordSource(const QString& source, const QVariantList& params = {});
     QString recordSource() const;
+    QVariantList recordSourceParams() const { return m_params; }
 
     // Runs the record source again; the first row becomes current. Changes
     // in bound controls are saved first.

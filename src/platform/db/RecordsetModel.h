@@ -32,6 +32,12 @@ public:
     // The columns shown; every field of the set, in order, when none are given.
     void setColumns(const QVector<Column>& columns);
     const QVector<Column>& columns() const { return m_columns; }
+    // A column's widest value, as the rows now shown need it.
+    void setSample(int column, const QString& sample)
+    {
+        if (column >= 0 && column < m_columns.size())
+            m_columns[column].sample = sample;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

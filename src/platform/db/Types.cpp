@@ -374,8 +374,14 @@ QVariant fromStorage(FieldType type, const QVariant& s)
     case FieldType::Currency:
         if (id == QMetaType::LongLong)
             return QVariant::fromValue(Currency::fromRaw(s.toLongLong()));
-        if (id == QMetaType::Double)
-            return QVariant::fromValue(Currency::fromRaw(qint64(std::llround(s.toDouble()))));
+        if (id == QMetaType::Double) {
+            // Only a whole count of ten-thousandths is an amount: a fraction
+            // of one (damage, an outside tool) is not rounded into a
+            // believable value, and stays unreadable like a word.
+            const double d = s.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e18)
+                return QVariant::fromValue(Currency::fromRaw(qint64(d)));
+        }
         return s;
     case FieldType::Date:
         if (const auto d = Fmt::parseStoredDate(s.toString()))
@@ -403,6 +409,9 @@ QString displayText(FieldType type, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
+    // A stored amount that is no amount never shows as a number.
+    if (type == FieldType::Currency && v.metaType() != QMetaType::fromType<Currency>())
+        return unreadableAmount();
     const int id = v.metaType().id();
     if (id == QMetaType::QDate)
         return Fmt::date(v.toDate());
@@ -426,6 +435,11 @@ QString displayText(FieldType type, const QVariant& v)
     if (id == QMetaType::QByteArray)
         return type == FieldType::Blob ? QString() : QString::fromUtf8(v.toByteArray());
     return v.toString();
+}
+
+QString unreadableAmount()
+{
+    return QStringLiteral("ilegível");
 }
 
 std::optional<QVariant> fromText(FieldType type, const QString& text, QString* error)

@@ -58,8 +58,11 @@ std::optional<QVariant> toStorage(FieldType type, const QVariant& v, QString* er
 // the column kind: QDate, QTime, QDateTime, Currency, bool, qlonglong...
 QVariant fromColumn(sqlite3_stmt* stmt, int col, FieldType type);
 QVariant fromStorage(FieldType type, const QVariant& storage);
-// What a bound text box, label or grid cell shows: dates dd/mm/yyyy, times HH:MM:SS.
+// What a bound text box, label or grid cell shows: dates dd/mm/yyyy, times HH:MM:SS;
+// for a currency column whose stored value is no amount, unreadableAmount().
 QString displayText(FieldType type, const QVariant& v);
+// The mark of a stored amount that cannot be read: a word, never a number.
+QString unreadableAmount();
 // What a text typed into a bound control means for the column; empty text is NULL.
 std::optional<QVariant> fromText(FieldType type, const QString& text, QString* error);
 

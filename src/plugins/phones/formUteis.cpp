@@ -1,5 +1,6 @@
 #include "plugins/phones/formUteis.h"
 
+#include "platform/controls/FieldInput.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
@@ -45,6 +46,8 @@ formUteis::formUteis()
     txtnome = greenBox(this, "txtnome", twipsRect(60, 60, 2370, 345), 30);
     txttel = greenBox(this, "txttel", twipsRect(60, 465, 2370, 345), 15);
     FieldKeys::digitsOnly(txttel, QStringLiteral(","));
+    FieldInput::phoneNumber(txttel, 15);
+    FieldInput::beepOnRefusal(txtnome);
 
     cmdDial = makeControl<QPushButton>(this, "cmdDial", twipsRect(60, 870, 2370, 420));
     cmdDial->setText(QStringLiteral("&Discar"));
@@ -108,11 +111,12 @@ void formUteis::Form_Load()
     Resize1->setEnabled(true);
     Resize1->recordDesign();
     // The window is as wide as a name of the box's 30 characters needs in the
-    // face it is shown with, each taken as wide as a digit (names mix capitals
-    // and small letters); the resizer widens every control along with it.
+    // face it is shown with, each taken as wide as the widest letter, so no
+    // name is cut; the resizer widens every control along with it.
     const QFontMetrics fm = txtnome->fontMetrics();
     const int frame = txtnome->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
-    const int nameRoom = fm.horizontalAdvance(QLatin1Char('0')) * txtnome->maxLength() + frame + 1;
+    const int letter = qMax(fm.horizontalAdvance(QLatin1Char('W')), fm.horizontalAdvance(QLatin1Char('M')));
+    const int nameRoom = letter * txtnome->maxLength() + frame + 1;
     if (nameRoom > txtnome->width())
         setFixedWidth((width() * nameRoom + txtnome->width() - 1) / txtnome->width());
     Resize1->applyNow();

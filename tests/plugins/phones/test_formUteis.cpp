@@ -10,7 +10,10 @@
 #include "support/Clipping.h"
 #include "support/CorvaneFixture.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -344,19 +347,63 @@ TEST_F(FormUteisTest, AThirtyCharacterNameIsWholeInItsBox)
 {
     // Names as long as the box takes.
     const QStringList names{QStringLiteral("Assistência Técnica Geladeiras"),
-                            QStringLiteral("Pronto-Socorro Municipal Leste")};
+                            QStringLiteral("Pronto-Socorro Municipal Leste"), QString(30, QLatin1Char('W')),
+                            QString(30, QLatin1Char('M'))};
     for (const QString& name : names)
         ASSERT_EQ(name.size(), 30);
-    addRows({{names[0], QStringLiteral("32221234")}, {names[1], QStringLiteral("32224321")}});
+    addRows({{names[0], QStringLiteral("32221234")}, {names[1], QStringLiteral("32224321")},
+             {names[2], QStringLiteral("1")}, {names[3], QStringLiteral("2")}});
     auto& f = open();
     expectNothingCut(&f, {
         {"o primeiro nome", [&] { clickName(f, 0); }},
         {"o segundo nome", [&] { clickName(f, 1); }},
+        {"trinta letras largas", [&] { clickName(f, 2); }},
+        {"outras trinta", [&] { clickName(f, 3); }},
         {"um nome novo digitado", [&] {
              QTest::mouseClick(f.button1(0), Qt::LeftButton);
              QTest::keyClicks(f.txtnome, names[1]);
          }},
     });
+}
+
+TEST_F(FormUteisTest, TypingPastThirtyLettersBeeps)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    QTest::keyClicks(f.txtnome, QString(32, QLatin1Char('n')));
+    EXPECT_EQ(f.txtnome->text(), QString(30, QLatin1Char('n')));
+    EXPECT_EQ(dialogs.beeps(), 2);
+}
+
+TEST_F(FormUteisTest, APastedNumberKeepsItsDigits)
+{
+    auto& f = open();
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
+    f.txtnome->setText(QStringLiteral("Museu"));
+    f.txttel->setFocus();
+    struct Road { const char* name; std::function<void()> paste; };
+    const Road roads[] = {
+        {"keys", [&] { QTest::keySequence(f.txttel, QKeySequence::Paste); }},
+        {"menu", [&] { f.txttel->paste(); }},
+    };
+    for (const Road& road : roads) {
+        f.txttel->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("(11) 3088-6090"));
+        road.paste();
+        EXPECT_EQ(f.txttel->text(), QStringLiteral("1130886090")) << road.name;
+        EXPECT_EQ(dialogs.beeps(), 0) << road.name;
+        // A text that is no number changes nothing, and is heard.
+        QGuiApplication::clipboard()->setText(QStringLiteral("ramal 21"));
+        road.paste();
+        EXPECT_EQ(f.txttel->text(), QStringLiteral("1130886090")) << road.name;
+        EXPECT_EQ(dialogs.beeps(), 1) << road.name;
+        dialogs.clear();
+    }
+    EXPECT_TRUE(f.cmdDial->isEnabled());
+    QTest::mouseClick(f.button1(2), Qt::LeftButton);
+    EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
+                  .scalar(QStringLiteral("select telefone from uteis where nome = 'Museu'")).toString(),
+              QStringLiteral("1130886090"));
 }
 
 TEST_F(FormUteisTest, ClosingWhileTypingKeepsTheRecord)
