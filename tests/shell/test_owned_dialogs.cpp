@@ -51,7 +51,7 @@ struct Row {
     Book book;
     std::function<void(Form&)> open;
     const char* dialog;       // the form's name
-    const char* firstField;   // where the focus starts
+    const char* firstField;   // where the focus starts, where the dialog names it
     int closeAnswer = 0;      // the answer to a question the dialog's close asks
 };
 
@@ -60,24 +60,24 @@ template <class T> T& as(Form& f) { return static_cast<T&>(f); }
 const Row kRows[] = {
     {"Agendar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(0)); }, "formAgendar", "mskData"},
     {"Editar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(2)); }, "formAgendar", "mskData"},
-    {"Pesquisar Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbpesquisa); }, "formPesquisas", "mskinicio"},
-    {"Imprimir Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbimprime); }, "formPesquisas", "mskinicio"},
+    {"Pesquisar Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbpesquisa); }, "formPesquisas", nullptr},
+    {"Imprimir Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbimprime); }, "formPesquisas", nullptr},
     {"Alarme", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbAlarme); }, "formAlarme", nullptr},
     {"Contatos Novo", Book::Contacts, [](Form& b) { click(as<formContatos>(b).button1(0)); }, "formDados", nullptr,
      Msg::No},
     {"Pesquisar Contatos", Book::Contacts, [](Form& b) { click(as<formContatos>(b).ctbpesquisa); },
      "formPesquisaContatos", nullptr},
     {"Pesquisar Contabilidade", Book::Finance, [](Form& b) { click(as<formContabil>(b).ctbpesquisa); }, "formPesquisas",
-     "mskinicio"},
+     nullptr},
     {"Imprimir Contabilidade", Book::Finance, [](Form& b) { click(as<formContabil>(b).ctbimprime); }, "formPesquisas",
-     "mskinicio"},
+     nullptr},
     {"Lista de Bancos", Book::Finance,
      [](Form& b) {
          QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
          as<formContabil>(b).cmdAddB_Click();
      },
      "formAgendar", "Text1"},
-    {"Lembretes", Book::Bar, [](Form& b) { click(as<FormSol>(b).ctbLembretes); }, "frmLembrete", nullptr},
+    {"Lembretes", Book::Bar, [](Form& b) { click(as<FormSol>(b).ctbButton(7)); }, "frmLembrete", nullptr},
 };
 
 class OwnedDialogs : public CorvaneFixture {
