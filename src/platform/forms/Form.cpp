@@ -187,7 +187,7 @@ void Form::showModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
-    activateWindow();
+    takeFocus();
     QPointer<Form> self(this);
     QEventLoop loop;
     connect(this, &Form::hidden, &loop, &QEventLoop::quit);
@@ -206,7 +206,19 @@ void Form::bringToFront()
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
-    activateWindow();
+    takeFocus();
+}
+
+void Form::takeFocus()
+{
+    // activateWindow() asks nothing while the owner is active: the toolkit
+    // counts a transient window active with its owner, yet the keys would
+    // still go to the owner.
+    QWindow* handle = windowHandle();
+    if (handle && QGuiApplication::focusWindow() != handle)
+        handle->requestActivate();
+    else
+        activateWindow();
 }
 
 QWidget* Form::control(const QString& name) const

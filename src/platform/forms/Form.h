@@ -89,6 +89,7 @@ private:
     void placeOverOwner();
     bool endOwnedWindows();
     void focusFirstField();
+    void takeFocus();
     bool pressButtonForKey(int key);
 
     bool m_unloading = false;
