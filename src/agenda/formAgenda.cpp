@@ -74,6 +74,7 @@ const QString kNao = QStringLiteral("Não");
 formAgenda::formAgenda()
 {
     setObjectName(QStringLiteral("formAgenda"));
+    setMainWindow(true);
     setCaption(QStringLiteral("Agenda Corvane"));
     setHelpContextId(2);
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));

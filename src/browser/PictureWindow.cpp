@@ -46,6 +46,8 @@ PictureWindow::PictureWindow(int designWidth, int designHeight)
     : m_designWidth(designWidth)
     , m_designHeight(designHeight)
 {
+    // The browser and the album are each a program's main window.
+    setMainWindow(true);
     resize(Fmt::twips(designWidth), Fmt::twips(designHeight));
     connect(&m_builder, &ThumbnailBuilder::arrived, this, &PictureWindow::thumbnailsArrived);
     connect(&m_builder, &ThumbnailBuilder::finished, this, &PictureWindow::thumbnailsFinished);

@@ -59,6 +59,7 @@ void setPointSize(QPushButton* b, qreal points)
 frmCalc::frmCalc()
 {
     setObjectName(QStringLiteral("frmCalc"));
+    setMainWindow(true);
     setCaption(QStringLiteral("Calculadora"));
     setWindowIcon(picture("calculadora.ico"));
     // A fixed single border without a maximize button.

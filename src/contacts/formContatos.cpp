@@ -47,6 +47,7 @@ const QString kReadFailure = QStringLiteral("Não foi possível ler os contatos.
 formContatos::formContatos()
 {
     setObjectName(QStringLiteral("formContatos"));
+    setMainWindow(true);
     setCaption(QStringLiteral("Contatos"));
     setHelpContextId(3);
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));

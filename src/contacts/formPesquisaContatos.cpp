@@ -211,6 +211,7 @@ formPesquisaContatos::formPesquisaContatos()
     Resize1 = new FormResizer(this);
     Resize1->setObjectName(QStringLiteral("Resize1"));
 
+    ctbok(0)->setDefault(true);
     ctbok.on(&QPushButton::clicked, [this](int i) { ctbok_Click(i); });
     Optprint.on(&QRadioButton::clicked, [this](int i) { Optprint_Click(i); });
     connect(Combo1, &SimpleCombo::clicked, this, &formPesquisaContatos::Combo1_Click);

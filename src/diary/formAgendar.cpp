@@ -68,6 +68,7 @@ formAgendar::formAgendar()
 
     connect(btok, &QPushButton::clicked, this, &formAgendar::btok_Click);
     connect(btCancel, &QPushButton::clicked, this, &formAgendar::btcancel_Click);
+    setCancelButton(btCancel);
     // Enter in either box is Ok.
     connect(text1, &QLineEdit::returnPressed, btok, &QPushButton::click);
     connect(Text2, &QLineEdit::returnPressed, btok, &QPushButton::click);

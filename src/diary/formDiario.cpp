@@ -86,6 +86,7 @@ QString formDiario::windowCaption()
 formDiario::formDiario()
 {
     setObjectName(QStringLiteral("formDiario"));
+    setMainWindow(true);
     setCaption(windowCaption());
     // The launcher closes the diary by the program's title.
     setProperty("applicationTitle", QStringLiteral("Vezevu"));

@@ -47,6 +47,7 @@ formPesquisas::formPesquisas()
         b->setText(QString::fromLatin1(captions[i]));
         ctbok.add(i, b);
     }
+    ctbok(0)->setDefault(true);
     ctbok.on(&QPushButton::clicked, [this](int i) { ctbok_Click(i); });
     Resize1 = new FormResizer(this);
     Resize1->setObjectName(QStringLiteral("Resize1"));

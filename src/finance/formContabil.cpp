@@ -95,6 +95,7 @@ QLabel* labelControl(QWidget* parent, const char* name, const QRect& r, const QS
 formContabil::formContabil()
 {
     setObjectName(QStringLiteral("formContabil"));
+    setMainWindow(true);
     setCaption(QStringLiteral("Contabilidade Pessoal"));
     setHelpContextId(5);
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));

@@ -121,6 +121,7 @@ formPesquisas::formPesquisas()
     Resize1->setObjectName(QStringLiteral("Resize1"));
 
     m_tabOrder = {mskinicio, ctbDataI, mskfinal, ctbDataF, Opttodos, ctbok(0), ctbok(1)};
+    ctbok(0)->setDefault(true);
     ctbok.on(&Button3D::clicked, [this](int i) { ctbok_Click(i); });
     Option1.on(&QRadioButton::clicked, [this](int i) { Option1_Click(i); });
     connect(ctbDataI, &ToolButton::clicked, this, &formPesquisas::ctbDataI_Click);

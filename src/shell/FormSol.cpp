@@ -63,6 +63,7 @@ const char* const kCredits =
 FormSol::FormSol()
 {
     setObjectName(QStringLiteral("FormSol"));
+    setMainWindow(true);
     setWindowFlag(Qt::FramelessWindowHint);
     setCaption(QString());
     setHelpContextId(1);

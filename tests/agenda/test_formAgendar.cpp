@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 
 namespace {
@@ -27,8 +28,10 @@ formAgendar& startNew(formAgenda& book)
 
 bool activate(QWidget& window)
 {
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    // A dialog counts as active with the window it belongs to: wait until
+    // the keys reach the dialog itself.
+    window.windowHandle()->requestActivate();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
 }
 
 // A finance book with its card list, as the dialog expects to find it.

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -151,4 +153,42 @@ TEST_F(SettingsPageTest, AMissingRowIsSaidAndSavingAddsIt)
     EXPECT_EQ(stored("ativezoom").toString(), "Sim");
 }
 
+}
+
+// The browser's copy, move, rename and settings dialog belongs to the
+// browser: transient for it, closed by Escape as "Sair" does, ended with it.
+TEST_F(SettingsPageTest, TheDialogBelongsToTheBrowserAndClosesWithEscape)
+{
+    struct Row {
+        const char* name;
+        std::function<void(frmPortfolio&)> open;
+    };
+    const Row rows[] = {
+        {"Configurações", [](frmPortfolio& w) { w.ctbTools_Click(); }},
+        {"Copiar para", [](frmPortfolio& w) { w.ctbCopyTo_Click(); }},
+        {"Renomear", [](frmPortfolio& w) { w.ctbRename_Click(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmPortfolio& w = window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(2, 2));
+        row.open(w);
+        frmCopyMove* d = Forms::loaded<frmCopyMove>();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->owner(), &w);
+        ASSERT_NE(d->windowHandle(), nullptr);
+        EXPECT_EQ(d->windowHandle()->transientParent(), w.windowHandle());
+        ASSERT_NE(d->focusWidget(), nullptr);
+        QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(Forms::loaded<frmCopyMove>(), nullptr);
+        EXPECT_TRUE(w.isVisible());
+
+        row.open(w);
+        ASSERT_NE(Forms::loaded<frmCopyMove>(), nullptr);
+        EXPECT_TRUE(w.unload());
+        EXPECT_EQ(Forms::loaded<frmCopyMove>(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -16,8 +16,10 @@ namespace {
 
 bool activateWindow(QWidget& window)
 {
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    // A dialog counts as active with the window it belongs to: wait until
+    // the keys reach the dialog itself.
+    window.windowHandle()->requestActivate();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
 }
 
 struct States {

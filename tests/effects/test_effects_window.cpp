@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QTransform>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -685,4 +686,30 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(renamed).size()) + " bytes");
     ASSERT_TRUE(waitForStrip(browser));
     EXPECT_EQ(browser.picSlide->cell(0).Tag, QStringLiteral("marca girada ç.jpg"));
+}
+
+// The effects window belongs to the browser that opened it, and its rotate
+// dialog to the effects window; the browser's close ends both first.
+TEST_F(EffectsWindowTest, TheEffectsWindowBelongsToTheBrowserAndItsDialogToIt)
+{
+    frmPortfolio& browser = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTest::mouseClick(&browser, Qt::LeftButton, {}, QPoint(2, 2));
+    frmEfeitos& fx = openPhoto();
+    EXPECT_EQ(fx.owner(), &browser);
+    ASSERT_NE(fx.windowHandle(), nullptr);
+    EXPECT_EQ(fx.windowHandle()->transientParent(), browser.windowHandle());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fx));
+    QTest::mouseClick(&fx, Qt::LeftButton, {}, QPoint(2, 2));
+    fx.mnuDef_Click();
+    frmFlip* flip = Forms::loaded<frmFlip>();
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(flip->owner(), &fx);
+    ASSERT_NE(flip->windowHandle(), nullptr);
+    EXPECT_EQ(flip->windowHandle()->transientParent(), fx.windowHandle());
+
+    EXPECT_TRUE(browser.unload());
+    EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
+    EXPECT_EQ(Forms::loaded<frmEfeitos>(), nullptr);
 }

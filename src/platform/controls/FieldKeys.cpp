@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dialogs.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -58,6 +59,11 @@ protected:
         if (enterMoves && enter) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
             QCoreApplication::sendEvent(watched, &tab);
+            // Enter that reaches the default button presses it: the last
+            // field of a dialog confirms it.
+            auto* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (next && next != watched && next->isDefault() && next->isEnabled())
+                next->click();
             return true;
         }
         return dropped;

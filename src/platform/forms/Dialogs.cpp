@@ -1,5 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/forms/Owners.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -53,82 +55,9 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-// The window that asks: the one the user last pressed a key or a button in,
-// or that was last shown, kept with the windows it belongs to. Right after a
-// box or a file dialog closes, the desktop may hand the activation to any
-// window (often the launcher bar); the next box still belongs to the window
-// the user was working in.
-class AskingWindow final : public QObject {
-public:
-    static AskingWindow& instance()
-    {
-        static AskingWindow* tracker = [] {
-            auto* t = new AskingWindow;
-            QCoreApplication::instance()->installEventFilter(t);
-            return t;
-        }();
-        return *tracker;
-    }
-
-    QWidget* window() const
-    {
-        for (const QPointer<QWidget>& w : m_chain)
-            if (w && w->isVisible() && !w->isMinimized())
-                return w;
-        return QApplication::activeWindow();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        const QEvent::Type type = e->type();
-        if ((type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Show)
-            && watched->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(watched);
-            // Keys typed into a completer's list or a menu belong to the
-            // window that opened it, which is already noted.
-            if (type != QEvent::Show)
-                noteWorkWindow(w->window());
-            else if (w->isWindow())
-                noteWorkWindow(w);
-        }
-        return false;
-    }
-
-private:
-    // Popups (completer lists, menus, drop-downs) and tooltips are never
-    // the window a message belongs to.
-    void noteWorkWindow(QWidget* window)
-    {
-        const Qt::WindowType kind = window->windowType();
-        if (kind != Qt::Popup && kind != Qt::ToolTip)
-            note(window);
-    }
-
-    void note(QWidget* window)
-    {
-        if (!m_chain.isEmpty() && m_chain.front() == window)
-            return;
-        m_chain.clear();
-        for (QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-            m_chain.append(w);
-    }
-
-    QList<QPointer<QWidget>> m_chain;
-};
-
-// Installed with the application, so the first box already knows its window.
-void startTracking()
-{
-    AskingWindow::instance();
-}
-Q_COREAPP_STARTUP_FUNCTION(startTracking)
-
 QWidget* activeParent()
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return nullptr;
-    return AskingWindow::instance().window();
+    return Forms::askingWindow();
 }
 
 class QtDialogs final : public DialogProvider {

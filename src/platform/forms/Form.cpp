@@ -1,6 +1,11 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/Owners.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -22,13 +27,25 @@ bool Form::unload()
     return unloadWithMode(1);
 }
 
+void Form::runLoad()
+{
+    QList<Form*>& loading = FormRegistry::instance().m_loading;
+    loading.append(this);
+    Form_Load();
+    loading.removeOne(this);
+}
+
 bool Form::unloadWithMode(int mode)
 {
     if (m_unloading)
         return true;
     // A handler that unloads all forms reaches its own form again: that
     // unload is already under way, so the second one is refused.
-    if (m_runningUnload)
+    if (m_runningUnload || m_endingOwned)
+        return false;
+    // The windows opened from this one go first, each through its own
+    // "Cancelar", so none is left half done without its owner.
+    if (!endOwnedWindows())
         return false;
     bool cancel = false;
     m_runningUnload = true;
@@ -46,12 +63,114 @@ bool Form::unloadWithMode(int mode)
     return true;
 }
 
+bool Form::endOwnedWindows()
+{
+    m_endingOwned = true;
+    bool ended = true;
+    QList<QPointer<Form>> owned;
+    for (Form* f : FormRegistry::instance().ownedBy(this))
+        owned.append(f);
+    for (const QPointer<Form>& f : std::as_const(owned)) {
+        if (f && !f->cancelDialog()) {
+            ended = false;
+            break;
+        }
+    }
+    m_endingOwned = false;
+    return ended;
+}
+
+bool Form::cancelDialog()
+{
+    QPointer<Form> self(this);
+    if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisibleTo(this))
+        m_cancelButton->click();
+    else if (!m_main)
+        close();
+    return !self || self->m_unloading || !self->isVisible();
+}
+
+void Form::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !m_main && !m_unloading)
+        takeOwner();
+    QWidget::setVisible(visible);
+    if (!visible && !m_main)
+        m_owner = nullptr;
+}
+
+void Form::takeOwner()
+{
+    // The form whose load shows this one opened it; else the window the
+    // user works in.
+    QList<QWidget*> candidates;
+    const QList<Form*>& loading = FormRegistry::instance().loading();
+    for (auto it = loading.crbegin(); it != loading.crend(); ++it)
+        candidates.append(*it);
+    candidates += Forms::workingWindows();
+    if (QWidget* active = QApplication::activeWindow())
+        candidates.append(active);
+    Form* owner = nullptr;
+    for (QWidget* w : std::as_const(candidates)) {
+        auto* f = qobject_cast<Form*>(w);
+        if (!f || f == this || f->m_unloading)
+            continue;
+        // Never under one of its own windows.
+        bool ownedByThis = false;
+        for (Form* o = f->m_owner; o; o = o->m_owner)
+            if (o == this) {
+                ownedByThis = true;
+                break;
+            }
+        if (!ownedByThis) {
+            owner = f;
+            break;
+        }
+    }
+    m_owner = owner;
+    if (!owner)
+        return;
+    // The window system keeps a dialog over the window it is transient for,
+    // and gives it no minimise or maximise button.
+    // A full-screen view stays as it is.
+    const bool fullScreen = windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
+    if (windowType() == Qt::Window && !fullScreen) {
+        Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+        // Decorations the form did not choose itself become a dialog's own.
+        if (!(flags & Qt::CustomizeWindowHint))
+            flags &= ~(Qt::WindowMinMaxButtonsHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowCloseButtonHint);
+        setWindowFlags(flags);
+    }
+    owner->winId();
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+    if (!fullScreen)
+        placeOverOwner();
+}
+
+void Form::placeOverOwner()
+{
+    // A form that put itself somewhere stays there.
+    if (testAttribute(Qt::WA_Moved) && !m_placedOverOwner)
+        return;
+    const QRect over = m_owner->frameGeometry();
+    QRect mine(QPoint(), frameGeometry().size());
+    mine.moveCenter(over.center());
+    if (QScreen* screen = m_owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        mine.moveLeft(qBound(room.left(), mine.left(), qMax(room.left(), room.right() - mine.width() + 1)));
+        mine.moveTop(qBound(room.top(), mine.top(), qMax(room.top(), room.bottom() - mine.height() + 1)));
+    }
+    move(mine.topLeft());
+    m_placedOverOwner = true;
+}
+
 void Form::showModeless()
 {
     m_modal = false;
-    show();
-    raise();
-    activateWindow();
+    bringToFront();
 }
 
 void Form::showModal()
@@ -68,7 +187,7 @@ void Form::showModal()
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
-    activateWindow();
+    takeFocus();
     QPointer<Form> self(this);
     QEventLoop loop;
     connect(this, &Form::hidden, &loop, &QEventLoop::quit);
@@ -82,11 +201,24 @@ void Form::showModal()
 
 void Form::bringToFront()
 {
+    // Back from the task bar as it was, maximised or not.
     if (isMinimized())
-        showNormal();
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
-    activateWindow();
+    takeFocus();
+}
+
+void Form::takeFocus()
+{
+    // activateWindow() asks nothing while the owner is active: the toolkit
+    // counts a transient window active with its owner, yet the keys would
+    // still go to the owner.
+    QWindow* handle = windowHandle();
+    if (handle && QGuiApplication::focusWindow() != handle)
+        handle->requestActivate();
+    else
+        activateWindow();
 }
 
 QWidget* Form::control(const QString& name) const
@@ -111,20 +243,54 @@ bool Form::event(QEvent* e)
         Form_Activate();
         emit activated();
     }
-    // Enter that no field took presses the button drawn as the default one.
     if (e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
-            for (QPushButton* b : findChildren<QPushButton*>()) {
-                if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
-                    b->click();
-                    return true;
-                }
+        if (!(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && pressButtonForKey(key->key()))
+            return true;
+    }
+    if (e->type() == QEvent::Show && !m_unloading)
+        focusFirstField();
+    return QWidget::event(e);
+}
+
+bool Form::pressButtonForKey(int key)
+{
+    // Keys that no field took: Enter presses the focused button or else the
+    // one drawn as the default; Escape is the window's "Cancelar".
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused->window() == this && focused->isEnabled()) {
+            focused->click();
+            return true;
+        }
+        for (QPushButton* b : findChildren<QPushButton*>()) {
+            if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
+                b->click();
+                return true;
             }
         }
+        return false;
     }
-    return QWidget::event(e);
+    if (key == Qt::Key_Escape && (!m_main || m_cancelButton)) {
+        cancelDialog();
+        return true;
+    }
+    return false;
+}
+
+void Form::focusFirstField()
+{
+    // The focus the form gave itself stays; else the first field in tab order.
+    QWidget* given = focusWidget();
+    if (given && given->isVisibleTo(this) && given->isEnabled() && given->window() == this)
+        return;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
+            && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void Form::closeEvent(QCloseEvent* e)
@@ -175,6 +341,16 @@ void FormRegistry::forget(Form* form)
             break;
         }
     m_order.removeAll(form);
+    m_loading.removeAll(form);
+}
+
+QList<Form*> FormRegistry::ownedBy(const Form* owner) const
+{
+    QList<Form*> owned;
+    for (auto it = m_order.crbegin(); it != m_order.crend(); ++it)
+        if ((*it)->owner() == owner && (*it)->isVisible() && !(*it)->isUnloading())
+            owned.append(*it);
+    return owned;
 }
 
 Form* FormRegistry::byName(const QString& name) const
@@ -189,7 +365,10 @@ bool FormRegistry::unloadAll()
 {
     while (!m_order.isEmpty()) {
         Form* last = m_order.last();
-        if (!last->unload())
+        // A window still over its owner ends as its "Cancelar" does.
+        if (last->owner() && !last->owner()->isUnloading() && last->isVisible() && !last->cancelDialog())
+            return false;
+        if (m_order.contains(last) && !last->unload())
             return false;
     }
     return true;

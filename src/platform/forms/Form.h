@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/forms/CloseRequests.h"
 
+#include <QAbstractButton>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <typeindex>
@@ -9,6 +11,12 @@
 // A window of the suite. Each form class has one default instance, created
 // and loaded by its first reference (Forms::get<T>()), destroyed by unload;
 // the next reference loads a fresh one.
+
+
+// A form that is not a program's main window is owned by the window that
+// opened it (see Owners.h): the desktop keeps it over that window, it opens
+// centred on it, Escape is its "Cancelar", and its owner's close ends it
+// first through that road.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -26,8 +34,26 @@ public:
     void showModal();
     bool isShownModal() const { return m_modal; }
 
-    // Raise above the suite's other windows and take the focus.
+    // Raise above the suite's other windows and take the focus; a
+    // minimised window comes back as it was before.
     void bringToFront();
+
+    // A program's main window (a book, the launcher bar, a plug-in's
+    // window) belongs to no other window.
+    void setMainWindow(bool main) { m_main = main; }
+    bool isMainWindow() const { return m_main; }
+    // The window this one was opened from while it is shown; none for a
+    // main window.
+    Form* owner() const { return m_owner; }
+
+    // The button that is this window's "Cancelar", where its close box
+    // does something else; Escape and the owner's close press it.
+    void setCancelButton(QAbstractButton* button) { m_cancelButton = button; }
+    // Ends the window as its "Cancelar" does (its close box when it names
+    // no button); true when it is no longer shown.
+    virtual bool cancelDialog();
+
+    void setVisible(bool visible) override;
 
     // A control of this form by its name, letter case ignored.
     QWidget* control(const QString& name) const;
@@ -58,12 +84,23 @@ protected:
 private:
     friend class FormRegistry;
     bool unloadWithMode(int mode);
-    void runLoad() { Form_Load(); }
+    void runLoad();
+    void takeOwner();
+    void placeOverOwner();
+    bool endOwnedWindows();
+    void focusFirstField();
+    void takeFocus();
+    bool pressButtonForKey(int key);
 
     bool m_unloading = false;
     bool m_runningUnload = false;
     bool m_modal = false;
+    bool m_main = false;
+    bool m_placedOverOwner = false;
+    bool m_endingOwned = false;
     int m_helpContextId = 0;
+    QPointer<Form> m_owner;
+    QPointer<QAbstractButton> m_cancelButton;
 };
 
 // The loaded forms, in load order.
@@ -91,8 +128,14 @@ public:
     // the form must be there.
     Form* byName(const QString& name) const;
 
-    // Unloads last loaded first; stops at a form that refuses.
+    // Unloads last loaded first, a window with an owner through its
+    // "Cancelar"; stops at a form that refuses.
     bool unloadAll();
+    // The forms whose load is running, innermost last: one shown meanwhile
+    // was opened by it.
+    const QList<Form*>& loading() const { return m_loading; }
+    // The shown forms `owner` owns, last loaded first.
+    QList<Form*> ownedBy(const Form* owner) const;
 
     // Tests: what a modal show does instead of blocking.
     void setModalHook(std::function<void(Form&)> hook) { m_modalHook = std::move(hook); }
@@ -106,6 +149,7 @@ private:
 
     QList<QPair<std::type_index, Form*>> m_byType;
     QList<Form*> m_order;
+    QList<Form*> m_loading;
     std::function<void(Form&)> m_modalHook;
 };
 

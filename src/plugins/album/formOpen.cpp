@@ -24,6 +24,7 @@ constexpr int DesignHeight = 3150;
 formOpen::formOpen()
 {
     setObjectName(QStringLiteral("formOpen"));
+    setMainWindow(true);
     setCaption(QStringLiteral("Album"));
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     setWindowIcon(QIcon(Paths::inProgramFolder(QStringLiteral("album.ico"))));

@@ -65,6 +65,7 @@ QLineEdit* hiddenText(QWidget* parent, const char* name)
 Form1::Form1()
 {
     setObjectName(QStringLiteral("Form1"));
+    setMainWindow(true);
     setCaption(QStringLiteral("O Ciclo Diário dos 7 Períodos"));
     setHelpContextId(6);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

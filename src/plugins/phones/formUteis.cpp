@@ -37,6 +37,7 @@ QLineEdit* greenBox(QWidget* parent, const char* name, const QRect& r, int maxLe
 formUteis::formUteis()
 {
     setObjectName(QStringLiteral("formUteis"));
+    setMainWindow(true);
     setCaption(QString());
     // No title bar and no task bar entry.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -69,6 +70,8 @@ formUteis::formUteis()
         button1.add(i, b);
     }
     button1.on(&QPushButton::clicked, [this](int i) { Button1_Click(i); });
+    // Escape leaves an edit as "Cancelar" does.
+    setCancelButton(button1(4));
 
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));

@@ -46,6 +46,7 @@ QIcon picture(const char* name)
 frmSalmo::frmSalmo()
 {
     setObjectName(QStringLiteral("frmSalmo"));
+    setMainWindow(true);
     setWindowFlag(Qt::FramelessWindowHint);
     setCaption(QStringLiteral("Salmos"));
     setWindowIcon(picture("salmos.ico"));

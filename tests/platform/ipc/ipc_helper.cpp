@@ -48,6 +48,8 @@ public:
         : m_log(log)
         , m_asks(asks)
     {
+        // Each stands for a program's own window, belonging to no other.
+        setMainWindow(true);
         setCaption(caption);
     }
 

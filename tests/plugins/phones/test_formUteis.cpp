@@ -424,3 +424,23 @@ TEST_F(FormUteisTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
     // An empty list would let the user think the numbers were deleted.
     BookDamage::expectEachUnusableBookNamed<TelefonesPlugin, formUteis>(folder());
 }
+
+TEST_F(FormUteisTest, EscapeLeavesAnEditAsCancelarDoesAndOtherwiseKeepsTheWindow)
+{
+    addRows({{QStringLiteral("Bombeiros"), QStringLiteral("193")}});
+    auto& f = open();
+    for (int command : {0, 1}) {   // Novo, Editar
+        SCOPED_TRACE(command);
+        QTest::mouseClick(f.button1(command), Qt::LeftButton);
+        EXPECT_EQ(buttons(f), QStringLiteral("001011"));
+        f.txtnome->setText(QStringLiteral("Não gravar"));
+        QTest::keyClick(f.txtnome, Qt::Key_Escape);
+        EXPECT_EQ(buttons(f), QStringLiteral("110101"));
+        EXPECT_EQ(f.txtnome->text(), QStringLiteral("Bombeiros"));
+        EXPECT_EQ(storedRows(), 1);
+    }
+    // Browsing, Escape closes nothing.
+    QTest::keyClick(f.DBList1, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Forms::loaded<formUteis>(), &f);
+}

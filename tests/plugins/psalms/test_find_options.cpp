@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -406,4 +408,39 @@ TEST_F(OptionsTest, TheStartPsalmBoxTakesDigitsAndRefusesPsalmsPast150)
     options.Text1->setText(QStringLiteral("150"));
     QApplication::sendEvent(options.Text1, &out);
     EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+// The reader's dialogs belong to it: transient for it, ended with it, and
+// Escape closes each as its "Sair" / "Cancelar" does.
+TEST_F(OptionsTest, TheReadersDialogsBelongToItAndCloseWithEscape)
+{
+    struct Row {
+        const char* name;
+        std::function<void(frmSalmo&)> open;
+    };
+    const Row rows[] = {
+        {"frmOpt", [](frmSalmo& r) { r.mnuOpt_Click(); }},
+        {"FrmFind", [](frmSalmo& r) { r.ctbButton_Click(3); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmSalmo& reader = shownReader();
+        const QString shown = reader.lblTitulo->text();
+        row.open(reader);
+        Form* dialog = FormRegistry::instance().byName(QLatin1String(row.name));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->owner(), &reader);
+        ASSERT_NE(dialog->windowHandle(), nullptr);
+        EXPECT_EQ(dialog->windowHandle()->transientParent(), reader.windowHandle());
+        ASSERT_NE(dialog->focusWidget(), nullptr);
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(Forms::isLoaded(QLatin1String(row.name)));
+        EXPECT_EQ(reader.lblTitulo->text(), shown);
+
+        row.open(reader);
+        ASSERT_TRUE(Forms::isLoaded(QLatin1String(row.name)));
+        EXPECT_TRUE(reader.unload());
+        EXPECT_FALSE(Forms::isLoaded(QLatin1String(row.name)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
