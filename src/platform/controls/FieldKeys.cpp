@@ -116,6 +116,12 @@ void atMostDecimals(QWidget* field, int places)
     FieldKeyFilter::of(field)->decimals = places;
 }
 
+void computed(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+}
+
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)
 {
     switch (key.key()) {

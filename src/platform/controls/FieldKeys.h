@@ -2,6 +2,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 // Key rules a form installs on its data fields. Both rules may sit on one
@@ -19,6 +20,10 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
 // In a text field, a key that would leave more than `places` characters
 // after the comma is dropped with a beep (amounts keep whole cents).
 void atMostDecimals(QWidget* field, int places);
+// A box that shows a value the window computes (an age, a formatted total):
+// read only, and no Tab stop, so Tab from the field before it goes on to the
+// next field the user types into. A click still reaches it.
+void computed(QLineEdit* box);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
 }

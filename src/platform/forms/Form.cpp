@@ -1,5 +1,7 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/FocusChain.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -125,6 +127,12 @@ bool Form::event(QEvent* e)
         }
     }
     return QWidget::event(e);
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    FocusChain::CoveredPassed pass(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Form::closeEvent(QCloseEvent* e)
