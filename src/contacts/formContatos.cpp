@@ -468,7 +468,7 @@ void formContatos::Button1_Click(int index)
         Lblstatus->clear();
         // An open album chooser closes first (and its album windows with it).
         Ipc::postCloseToCaption(QStringLiteral("Album"));
-        mnuAllPlugins->popup(QCursor::pos());
+        mnuAllPlugins->popup(button1(5)->popupPoint());
         break;
     default:
         break;
@@ -496,7 +496,7 @@ void formContatos::deleteCurrent()
 
 void formContatos::ctbOrdenar_Click()
 {
-    mnuOrdenar->popup(QCursor::pos());
+    mnuOrdenar->popup(ctbOrdenar->popupPoint());
     Lblstatus->clear();
 }
 
@@ -541,7 +541,7 @@ void formContatos::ctbAjuda_Click()
 void formContatos::ctbBio_Click()
 {
     Lblstatus->clear();
-    mnuABio->popup(QCursor::pos());
+    mnuABio->popup(ctbBio->popupPoint());
 }
 
 void formContatos::cmdFechar_Click()

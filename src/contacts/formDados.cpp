@@ -239,6 +239,8 @@ void formDados::buildControls()
             edit = new QLineEdit;
         place(f, edit);
     }
+    // The age is computed from the birth date; Tab passes it by.
+    FieldKeys::computed(Text7);
     Check1 = makeControl<QCheckBox>(personal, "Check1", twipsRect(3800, 2670, 1800, 315));
     Check1->setText(QStringLiteral("Mala Direta"));
     Data1->bind(Check1, QStringLiteral("maladireta"));
@@ -280,14 +282,14 @@ void formDados::buildControls()
     button1.on(&QPushButton::clicked, [this](int i) { Button1_Click(i); });
 
     // The order of the fields as the user tabs through them.
-    QList<QWidget*> order{txtnome, msknascimento, Text7, txtprofissao, txtendereco, txtbairro, txtcidade, txtuf,
+    m_tabOrder = {txtnome, msknascimento, Text7, txtprofissao, txtendereco, txtbairro, txtcidade, txtuf,
                           mskcep, Text6, txtdddres, mskTelres, txtdddcel, txttelcel, txtdddtrab, mskTeltrab,
                           txtramal, txtdddfax1, txtFaxResid, txtdddFax2, txtFaxtrab, txtFirma, txtEndFirma,
                           txtbairFirma, txtCidFirma, txtUfFirma, mskCepFirma, txtpaiFirma, Text1, Text2, Text3,
                           Text4, Text5, Text8, button1(0), button1(1), button1(3), SSTab1->tabBar(), Check1, button1(2),
                           txtsigno, txtDia, txtMes, Check2};
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    for (int i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 
     msknascimento->installEventFilter(this);
     Text7->installEventFilter(this);
@@ -359,6 +361,7 @@ bool formDados::startNew()
         return false;
     msknascimento->setText(QString());
     setEditing(true);
+    focusFirstField();
     return true;
 }
 
@@ -374,7 +377,18 @@ bool formDados::startEdit(const QString& codigo)
     if (!Data1->recordset().edit())
         return false;
     setEditing(true);
+    focusFirstField();
     return true;
+}
+
+void formDados::focusFirstField()
+{
+    const QWidget* page = SSTab1->currentWidget();
+    for (QWidget* w : std::as_const(m_tabOrder))
+        if (page && page->isAncestorOf(w) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void formDados::Button1_Click(int index)
@@ -443,8 +457,11 @@ void formDados::Text7_GotFocus()
 
 bool formDados::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == msknascimento && e->type() == QEvent::FocusOut)
+    if (watched == msknascimento && e->type() == QEvent::FocusOut) {
         ComputeContactSign();
+        // Tab no longer stops in the age box, so leaving the date shows the age too.
+        Text7_GotFocus();
+    }
     else if (watched == Text7 && e->type() == QEvent::FocusIn)
         Text7_GotFocus();
     return Form::eventFilter(watched, e);

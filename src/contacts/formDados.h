@@ -106,7 +106,10 @@ private:
     void setEditing(bool editing);
     bool save();
     void cancel();
+    // The cursor goes to the first field of the page shown.
+    void focusFirstField();
 
     Database m_connection;
+    QList<QWidget*> m_tabOrder;
     bool m_editing = true;
 };

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 
@@ -96,6 +97,7 @@ formDiario::formDiario()
     buildPanes();
     buildBars();
     buildFormatBar();
+    setReadingOrder();
     connect(mcSplit1, &SplitBar::resized, this, &formDiario::arrangePanes);
 }
 
@@ -253,7 +255,8 @@ void formDiario::hover(ToolButton* button, const QString& text)
 void formDiario::buildBars()
 {
     ctbBar = makeControl<ToolBar>(this, "ctbBar", twipsRect(0, 0, DesignWidth, BarHeight));
-    static const char* const captions[] = {"Nova", "Salvar", "Editar", "Excluir", "Cancelar"};
+    // The underlined letters work with Alt, so an entry is kept without the mouse.
+    static const char* const captions[] = {"&Nova", "&Salvar", "&Editar", "E&xcluir", "&Cancelar"};
     for (int i = 0; i < 5; ++i) {
         auto* b = makeControl<ToolButton>(ctbBar, "button1", twipsRect(60 + i * 1050, 0, 1050, 557));
         b->setObjectName(QStringLiteral("button1_%1").arg(i));
@@ -619,12 +622,12 @@ void formDiario::ZazedTBButton2_Click(int index)
     lblStatus->clear();
 }
 
-void formDiario::popup(QMenu* menu)
+void formDiario::popup(QMenu* menu, const ToolButton* from)
 {
     if (m_popupHook)
         m_popupHook(menu);
     else
-        menu->popup(QCursor::pos());
+        menu->popup(from->popupPoint());
 }
 
 void formDiario::setRecordSource(const QString& source, const QVariantList& params)
@@ -643,7 +646,7 @@ void formDiario::setRecordSource(const QString& source, const QVariantList& para
 
 void formDiario::ctbOrder_Click()
 {
-    popup(mnuOrdenar);
+    popup(mnuOrdenar, ctbOrder);
     lblStatus->clear();
 }
 
@@ -696,7 +699,7 @@ void formDiario::ctbAlbum_Click()
     lblNick->setText(Label2->text());
     lblStatus->clear();
     Ipc::postCloseToCaption(QStringLiteral("Album"));
-    popup(mnuAllPlugins);
+    popup(mnuAllPlugins, ctbAlbum);
 }
 
 void formDiario::mnuPlugin_Click(int index)
@@ -939,23 +942,59 @@ void formDiario::setTabStops(bool on)
 {
     if (!on) {
         m_tabStops.clear();
+        // Only the Tab stop goes: a control that took no focus from a click
+        // (the bars' buttons) still takes none, so formatting keeps the
+        // focus in the editor.
         for (QWidget* w : findChildren<QWidget*>())
             if (w != rtbAstros && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
-                m_tabStops << w;
-                w->setFocusPolicy(Qt::ClickFocus);
+                m_tabStops.append({w, w->focusPolicy()});
+                w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() & ~Qt::TabFocus));
             }
         return;
     }
+    for (const auto& [w, policy] : std::as_const(m_tabStops))
+        if (w)
+            w->setFocusPolicy(policy);
     // Every control that can take the focus is a tab stop again, also the
     // ones that were not before.
     for (QWidget* w : findChildren<QWidget*>())
         if (w != rtbAstros && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QLabel*>(w))
-            w->setFocusPolicy(Qt::StrongFocus);
+            w->setFocusPolicy(Qt::FocusPolicy(w->focusPolicy() | Qt::TabFocus));
     m_tabStops.clear();
+}
+
+void formDiario::setReadingOrder()
+{
+    QList<QWidget*> order;
+    for (int i = 0; i < 5; ++i)
+        order << button1(i);
+    order << cboFontName << cboFontSize;
+    for (ToolButton* b : std::as_const(m_tb1))
+        if (b)
+            order << b;
+    order << ctbOrder << ctbCript << ctbRefresh << ctbfechar << ctbpesquisa << DBGrid1->view() << Calend1 << txtChave
+          << cmdCrypt << cmdDecrypt << ctbFecha << rtbAstros;
+    for (int i = 0; i < 3; ++i)
+        order << ZazedTBButton2(i);
+    order << ctbAlbum << ctbimprime << ctbmail << ctbajuda << cmdFechar;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool formDiario::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == rtbAstros && e->type() == QEvent::KeyPress) {
+        // Tab types a tab in the editor; Ctrl+Tab (Ctrl+Shift+Tab) leaves it.
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool ctrlTab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
+        if (ctrlTab) {
+            setTabStops(true);
+            const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     if (watched == rtbAstros) {
         if (e->type() == QEvent::FocusIn)
             setTabStops(false);

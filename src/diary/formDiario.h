@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 
+#include <QPointer>
 #include <QSet>
 
 #include <memory>
@@ -193,12 +194,16 @@ private:
     void announcePartlyShown();
     void syncPressedButtons();
     void setRecordSource(const QString& source, const QVariantList& params = {});
-    void popup(QMenu* menu);
+    void popup(QMenu* menu, const ToolButton* from);
     void Text1_Change();
     void txtCript_Change();
     void rtbAstros_Change();
     void updateDateLabel();
     void setTabStops(bool on);
+    // Tab goes through the window as it reads: the entry commands, the
+    // format bar, the list's bar, the list, the calendar, the editor, the
+    // bottom bar.
+    void setReadingOrder();
     void loadIntoEditor(const QString& snapshot);
     // Shows a body as a new one: its own history starts from it.
     void loadBody(const QString& markup);
@@ -230,6 +235,7 @@ private:
     QSet<qlonglong> m_announced;
     QColor m_lastColour = Qt::black;
     QList<ToolButton*> m_tb1;
-    QList<QWidget*> m_tabStops;
+    // The controls that lost their Tab stop to the editor, with their focus rule.
+    QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_tabStops;
     std::function<void(QMenu*)> m_popupHook;
 };

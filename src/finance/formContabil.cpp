@@ -225,8 +225,9 @@ void formContabil::buildFields()
     mskData->setEditMask(QStringLiteral("##/##/####"));
     mskData->setPromptChar(QLatin1Char('_'));
     mskData->setMaxLength(10);
+    // The date and the amount as the list shows them, over their fields while browsing.
     Text1 = makeControl<QLineEdit>(this, "Text1", twipsRect(1380, 3870, 1410, 315));
-    Text1->setReadOnly(true);
+    FieldKeys::computed(Text1);
 
     Label8 = labelControl(this, "Label8", twipsRect(60, 4290, 1260, 255), QStringLiteral("Referente a:"));
     txtReferencia = makeControl<QLineEdit>(this, "txtReferencia", twipsRect(1380, 4245, 3420, 315));
@@ -239,13 +240,12 @@ void formContabil::buildFields()
     mskValor->setMaxLength(64);
     mskValor->setDisplayFormat(QStringLiteral("$#,##0.00;($#,##0.00)"));
     Text2 = makeControl<QLineEdit>(this, "Text2", twipsRect(1380, 4995, 1800, 315));
-    Text2->setReadOnly(true);
+    FieldKeys::computed(Text2);
 
     Label10 = labelControl(this, "Label10", twipsRect(60, 5415, 1260, 255), QStringLiteral("Observações:"));
     txtdetalhes = makeControl<TextBox>(this, "txtdetalhes", twipsRect(1380, 5370, 3420, 1560));
     txtdetalhes->setMaxLength(255);
     txtdetalhes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtdetalhes->setTabChangesFocus(false);
 
     // The carriers lie in the grid's area, out of sight.
     txtRecDesp = makeHidden<QLineEdit>(this, "txtRecDesp");
@@ -753,7 +753,7 @@ void formContabil::ctbpesquisa_Click()
     preparePeriodDialog(dialog, optReceita->text());
     dialog.setTabIndex(dialog.mskinicio, 0);
     dialog.setTabIndex(dialog.mskfinal, 1);
-    dialog.showModeless();
+    dialog.showAtFirstField();
 }
 
 void formContabil::ctbimprime_Click()
@@ -766,7 +766,7 @@ void formContabil::ctbimprime_Click()
     dialog.setTabIndex(dialog.mskinicio, 0);
     dialog.mskinicio->setText(Fmt::date(Clock::today()));
     dialog.mskinicio->setSelection(0, 10);
-    dialog.showModeless();
+    dialog.showAtFirstField();
 }
 
 bool formContabil::showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals, View kinds)

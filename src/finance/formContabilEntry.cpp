@@ -117,7 +117,7 @@ void formContabil::Button1_Click(int index)
 {
     switch (index) {
     case 0: // Nova
-        mnuNovo->popup(QCursor::pos());
+        mnuNovo->popup(button1(0)->popupPoint());
         break;
     case 1: { // Salvar
         // The toolbar takes no focus, so the date may not have been left yet.

@@ -152,6 +152,26 @@ void formPesquisas::setTabIndex(QWidget* control, int index)
         QWidget::setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
 }
 
+void formPesquisas::showAtFirstField()
+{
+    showModeless();
+    QWidget* first = m_tabOrder.value(0);
+    if (!first)
+        return;
+    auto* field = qobject_cast<QLineEdit*>(first);
+    const int from = field ? field->selectionStart() : -1;
+    const int length = field ? int(field->selectedText().size()) : 0;
+    first->setFocus(Qt::OtherFocusReason);
+    if (!field)
+        return;
+    // Without a selection of the caller's, the whole date is selected, as
+    // a field reached with Tab is.
+    if (from >= 0)
+        field->setSelection(from, length);
+    else
+        field->selectAll();
+}
+
 void formPesquisas::openForAgenda(bool print)
 {
     formPesquisas& d = Forms::get<formPesquisas>();
@@ -167,7 +187,7 @@ void formPesquisas::openForAgenda(bool print)
         d.setTabIndex(d.mskinicio, 0);
         d.setTabIndex(d.mskfinal, 1);
     }
-    d.showModeless();
+    d.showAtFirstField();
 }
 
 // ---- dispatch ----------------------------------------------------------------------

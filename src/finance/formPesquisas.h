@@ -59,6 +59,10 @@ public:
 
     // The place of a field in the tab order (0 first).
     void setTabIndex(QWidget* control, int index);
+    // Shows the dialog modeless with the cursor in the field of tab index 0
+    // and its text selected (the caller's selection, else the whole text),
+    // so a date typed at once replaces it.
+    void showAtFirstField();
 
     // The agenda's two buttons, as the main program wires them at start.
     static void openForAgenda(bool print);

@@ -87,6 +87,8 @@ void FormSol::buildControls()
     cmdHelp = new QPushButton(QStringLiteral("&A"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setGeometry(twipsRect(60, 60, 300, 300));
+    // It lies behind the frame: its Alt letter works, Tab passes it by.
+    cmdHelp->setFocusPolicy(Qt::NoFocus);
     connect(cmdHelp, &QPushButton::clicked, this, &FormSol::cmdHelp_Click);
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -164,6 +166,8 @@ void FormSol::buildControls()
     ScrollBox1->setGeometry(twipsRect(4695, 900, 720, 4485));
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes to its buttons, not to the box around them.
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     auto* column = new QWidget;
     column->setStyleSheet(QStringLiteral("background: #202020;"));
     struct Launcher { int index; const char* picture; const char* hint; };
@@ -279,7 +283,7 @@ void FormSol::ctbButton_Click(int index)
     switch (index) {
     case 0: Forms::get<formAgenda>().showModeless(); break;
     case 1: Forms::get<formContatos>().showModeless(); break;
-    case 2: mnuAllPlugins->popup(QCursor::pos()); break;
+    case 2: mnuAllPlugins->popup(ctbButton(2)->popupPoint()); break;
     case 4:
         Lblstatus->clear();
         Ipc::startProgram(QStringLiteral("diario"), Ipc::WindowMode::MinimizedFocus);

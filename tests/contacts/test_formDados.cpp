@@ -84,14 +84,14 @@ TEST_F(EntryForm, NovoTypesAContactThatTheBookThenShows)
     QTest::keyClick(d.txtnome, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), d.msknascimento);
     QTest::keyClicks(d.msknascimento, QStringLiteral("31121980"));
-    // Leaving the date gives the sign; the age waits for its own field or the save.
+    // Leaving the date gives the sign and the age; Tab passes the computed age box.
     QTest::keyClick(d.msknascimento, Qt::Key_Tab);
     EXPECT_EQ(d.txtsigno->text(), QStringLiteral("Capricórnio"));
     EXPECT_EQ(d.txtDia->text(), QStringLiteral("31"));
     EXPECT_EQ(d.txtMes->text(), QStringLiteral("12"));
-    EXPECT_EQ(QApplication::focusWidget(), d.Text7);
+    EXPECT_EQ(QApplication::focusWidget(), d.txtprofissao);
     EXPECT_EQ(d.Text7->text(), QStringLiteral("46"));
-    d.Text7->clear(); // saved with the mouse: the age is computed anyway
+    d.Text7->clear(); // the age is computed again at the save
     d.mskTelres->setText(QStringLiteral("33334444"));
 
     d.button1(0)->click();
@@ -247,7 +247,7 @@ TEST_F(EntryForm, EnterDigitsAndTabOrder)
     ASSERT_TRUE(activateWindow(d));
     struct Case { QWidget* field; bool digits; };
     const Case cases[] = {
-        {d.txtnome, false}, {d.Text7, true}, {d.txtcidade, false}, {d.mskcep, false}, {d.txtdddres, true},
+        {d.txtnome, false}, {d.txtcidade, false}, {d.mskcep, false}, {d.txtdddres, true},
         {d.mskTelres, true}, {d.txtramal, true}, {d.txtdddfax1, false}, {d.txtFaxtrab, false},
         {d.mskCepFirma, false}, {d.Text1, false}, {d.Text3, true}, {d.Text4, false},
     };
@@ -306,6 +306,42 @@ TEST_F(EntryForm, EnterDigitsAndTabOrder)
         expected << o->objectName() + QLatin1Char('/') + o->property("Index").toString();
     EXPECT_EQ(chain.join(' ').toStdString(), expected.join(' ').toStdString());
     EXPECT_EQ(d.txtprofissao->objectName(), QStringLiteral("txtprofissão"));
+}
+
+TEST_F(EntryForm, NovoPutsTheCursorInNomeAndAContactIsKeptFromTheKeyboard)
+{
+    setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    ASSERT_TRUE(activateWindow(d));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtnome);
+    EXPECT_TRUE(d.Text7->isReadOnly());
+
+    // Each field typed at once, then Tab: the age box is passed by both ways.
+    const auto typeAndTab = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    typeAndTab(QStringLiteral("Ana Lima"));
+    typeAndTab(QStringLiteral("31121980"));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtprofissao);
+    EXPECT_EQ(d.Text7->text(), QStringLiteral("46"));
+    QTest::keyClick(d.txtprofissao, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), d.msknascimento);
+    QTest::keyClick(d.msknascimento, Qt::Key_Tab);
+    typeAndTab(QStringLiteral("Dentista"));
+    EXPECT_EQ(QApplication::focusWidget(), d.txtendereco);
+    QTest::keyClick(d.txtendereco, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(statesOf(d), Idle);
+
+    const qint64 code = lastCode();
+    EXPECT_EQ(stored(code, QStringLiteral("nome")).toString(), QStringLiteral("Ana Lima"));
+    EXPECT_EQ(stored(code, QStringLiteral("nascimento")).toString(), QStringLiteral("31/12/1980"));
+    EXPECT_EQ(stored(code, QStringLiteral("idade")).toInt(), 46);
+    EXPECT_EQ(stored(code, QStringLiteral("profissao")).toString(), QStringLiteral("Dentista"));
+    // Nothing typed reached the boxes outside the pages.
+    EXPECT_EQ(stored(code, QStringLiteral("nick")).toString(), QStringLiteral("Ana Lima"));
+    EXPECT_FALSE(d.Check2->isChecked());
 }
 
 TEST_F(EntryForm, APartialOrImpossibleDateEmptiesTheSignAndKeepsTheAge)

@@ -134,6 +134,66 @@ TEST_P(DiaryEmptyList, EditIsOffAndAFreshEntryIsStoredShownAndListed)
 
 INSTANTIATE_TEST_SUITE_P(DeletedOrEmptyDay, DiaryEmptyList, ::testing::Values(false, true));
 
+TEST_F(DiaryWindow, AnEntryIsMadeAndStoredFromTheKeyboardAlone)
+{
+    add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));
+    add(QStringLiteral("Outra"), QDate(2004, 3, 2), rtf(QStringLiteral("texto outro")));
+    auto& diary = openDiary();
+    diary.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&diary));
+    const QString shown = diary.Label2->text();
+
+    // Tab leaves the list at once instead of walking its cells.
+    diary.DBGrid1->view()->setFocus();
+    QTest::keyClick(diary.DBGrid1->view(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), diary.DBGrid1->view());
+    EXPECT_EQ(diary.Label2->text(), shown);
+
+    // Back up the window's reading order to "Nova", and Space.
+    for (int i = 0; i < 60 && QApplication::focusWidget() != diary.button1(0); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), diary.button1(0));
+    QTest::keyClick(diary.button1(0), Qt::Key_Space);
+    auto& header = Forms::get<Vezevu::formAgendar>();
+    ASSERT_TRUE(header.isVisible());
+    header.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    ASSERT_EQ(QApplication::focusWidget(), header.text1);
+
+    // Place, Tab, title, Enter: the header's Ok.
+    QTest::keyClick(header.text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(header.text1, QStringLiteral("Praia"));
+    QTest::keyClick(header.text1, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), header.Text2);
+    QTest::keyClicks(header.Text2, QStringLiteral("Viagem"));
+    QTest::keyClick(header.Text2, Qt::Key_Return);
+    EXPECT_EQ(Forms::loaded<Vezevu::formAgendar>(), nullptr);
+    diary.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&diary));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(diary.rtbAstros));
+
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("Dia de sol"));
+    // Alt+S is "&Salvar".
+    QTest::keyClick(diary.rtbAstros, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(diary.button1(0)->isEnabled());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(stored(QStringLiteral("Viagem"), QStringLiteral("local")).toString(), QStringLiteral("Praia"));
+    EXPECT_TRUE(stored(QStringLiteral("Viagem"), QStringLiteral("texto")).toString().contains(QStringLiteral("Dia de sol")));
+    EXPECT_EQ(storedCount(), 3);
+
+    // In the editor Tab is a tab; Ctrl+Tab leaves it for the bottom bar.
+    diary.rtbAstros->setFocus();
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), diary.ZazedTBButton2(0));
+
+    // The other captions' letters: Alt+E is "&Editar".
+    QTest::keyClick(diary.rtbAstros, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(Forms::loaded<Vezevu::formAgendar>() != nullptr);
+    EXPECT_EQ(Forms::loaded<Vezevu::formAgendar>()->Text2->text(), QStringLiteral("Viagem"));
+    EXPECT_EQ(diary.button1(0)->text(), QStringLiteral("&Nova"));
+    EXPECT_EQ(diary.button1(3)->text(), QStringLiteral("E&xcluir"));
+}
+
 TEST_F(DiaryWindow, AfterSavingANewEntryItIsTheCurrentOne)
 {
     add(QStringLiteral("Antiga"), QDate(2004, 3, 1), rtf(QStringLiteral("texto antigo")));

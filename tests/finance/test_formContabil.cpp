@@ -8,6 +8,7 @@
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStyle>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -410,6 +412,57 @@ TEST_F(FinanceBook, NovaShowsItsMenuAndCancellingAnEditShowsTheStoredEntry)
     EXPECT_EQ(book.Text2->text(), QStringLiteral("R$1,00"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT referencia || valor FROM contabilidade")).toString(),
               QStringLiteral("antes10000"));
+}
+
+TEST_F(FinanceBook, AnEntryIsMadeFromTheKeyboardThroughTheNovaMenu)
+{
+    auto& book = openBook();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    // Tab (or Shift+Tab) until a control has the focus; false when it never comes.
+    const auto tabTo = [](QWidget* target, Qt::Key key) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        return QApplication::focusWidget() == target;
+    };
+    book.DBGrid1->view()->setFocus();
+    ASSERT_TRUE(tabTo(book.button1(0), Qt::Key_Backtab));
+    QTest::keyClick(book.button1(0), Qt::Key_Space);
+    ASSERT_TRUE(book.mnuNovo->isVisible());
+    // Opened from the keyboard, the menu drops from the button, not from the pointer.
+    const QPoint under = book.button1(0)->mapToGlobal(book.button1(0)->rect().bottomLeft());
+    EXPECT_LE((book.mnuNovo->geometry().topLeft() - under).manhattanLength(), 4);
+    QTest::keyClick(book.mnuNovo, Qt::Key_Down);
+    QTest::keyClick(book.mnuNovo, Qt::Key_Down);
+    QTest::keyClick(book.mnuNovo, Qt::Key_Return);
+    QTRY_VERIFY(book.isEditing());
+    EXPECT_EQ(book.txtRecDesp->text(), QStringLiteral("Despesa"));
+    ASSERT_EQ(QApplication::focusWidget(), book.mskData);
+
+    // Tab through the fields; the boxes that show the stored date and amount are passed by.
+    QTest::keyClick(book.mskData, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), book.txtReferencia);
+    QTest::keyClicks(book.txtReferencia, QStringLiteral("Mercado"));
+    QTest::keyClick(book.txtReferencia, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), book.txtagente);
+    QTest::keyClick(book.txtagente, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), book.mskValor);
+    QTest::keyClicks(book.mskValor, QStringLiteral("120,75"));
+    QTest::keyClick(book.mskValor, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), book.txtdetalhes);
+    QTest::keyClicks(book.txtdetalhes, QStringLiteral("frutas"));
+    // Tab leaves the notes too: nothing there holds the keyboard.
+    QTest::keyClick(book.txtdetalhes, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), book.txtdetalhes);
+    EXPECT_EQ(book.txtdetalhes->toPlainText(), QStringLiteral("frutas"));
+    ASSERT_TRUE(tabTo(book.button1(1), Qt::Key_Tab));
+    QTest::keyClick(book.button1(1), Qt::Key_Space);
+    EXPECT_FALSE(book.isEditing());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT tipo || '|' || valor || '|' || detalhes FROM contabilidade "
+                                    "WHERE referencia = 'Mercado'"))
+                  .toString(),
+              QStringLiteral("Despesa|1207500|frutas"));
 }
 
 TEST_F(FinanceBook, AKindOutsideTheFourWordsClearsTheOptionsAndKeepsTheCaptions)

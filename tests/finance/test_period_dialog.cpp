@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "shared/modShared.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -432,6 +434,47 @@ TEST_F(PeriodDialog, ListingsStoreThePeriodAndPrintIt)
     for (const char* s : {"Contabilidade", "salário", "pão", "123,45", "1,00", "R$", "Movimentação"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(PeriodDialog, ADateTypedAtOnceReplacesTheStartAndIsThePeriodUsed)
+{
+    addAgendaFixture();
+    formAgenda& agenda = openAgenda();
+    struct Case {
+        const char* opener;
+        std::function<void()> open;
+        const char* view;    // the stored query the print fills; none for a search
+    };
+    const Case cases[] = {
+        {"Imprimir Agenda", [&] { agenda.ctbimprime->click(); }, "pAgenda"},
+        {"Pesquisar Agenda", [&] { agenda.ctbpesquisa->click(); }, nullptr},
+        {"Imprimir Contabilidade", [&] { openBook().ctbimprime_Click(); }, "pContabil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        c.open();
+        formPesquisas& d = dialog();
+        ASSERT_EQ(d.caption(), QString::fromLatin1(c.opener));
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), d.mskinicio);
+        QTest::keyClicks(d.mskinicio, QStringLiteral("10/03/2004"));
+        EXPECT_EQ(d.mskinicio->text(), QStringLiteral("10/03/2004"));
+        // Tab goes on to the end date (after the calendar button when printing), selected whole.
+        for (int i = 0; i < 3 && QApplication::focusWidget() != d.mskfinal; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.mskfinal);
+        QTest::keyClicks(d.mskfinal, QStringLiteral("12/03/2004"));
+        EXPECT_EQ(d.mskfinal->text(), QStringLiteral("12/03/2004"));
+        d.ctbok(0)->click();
+        if (c.view) {
+            EXPECT_TRUE(viewSql(QString::fromLatin1(c.view)).contains(QStringLiteral("'2004-03-10'")));
+        }
+        if (dialogOpen())
+            dialog().unload();
+    }
+    // The search found the typed period.
+    EXPECT_EQ(subjects(agenda), (QStringList{"banco", "reunião", "almoço", "dentista"}));
 }
 
 TEST_F(PeriodDialog, AMissingDefinitionIsToldAndTheDialogCloses)

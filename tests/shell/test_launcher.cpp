@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -258,6 +259,44 @@ TEST_F(LauncherTest, BookButtonsOpenTheirBooks)
     bar.ctbButton_Click(6);
     ASSERT_NE(Forms::loaded<formContabil>(), nullptr);
     EXPECT_EQ(Forms::loaded<formContabil>()->caption(), QStringLiteral("Contabilidade Pessoal"));
+}
+
+TEST_F(LauncherTest, TabWalksTheBarAndEnterOrSpaceOpensTheBook)
+{
+    auto& bar = Forms::get<FormSol>();
+    bar.showModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    // The bar opens with its first button in focus; Tab goes down the column.
+    ASSERT_EQ(QApplication::focusWidget(), bar.ctbButton(0));
+    struct Case {
+        int button;
+        Qt::Key key;
+        std::function<Form*()> book;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Return, [] { return static_cast<Form*>(Forms::loaded<formAgenda>()); }},
+        {1, Qt::Key_Space, [] { return static_cast<Form*>(Forms::loaded<formContatos>()); }},
+        {6, Qt::Key_Enter, [] { return static_cast<Form*>(Forms::loaded<formContabil>()); }},
+    };
+    const QList<int> column{0, 1, 4, 5, 6, 2, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        bar.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+        bar.ctbButton(0)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; column[i] != c.button; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), bar.ctbButton(c.button));
+        QTest::keyClick(bar.ctbButton(c.button), c.key);
+        ASSERT_NE(c.book(), nullptr);
+        EXPECT_TRUE(c.book()->isVisible());
+    }
+    // After the column, the bottom bar's buttons.
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    bar.ctbButton(7)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar.ctbButton(7), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar.ctbLembretes);
 }
 
 TEST_F(LauncherTest, PluginHeadingDoesNothingAndButtonsWriteHints)

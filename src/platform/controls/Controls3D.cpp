@@ -1,5 +1,7 @@
 #include "platform/controls/Controls3D.h"
 
+#include "platform/controls/ButtonKeys.h"
+
 #include <QEnterEvent>
 #include <QPainter>
 
@@ -11,6 +13,15 @@ Button3D::Button3D(QWidget* parent)
 Button3D::Button3D(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent)
 {
+}
+
+void Button3D::keyPressEvent(QKeyEvent* e)
+{
+    if (ButtonKeys::isEnter(*e)) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 void Button3D::enterEvent(QEnterEvent* e)

@@ -5,7 +5,8 @@
 #include <QPushButton>
 
 // The 3D command button: caption and/or picture, a tag, mouse-enter and
-// mouse-exit signals and the toolbar's hint rule.
+// mouse-exit signals and the toolbar's hint rule. Tab reaches it, Space or
+// Enter presses it, and the `&` letter of its caption works with Alt.
 class Button3D : public QPushButton {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ signals:
 protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QString m_tag;

@@ -95,6 +95,12 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed)
     f->alsoAllowed = alsoAllowed;
 }
 
+void computed(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+}
+
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed)
 {
     switch (key.key()) {

@@ -2,6 +2,7 @@
 #include <QString>
 
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 // Key rules a form installs on its data fields. Both rules may sit on one
@@ -17,6 +18,10 @@ void enterMovesNext(QWidget* field);
 // of such characters only, and Enter where the window has a default button.
 // A field with a validator (FieldInput) judges a paste itself.
 void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
+// A box that shows a value the window computes (an age, a formatted total):
+// read only, and no Tab stop, so Tab from the field before it goes on to the
+// next field the user types into. A click still reaches it.
+void computed(QLineEdit* box);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
 }

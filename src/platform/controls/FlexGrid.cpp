@@ -18,6 +18,8 @@ FlexGrid::FlexGrid(int rows, int cols, QWidget* parent)
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move in it.
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     connect(this, &QTableWidget::currentCellChanged, this, [this] { emit selChange(); });

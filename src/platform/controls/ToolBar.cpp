@@ -1,5 +1,8 @@
 #include "platform/controls/ToolBar.h"
 
+#include "platform/controls/ButtonKeys.h"
+
+#include <QCursor>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QStyle>
@@ -21,7 +24,7 @@ ToolButton::ToolButton(QWidget* parent)
     : QToolButton(parent)
 {
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     updateStyle();
 }
 
@@ -61,6 +64,49 @@ void ToolButton::resizeEvent(QResizeEvent* e)
 {
     QToolButton::resizeEvent(e);
     updateStyle();
+}
+
+QPoint ToolButton::popupPoint() const
+{
+    return m_byKeyboard ? mapToGlobal(rect().bottomLeft()) : QCursor::pos();
+}
+
+bool ToolButton::event(QEvent* e)
+{
+    // The Alt letter of the caption.
+    if (e->type() == QEvent::Shortcut)
+        m_byKeyboard = true;
+    return QToolButton::event(e);
+}
+
+void ToolButton::mousePressEvent(QMouseEvent* e)
+{
+    m_byKeyboard = false;
+    QToolButton::mousePressEvent(e);
+}
+
+void ToolButton::keyPressEvent(QKeyEvent* e)
+{
+    m_byKeyboard = true;
+    if (ButtonKeys::isEnter(*e)) {
+        click();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
+}
+
+void ToolButton::paintEvent(QPaintEvent* e)
+{
+    QToolButton::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // A flat button on a dark or pictured bar shows no focus of its own
+    // style; this frame shows it on any background.
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void ToolButton::enterEvent(QEnterEvent* e)

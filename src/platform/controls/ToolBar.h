@@ -20,7 +20,10 @@ public:
 
 // A flat toolbar button with a caption, a picture or both, a tag, and
 // mouse-enter and mouse-exit signals. A disabled button takes no pointer
-// events, as the forms expect.
+// events, as the forms expect. Tab reaches it and Space or Enter presses
+// it, but a click leaves the focus where it was (a format button must not
+// take it from the text it formats); the `&` letter of its caption works
+// with Alt.
 class ToolButton : public QToolButton {
     Q_OBJECT
 public:
@@ -40,6 +43,10 @@ public:
 
     bool isPointerInside() const { return m_inside; }
 
+    // Where a menu this button opens pops up: at the pointer after a click
+    // on the button, below the button when the keyboard pressed it last.
+    QPoint popupPoint() const;
+
 signals:
     void mouseEnter();
     void mouseExit();
@@ -48,6 +55,10 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void updateStyle();
@@ -55,6 +66,7 @@ private:
     QString m_tag;
     Hint m_hint;
     bool m_inside = false;
+    bool m_byKeyboard = false;
 };
 
 // The thin groove between groups of toolbar buttons.

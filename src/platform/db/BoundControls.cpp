@@ -26,6 +26,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control; the arrows move in it.
+    m_view->setTabKeyNavigation(false);
     m_view->setWordWrap(false);
     // Fixed row heights and no row numbers: the view never measures the
     // rows it does not show.

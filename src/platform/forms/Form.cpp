@@ -1,5 +1,6 @@
 #include "platform/forms/Form.h"
 
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Owners.h"
 
 #include <QAbstractButton>
@@ -286,11 +287,17 @@ void Form::focusFirstField()
         return;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)
-            && !w->focusProxy()) {
+            && !w->focusProxy() && !FocusChain::isCovered(w)) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }
     }
+}
+
+bool Form::focusNextPrevChild(bool next)
+{
+    FocusChain::CoveredPassed pass(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void Form::closeEvent(QCloseEvent* e)

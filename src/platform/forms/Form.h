@@ -78,6 +78,8 @@ protected:
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel) }
 
     bool event(QEvent* e) override;
+    // Tab passes over controls that lie under another (FocusChain).
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

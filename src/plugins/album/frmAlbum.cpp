@@ -10,6 +10,7 @@
 #include "browser/PictureFile.h"
 #include "browser/ThumbLayout.h"
 #include "browser/ThumbSheet.h"
+#include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
@@ -209,7 +210,7 @@ void frmAlbum::buildPanels()
     row(3, "Label4", "Nome ( Álbum ) ou Nick:", txtNick, "txtNick");
     fields->setRowStretch(4, 1);
     txtId = makeControl<QLineEdit>(pictFields, "txtId");
-    txtId->setReadOnly(true);
+    FieldKeys::computed(txtId);
     txtId->setFixedWidth(Fmt::twips(600));
     fields->addWidget(txtId, 0, 2);
     Command1 = makeControl<QPushButton>(pictFields, "Command1");

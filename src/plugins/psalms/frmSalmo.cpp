@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTextBlockFormat>
@@ -117,6 +118,7 @@ void frmSalmo::buildControls()
     // The reader's own menu is the only one: the text box's would open over it.
     rtfSalmo->setContextMenuPolicy(Qt::PreventContextMenu);
     rtfSalmo->viewport()->installEventFilter(this);
+    rtfSalmo->installEventFilter(this);
 
     // Bottom bar: four navigation buttons, the status and the close button.
     ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, kHeight - kBottomBar, kWidth, kBottomBar));
@@ -371,6 +373,32 @@ void frmSalmo::setTitleBackground(const QColor& colour)
     Picture2->setPalette(palette);
 }
 
+bool frmSalmo::stepByKey(const QKeyEvent& key)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        ctbButton_Click(0);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        ctbButton_Click(1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmSalmo::keyPressEvent(QKeyEvent* e)
+{
+    if (!stepByKey(*e))
+        Form::keyPressEvent(e);
+}
+
 bool frmSalmo::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == lblTitulo) {
@@ -394,6 +422,10 @@ bool frmSalmo::eventFilter(QObject* watched, QEvent* e)
         default:
             break;
         }
+    } else if (watched == rtfSalmo && e->type() == QEvent::KeyPress) {
+        // The verse box would scroll its few lines; the keys step the verses.
+        if (stepByKey(*static_cast<QKeyEvent*>(e)))
+            return true;
     } else if (watched == rtfSalmo->viewport() && e->type() == QEvent::MouseButtonPress) {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             mnupop->popup(QCursor::pos());

@@ -11,6 +11,7 @@
 #include <optional>
 
 class DataControl;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,8 +92,13 @@ protected:
     void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Keys that no control took: the arrows and Page Up / Page Down step the verses.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The arrows and Page Up / Page Down step to the verse before or after,
+    // as the bar's first two buttons do; false for any other key.
+    bool stepByKey(const QKeyEvent& key);
     void buildControls();
     void showVerse();
     void showTitle();

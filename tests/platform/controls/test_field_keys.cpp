@@ -144,3 +144,19 @@ TEST_F(FieldKeysTest, EnterInANumericFieldGoesToTheDefaultButton)
     EXPECT_TRUE(passed);
     EXPECT_EQ(dialogs.beeps(), 1);
 }
+
+TEST_F(FieldKeysTest, AComputedBoxIsPassedByTabYetTakesAClick)
+{
+    FieldKeys::computed(amount);
+    amount->setText(QStringLiteral("46"));
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    // A click still reaches it, to read or copy; typing changes nothing.
+    QTest::mouseClick(amount, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), amount);
+    QTest::keyClicks(amount, QStringLiteral("7"));
+    EXPECT_EQ(amount->text(), QStringLiteral("46"));
+}

@@ -3,7 +3,9 @@
 #include "platform/controls/ToolBar.h"
 #include "support/CorvaneFixture.h"
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -114,4 +116,64 @@ TEST_F(ToolBarTest, ThreeDButtonFollowsTheSameHintRule)
     leave(&ok);
     EXPECT_EQ(status->text(), QString());
     EXPECT_EQ(ok.tag(), QStringLiteral("x"));
+}
+
+TEST(ToolBarKeys, TabReachesEveryButtonThatSpaceEnterAndItsAltLetterPress)
+{
+    QWidget window;
+    window.resize(400, 100);
+    auto* field = new QLineEdit(&window);
+    auto* bar = new ToolBar(&window);
+    bar->setGeometry(0, 40, 400, 50);
+    auto* nova = new ToolButton(bar);
+    nova->setCaption(QStringLiteral("&Nova"));
+    nova->setGeometry(0, 0, 80, 40);
+    auto* ok = new Button3D(QStringLiteral("&Gravar"), &window);
+    ok->setGeometry(200, 0, 80, 30);
+    QList<int> pressed; // 0 nova, 1 ok
+    QObject::connect(nova, &ToolButton::clicked, [&] { pressed << 0; });
+    QObject::connect(ok, &Button3D::clicked, [&] { pressed << 1; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // A click presses the toolbar button but leaves the focus in the field.
+    field->setFocus();
+    QTest::mouseClick(nova, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(pressed, QList<int>{0});
+    pressed.clear();
+
+    const QImage unfocused = nova->grab().toImage();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), nova);
+    // It shows that it has the focus.
+    EXPECT_NE(nova->grab().toImage(), unfocused);
+    QTest::keyClick(nova, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+
+    struct Case {
+        QWidget* to;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Case cases[] = {
+        {nova, Qt::Key_Space, Qt::NoModifier, 0}, {nova, Qt::Key_Return, Qt::NoModifier, 0},
+        {nova, Qt::Key_Enter, Qt::KeypadModifier, 0}, {ok, Qt::Key_Space, Qt::NoModifier, 1},
+        {ok, Qt::Key_Return, Qt::NoModifier, 1},  {field, Qt::Key_N, Qt::AltModifier, 0},
+        {field, Qt::Key_G, Qt::AltModifier, 1},
+    };
+    for (const Case& c : cases) {
+        pressed.clear();
+        c.to->setFocus();
+        QTest::keyClick(c.to, c.key, c.modifiers);
+        // An Alt letter presses the button after its short pressed look.
+        QTRY_COMPARE(pressed, QList<int>{c.expected});
+    }
+    // A disabled button is passed by.
+    nova->setEnabled(false);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ok);
 }

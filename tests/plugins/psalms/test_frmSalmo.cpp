@@ -172,6 +172,37 @@ TEST_F(ReaderTest, OneBeepAtEachEndOfTheBook)
     EXPECT_TRUE(Forms::loaded<FrmFind>()->isVisible());
 }
 
+TEST_F(ReaderTest, ArrowsAndPageKeysStepThroughTheVerses)
+{
+    setPrefs(QStringLiteral("Serif"), QStringLiteral("Normal"), QStringLiteral("10"), QStringLiteral(" 0"),
+             QStringLiteral(" 16777215"), QStringLiteral("especificado"), QStringLiteral("1"));
+    frmSalmo& form = shownReader();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.rtfSalmo->setFocus();
+    // Keys to the verse box, then to the window from a bar button (Page keys) and the box again.
+    struct Case {
+        QWidget* to;
+        Qt::Key key;
+        const char* title;
+    };
+    const Case cases[] = {
+        {form.rtfSalmo, Qt::Key_Right, "Salmo:1:2"},   {form.rtfSalmo, Qt::Key_Down, "Salmo:1:3"},
+        {form.rtfSalmo, Qt::Key_PageDown, "Salmo:1:4"}, {form.rtfSalmo, Qt::Key_Left, "Salmo:1:3"},
+        {form.rtfSalmo, Qt::Key_Up, "Salmo:1:2"},       {form.rtfSalmo, Qt::Key_PageUp, "Salmo:1:1"},
+        {form.ctbButton(3), Qt::Key_PageDown, "Salmo:1:2"}, {form.ctbButton(3), Qt::Key_PageUp, "Salmo:1:1"},
+        // Before the first verse: the beep of the button, no move.
+        {form.rtfSalmo, Qt::Key_Up, "Salmo:1:1"},
+    };
+    for (const Case& c : cases) {
+        c.to->setFocus();
+        QTest::keyClick(c.to, c.key);
+        EXPECT_EQ(form.lblTitulo->text(), QString::fromLatin1(c.title)) << c.key;
+    }
+    EXPECT_EQ(form.rtfSalmo->toPlainText(), verseText(1, 1));
+    EXPECT_EQ(dialogs.beeps(), 1);
+}
+
 TEST_F(ReaderTest, CopyTakesTheVerseAndLeavesTheCaretAtTheStart)
 {
     frmSalmo& form = shownReader();
