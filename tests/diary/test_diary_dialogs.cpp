@@ -99,7 +99,14 @@ TEST_F(DiaryDialogs, EachDialogBelongsToTheDiaryStartsInItsFirstFieldAndEndsAsCa
 
         row.open(diary);
         ASSERT_NE(dialogOf(row), nullptr);
+        // With an entry in edit the window asks first; "Não" drops it as
+        // "Cancelar" does, and the dialog goes by its own "Cancelar".
+        const bool inEdit = diary.button1(1)->isEnabled();
+        dialogs.clear();
+        if (inEdit)
+            dialogs.answerMsgBox(Msg::No);
         EXPECT_TRUE(diary.close());
+        EXPECT_EQ(dialogs.messages().size(), inEdit ? 1 : 0);
         EXPECT_EQ(dialogOf(row), nullptr);
         EXPECT_FALSE(diary.isVisible());
         EXPECT_EQ(storedBodies(), before);

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <QTextCursor>
 
 using DiaryWindow = DiaryFixture;
@@ -156,8 +157,9 @@ TEST_F(DiaryWindow, AnEntryIsMadeAndStoredFromTheKeyboardAlone)
     QTest::keyClick(diary.button1(0), Qt::Key_Space);
     auto& header = Forms::get<Vezevu::formAgendar>();
     ASSERT_TRUE(header.isVisible());
-    header.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&header));
+    // The header dialog counts as active with the diary it belongs to: wait
+    // until the keys reach the dialog itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == header.windowHandle(); }));
     ASSERT_EQ(QApplication::focusWidget(), header.text1);
 
     // Place, Tab, title, Enter: the header's Ok.

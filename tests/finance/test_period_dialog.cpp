@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 
 namespace {
@@ -455,8 +456,9 @@ TEST_F(PeriodDialog, ADateTypedAtOnceReplacesTheStartAndIsThePeriodUsed)
         c.open();
         formPesquisas& d = dialog();
         ASSERT_EQ(d.caption(), QString::fromLatin1(c.opener));
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        // A dialog counts as active with the window it belongs to: wait until
+        // the keys reach the dialog itself.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == d.windowHandle(); }));
         ASSERT_EQ(QApplication::focusWidget(), d.mskinicio);
         QTest::keyClicks(d.mskinicio, QStringLiteral("10/03/2004"));
         EXPECT_EQ(d.mskinicio->text(), QStringLiteral("10/03/2004"));

@@ -44,13 +44,14 @@ bool Form::unloadWithMode(int mode)
     // unload is already under way, so the second one is refused.
     if (m_runningUnload || m_endingOwned)
         return false;
-    // The windows opened from this one go first, each through its own
-    // "Cancelar", so none is left half done without its owner.
-    if (!endOwnedWindows())
-        return false;
     bool cancel = false;
     m_runningUnload = true;
+    // The window's own question comes first, while what it asks about is
+    // still open; then the windows opened from this one go, each through its
+    // own "Cancelar", so none is left half done without its owner.
     Form_QueryUnload(cancel, mode);
+    if (!cancel && !endOwnedWindows())
+        cancel = true;
     if (!cancel)
         Form_Unload(cancel);
     m_runningUnload = false;
