@@ -17,6 +17,7 @@
 #include "platform/format/TextRules.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Links.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/Help.h"
@@ -30,6 +31,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +217,7 @@ void formAgenda::buildControls()
     connect(mcsplitbar2, &SplitBar::resized, this, &formAgenda::mcsplitbar2_Resize);
 
     setEntryState(false);
+    setReadingOrder();
 
     const QPixmap hand(Paths::inProgramFolder(QStringLiteral("mao.ico")));
     m_hand = hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 10, 1);
@@ -261,6 +264,20 @@ void formAgenda::buildEntryPane()
     Text1->installEventFilter(this);
 
     imgCript = makeControl<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
+}
+
+void formAgenda::setReadingOrder()
+{
+    // Tab goes as the window reads: the entry commands, the list's choice and
+    // the list, the calendar, the entry, then the bottom bar left to right.
+    QList<QWidget*> order;
+    for (int i = 0; i < button1.count(); ++i)
+        if (button1(i))
+            order << button1(i);
+    order << ZazedTBButton1 << Option1 << Option2 << DBGrid1->view() << DCalCtl1 << Text1 << ctbCript << Text2
+          << Option3 << Option4 << ZazedTBButton2 << ctbAlarme << ctbmail << ctbpesquisa << ctbimprime << ctbajuda
+          << cmdFechar;
+    FocusChain::setOrder(order);
 }
 
 void formAgenda::buildBottomBar()

@@ -197,6 +197,7 @@ private:
     void buildKeyPanel();
     void buildEntryPane();
     void buildBottomBar();
+    void setReadingOrder();
     void refreshData();
     void showDataError(const QString& text);
     void unselectViews();

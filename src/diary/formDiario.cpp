@@ -16,6 +16,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/services/Help.h"
@@ -977,8 +978,7 @@ void formDiario::setReadingOrder()
     for (int i = 0; i < 3; ++i)
         order << ZazedTBButton2(i);
     order << ctbAlbum << ctbimprime << ctbmail << ctbajuda << cmdFechar;
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    FocusChain::setOrder(order);
 }
 
 bool formDiario::eventFilter(QObject* watched, QEvent* e)

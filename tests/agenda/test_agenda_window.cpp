@@ -6,7 +6,11 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 
+#include "platform/controls/MonthCalendar.h"
+#include <QApplication>
 #include <QFrame>
+#include <QRadioButton>
+#include <QTableView>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QTest>
@@ -107,4 +111,32 @@ TEST_F(AgendaWindow, AMinimizedWindowIsNotRearranged)
     f.setWindowState(Qt::WindowNoState);
     QCoreApplication::sendEvent(&f, &shrink);
     EXPECT_NE(f.cmdFechar->x(), 0);
+}
+
+// Tab goes through the agenda as it reads: the commands, the list's choice
+// and the list, the calendar, the entry, then the bottom bar left to right.
+TEST_F(AgendaFixture, TabFollowsTheReadingOrder)
+{
+    formAgenda& book = openAgenda();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    book.button1(0)->setFocus();
+    QStringList stops;
+    for (int i = 0; i < 17; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        QString name = f->objectName();
+        if (f == book.DBGrid1->view())
+            name = QStringLiteral("DBGrid1");
+        else if (book.DCalCtl1->isAncestorOf(f))
+            name = QStringLiteral("DCalCtl1");
+        else if (f == book.Option3 || f == book.Option4)
+            name = QStringLiteral("Sim/Não"); // the pair takes one stop
+        stops << name;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    // Browsing: "Salvar" and "Cancelar" rest.
+    EXPECT_EQ(stops, (QStringList{"button1", "button1", "button1", "Option1", "DBGrid1", "DCalCtl1", "Text1", "ctbCript",
+                                  "Text2", QString::fromUtf8("Sim/Não"), "ZazedTBButton2",
+                                  "ctbAlarme", "ctbmail", "ctbpesquisa", "ctbimprime", "ctbajuda", "cmdFechar"}));
 }

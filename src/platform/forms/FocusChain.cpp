@@ -57,4 +57,10 @@ CoveredPassed::~CoveredPassed()
             p.control->setFocusPolicy(p.before);
 }
 
+void setOrder(const QList<QWidget*>& order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 } // namespace FocusChain

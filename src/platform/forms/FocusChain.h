@@ -12,6 +12,9 @@ namespace FocusChain {
 // wholly under a visible sibling stacked above it.
 bool isCovered(const QWidget* control);
 
+// Tab goes through these controls in this order: the window's reading order.
+void setOrder(const QList<QWidget*>& order);
+
 // While it lives, the window's covered controls are no Tab stops; the
 // toolkit's own walk (groups of options, focus proxies) runs inside it.
 class CoveredPassed {
