@@ -100,6 +100,16 @@ protected:
         d.mskinicio->setText(from);
         d.mskfinal->setText(to);
     }
+    // One option of the two frames chosen, as the bills view would leave it.
+    static void chooseKind(formPesquisas& d, int option)
+    {
+        for (QRadioButton* o : d.optRec.controls()) {
+            o->setAutoExclusive(false);
+            o->setChecked(false);
+            o->setAutoExclusive(true);
+        }
+        d.optRec(option)->setChecked(true);
+    }
     QString viewSql(const QString& name)
     {
         return scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='view' AND name=?"), {name}).toString();
@@ -257,13 +267,7 @@ TEST_F(PeriodDialog, FinancePeriodsByKindWithTheirTotals)
         EXPECT_EQ(d.caption(), QStringLiteral("Pesquisar Contabilidade"));
         // The view of the contact shown decides the default kind.
         EXPECT_TRUE(d.optRec(5)->isChecked() || d.optRec(2)->isChecked());
-        // One option of the two frames, as the bills view would leave it.
-        for (QRadioButton* o : d.optRec.controls()) {
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-        d.optRec(c.option)->setChecked(true);
+        chooseKind(d, c.option);
         setPeriod(d, QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
         d.ctbok(0)->click();
         EXPECT_FALSE(dialogOpen());
@@ -314,12 +318,7 @@ TEST_F(PeriodDialog, AFinancePeriodKeepsItsTotalsAfterADelete)
     // The bills of the period from the income view: their captions.
     book.ctbpesquisa_Click();
     formPesquisas& d = dialog();
-    for (QRadioButton* o : d.optRec.controls()) {
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(true);
-    }
-    d.optRec(2)->setChecked(true);
+    chooseKind(d, 2);
     setPeriod(d, QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
     d.ctbok(0)->click();
     EXPECT_EQ(book.Label5->text(), QStringLiteral("R$  40,00"));
@@ -347,12 +346,7 @@ TEST_F(PeriodDialog, AnUnreadableAmountIsLeftOutOfThePeriodTotalsAndNamedOnce)
     const auto search = [&](int option) {
         book.ctbpesquisa_Click();
         formPesquisas& d = dialog();
-        for (QRadioButton* o : d.optRec.controls()) {
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-        d.optRec(option)->setChecked(true);
+        chooseKind(d, option);
         setPeriod(d, QStringLiteral("01/03/2004"), QStringLiteral("31/03/2004"));
         d.ctbok(0)->click();
     };
