@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FocusCue.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -34,6 +35,7 @@ void setupApplication(QApplication& app, const QString& title)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     installToolkitTranslations(app);
     Dialogs::setAppTitle(title);
+    FocusCue::install(app);
 }
 
 namespace {

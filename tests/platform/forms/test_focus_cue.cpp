@@ -1,0 +1,87 @@
+// A list or grid with the keyboard and no current row shows a focus frame.
+#include "platform/forms/FocusCue.h"
+#include "platform/forms/Form.h"
+#include "support/CorvaneFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class FocusCueTest : public CorvaneFixture {
+protected:
+    void SetUp() override
+    {
+        CorvaneFixture::SetUp();
+        FocusCue::install(*qApp);
+        form = new Form;
+        form->resize(300, 240);
+        field = new QLineEdit(form);
+        field->setGeometry(10, 10, 100, 24);
+        grid = new QTableView(form);
+        grid->setGeometry(10, 50, 200, 150);
+        grid->setTabKeyNavigation(false);
+        model = new QStandardItemModel(0, 2, grid);
+        grid->setModel(model);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        field->setFocus();
+    }
+    void TearDown() override
+    {
+        delete form;
+        CorvaneFixture::TearDown();
+    }
+    void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    QImage rows() { return grid->viewport()->grab().toImage(); }
+
+    Form* form = nullptr;
+    QLineEdit* field = nullptr;
+    QTableView* grid = nullptr;
+    QStandardItemModel* model = nullptr;
+};
+
+} // namespace
+
+TEST_F(FocusCueTest, AnEmptyGridReachedByTabShowsItsFocusUntilTabLeavesIt)
+{
+    const QImage before = rows();
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(FocusCue::isShown(grid));
+    // Something is drawn, not only a frame that the style leaves blank.
+    EXPECT_NE(rows(), before);
+
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(FocusCue::isShown(grid));
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(FocusCueTest, TheFrameGivesWayToACurrentRowAndComesBackWhenTheRowsGo)
+{
+    tab();
+    ASSERT_TRUE(FocusCue::isShown(grid));
+    model->appendRow({new QStandardItem(QStringLiteral("a")), new QStandardItem(QStringLiteral("b"))});
+    // Rows without a current one: still nothing of the view's own.
+    EXPECT_TRUE(FocusCue::isShown(grid));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_TRUE(grid->currentIndex().isValid());
+    EXPECT_FALSE(FocusCue::isShown(grid));
+
+    model->removeRows(0, 1);
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    EXPECT_TRUE(FocusCue::isShown(grid));
+
+    // A new model brings a new selection model, followed as well.
+    auto* other = new QStandardItemModel(1, 1, grid);
+    grid->setModel(other);
+    grid->setCurrentIndex(other->index(0, 0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !FocusCue::isShown(grid); }));
+    other->clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FocusCue::isShown(grid); }));
+}
