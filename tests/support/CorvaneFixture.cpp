@@ -2,10 +2,12 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Clock.h"
+#include "platform/forms/FocusCue.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Links.h"
 #include "platform/services/Settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,9 @@ void CorvaneFixture::SetUp()
     FormRegistry::instance().setModalHook([](Form&) {});
     setEndProgramHandler([this](int code) { endRequests.append(code); });
     Links::takeMissing();
+    // The lists, grids and text boxes behave as in the programs.
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FocusCue::install(*app);
 }
 
 void CorvaneFixture::TearDown()

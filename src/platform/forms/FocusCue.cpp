@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QPointer>
 #include <QStyleOptionFocusRect>
 
@@ -107,6 +110,21 @@ QAbstractItemView* viewOfViewport(QObject* watched)
     return view && view->viewport() == watched ? view : nullptr;
 }
 
+// A text box made read-only keeps its place in the Tab order but would show
+// no caret: it keeps one, and the keys that move it and select, so the
+// text can still be read through and copied from the keyboard.
+void keepCaret(QObject* watched)
+{
+    constexpr Qt::TextInteractionFlags readable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(watched)) {
+        if (plain->isReadOnly())
+            plain->setTextInteractionFlags(readable);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(watched)) {
+        if (rich->isReadOnly() && !qobject_cast<QTextBrowser*>(rich))
+            rich->setTextInteractionFlags(readable);
+    }
+}
+
 class Watcher : public QObject {
 public:
     using QObject::QObject;
@@ -119,6 +137,9 @@ protected:
         case QEvent::FocusOut:
             if (auto* view = qobject_cast<QAbstractItemView*>(watched))
                 refresh(view);
+            break;
+        case QEvent::ReadOnlyChange:
+            keepCaret(watched);
             break;
         case QEvent::Paint:
             // A new model (and so a new current row) tells nothing else; the

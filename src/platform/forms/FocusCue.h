@@ -6,10 +6,11 @@ class QApplication;
 // A list or a grid that takes the keyboard draws its focus on the current
 // row; an empty one, or one with no current row, draws nothing, so Tab
 // would seem to have gone nowhere. Such a view gets a focus frame around
-// its rows' area while it has the keyboard.
+// its rows' area while it has the keyboard. A read-only text box keeps its
+// caret for the same reason.
 namespace FocusCue {
 
-// Once per program: every list and grid of it, now and later.
+// Once per program: every list, grid and text box of it, now and later.
 void install(QApplication& app);
 
 // The frame is up on this view (for tests).

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -16,7 +17,6 @@ protected:
     void SetUp() override
     {
         CorvaneFixture::SetUp();
-        FocusCue::install(*qApp);
         form = new Form;
         form->resize(300, 240);
         field = new QLineEdit(form);
@@ -84,4 +84,28 @@ TEST_F(FocusCueTest, TheFrameGivesWayToACurrentRowAndComesBackWhenTheRowsGo)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !FocusCue::isShown(grid); }));
     other->clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return FocusCue::isShown(grid); }));
+}
+
+TEST_F(FocusCueTest, AReadOnlyTextBoxReachedByTabKeepsACaretThatTheKeysMove)
+{
+    auto* notes = new QPlainTextEdit(form);
+    notes->setGeometry(220, 50, 70, 150);
+    notes->setPlainText(QStringLiteral("uma linha\noutra linha"));
+    notes->setReadOnly(true);
+    notes->show();
+    QWidget::setTabOrder(grid, notes);
+    tab();
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), notes);
+    EXPECT_TRUE(notes->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(notes->textCursor().blockNumber(), 1);
+    // Still read-only: typing changes nothing.
+    QTest::keyClicks(notes, QStringLiteral("x"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("uma linha\noutra linha"));
+
+    // Editable again, it edits.
+    notes->setReadOnly(false);
+    QTest::keyClicks(notes, QStringLiteral("x"));
+    EXPECT_NE(notes->toPlainText(), QStringLiteral("uma linha\noutra linha"));
 }
