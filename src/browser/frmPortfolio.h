@@ -169,6 +169,7 @@ protected:
 
 private:
     void buildControls();
+    void setReadingOrder();
     void buildToolbars();
     void buildCentre();
     void buildHidden();

@@ -15,6 +15,7 @@
 #include "support/FifoWatchdog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QTest>
@@ -614,4 +615,31 @@ TEST_F(BrowserWindowTest, ClosingTheWindowUnloadsTheOthersAndCancelsTheStrip)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+}
+
+// Tab goes through the browser as it reads: the commands, the picture bar,
+// the folders and their files, then the bottom bar left to right.
+TEST_F(BrowserWindowTest, TabFollowsTheReadingOrder)
+{
+    auto& w = window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // As with a picture chosen: every command can be reached.
+    for (int i = 0; i < 5; ++i)
+        w.button1(i)->setEnabled(true);
+    for (ToolButton* b : {w.ctbClips, w.ctbTela, w.ctbMoveTo, w.ctbCopyTo, w.ctbRename, w.ctbProps, w.ctbEfeito, w.ctbimprime})
+        b->setEnabled(true);
+    w.button1(0)->setFocus();
+    QStringList stops;
+    for (int i = 0; i < 24; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        stops << f->objectName();
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"button1_0", "button1_1", "button1_2", "button1_3", "button1_4", "ctbClips", "ctbTela",
+                                  "ctbSlide", "ctbMoveTo", "ctbCopyTo", "ctbRename", "ctbProps", "ctbTools",
+                                  "ctbRefresh", "ctbEfeito", "tView", "File1", "ZazedTBButton2", "ctbmail",
+                                  "ctbpesquisa", "ctbimprime", "ctbajuda", "cmdFechar", "button1_0"}));
 }
