@@ -365,7 +365,10 @@ void PictureWindow::Redimens(bool toTop)
     }
     if (!toTop)
         vsbSlide->setValue(std::min(keep, rows.scrollMax));
-    vsbSlide_Change();
+    // The strip takes its place; the scroll bar's own change (and what a
+    // window does on it) comes only when its value moved, so laying out
+    // never takes the keys from the field the user is in.
+    PictureWindow::vsbSlide_Change();
     vsbSlide->show();
     vsbSlide->raise();
 }

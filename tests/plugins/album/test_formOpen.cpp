@@ -3,7 +3,9 @@
 #include "support/BookDamage.h"
 #include "AlbumFixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 class FormOpenTest : public AlbumFixture {};
 
@@ -80,4 +82,20 @@ TEST_F(FormOpenTest, FecharEndsTheProcessAtOnce)
 TEST_F(FormOpenTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
 {
     BookDamage::expectEachUnusableBookNamed<CrPAlb, formOpen>(folder());
+}
+
+// The new album's name is selected and the keys go to it: laying out the
+// strip as the window shows does not take them.
+TEST_F(FormOpenTest, ANewAlbumShowsWithTheKeysInItsSelectedName)
+{
+    formOpen& chooser = Forms::get<formOpen>();
+    chooser.showModeless();
+    chooser.Combo1->setEditText(QString());
+    chooser.cmdOk_Click();
+    frmAlbum* album = Forms::loaded<frmAlbum>();
+    ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(album));
+    ASSERT_EQ(QApplication::focusWidget(), album->txtNick);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Natal"));
+    EXPECT_EQ(album->txtNick->text(), QStringLiteral("Natal"));
 }
