@@ -24,6 +24,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Settings.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -96,6 +98,23 @@ frmAlbum::frmAlbum()
     connect(ctbAnima, &ToolButton::clicked, this, &frmAlbum::ctbAnima_Click);
     connect(ctbStop, &ToolButton::clicked, this, &frmAlbum::ctbStop_Click);
     setEditing(false);
+    setReadingOrder();
+}
+
+void frmAlbum::setReadingOrder()
+{
+    // Tab goes as the window reads: the commands, the picture bar left to
+    // right, the panel in front (the list, the picture's fields or the
+    // music's), then the bottom bar left to right. The panels behind are
+    // passed over.
+    QList<QWidget*> order;
+    for (int i = 0; i < button1.count(); ++i)
+        if (button1(i))
+            order << button1(i);
+    order << ctbGrid << ZazedTBButton1 << ctbSlide << ctbSlideF << ctbTools << ctbVideo << ctbSom << ctbAnima << ctbStop
+          << DBGrid1->view() << txtTitulo << txtPath << Command1 << text1 << txtNick << txtSom << Command2 << ctbSsom
+          << cmdCsom << ZazedTBButton2 << ctbmail << ctbimprime << ctbajuda << cmdFechar;
+    FocusChain::setOrder(order);
 }
 
 frmAlbum::~frmAlbum() = default;

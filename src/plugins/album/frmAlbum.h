@@ -159,6 +159,7 @@ private:
     void buildBars();
     void buildCentre();
     void buildPanels();
+    void setReadingOrder();
     void setEditing(bool editing);
     void stackPanels();
     // Reopens the album's own row set and the grid's rows under the album name.

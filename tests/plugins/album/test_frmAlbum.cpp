@@ -11,7 +11,9 @@
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,4 +346,31 @@ TEST_F(FrmAlbumTest, TypingACaptionKeepsThePictureAsReadAndFitted)
     album.button1_Click(4);
     album.Data1->recordset().moveNext();
     EXPECT_EQ(album.Image1->naturalSize(), QSize(200, 100));
+}
+
+// Tab goes through the album as it reads: the fields of the panel in front,
+// the bottom bar, the commands, then the picture bar left to right; the
+// list and the music panel behind the fields are passed over.
+TEST_F(FrmAlbumTest, TabFollowsTheReadingOrder)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    album.show();
+    album.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&album));
+    album.txtNick->setText(QStringLiteral("Natal"));
+    for (ToolButton* b : {album.ctbGrid, album.ZazedTBButton1, album.ctbSlide, album.ctbTools, album.ctbVideo,
+                          album.ctbSom, album.ctbmail, album.ctbimprime})
+        b->setEnabled(true);
+    album.txtTitulo->setFocus();
+    QStringList stops;
+    for (int i = 0; i < 19; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        stops << f->objectName();
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"txtTitulo", "txtPath", "Command1", "text1", "txtNick", "ZazedTBButton2", "ctbmail",
+                                  "ctbimprime", "ctbajuda", "cmdFechar", "button1_1", "button1_4", "ctbGrid",
+                                  "ZazedTBButton1", "ctbSlide", "ctbTools", "ctbVideo", "ctbSom", "txtTitulo"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
