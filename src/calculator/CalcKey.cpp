@@ -55,5 +55,8 @@ void CalcKey::paintEvent(QPaintEvent* e)
     initStyleOption(&option);
     option.state &= ~(QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_MouseOver);
     option.palette.setCurrentColorGroup(QPalette::Disabled);
+    // The focus frame in the colour of an available key's: a greyed one
+    // would leave Tab on this key with nothing to show.
+    option.palette.setColor(QPalette::Disabled, QPalette::Highlight, palette().color(QPalette::Active, QPalette::Highlight));
     p.drawControl(QStyle::CE_PushButton, option);
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <cmath>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -280,6 +281,28 @@ TEST_F(CalculatorWindowTest, MemoryRecallFollowsTheMemory)
     QTest::keyClick(f.cmdMem(1), Qt::Key_Space);
     EXPECT_EQ(f.PicDisplay->text(), QStringLiteral("57."));
     EXPECT_EQ(f.ZtCalc1->memoryValue(), 0);
+
+    // Reached by Tab, the greyed MR shows that it has the keyboard as
+    // plainly as an available key does: in the focus colour.
+    const QColor mark = f.palette().color(QPalette::Active, QPalette::Highlight);
+    auto marked = [&mark](QWidget* key) {
+        const QImage image = key->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += c.hueF() >= 0 && std::abs(c.hueF() - mark.hueF()) < 0.05 && c.saturationF() > 0.4;
+            }
+        return n;
+    };
+    f.cmdMem(0)->setFocus();
+    QTest::keyClick(f.cmdMem(0), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdMem(1));
+    const int onGreyed = marked(f.cmdMem(1));
+    QTest::keyClick(f.cmdMem(1), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f.cmdMem(2));
+    EXPECT_EQ(marked(f.cmdMem(1)), 0);
+    EXPECT_GT(onGreyed, marked(f.cmdMem(2)) / 2);
 }
 
 TEST_F(CalculatorWindowTest, InverseSineAndCosineOnlyInsideMinusOneToOne)
