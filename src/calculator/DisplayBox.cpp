@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 DisplayBox::DisplayBox(QWidget* parent)
     : QWidget(parent)
@@ -47,6 +49,25 @@ void DisplayBox::paintEvent(QPaintEvent*)
     const QFont face = textFont();
     p.setFont(face);
     p.drawText(QPoint(textLeft(), contentsRect().top() + QFontMetrics(face).ascent()), m_text);
+    // Tab comes back here after the last key: the style's focus frame shows it.
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    }
+}
+
+void DisplayBox::focusInEvent(QFocusEvent* e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void DisplayBox::focusOutEvent(QFocusEvent* e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 int DisplayBox::keyCode(int qtKey, Qt::KeyboardModifiers modifiers)

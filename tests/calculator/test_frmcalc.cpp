@@ -201,7 +201,10 @@ TEST_F(CalculatorWindowTest, TabGoesThroughEveryButtonAsTheyAreRead)
         EXPECT_EQ(QApplication::focusWidget(), f.PicDisplay) << "Tab does not come back to the display";
         return reached;
     };
+    const QImage away = f.PicDisplay->grab().toImage();
     const QList<QWidget*> reached = tabRound();
+    // Back on the display, Tab shows where it is.
+    EXPECT_NE(f.PicDisplay->grab().toImage(), away);
     const QList<QPushButton*> keys = f.findChildren<QPushButton*>();
     EXPECT_EQ(reached.size(), keys.size());
     for (QWidget* b : keys)
