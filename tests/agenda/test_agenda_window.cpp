@@ -7,6 +7,7 @@
 #include "platform/db/BoundControls.h"
 
 #include "platform/controls/MonthCalendar.h"
+#include "support/TabWalk.h"
 #include <QApplication>
 #include <QFrame>
 #include <QRadioButton>
@@ -121,20 +122,15 @@ TEST_F(AgendaFixture, TabFollowsTheReadingOrder)
     book.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
     book.button1(0)->setFocus();
-    QStringList stops;
-    for (int i = 0; i < 17; ++i) {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        QString name = f->objectName();
+    const QStringList stops = tabStops(17, [&book](QWidget* f) {
         if (f == book.DBGrid1->view())
-            name = QStringLiteral("DBGrid1");
-        else if (book.DCalCtl1->isAncestorOf(f))
-            name = QStringLiteral("DCalCtl1");
-        else if (f == book.Option3 || f == book.Option4)
-            name = QStringLiteral("Sim/Não"); // the pair takes one stop
-        stops << name;
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
+            return QStringLiteral("DBGrid1");
+        if (book.DCalCtl1->isAncestorOf(f))
+            return QStringLiteral("DCalCtl1");
+        if (f == book.Option3 || f == book.Option4)
+            return QStringLiteral("Sim/Não"); // the pair takes one stop
+        return f->objectName();
+    });
     // Browsing: "Salvar" and "Cancelar" rest.
     EXPECT_EQ(stops, (QStringList{"button1", "button1", "button1", "Option1", "DBGrid1", "DCalCtl1", "Text1", "ctbCript",
                                   "Text2", QString::fromUtf8("Sim/Não"), "ZazedTBButton2",

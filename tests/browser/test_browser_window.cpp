@@ -13,6 +13,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
 #include "support/FifoWatchdog.h"
+#include "support/TabWalk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -631,14 +632,7 @@ TEST_F(BrowserWindowTest, TabFollowsTheReadingOrder)
     for (ToolButton* b : {w.ctbClips, w.ctbTela, w.ctbMoveTo, w.ctbCopyTo, w.ctbRename, w.ctbProps, w.ctbEfeito, w.ctbimprime})
         b->setEnabled(true);
     w.button1(0)->setFocus();
-    QStringList stops;
-    for (int i = 0; i < 24; ++i) {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        stops << f->objectName();
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
-    EXPECT_EQ(stops, (QStringList{"button1_0", "button1_1", "button1_2", "button1_3", "button1_4", "ctbClips", "ctbTela",
+    EXPECT_EQ(tabStops(24), (QStringList{"button1_0", "button1_1", "button1_2", "button1_3", "button1_4", "ctbClips", "ctbTela",
                                   "ctbSlide", "ctbMoveTo", "ctbCopyTo", "ctbRename", "ctbProps", "ctbTools",
                                   "ctbRefresh", "ctbEfeito", "tView", "File1", "ZazedTBButton2", "ctbmail",
                                   "ctbpesquisa", "ctbimprime", "ctbajuda", "cmdFechar", "button1_0"}));

@@ -10,6 +10,7 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
+#include "support/TabWalk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -362,14 +363,7 @@ TEST_F(FrmAlbumTest, TabFollowsTheReadingOrder)
                           album.ctbSom, album.ctbmail, album.ctbimprime})
         b->setEnabled(true);
     album.txtTitulo->setFocus();
-    QStringList stops;
-    for (int i = 0; i < 19; ++i) {
-        QWidget* f = QApplication::focusWidget();
-        ASSERT_NE(f, nullptr);
-        stops << f->objectName();
-        QTest::keyClick(f, Qt::Key_Tab);
-    }
-    EXPECT_EQ(stops, (QStringList{"txtTitulo", "txtPath", "Command1", "text1", "txtNick", "ZazedTBButton2", "ctbmail",
+    EXPECT_EQ(tabStops(19), (QStringList{"txtTitulo", "txtPath", "Command1", "text1", "txtNick", "ZazedTBButton2", "ctbmail",
                                   "ctbimprime", "ctbajuda", "cmdFechar", "button1_1", "button1_4", "ctbGrid",
                                   "ZazedTBButton1", "ctbSlide", "ctbTools", "ctbVideo", "ctbSom", "txtTitulo"}));
     EXPECT_TRUE(dialogs.messages().isEmpty());

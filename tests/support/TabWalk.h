@@ -1,0 +1,21 @@
+#pragma once
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+
+// The controls Tab stops on, from the one with the keyboard: each one's
+// object name, or the name the caller gives it (a control inside a bigger one).
+inline QStringList tabStops(int count, const std::function<QString(QWidget*)>& nameOf = {})
+{
+    QStringList stops;
+    for (int i = 0; i < count; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        stops << (nameOf ? nameOf(at) : at->objectName());
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return stops;
+}
