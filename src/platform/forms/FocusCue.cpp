@@ -9,18 +9,20 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStyleOptionFocusRect>
 
 namespace FocusCue {
 
 namespace {
 
-void refresh(QAbstractItemView* view);
+void refresh(QAbstractScrollArea* view);
 
-// Painted over the rows as the view's last child, so it is above them.
+// Painted over the rows (or the scrolled picture) as the view's last child,
+// so it is above them.
 class Frame : public QWidget {
 public:
-    explicit Frame(QAbstractItemView* view)
+    explicit Frame(QAbstractScrollArea* view)
         : QWidget(view->viewport())
         , m_view(view)
     {
@@ -43,7 +45,7 @@ public:
         m_selection = selection;
         if (!selection)
             return;
-        const QPointer<QAbstractItemView> view(m_view);
+        const QPointer<QAbstractScrollArea> view(m_view);
         auto again = [view] {
             if (view)
                 refresh(view);
@@ -70,44 +72,62 @@ protected:
     }
 
 private:
-    QAbstractItemView* m_view;
+    QAbstractScrollArea* m_view;
     QPointer<QItemSelectionModel> m_selection;
 };
 
-Frame* frameOf(const QAbstractItemView* view)
+// The views that draw no focus of their own: a list or grid with no current
+// row, and a scrolled picture or panel.
+bool takesCue(const QObject* o)
 {
-    return view->viewport()->findChild<Frame*>(QString(), Qt::FindDirectChildrenOnly);
+    return qobject_cast<const QAbstractItemView*>(o) || qobject_cast<const QScrollArea*>(o);
 }
 
-bool wanted(const QAbstractItemView* view)
+QItemSelectionModel* selectionOf(const QAbstractScrollArea* view)
 {
-    return view->hasFocus() && !view->currentIndex().isValid();
+    const auto* items = qobject_cast<const QAbstractItemView*>(view);
+    return items ? items->selectionModel() : nullptr;
 }
 
-void refresh(QAbstractItemView* view)
+Frame* frameOf(const QAbstractScrollArea* view)
+{
+    // Frame has no meta-object of its own: a cast by the type system, not Qt's.
+    for (QObject* child : view->viewport()->children())
+        if (auto* frame = dynamic_cast<Frame*>(child))
+            return frame;
+    return nullptr;
+}
+
+bool wanted(const QAbstractScrollArea* view)
+{
+    const auto* items = qobject_cast<const QAbstractItemView*>(view);
+    return view->hasFocus() && !(items && items->currentIndex().isValid());
+}
+
+void refresh(QAbstractScrollArea* view)
 {
     Frame* frame = frameOf(view);
     if (!wanted(view)) {
         if (frame) {
-            frame->watch(view->selectionModel());
+            frame->watch(selectionOf(view));
             frame->hide();
         }
         return;
     }
     if (!frame)
         frame = new Frame(view);
-    frame->watch(view->selectionModel());
+    frame->watch(selectionOf(view));
     frame->setGeometry(view->viewport()->rect());
     frame->raise();
     frame->show();
 }
 
-QAbstractItemView* viewOfViewport(QObject* watched)
+QAbstractScrollArea* viewOfViewport(QObject* watched)
 {
-    if (!watched->isWidgetType())
+    if (!watched->isWidgetType() || !takesCue(watched->parent()))
         return nullptr;
-    auto* view = qobject_cast<QAbstractItemView*>(watched->parent());
-    return view && view->viewport() == watched ? view : nullptr;
+    auto* view = static_cast<QAbstractScrollArea*>(watched->parent());
+    return view->viewport() == watched ? view : nullptr;
 }
 
 // A text box made read-only keeps its place in the Tab order but would show
@@ -135,8 +155,8 @@ protected:
         switch (e->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            if (auto* view = qobject_cast<QAbstractItemView*>(watched))
-                refresh(view);
+            if (takesCue(watched))
+                refresh(static_cast<QAbstractScrollArea*>(watched));
             break;
         case QEvent::ReadOnlyChange:
             keepCaret(watched);
@@ -146,8 +166,8 @@ protected:
             // rows are drawn again after it.
             if (auto* view = viewOfViewport(watched)) {
                 const Frame* frame = frameOf(view);
-                if (frame && (frame->isVisible() != wanted(view) || !frame->watches(view->selectionModel()))) {
-                    const QPointer<QAbstractItemView> later(view);
+                if (frame && (frame->isVisible() != wanted(view) || !frame->watches(selectionOf(view)))) {
+                    const QPointer<QAbstractScrollArea> later(view);
                     QMetaObject::invokeMethod(
                         view, [later] { if (later) refresh(later); }, Qt::QueuedConnection);
                 }
@@ -176,7 +196,7 @@ void install(QApplication& app)
     app.installEventFilter(watcher);
 }
 
-bool isShown(const QAbstractItemView* view)
+bool isShown(const QAbstractScrollArea* view)
 {
     const Frame* frame = frameOf(view);
     return frame && frame->isVisible();

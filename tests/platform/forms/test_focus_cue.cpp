@@ -4,8 +4,10 @@
 #include "support/CorvaneFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -60,6 +62,25 @@ TEST_F(FocusCueTest, AnEmptyGridReachedByTabShowsItsFocusUntilTabLeavesIt)
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_FALSE(FocusCue::isShown(grid));
     EXPECT_EQ(rows(), before);
+}
+
+TEST_F(FocusCueTest, AScrolledPictureReachedByTabShowsItsFocus)
+{
+    auto* area = new QScrollArea(form);
+    area->setGeometry(220, 50, 70, 150);
+    auto* picture = new QLabel(QStringLiteral("imagem"));
+    picture->resize(300, 300);
+    area->setWidget(picture);
+    area->show();
+    QWidget::setTabOrder(grid, area);
+    const QImage before = area->viewport()->grab().toImage();
+    tab();
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    EXPECT_TRUE(FocusCue::isShown(area));
+    EXPECT_NE(area->viewport()->grab().toImage(), before);
+    tab();
+    EXPECT_FALSE(FocusCue::isShown(area));
 }
 
 TEST_F(FocusCueTest, TheFrameGivesWayToACurrentRowAndComesBackWhenTheRowsGo)
