@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace FocusCue {
 
@@ -61,14 +61,17 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // An outline in the focus colour, never a fill: a picture under it
+        // keeps its colours. Like the style's own focus, it shows once the
+        // keyboard has moved the focus in this window.
+        if (!window()->testAttribute(Qt::WA_KeyboardFocusChange))
+            return;
         QPainter painter(this);
-        QStyleOptionFocusRect option;
-        // The view's state: the style shows it as it shows any focus
-        // (some styles only once the keyboard has moved it).
-        option.initFrom(m_view);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        option.backgroundColor = m_view->palette().color(QPalette::Base);
-        m_view->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, m_view);
+        QPen pen(m_view->palette().color(QPalette::Active, QPalette::Highlight));
+        pen.setWidth(2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
 
 private:
