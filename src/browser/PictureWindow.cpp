@@ -13,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Design.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/Settings.h"
 
@@ -339,6 +340,20 @@ void PictureWindow::ParseThumbSizes()
 void PictureWindow::Redimens()
 {
     Redimens(true);
+}
+
+void PictureWindow::setReadingOrder(const QList<QWidget*>& between)
+{
+    QList<QWidget*> order;
+    for (int i = 0; i < button1.count(); ++i)
+        if (button1(i))
+            order << button1(i);
+    order << between;
+    for (QWidget* w : std::as_const(m_bottomRow))
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    order << cmdFechar;
+    FocusChain::setOrder(order);
 }
 
 void PictureWindow::Redimens(bool toTop)

@@ -140,6 +140,9 @@ protected:
     bool readSettings(Recordset& config, QLineEdit* slideBox);
     // Resizer on, the first layout, the splitters' panes sized.
     void settleLayout();
+    // Tab goes as the window reads: the commands, then the window's own
+    // controls in the order given, then the bottom bar left to right.
+    void setReadingOrder(const QList<QWidget*>& between);
     virtual void arrangeWindow() = 0;
     // The window's own panes after a split bar moved.
     virtual void followSplitBar1() = 0;

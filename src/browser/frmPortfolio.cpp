@@ -18,7 +18,6 @@
 #include "platform/format/TextRules.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FocusChain.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/StartProgram.h"
 #include "platform/services/Help.h"
@@ -69,17 +68,10 @@ void frmPortfolio::buildControls()
 
 void frmPortfolio::setReadingOrder()
 {
-    // Tab goes as the window reads: the commands, the picture bar left to
-    // right, the folders and their files, then the bottom bar left to right
-    // (the zoom button was made after the close button).
-    QList<QWidget*> order;
-    for (int i = 0; i < button1.count(); ++i)
-        if (button1(i))
-            order << button1(i);
-    order << ctbClips << ctbTela << ctbSlide << ctbSlideF << ctbMoveTo << ctbCopyTo << ctbRename << ctbProps
-          << ctbTools << ctbRefresh << ctbEfeito << tView << File1 << ZazedTBButton2 << ctbmail << ctbpesquisa
-          << ctbimprime << ctbajuda << cmdFechar;
-    FocusChain::setOrder(order);
+    // The picture bar left to right, then the folders and their files (the
+    // zoom button, made after the close button, has its place in the bottom row).
+    PictureWindow::setReadingOrder({ctbClips, ctbTela, ctbSlide, ctbSlideF, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps,
+                                    ctbTools, ctbRefresh, ctbEfeito, tView, File1});
 }
 
 void frmPortfolio::buildHidden()

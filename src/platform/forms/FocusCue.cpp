@@ -5,12 +5,12 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QPen>
 #include <QPlainTextEdit>
-#include <QTextBrowser>
-#include <QTextEdit>
 #include <QPointer>
 #include <QScrollArea>
-#include <QPen>
+#include <QTextBrowser>
+#include <QTextEdit>
 
 namespace FocusCue {
 
@@ -42,7 +42,10 @@ public:
             return;
         if (m_selection)
             m_selection->disconnect(this);
+        if (m_model)
+            m_model->disconnect(this);
         m_selection = selection;
+        m_model = selection ? selection->model() : nullptr;
         if (!selection)
             return;
         const QPointer<QAbstractScrollArea> view(m_view);
@@ -51,10 +54,10 @@ public:
                 refresh(view);
         };
         connect(selection, &QItemSelectionModel::currentChanged, this, again);
-        if (const QAbstractItemModel* model = selection->model()) {
-            connect(model, &QAbstractItemModel::modelReset, this, again);
-            connect(model, &QAbstractItemModel::rowsRemoved, this, again);
-            connect(model, &QAbstractItemModel::rowsInserted, this, again);
+        if (m_model) {
+            connect(m_model, &QAbstractItemModel::modelReset, this, again);
+            connect(m_model, &QAbstractItemModel::rowsRemoved, this, again);
+            connect(m_model, &QAbstractItemModel::rowsInserted, this, again);
         }
     }
 
@@ -77,6 +80,7 @@ protected:
 private:
     QAbstractScrollArea* m_view;
     QPointer<QItemSelectionModel> m_selection;
+    QPointer<QAbstractItemModel> m_model;
 };
 
 // The views that draw no focus of their own: a list or grid with no current

@@ -24,7 +24,6 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/FocusChain.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Settings.h"
@@ -103,18 +102,11 @@ frmAlbum::frmAlbum()
 
 void frmAlbum::setReadingOrder()
 {
-    // Tab goes as the window reads: the commands, the picture bar left to
-    // right, the panel in front (the list, the picture's fields or the
-    // music's), then the bottom bar left to right. The panels behind are
-    // passed over.
-    QList<QWidget*> order;
-    for (int i = 0; i < button1.count(); ++i)
-        if (button1(i))
-            order << button1(i);
-    order << ctbGrid << ZazedTBButton1 << ctbSlide << ctbSlideF << ctbTools << ctbVideo << ctbSom << ctbAnima << ctbStop
-          << DBGrid1->view() << txtTitulo << txtPath << Command1 << text1 << txtNick << txtSom << Command2 << ctbSsom
-          << cmdCsom << ZazedTBButton2 << ctbmail << ctbimprime << ctbajuda << cmdFechar;
-    FocusChain::setOrder(order);
+    // The picture bar left to right, then the panel in front (the list, the
+    // picture's fields or the music's); the panels behind are passed over.
+    PictureWindow::setReadingOrder({ctbGrid, ZazedTBButton1, ctbSlide, ctbSlideF, ctbTools, ctbVideo, ctbSom, ctbAnima,
+                                    ctbStop, DBGrid1->view(), txtTitulo, txtPath, Command1, text1, txtNick, txtSom,
+                                    Command2, ctbSsom, cmdCsom});
 }
 
 frmAlbum::~frmAlbum() = default;
