@@ -68,10 +68,11 @@ void frmPortfolio::buildControls()
 
 void frmPortfolio::setReadingOrder()
 {
-    // The picture bar left to right, then the folders and their files (the
-    // zoom button, made after the close button, has its place in the bottom row).
+    // The picture bar left to right, the folders and their files, then the
+    // picture (the zoom button, made after the close button, has its place in
+    // the bottom row).
     PictureWindow::setReadingOrder({ctbClips, ctbTela, ctbSlide, ctbSlideF, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps,
-                                    ctbTools, ctbRefresh, ctbEfeito, tView, File1});
+                                    ctbTools, ctbRefresh, ctbEfeito, tView, File1, ssScroll1});
 }
 
 void frmPortfolio::buildHidden()

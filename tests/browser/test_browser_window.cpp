@@ -619,21 +619,26 @@ TEST_F(BrowserWindowTest, ClosingTheWindowUnloadsTheOthersAndCancelsTheStrip)
 }
 
 // Tab goes through the browser as it reads: the commands, the picture bar,
-// the folders and their files, then the bottom bar left to right.
+// the folders and their files, the picture, then the bottom bar.
 TEST_F(BrowserWindowTest, TabFollowsTheReadingOrder)
 {
+    writePicture(QStringLiteral("fotos/foto.png"), 40, 30);
     auto& w = window();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    // As with a picture chosen: every command can be reached.
+    openFolder(w, QStringLiteral("fotos"));
+    clickFile(w, QStringLiteral("foto.png"));
+    ASSERT_TRUE(ZOrder::isInFront(w.PictImagem));
+    // Every command can be reached, whatever the picture allows.
     for (int i = 0; i < 5; ++i)
         w.button1(i)->setEnabled(true);
     for (ToolButton* b : {w.ctbClips, w.ctbTela, w.ctbMoveTo, w.ctbCopyTo, w.ctbRename, w.ctbProps, w.ctbEfeito, w.ctbimprime})
         b->setEnabled(true);
     w.button1(0)->setFocus();
-    EXPECT_EQ(tabStops(24), (QStringList{"button1_0", "button1_1", "button1_2", "button1_3", "button1_4", "ctbClips", "ctbTela",
-                                  "ctbSlide", "ctbMoveTo", "ctbCopyTo", "ctbRename", "ctbProps", "ctbTools",
-                                  "ctbRefresh", "ctbEfeito", "tView", "File1", "ZazedTBButton2", "ctbmail",
-                                  "ctbpesquisa", "ctbimprime", "ctbajuda", "cmdFechar", "button1_0"}));
+    EXPECT_EQ(tabStops(25), (QStringList{"button1_0", "button1_1", "button1_2", "button1_3", "button1_4", "ctbClips",
+                                         "ctbTela", "ctbSlide", "ctbMoveTo", "ctbCopyTo", "ctbRename", "ctbProps",
+                                         "ctbTools", "ctbRefresh", "ctbEfeito", "tView", "File1", "ssScroll1",
+                                         "ZazedTBButton2", "ctbmail", "ctbpesquisa", "ctbimprime", "ctbajuda",
+                                         "cmdFechar", "button1_0"}));
 }

@@ -102,11 +102,12 @@ frmAlbum::frmAlbum()
 
 void frmAlbum::setReadingOrder()
 {
-    // The picture bar left to right, then the panel in front (the list, the
-    // picture's fields or the music's); the panels behind are passed over.
+    // The picture bar left to right, the picture, then the panel in front
+    // under it (the list, the picture's fields or the music's); the panels
+    // behind are passed over.
     PictureWindow::setReadingOrder({ctbGrid, ZazedTBButton1, ctbSlide, ctbSlideF, ctbTools, ctbVideo, ctbSom, ctbAnima,
-                                    ctbStop, DBGrid1->view(), txtTitulo, txtPath, Command1, text1, txtNick, txtSom,
-                                    Command2, ctbSsom, cmdCsom});
+                                    ctbStop, ssScroll1, DBGrid1->view(), txtTitulo, txtPath, Command1, text1, txtNick,
+                                    txtSom, Command2, ctbSsom, cmdCsom});
 }
 
 frmAlbum::~frmAlbum() = default;
