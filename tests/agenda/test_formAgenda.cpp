@@ -11,6 +11,7 @@
 #include "platform/services/Help.h"
 #include "platform/services/Settings.h"
 #include "shared/modShared.h"
+#include "support/CalendarKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,6 +146,22 @@ TEST_F(AgendaBook, TodayHistoryAndAPickedDay)
     EXPECT_EQ(f.txtstart->text(), QStringLiteral("17/03/2004"));
     EXPECT_EQ(f.lbllua->text(), QStringLiteral("Lua Minguante"));
     EXPECT_EQ(pictureOf(f.Image1), pictureOf(f.ImgMing));
+}
+
+TEST_F(AgendaBook, ADateTypedIntoTheCalendarShowsThatDay)
+{
+    add(QDate(2026, 5, 12), QStringLiteral("09:00"), QStringLiteral("maio"));
+    add(Today, QStringLiteral("10:00"), QStringLiteral("hoje"));
+    formAgenda& f = openAgenda();
+    typeIntoCalendar(f.DCalCtl1, QStringLiteral("12/05/2026"));
+    EXPECT_EQ(f.DCalCtl1->dDate(), QDate(2026, 5, 12));
+    EXPECT_EQ(f.txtstart->text(), QStringLiteral("12/05/2026"));
+    EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), QStringList{"maio"});
+    // A day that does not exist leaves the book on the day it showed.
+    typeIntoCalendar(f.DCalCtl1, QStringLiteral("31/04/2026"));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Data Inválida"));
+    EXPECT_EQ(f.DCalCtl1->dDate(), QDate(2026, 5, 12));
+    EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), QStringList{"maio"});
 }
 
 TEST_F(AgendaBook, ANewAppointmentIsSavedAndStillThereAfterARestart)

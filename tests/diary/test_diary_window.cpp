@@ -11,6 +11,7 @@
 #include "platform/db/BoundControls.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/services/Settings.h"
+#include "support/CalendarKeys.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -238,6 +239,19 @@ TEST_F(DiaryWindow, ACalendarDayFiltersAndReloadBringsAllBackNewestFirst)
     EXPECT_TRUE(titles(diary).isEmpty());
     QTest::mouseClick(diary.ctbRefresh, Qt::LeftButton);
     EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Abril"), QStringLiteral("Março")}));
+}
+
+TEST_F(DiaryWindow, ADateTypedIntoTheCalendarListsThatDay)
+{
+    add(QStringLiteral("Maio"), QDate(2026, 5, 12));
+    add(QStringLiteral("Setembro"), QDate(2026, 9, 5));
+    auto& diary = openDiary();
+    typeIntoCalendar(diary.Calend1, QStringLiteral("12/05/2026"));
+    EXPECT_EQ(diary.Calend1->dDate(), QDate(2026, 5, 12));
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Maio")}));
+    typeIntoCalendar(diary.Calend1, QStringLiteral("5/9/2026"));
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Setembro")}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(DiaryWindow, SortMenuAndCloseSearchOrders)

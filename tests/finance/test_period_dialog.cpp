@@ -13,6 +13,7 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "shared/modShared.h"
+#include "support/CalendarKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -522,6 +523,25 @@ TEST_F(PeriodDialog, TheCalendarFillsOnlyItsFieldAndRestoresTheHeight)
     EXPECT_EQ(d.mskinicio->text(), QStringLiteral("29/02/2004"));
     EXPECT_EQ(d.mskfinal->text(), QStringLiteral("02/04/2004"));
     EXPECT_EQ(d.height(), height);
+}
+
+TEST_F(PeriodDialog, ADateTypedIntoTheCalendarFillsItsField)
+{
+    formPesquisas& d = dialog();
+    d.setCaption(QStringLiteral("Pesquisar Agenda"));
+    d.show();
+    d.ctbDataF->click();
+    ASSERT_TRUE(d.calend1->isVisible());
+    // Escape drops what is typed, not the dialog.
+    typeIntoCalendar(d.calend1, QStringLiteral("05/0"), Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.calend1->isVisible());
+    typeIntoCalendar(d.calend1, QStringLiteral("05/09/2026"));
+    EXPECT_EQ(d.mskinicio->text(), QStringLiteral("17/03/2004"));
+    EXPECT_EQ(d.mskfinal->text(), QStringLiteral("05/09/2026"));
+    EXPECT_FALSE(d.calend1->isVisible());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(PeriodDialog, TheOpenCalendarShowsWholeAboveTheButtonsAndClosesBackToTheSameDialog)
