@@ -19,7 +19,8 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::userChanged);
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::userClicked);
     // A press on a new day changes the selection and its release then
-    // clicks the same day; the press marks the start of one pick.
+    // clicks the same day; the press marks the start of one pick. The days
+    // also take the keys of a typed date.
     if (auto* view = findChild<QAbstractItemView*>()) {
         view->viewport()->installEventFilter(this);
         view->installEventFilter(this);

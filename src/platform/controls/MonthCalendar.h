@@ -16,8 +16,8 @@ class QLabel;
 // The weekday row shows the short names when they fit their columns and
 // the first letters otherwise.
 // Typing a date (digits, with or without separators and leading zeros) shows
-// it in a small box over the days; Enter or a pause goes to that day as a
-// pick, Escape drops it. A date that is not a whole real day, or lies outside
+// it in a small box over the days; Enter or a pause (dateEditAcceptDelay)
+// goes to that day as a pick, Escape drops it. A date that is not a whole real day, or lies outside
 // the years the books store, is refused and the calendar stays where it was.
 class MonthCalendar : public QCalendarWidget {
     Q_OBJECT
