@@ -136,10 +136,11 @@ std::optional<QString> pastedNumber(const QString& text)
     t = t.trimmed();
     // A sign before or after the currency; a comma with points grouping the
     // whole part; points grouping by three alone; a plain point; an exponent.
+    // Nobody groups thousands after a lone zero: "0.001" is a decimal.
     static const QRegularExpression re(QStringLiteral(
         R"(^(?<sign>[-+]?)(?:R\$ *(?<sign2>[-+]?))?)"
-        R"((?:(?<cw>\d{1,3}(?:\.\d{3})+|\d*),(?<cf>\d*)|(?<gw>\d{1,3}(?:\.\d{3})+)|(?<pw>\d*)(?<pp>\.)?(?<pf>\d*)))"
-        R"((?:[eE](?<exp>[-+]?\d+))?$)"));
+        R"((?:(?<cw>[1-9]\d{0,2}(?:\.\d{3})+|\d*),(?<cf>\d*)|(?<gw>[1-9]\d{0,2}(?:\.\d{3})+)|(?<pw>\d*)(?<pp>\.)?(?<pf>\d*)))"
+        R"((?:[eE](?<exp>[-+]?\d+)\.?)?$)"));
     const QRegularExpressionMatch m = re.match(t);
     if (!m.hasMatch())
         return std::nullopt;
@@ -150,13 +151,18 @@ std::optional<QString> pastedNumber(const QString& text)
     QString number;
     if (m.hasCaptured(u"cf"))
         number = m.captured(u"cw").remove(u'.') + u'.' + m.captured(u"cf");
+    else if (m.hasCaptured(u"gw") && m.hasCaptured(u"exp"))
+        // A mantissa groups no thousands: "4.201E-235" is how the display writes 4.201E-235.
+        number = m.captured(u"gw").count(u'.') == 1 ? m.captured(u"gw") : QString();
     else if (m.hasCaptured(u"gw"))
         number = m.captured(u"gw").remove(u'.');
     else
         number = m.captured(u"pw") + m.captured(u"pp") + m.captured(u"pf");
     if (digitCount(number) == 0)
         return std::nullopt;
-    // As the display writes it: ",5" is 0.5.
+    // As the display writes it: no leading zeros, and ",5" is 0.5.
+    while (number.size() > 1 && number[0] == u'0' && number[1] != u'.')
+        number.remove(0, 1);
     if (number.startsWith(u'.'))
         number.prepend(u'0');
     if (sign == u"-" || sign2 == u"-")

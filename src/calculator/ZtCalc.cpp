@@ -171,6 +171,9 @@ void ZtCalc::NumberInput(int digit)
         giveFocus();
         return;
     }
+    // A lone zero is replaced, so the display never shows leading zeros.
+    if (m_typed == u"0" || m_typed == u"-0")
+        m_typed.chop(1);
     m_typed += QString::number(digit);
     RedrawDisplay();
     if (!takeTypedNumber())

@@ -67,7 +67,11 @@ TEST(ZtCalc, StartsShowingZeroWithThePointAndPaintsEveryChange)
 TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
 {
     runTable({
-        {"0 5", "05."},
+        // The display never shows leading zeros.
+        {"0 5", "5."},
+        {"0 0 0", "0."},
+        {"0 0 . 5", "0.5"},
+        {"0 . 5 bs bs 3", "3."},
         {"1 . . 5", "1.5"},
         {". 5", "0.5"},
         {"12 bs", "1."},
@@ -92,7 +96,7 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"0 . 000012 bs 3", "0.000013"},
         {"0 . 00001 +/- 5", "-0.000015"},
         {"12345678901234567 bs 8", "12345678901234568."},
-        {"05 +/-", "-05."},
+        {"05 +/-", "-5."},
         {"5 +/- bs", "0."},
         // Backspace leaves the rest as typed, zeros and sign included.
         {"0 . 05 bs", "0.0"},
@@ -110,7 +114,7 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
     Calc t;
     pressKeys(t.calc, QStringLiteral("0 5"));
     EXPECT_EQ(t.calc.operand1(), 5);
-    EXPECT_EQ(t.calc.typedText(), QStringLiteral("05"));
+    EXPECT_EQ(t.calc.typedText(), QStringLiteral("5"));
 
     // The operand follows the typed text through each edit.
     pressKeys(t.calc, QStringLiteral("C 0 . 00001 +/-"));
@@ -177,7 +181,7 @@ TEST(ZtCalc, KeyCodesActAsTheirKeys)
         {"key:57 key:111 key:100 key:96 key:13", "0.225"},              // 9 / 40 =
         {"key:55 key:106 key:54 key:109 key:50 key:13", "40."},        // 7 x 6 - 2 =
         {"key:49 key:110 key:50 key:8", "1."},
-        {"key:48 key:57", "09."},
+        {"key:48 key:57", "9."},
     });
 }
 
@@ -329,7 +333,13 @@ TEST(NumberText, ReadsAPasteAsOneNumber)
         {"R$ -5,00", "-5.00"}, {"R$  -12,00", "-12.00"}, {"R$ 37,50", "37.50"}, {"R$\u00a01.234,56", "1234.56"},
         {"0,000012", "0.000012"}, {"1234,5", "1234.5"}, {"12,", "12."}, {",5", "0.5"},
         {"12345678901234567", "12345678901234567"}, {"3.25", "3.25"}, {"1.0000", "1.0000"}, {".5", "0.5"},
-        {"007", "007"}, {"  -7\n", "-7"}, {"+7", "7"}, {"1E+20", "1E+20"}, {"-1,5E+300", "-1.5E+300"},
+        {"007", "7"}, {"-007", "-7"}, {"000,5", "0.5"}, {"00", "0"},
+        // After a lone zero a point is the decimal mark, three digits or not.
+        {"0.001", "0.001"}, {"0.500", "0.500"}, {"-0.900", "-0.900"}, {"R$ 0.001", "0.001"}, {"012.345", "12.345"},
+        // The display's own texts read back as shown.
+        {"1E+20.", "1E+20"}, {"-1E-14.", "-1E-14"}, {"4.201E-235", "4.201E-235"}, {"-1.234E+20", "-1.234E+20"},
+        {"12.", "12."}, {"-0.0000", "-0.0000"},
+        {"  -7\n", "-7"}, {"+7", "7"}, {"1E+20", "1E+20"}, {"-1,5E+300", "-1.5E+300"},
         {"1,26765060022823E+30", "1.26765060022823E+30"}, {"2e-5", "2E-5"},
     };
     for (const auto& [text, number] : numbers) {
@@ -340,7 +350,8 @@ TEST(NumberText, ReadsAPasteAsOneNumber)
     // Anything else is not one number.
     for (const char* text : {"12abc", "12 34", "3.25 reais", "abc", "", " ", ".", ",", "R$", "-", "--5",
                              "-R$ -5", "1.23,4", "1.000.00", "1,234.56", "1.2.3", "1E", "0abc", "R$ 12,3x",
-                             "5 R$", "12,5,0"})
+                             "5 R$", "12,5,0", "0.001,5", "0.000.001", "1E+20..", "1E+20.5",
+                             "1.234.567E+5"})
         EXPECT_FALSE(CalcText::pastedNumber(QString::fromUtf8(text)).has_value()) << text;
 }
 
