@@ -32,6 +32,15 @@ Outcome binary(double v)
     return {*d, false};
 }
 
+// The decimal type divides through a reciprocal and comes out a few units
+// off in the seventieth digit (987 / 6 gives 164.4999...). Rounded at sixty
+// digits a quotient that ends within them is exact, so a half in the
+// display's sixteenth digit rounds up as it should.
+Decimal quotient(const Decimal& a, const Decimal& b)
+{
+    return Decimal((a / b).str(60, std::ios_base::scientific));
+}
+
 bool isWhole(const Decimal& v) { return trunc(v) == v; }
 bool isOddWhole(const Decimal& v) { return isWhole(v) && !isWhole(v / 2); }
 
@@ -39,7 +48,7 @@ Outcome divide(const Decimal& a, const Decimal& b)
 {
     if (b == 0)
         return fail();
-    return exact(a / b);
+    return exact(quotient(a, b));
 }
 Outcome multiply(const Decimal& a, const Decimal& b) { return exact(a * b); }
 Outcome subtract(const Decimal& a, const Decimal& b) { return exact(a - b); }
@@ -56,14 +65,14 @@ Outcome percent(const Decimal& a, const Decimal& b)
 {
     if (b == 0)
         return fail();
-    return exact(a / b * 100);
+    return exact(quotient(a, b) * 100);
 }
 
 Outcome reciprocal(const Decimal& a, const Decimal&)
 {
     if (a == 0)
         return fail();
-    return exact(1 / a);
+    return exact(quotient(1, a));
 }
 
 Outcome power(const Decimal& a, const Decimal& b)

@@ -39,6 +39,10 @@ bool inRange(const Decimal& value);
 constexpr int MaxTypedDigits = 20;
 int digitCount(const QString& text);
 
+// The number as the display shows it: the value of its number text, so what
+// the user sees is what the next key computes with.
+Decimal shownNumber(const Decimal& value);
+
 // A pasted text read as the one number a user means by it, in the form the
 // keypad would have typed it: "1.000.000" gives "1000000", "R$ 1.234,56"
 // "1234.56", "-R$ 5,00" "-5.00", "0,000012" "0.000012", "007" "7". A comma

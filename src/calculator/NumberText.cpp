@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace CalcText {
@@ -12,15 +13,33 @@ QString numberText(const Decimal& value)
 {
     if (value == 0 || !isFinite(value))
         return QStringLiteral("0");
-    // "-d.dddddddddddddde+XX": 15 significant digits, rounded by the decimal type.
-    const std::string s = value.str(14, std::ios_base::scientific);
+    // "-d.ddd...e+XX" with every digit held, rounded here to 15 significant
+    // digits, halves away from zero as a calculator rounds (the decimal
+    // type's own rounding takes halves to the even digit).
+    const std::string s = value.str(std::numeric_limits<Decimal>::max_digits10, std::ios_base::scientific);
     const bool negative = s.front() == '-';
     const std::size_t ePos = s.find_first_of("eE");
     std::string digits;
     for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
         if (s[i] != '.')
             digits += s[i];
-    const long exponent = std::stol(s.substr(ePos + 1));
+    long exponent = std::stol(s.substr(ePos + 1));
+    if (digits.size() > 15) {
+        const bool up = digits[15] >= '5';
+        digits.resize(15);
+        for (std::size_t i = 15; up && i-- > 0;) {
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++exponent;
+            }
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
@@ -170,6 +189,11 @@ std::optional<QString> pastedNumber(const QString& text)
     if (m.hasCaptured(u"exp"))
         number += u'E' + m.captured(u"exp");
     return number;
+}
+
+Decimal shownNumber(const Decimal& value)
+{
+    return readNumber(numberText(value)).value;
 }
 
 QString toCommaText(const QString& display)
