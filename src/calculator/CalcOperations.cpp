@@ -32,14 +32,47 @@ Outcome binary(double v)
     return {*d, false};
 }
 
+// The decimal type divides through a reciprocal and comes out a few units
+// off in the seventieth digit (987 / 6 gives 164.4999...). Rounded at sixty
+// digits a quotient that ends within them is exact, so a half in the
+// display's sixteenth digit rounds up as it should.
+Decimal quotient(const Decimal& a, const Decimal& b)
+{
+    return Decimal((a / b).str(60, std::ios_base::scientific));
+}
+
 bool isWhole(const Decimal& v) { return trunc(v) == v; }
 bool isOddWhole(const Decimal& v) { return isWhole(v) && !isWhole(v / 2); }
+
+// A double holds 15 right digits only from the smallest normal double up.
+bool binaryHolds(const Decimal& v)
+{
+    static const Decimal smallest(std::numeric_limits<double>::min());
+    return v == 0 || abs(v) >= smallest;
+}
+
+// A power of a positive base. In binary when the operands and the result are
+// normal doubles; below that a double keeps only a few right digits (or
+// none), so the power is worked in decimals.
+Outcome positivePower(const Decimal& a, const Decimal& b)
+{
+    const double r = std::pow(CalcText::toDouble(a), CalcText::toDouble(b));
+    if (binaryHolds(a) && binaryHolds(b) && std::isfinite(r) && r != 0
+        && std::fabs(r) >= std::numeric_limits<double>::min())
+        return binary(r);
+    if (std::isinf(r) && binaryHolds(a) && binaryHolds(b))
+        return fail();
+    const Decimal d = isWhole(b) ? Decimal(boost::multiprecision::pow(a, b)) : Decimal(exp(b * log(a)));
+    if (!CalcText::isFinite(d))
+        return fail();
+    return exact(CalcText::shownNumber(d));
+}
 
 Outcome divide(const Decimal& a, const Decimal& b)
 {
     if (b == 0)
         return fail();
-    return exact(a / b);
+    return exact(quotient(a, b));
 }
 Outcome multiply(const Decimal& a, const Decimal& b) { return exact(a * b); }
 Outcome subtract(const Decimal& a, const Decimal& b) { return exact(a - b); }
@@ -49,6 +82,8 @@ Outcome squareRoot(const Decimal& a, const Decimal&)
 {
     if (a < 0)
         return fail();
+    if (!binaryHolds(a))
+        return exact(CalcText::shownNumber(sqrt(a)));
     return binary(std::sqrt(CalcText::toDouble(a)));
 }
 
@@ -56,14 +91,14 @@ Outcome percent(const Decimal& a, const Decimal& b)
 {
     if (b == 0)
         return fail();
-    return exact(a / b * 100);
+    return exact(quotient(a, b) * 100);
 }
 
 Outcome reciprocal(const Decimal& a, const Decimal&)
 {
     if (a == 0)
         return fail();
-    return exact(1 / a);
+    return exact(quotient(1, a));
 }
 
 Outcome power(const Decimal& a, const Decimal& b)
@@ -72,7 +107,16 @@ Outcome power(const Decimal& a, const Decimal& b)
     // as exponent has no real value.
     if ((a == 0 && b < 0) || (a < 0 && !isWhole(b)))
         return fail();
-    return binary(std::pow(CalcText::toDouble(a), CalcText::toDouble(b)));
+    if (a == 0)
+        return {b == 0 ? Decimal(1) : Decimal(0), false};
+    if (a < 0) {
+        // A whole exponent: the sign follows its parity.
+        const Outcome r = positivePower(-a, b);
+        if (!r.failed && isOddWhole(b))
+            return {-r.value, false};
+        return r;
+    }
+    return positivePower(a, b);
 }
 
 Outcome square(const Decimal& a, const Decimal&) { return exact(a * a); }
@@ -97,16 +141,28 @@ Outcome nthRoot(const Decimal& a, const Decimal& n)
 {
     if (n == 0 || (a == 0 && n < 0))
         return fail();
+    if (a == 0)
+        return {};
     if (a < 0) {
         // Only an odd whole root of a negative number is real.
         if (!isOddWhole(n))
             return fail();
-        return binary(-std::pow(-CalcText::toDouble(a), 1.0 / CalcText::toDouble(n)));
+        const Outcome r = nthRoot(-a, n);
+        return r.failed ? r : Outcome{-r.value, false};
     }
+    if (!binaryHolds(a) || !binaryHolds(n))
+        return positivePower(a, 1 / n);
     return binary(std::pow(CalcText::toDouble(a), 1.0 / CalcText::toDouble(n)));
 }
 
-Outcome cubeRoot(const Decimal& a, const Decimal&) { return binary(std::cbrt(CalcText::toDouble(a))); }
+Outcome cubeRoot(const Decimal& a, const Decimal&)
+{
+    if (!binaryHolds(a)) {
+        const Outcome r = positivePower(abs(a), Decimal(1) / 3);
+        return a < 0 && !r.failed ? Outcome{-r.value, false} : r;
+    }
+    return binary(std::cbrt(CalcText::toDouble(a)));
+}
 
 const std::array<Operation, 14> kOperations = {{
     {Divide, false, divide},

@@ -39,13 +39,19 @@ bool inRange(const Decimal& value);
 constexpr int MaxTypedDigits = 20;
 int digitCount(const QString& text);
 
+// The number as the display shows it: the value of its number text, so what
+// the user sees is what the next key computes with.
+Decimal shownNumber(const Decimal& value);
+
 // A pasted text read as the one number a user means by it, in the form the
 // keypad would have typed it: "1.000.000" gives "1000000", "R$ 1.234,56"
-// "1234.56", "-R$ 5,00" "-5.00", "0,000012" "0.000012". A comma is the
-// decimal mark; points that group digits by three are thousands, a single
-// other point is the decimal mark; a sign, the currency "R$" and an
-// exponent may come with it. nullopt for a text that is not one number
-// ("12abc", "12 34", "1.23,4").
+// "1234.56", "-R$ 5,00" "-5.00", "0,000012" "0.000012", "007" "7". A comma
+// is the decimal mark; points that group digits by three after a whole part
+// that starts with 1 to 9 are thousands, any other single point is the
+// decimal mark ("0.001" stays 0.001); a sign, the currency "R$" and an
+// exponent may come with it, and the point the display writes after a
+// whole number ("1E+20."). nullopt for a text that is not one number
+// ("12abc", "12 34", "1.23,4", "0.001,5").
 std::optional<QString> pastedNumber(const QString& text);
 // The display text as the books write a number: a comma for the point and
 // no point left at the end ("12." gives "12", "3.5" gives "3,5").

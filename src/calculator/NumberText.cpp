@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace CalcText {
@@ -12,15 +13,33 @@ QString numberText(const Decimal& value)
 {
     if (value == 0 || !isFinite(value))
         return QStringLiteral("0");
-    // "-d.dddddddddddddde+XX": 15 significant digits, rounded by the decimal type.
-    const std::string s = value.str(14, std::ios_base::scientific);
+    // "-d.ddd...e+XX" with every digit held, rounded here to 15 significant
+    // digits, halves away from zero as a calculator rounds (the decimal
+    // type's own rounding takes halves to the even digit).
+    const std::string s = value.str(std::numeric_limits<Decimal>::max_digits10, std::ios_base::scientific);
     const bool negative = s.front() == '-';
     const std::size_t ePos = s.find_first_of("eE");
     std::string digits;
     for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
         if (s[i] != '.')
             digits += s[i];
-    const long exponent = std::stol(s.substr(ePos + 1));
+    long exponent = std::stol(s.substr(ePos + 1));
+    if (digits.size() > 15) {
+        const bool up = digits[15] >= '5';
+        digits.resize(15);
+        for (std::size_t i = 15; up && i-- > 0;) {
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++exponent;
+            }
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
@@ -136,10 +155,11 @@ std::optional<QString> pastedNumber(const QString& text)
     t = t.trimmed();
     // A sign before or after the currency; a comma with points grouping the
     // whole part; points grouping by three alone; a plain point; an exponent.
+    // Nobody groups thousands after a lone zero: "0.001" is a decimal.
     static const QRegularExpression re(QStringLiteral(
         R"(^(?<sign>[-+]?)(?:R\$ *(?<sign2>[-+]?))?)"
-        R"((?:(?<cw>\d{1,3}(?:\.\d{3})+|\d*),(?<cf>\d*)|(?<gw>\d{1,3}(?:\.\d{3})+)|(?<pw>\d*)(?<pp>\.)?(?<pf>\d*)))"
-        R"((?:[eE](?<exp>[-+]?\d+))?$)"));
+        R"((?:(?<cw>[1-9]\d{0,2}(?:\.\d{3})+|\d*),(?<cf>\d*)|(?<gw>[1-9]\d{0,2}(?:\.\d{3})+)|(?<pw>\d*)(?<pp>\.)?(?<pf>\d*)))"
+        R"((?:[eE](?<exp>[-+]?\d+)\.?)?$)"));
     const QRegularExpressionMatch m = re.match(t);
     if (!m.hasMatch())
         return std::nullopt;
@@ -150,13 +170,18 @@ std::optional<QString> pastedNumber(const QString& text)
     QString number;
     if (m.hasCaptured(u"cf"))
         number = m.captured(u"cw").remove(u'.') + u'.' + m.captured(u"cf");
+    else if (m.hasCaptured(u"gw") && m.hasCaptured(u"exp"))
+        // A mantissa groups no thousands: "4.201E-235" is how the display writes 4.201E-235.
+        number = m.captured(u"gw").count(u'.') == 1 ? m.captured(u"gw") : QString();
     else if (m.hasCaptured(u"gw"))
         number = m.captured(u"gw").remove(u'.');
     else
         number = m.captured(u"pw") + m.captured(u"pp") + m.captured(u"pf");
     if (digitCount(number) == 0)
         return std::nullopt;
-    // As the display writes it: ",5" is 0.5.
+    // As the display writes it: no leading zeros, and ",5" is 0.5.
+    while (number.size() > 1 && number[0] == u'0' && number[1] != u'.')
+        number.remove(0, 1);
     if (number.startsWith(u'.'))
         number.prepend(u'0');
     if (sign == u"-" || sign2 == u"-")
@@ -164,6 +189,11 @@ std::optional<QString> pastedNumber(const QString& text)
     if (m.hasCaptured(u"exp"))
         number += u'E' + m.captured(u"exp");
     return number;
+}
+
+Decimal shownNumber(const Decimal& value)
+{
+    return readNumber(numberText(value)).value;
 }
 
 QString toCommaText(const QString& display)

@@ -9,11 +9,13 @@ using CalcText::readNumber;
 
 // How the state moves: digits build the typed text and the current operand,
 // which is the second one while an operation is pending. An operation key
-// first evaluates the operation already pending (at full precision), then
-// waits for its own second operand. "=" evaluates and drops Pending, so the
-// next digit starts a new first operand, but keeps the operation and the
-// second operand: pressing "=" again applies them once more to the result
-// (2 + 3 = = gives 8), as a pocket calculator does.
+// first evaluates the operation already pending, then waits for its own
+// second operand. Every result carried on is the number the display shows,
+// so a chain of keys gives what the same keys with "=" between them give.
+// "=" evaluates and drops Pending, so the next digit starts a new first
+// operand, but keeps the operation and the second operand: pressing "="
+// again applies them once more to the result (2 + 3 = = gives 8), as a
+// pocket calculator does.
 
 ZtCalc::ZtCalc(QObject* parent)
     : QObject(parent)
@@ -116,12 +118,12 @@ void ZtCalc::OperationType(int k)
                 giveFocus();
                 return;
             }
-            Operand1 = r.value;
+            Operand1 = CalcText::shownNumber(r.value);
             ShowValue(Operand1);
         } else {
             // The operation was cleared (C, CE): the number shown is the
             // first operand, not the result of no operation.
-            Operand1 = shownValue();
+            Operand1 = CalcText::shownNumber(shownValue());
             ShowValue(Operand1);
         }
     }
@@ -146,7 +148,7 @@ void ZtCalc::DoResult()
         return;
     }
     // The result keeps the 15 digits it shows: 1 / 3 = then x 3 = gives
-    // 0.999999999999999, while 1 / 3 x 3 = gives 1.
+    // 0.999999999999999, as 1 / 3 x 3 = does.
     const QString text = numberText(r.value);
     if (text.contains(u'.'))
         DecimalFlag = true;
@@ -171,6 +173,9 @@ void ZtCalc::NumberInput(int digit)
         giveFocus();
         return;
     }
+    // A lone zero is replaced, so the display never shows leading zeros.
+    if (m_typed == u"0" || m_typed == u"-0")
+        m_typed.chop(1);
     m_typed += QString::number(digit);
     RedrawDisplay();
     if (!takeTypedNumber())
@@ -225,6 +230,7 @@ void ZtCalc::ClearOperation()
 {
     Operand2 = 0;
     Operation = 0;
+    Operand1 = CalcText::shownNumber(Operand1);
     ShowValue(Operand1);
 }
 
@@ -294,6 +300,7 @@ void ZtCalc::TrigOp(int i)
         fail();
         return;
     }
+    // Pi goes on with all its digits, so sen of pi / 6 in radians is 0.5.
     currentOperand() = r.value;
     ShowValue(r.value);
 }
@@ -305,8 +312,8 @@ void ZtCalc::MemFunction(int i)
         MemoryValue = 0;
         break;
     case 1:
-        currentOperand() = MemoryValue;
-        ShowValue(MemoryValue);
+        currentOperand() = CalcText::shownNumber(MemoryValue);
+        ShowValue(currentOperand());
         break;
     case 2:
         MemoryValue = shownValue();

@@ -67,7 +67,11 @@ TEST(ZtCalc, StartsShowingZeroWithThePointAndPaintsEveryChange)
 TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
 {
     runTable({
-        {"0 5", "05."},
+        // The display never shows leading zeros.
+        {"0 5", "5."},
+        {"0 0 0", "0."},
+        {"0 0 . 5", "0.5"},
+        {"0 . 5 bs bs 3", "3."},
         {"1 . . 5", "1.5"},
         {". 5", "0.5"},
         {"12 bs", "1."},
@@ -92,7 +96,7 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
         {"0 . 000012 bs 3", "0.000013"},
         {"0 . 00001 +/- 5", "-0.000015"},
         {"12345678901234567 bs 8", "12345678901234568."},
-        {"05 +/-", "-05."},
+        {"05 +/-", "-5."},
         {"5 +/- bs", "0."},
         // Backspace leaves the rest as typed, zeros and sign included.
         {"0 . 05 bs", "0.0"},
@@ -110,7 +114,7 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
     Calc t;
     pressKeys(t.calc, QStringLiteral("0 5"));
     EXPECT_EQ(t.calc.operand1(), 5);
-    EXPECT_EQ(t.calc.typedText(), QStringLiteral("05"));
+    EXPECT_EQ(t.calc.typedText(), QStringLiteral("5"));
 
     // The operand follows the typed text through each edit.
     pressKeys(t.calc, QStringLiteral("C 0 . 00001 +/-"));
@@ -145,8 +149,23 @@ TEST(ZtCalc, OperationChains)
         {"7 . 6 mod 2 . 5 =", "0."},
         {"7 +/- mod 3 =", "-1."},
         {"3 . 5 mod 3 =", "1."},  // 3.5 is taken as 4
+        // What is shown is what the next key computes with: a chain gives
+        // what the same keys with "=" between them give.
         {"1 / 3 = x 3 =", "0.999999999999999"},
-        {"1 / 3 x 3 =", "1."},
+        {"1 / 3 x 3 =", "0.999999999999999"},
+        {"10 / 3 = x 3 = - 10 =", "-1E-14."},
+        {"10 / 3 x 3 - 10 =", "-1E-14."},
+        {"1 / 7 x 7 int", "1."},
+        {"1 / 7 = x 7 = int", "1."},
+        {"987 % 6 int", "16450."},
+        {"987 % 6 = int", "16450."},
+        {"987 / 6 x 2 - 329 =", "0."},
+        {"6 . 00000000000003 / 6 =", "1.00000000000001"},
+        {"6 . 00000000000009 / 6 x 6 =", "6.00000000000012"},
+        {"2 / 3 + 1 - 1 =", "0.66666666666667"},
+        {"5 + C 12345678901234567890 + 12345678901234600000 +/- =", "0."},
+        {"12345678901234567890 CE - 12345678901234600000 =", "0."},
+        {"paste:1E+20 MS paste:1 M+ C MR - paste:1E+20 =", "0."},
         {"5 + C 3 =", "3."},
         {"7 MS C . MR 1", "7.1"},
         {"4 +/- sqrt", "-4.", 1},
@@ -160,6 +179,22 @@ TEST(ZtCalc, OperationChains)
         {"10000000000 x2", "1E+20."},
         {"1 / 3 =", "0.333333333333333"},
         {"2 pow 50 =", "1.12589990684262E+15"},
+        // Powers below the smallest normal double keep 15 right digits.
+        {"10 pow 310 +/- =", "1E-310."},
+        {"2 pow 1074 +/- =", "4.94065645841247E-324"},
+        {"2 pow 1100 +/- =", "7.36215182902286E-332"},
+        {"3 pow 700 +/- =", "1.03543227065814E-334"},
+        {"0 . 5 pow 1030 =", "8.69169475979376E-311"},
+        {"10 pow 320 . 5 +/- =", "3.16227766016838E-321"},
+        {"2 +/- pow 1075 +/- =", "-2.47032822920623E-324"},
+        {"paste:1E-200 x2 sqrt", "1E-200."},
+        {"paste:1E-200 x2 pow 0 . 5 =", "1E-200."},
+        {"paste:1E-300 x3 root 3 =", "1E-300."},
+        {"paste:1E-300 x3 +/- cbrt", "-1E-300."},
+        {"paste:1E-300 pow 2 +/- =", "1E-300.", 1},
+        {"paste:1E-300 x3 x3 x3 pow 1234567890123456789 . 5 =", "0."},
+        {"paste:1E-300 x3 x3 x3 pow 1234567890123456789 =", "0."},
+        {"paste:1E-300 x3 x3 x3 pow 1234567890123456789 . 5 +/- =", "1E-8100.", 1},
         {"0 . 5 +/- sen-1", "330."},
         {"1 +/- tan-1", "135."},
         {"0 . 5 sen-1", "30."},
@@ -177,7 +212,7 @@ TEST(ZtCalc, KeyCodesActAsTheirKeys)
         {"key:57 key:111 key:100 key:96 key:13", "0.225"},              // 9 / 40 =
         {"key:55 key:106 key:54 key:109 key:50 key:13", "40."},        // 7 x 6 - 2 =
         {"key:49 key:110 key:50 key:8", "1."},
-        {"key:48 key:57", "09."},
+        {"key:48 key:57", "9."},
     });
 }
 
@@ -297,6 +332,10 @@ TEST(NumberText, WritesFifteenDigitsWithAPoint)
         {"1234567890123456", "1.23456789012346E+15"}, {"0.0001", "0.0001"}, {"0.00001", "1E-05"},
         {"0.333333333333333333", "0.333333333333333"}, {"0.99999999999999999", "1"},
         {"-123.456", "-123.456"}, {"1e-300", "1E-300"},
+        // Halves are rounded away from zero.
+        {"0.02042450156250005", "0.0204245015625001"}, {"-1.234567890123445", "-1.23456789012345"},
+        {"999999999999999.5", "1E+15"}, {"1.2345678901234449999", "1.23456789012344"},
+        {"4.940656458412465441765e-324", "4.94065645841247E-324"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(CalcText::numberText(Decimal(value)), QString::fromLatin1(text)) << value;
@@ -329,7 +368,13 @@ TEST(NumberText, ReadsAPasteAsOneNumber)
         {"R$ -5,00", "-5.00"}, {"R$  -12,00", "-12.00"}, {"R$ 37,50", "37.50"}, {"R$\u00a01.234,56", "1234.56"},
         {"0,000012", "0.000012"}, {"1234,5", "1234.5"}, {"12,", "12."}, {",5", "0.5"},
         {"12345678901234567", "12345678901234567"}, {"3.25", "3.25"}, {"1.0000", "1.0000"}, {".5", "0.5"},
-        {"007", "007"}, {"  -7\n", "-7"}, {"+7", "7"}, {"1E+20", "1E+20"}, {"-1,5E+300", "-1.5E+300"},
+        {"007", "7"}, {"-007", "-7"}, {"000,5", "0.5"}, {"00", "0"},
+        // After a lone zero a point is the decimal mark, three digits or not.
+        {"0.001", "0.001"}, {"0.500", "0.500"}, {"-0.900", "-0.900"}, {"R$ 0.001", "0.001"}, {"012.345", "12.345"},
+        // The display's own texts read back as shown.
+        {"1E+20.", "1E+20"}, {"-1E-14.", "-1E-14"}, {"4.201E-235", "4.201E-235"}, {"-1.234E+20", "-1.234E+20"},
+        {"12.", "12."}, {"-0.0000", "-0.0000"},
+        {"  -7\n", "-7"}, {"+7", "7"}, {"1E+20", "1E+20"}, {"-1,5E+300", "-1.5E+300"},
         {"1,26765060022823E+30", "1.26765060022823E+30"}, {"2e-5", "2E-5"},
     };
     for (const auto& [text, number] : numbers) {
@@ -340,7 +385,8 @@ TEST(NumberText, ReadsAPasteAsOneNumber)
     // Anything else is not one number.
     for (const char* text : {"12abc", "12 34", "3.25 reais", "abc", "", " ", ".", ",", "R$", "-", "--5",
                              "-R$ -5", "1.23,4", "1.000.00", "1,234.56", "1.2.3", "1E", "0abc", "R$ 12,3x",
-                             "5 R$", "12,5,0"})
+                             "5 R$", "12,5,0", "0.001,5", "0.000.001", "1E+20..", "1E+20.5",
+                             "1.234.567E+5"})
         EXPECT_FALSE(CalcText::pastedNumber(QString::fromUtf8(text)).has_value()) << text;
 }
 
