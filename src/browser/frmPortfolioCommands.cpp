@@ -212,9 +212,16 @@ void frmPortfolio::convertShown(const QString& ending)
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
     const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
+    const FileStamp now = FileStamp::of(path);
     if (!QFileInfo::exists(path)) {
         // Moved or deleted meanwhile: nothing is written under a name beside it.
         error = {53, FileTransfer::reason(Result::BadSource, path, target)};
+    } else if (now.exists && !now.sameAs(m_shownStamp)) {
+        // Written over since it was shown: the picture on screen is an old
+        // copy. The file is shown as it now is, and nothing is converted.
+        followFile(path, path);
+        error = {75, QStringLiteral("O arquivo mudou depois de mostrado e foi mostrado de novo: ")
+                         + QDir::toNativeSeparators(path)};
     } else if (picture.isNull()) {
         error = {481, QStringLiteral("A imagem não pode ser lida: ") + QDir::toNativeSeparators(path)};
     } else if (icon && (picture.width() > PictureSave::IconSideLimit || picture.height() > PictureSave::IconSideLimit)) {
@@ -259,14 +266,16 @@ void frmPortfolio::ctbefeito_Click()
     request.name = CurrentFileName;
     request.picture = Image1->picture();
     request.path = lblPath->text();
+    request.stamp = m_shownStamp;
     lblStatus->clear();
     EffectsHandOff::open(request);
 }
 
-bool frmPortfolio::applyEffects(const QString& path, const QImage& picture)
+bool frmPortfolio::applyEffects(const QString& path, const FileStamp& stamp, const QImage& picture)
 {
-    // The effects window is modeless: the browser may have moved to another file meanwhile.
-    if (path != lblPath->text())
+    // The effects window is modeless: the browser may have moved to another
+    // file meanwhile, or shown this one again as another program wrote it.
+    if (path != lblPath->text() || (stamp.exists && !stamp.sameAs(m_shownStamp)))
         return false;
     if (picture.size() == Image1->picture().size()) {
         // Same shape: the view keeps its zoom and place.

@@ -50,6 +50,7 @@ void frmPortfolio::LoadThumbnails()
     // The sheet stays on screen and fills as the squares come in; the window
     // stays usable, so there is no hourglass.
     const int count = File1->listCount();
+    watchFolder();
     prepareSheet(count);
     QStringList names;
     names.reserve(count);
@@ -61,7 +62,9 @@ void frmPortfolio::LoadThumbnails()
 
 void frmPortfolio::Status(const QString& Texto)
 {
-    lblStatus->setText(Texto);
+    // The strip's progress ends by emptying the line: what the window had
+    // to say of a change made outside it comes back then.
+    lblStatus->setText(Texto.isEmpty() ? m_notice : Texto);
 }
 
 void frmPortfolio::CtbClips_Click()
@@ -79,9 +82,11 @@ void frmPortfolio::optThumb_Click(int Index)
 {
     if (Index < 0 || Index >= picSlide->count())
         return;
-    picSlide->press(Index);
     const QString tag = picSlide->cell(Index).Tag;
     const QString folder = folderOf(File1->path());
+    if (!stillThere(folder + tag))
+        return;
+    picSlide->press(Index);
     lblPath->setText(folder + tag);
     CurrentFileName = tag;
     lblNome->setText(CurrentFileName);
@@ -97,6 +102,8 @@ void frmPortfolio::optThumb_Click(int Index)
             Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         told = true;
     };
+    // Taken before the picture is read, as the list's display does.
+    const FileStamp stamp = FileStamp::of(full);
     const QFileInfo info(full);
     auto sizeText = [&info] { return QString::number(info.size()) + QStringLiteral(" bytes"); };
     auto load = [&](bool report) {
@@ -145,6 +152,8 @@ void frmPortfolio::optThumb_Click(int Index)
             for (ToolButton* b : {ctbClips, ctbTela, ctbimprime})
                 b->setEnabled(true);
             m_shownFile = full;
+            m_shownStamp = stamp;
+            m_notice.clear();
             return;
         }
         mcGif->play();
@@ -169,6 +178,8 @@ void frmPortfolio::optThumb_Click(int Index)
         b->setEnabled(true);
     ZOrder::bringToFront(PictImagem);
     m_shownFile = full;
+    m_shownStamp = stamp;
+    m_notice.clear();
     UpdateConvertMenus();
     ArrangeToolbars();
 }
