@@ -16,6 +16,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Mail.h"
+#include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Shell.h"
 
@@ -31,6 +32,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenu>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +114,12 @@ void frmPortfolio::deleteShownFile(const QString& path)
         why = QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path);
     } else if (!QFileInfo(path).isFile() || isReadOnly(path)) {
         why = QStringLiteral("Verifique se há algum atributo (Read-Only)");
+    } else if (const int refused = FileSystem::removalError(path); refused != 0) {
+        // A folder that keeps its files: neither the trash nor a delete for
+        // good would take it, so the cause is said at once.
+        why = PrivateFile::placeProblem(refused, QFileInfo(path).absolutePath());
+        if (why.isEmpty())
+            why = QStringLiteral("O sistema recusou a exclusão.");
     } else {
         // To the desktop's trash, so a wrong click can be undone; where the
         // volume has none the user decides whether the file goes for good.
@@ -121,10 +131,12 @@ void frmPortfolio::deleteShownFile(const QString& path)
                 CtbClips_Click();
                 return;
             }
-            QFile file(path);
-            gone = file.remove();
-            if (!gone)
-                why = QStringLiteral("O sistema recusou a exclusão: ") + file.errorString();
+            gone = ::unlink(QFile::encodeName(path).constData()) == 0;
+            if (!gone) {
+                why = PrivateFile::placeProblem(errno, QFileInfo(path).absolutePath());
+                if (why.isEmpty())
+                    why = QStringLiteral("O sistema recusou a exclusão.");
+            }
         }
     }
     if (!gone)

@@ -9,6 +9,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
 #include "platform/files/FileSystem.h"
+#include "support/AsAnotherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 
 namespace {
 
@@ -305,6 +307,30 @@ TEST_F(FollowsFilesTest, AConversionOfAPictureWrittenOverMeanwhileWritesNothing)
         EXPECT_EQ(lastText(), "Arquivo convertido para: " + at(QStringLiteral("quadro.") + ending));
         EXPECT_EQ(QImage(at(QStringLiteral("quadro.") + ending)).size(), QSize(60, 20));
     }
+}
+
+// A folder that keeps its files (not writable by the user) refuses the
+// trash and a delete for good alike: the cause is said at once, and no
+// delete for good that would fail too is offered.
+TEST_F(FollowsFilesTest, DeletingInAFolderThatKeepsItsFilesSaysTheCauseFirst)
+{
+    RUN_AS_ANOTHER_USER();
+    writePicture("fotos/a.jpg", 20, 10);
+    auto& w = open();
+    show(w, "a.jpg");
+    ASSERT_EQ(::chmod(QFile::encodeName(pictures).constData(), 0555), 0);
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    ::chmod(QFile::encodeName(pictures).constData(), 0755);
+    QStringList said;
+    for (const auto& m : dialogs.messages())
+        said << m.prompt;
+    EXPECT_EQ(said, QStringList({"Você quer realmente Excluir esse Arquivo?",
+                                 "Impossível apagar este Arquivo!\r\nA pasta \"" + native(pictures)
+                                     + "\" não permite gravação."}));
+    EXPECT_TRUE(QFile::exists(at("a.jpg")));
+    expectMatchesDisk(w, QString());
 }
 
 }
