@@ -280,6 +280,7 @@ void frmPortfolio::Form_Resize()
 void frmPortfolio::ArrangeToolbars()
 {
     arrangeBars(VScroll1);
+    fitStatusLine();
     // The name takes what the buttons leave free; a longer one is drawn shortened.
     lblNome->adjustSize();
     const int room = CtbBar3->width() - (ctbEfeito->x() + ctbEfeito->width()) - 2 * px(60);

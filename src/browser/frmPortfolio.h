@@ -185,6 +185,7 @@ private:
     void buildZoomMenu();
     void connectTimers();
     void drawIdleCross();
+    void fitStatusLine();
     QString slidePath(int index) const;
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);

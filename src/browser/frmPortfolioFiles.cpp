@@ -160,7 +160,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
     const FileStamp stamp = FileStamp::of(full);
     auto unreadable = [&](const QString& boxText) {
         if (quiet)
-            Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + QDir::toNativeSeparators(full));
+            Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
         else
             Dialogs::msgBox(boxText, Msg::OKOnly, kTitle);
         return false;
@@ -293,7 +293,7 @@ void frmPortfolio::followOutsideChanges()
                 return;
             }
     followFile(shown, QString());
-    Status(m_notice = QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(shown));
+    Status(m_notice = QStringLiteral("O arquivo não existe mais: ") + QFileInfo(shown).fileName());
 }
 
 void frmPortfolio::followFile(const QString& was, const QString& now)

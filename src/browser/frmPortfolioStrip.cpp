@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Zavadeviv");
@@ -65,6 +67,18 @@ void frmPortfolio::Status(const QString& Texto)
     // The strip's progress ends by emptying the line: what the window had
     // to say of a change made outside it comes back then.
     lblStatus->setText(Texto.isEmpty() ? m_notice : Texto);
+    fitStatusLine();
+}
+
+void frmPortfolio::fitStatusLine()
+{
+    // A longer line takes room to its left, up to the buttons, and keeps its right end.
+    const int right = picProgress->x() + picProgress->width();
+    const int least = picProgress->width();
+    const int most = std::max(least, right - (ctbajuda->x() + ctbajuda->width() + px(60)));
+    const int wanted = lblStatus->fontMetrics().horizontalAdvance(lblStatus->text()) + 4;
+    const int width = std::clamp(wanted, least, most);
+    lblStatus->setGeometry(right - width, lblStatus->y(), width, lblStatus->height());
 }
 
 void frmPortfolio::CtbClips_Click()

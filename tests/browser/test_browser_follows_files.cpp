@@ -247,7 +247,9 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     ASSERT_TRUE(QFile::remove(at("quadro 2.png")));
     ASSERT_TRUE(waitFor([&] { return w.shownFile().isEmpty(); }));
     expectMatchesDisk(w, QString());
-    EXPECT_EQ(w.lblStatus->text(), "O arquivo não existe mais: " + native(at("quadro 2.png")));
+    // In the status line the name is enough: the folder is the one shown.
+    EXPECT_EQ(w.lblStatus->text(), "O arquivo não existe mais: quadro 2.png");
+    EXPECT_GE(w.lblStatus->width(), w.lblStatus->sizeHint().width()) << "said whole";
     EXPECT_TRUE(dialogs.messages().isEmpty()) << "no box for what another program did";
 }
 
