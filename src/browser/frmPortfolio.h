@@ -205,6 +205,8 @@ private:
     bool stillThere(const QString& path);
     // The folder's files and their stamps as now listed, watched for changes.
     void watchFolder();
+    // The shown file is watched however large its folder.
+    void watchShown();
     void pointDir1(const QString& path);
     int numberOf(const QLineEdit* box) const;
 

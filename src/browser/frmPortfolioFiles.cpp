@@ -25,6 +25,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Zavadeviv");
+constexpr int MaxWatchedFiles = 500;
 
 QString fullPath(const QString& folder, const QString& name)
 {
@@ -215,6 +216,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
     m_shownFile = full;
     m_shownStamp = stamp;
     m_notice.clear();
+    watchShown();
     for (int i = 0; i < 5; ++i)
         button1(i)->setEnabled(true);
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})
@@ -245,17 +247,28 @@ void frmPortfolio::watchFolder()
     if (folder.isEmpty())
         return;
     QStringList files;
+    if (!m_shownFile.isEmpty())
+        files << m_shownFile;
     for (int i = 0; i < File1->count(); ++i) {
         const QString path = fullPath(folder, File1->list(i));
         m_seen.insert(File1->list(i), FileStamp::of(path));
-        files << path;
+        if (files.size() < MaxWatchedFiles && path != m_shownFile)
+            files << path;
     }
-    // The folder tells of files added, removed and renamed; each file of
-    // one written over where it stands. Past the system's limit of watches
-    // the files not watched are still seen at the folder's next change.
+    // The folder tells of files added, removed and renamed; a watched file
+    // of one written over where it stands. The system's watches are shared
+    // by all of the user's programs, so a large folder has only its first
+    // files watched (and the shown one); the others written over in place
+    // are seen at the folder's next change or at "Recarregar".
     m_watcher->addPath(QDir::cleanPath(folder));
     if (!files.isEmpty())
         m_watcher->addPaths(files);
+}
+
+void frmPortfolio::watchShown()
+{
+    if (!m_shownFile.isEmpty() && !m_watcher->files().contains(m_shownFile))
+        m_watcher->addPath(m_shownFile);
 }
 
 void frmPortfolio::followOutsideChanges()

@@ -168,6 +168,7 @@ void frmPortfolio::optThumb_Click(int Index)
             m_shownFile = full;
             m_shownStamp = stamp;
             m_notice.clear();
+            watchShown();
             return;
         }
         mcGif->play();
@@ -194,6 +195,7 @@ void frmPortfolio::optThumb_Click(int Index)
     m_shownFile = full;
     m_shownStamp = stamp;
     m_notice.clear();
+    watchShown();
     UpdateConvertMenus();
     ArrangeToolbars();
 }
