@@ -34,11 +34,11 @@ void setBrowser(Browser b)
     browser() = std::move(b);
 }
 
-GiveBack giveBack(const QString& path, const QImage& picture)
+GiveBack giveBack(const QString& path, const FileStamp& stamp, const QImage& picture)
 {
     if (!browser().takeBack)
         return GiveBack::NoBrowser;
-    return browser().takeBack(path, picture) ? GiveBack::Taken : GiveBack::ShowsAnotherFile;
+    return browser().takeBack(path, stamp, picture) ? GiveBack::Taken : GiveBack::ShowsAnotherFile;
 }
 
 void saved(const QString& path)

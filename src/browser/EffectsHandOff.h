@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/files/FileStamp.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -15,6 +17,7 @@ struct Request {
     QString name;
     QImage picture;
     QString path;     // the shown file as the browser names it; "Aplicar" gives back to it only
+    FileStamp stamp;  // that file as it was when the picture was read from it
 };
 
 using Window = std::function<void(const Request&)>;
@@ -23,15 +26,16 @@ void setWindow(Window window);
 bool open(const Request& request);
 
 // The browser's side: takes a picture back for the file it showed (false when
-// it shows another file now), and follows a file the effects window wrote.
+// it shows another file now, or the same file read again since), and follows
+// a file the effects window wrote.
 struct Browser {
-    std::function<bool(const QString& path, const QImage& picture)> takeBack;
+    std::function<bool(const QString& path, const FileStamp& stamp, const QImage& picture)> takeBack;
     std::function<void(const QString& path)> fileSaved;
 };
 void setBrowser(Browser browser);
 
 enum class GiveBack { NoBrowser, Taken, ShowsAnotherFile };
-GiveBack giveBack(const QString& path, const QImage& picture);
+GiveBack giveBack(const QString& path, const FileStamp& stamp, const QImage& picture);
 // The effects window wrote path: the browser shows it as it now is.
 void saved(const QString& path);
 

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,8 +48,20 @@ frmPortfolio::frmPortfolio()
     setCaption(QStringLiteral("ZavaDeviv"));
     setHelpContextId(4);
     buildControls();
-    EffectsHandOff::setBrowser({[this](const QString& path, const QImage& picture) { return applyEffects(path, picture); },
-                                [this](const QString& path) { followFile(path, path); }});
+    // Changes made by other programs are gathered for a moment: a program
+    // writing a large file reports many of them.
+    m_watcher = new QFileSystemWatcher(this);
+    m_followTimer = new QTimer(this);
+    m_followTimer->setSingleShot(true);
+    m_followTimer->setInterval(250);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_followTimer, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_followTimer, qOverload<>(&QTimer::start));
+    connect(m_followTimer, &QTimer::timeout, this, &frmPortfolio::followOutsideChanges);
+    EffectsHandOff::setBrowser(
+        {[this](const QString& path, const FileStamp& stamp, const QImage& picture) {
+             return applyEffects(path, stamp, picture);
+         },
+         [this](const QString& path) { followFile(path, path); }});
 }
 
 frmPortfolio::~frmPortfolio()
@@ -267,6 +280,7 @@ void frmPortfolio::Form_Resize()
 void frmPortfolio::ArrangeToolbars()
 {
     arrangeBars(VScroll1);
+    fitStatusLine();
     // The name takes what the buttons leave free; a longer one is drawn shortened.
     lblNome->adjustSize();
     const int room = CtbBar3->width() - (ctbEfeito->x() + ctbEfeito->width()) - 2 * px(60);
@@ -337,6 +351,7 @@ void frmPortfolio::DisableFileButtons()
     // name that is no longer the one shown.
     ctbEfeito->setEnabled(false);
     m_shownFile.clear();
+    m_shownStamp = {};
 }
 
 void frmPortfolio::ctbRefresh_Click()
@@ -345,7 +360,11 @@ void frmPortfolio::ctbRefresh_Click()
     File1->refresh();
     RefreshThumbnails();
     DisableFileButtons();
+    m_notice.clear();
     lblStatus->clear();
+    // No picture is shown any more: neither its name nor its size stays.
+    lblNome->clear();
+    lbltamanho->clear();
 }
 
 void frmPortfolio::ctbajuda_Click()

@@ -2,8 +2,10 @@
 #include "browser/PictureWindow.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/files/FileStamp.h"
 
 #include <QColor>
+#include <QHash>
 #include <QElapsedTimer>
 
 class FileListBox;
@@ -11,6 +13,7 @@ namespace Magnifier { class Screen; }
 class frmCopyMove;
 class ImageList;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -101,6 +104,10 @@ public:
     void followFile(const QString& was, const QString& now);
     // The full path of the picture shown; empty while none is.
     QString shownFile() const { return m_shownFile; }
+    // Another program changed the shown folder: the list, the strip and the
+    // shown picture follow what is there now. Runs shortly after the
+    // folder's watch reports a change; tests may run it at once.
+    void followOutsideChanges();
 
     // Thumbnail strip
     void RefreshThumbnails();
@@ -126,7 +133,8 @@ public:
     // The effects window's "Aplicar" (through EffectsHandOff): the view shows the picture; one of
     // another size (a turn) is fitted in its own shape as a newly shown one.
     // False, and nothing changes, when path is no longer the shown file.
-    bool applyEffects(const QString& path, const QImage& picture);
+    // False too when the file was read again since the effects got it.
+    bool applyEffects(const QString& path, const FileStamp& stamp, const QImage& picture);
     void ctbTela_Click();
     void ctbmail_Click();
     void ctbimprime_Click();
@@ -177,6 +185,7 @@ private:
     void buildZoomMenu();
     void connectTimers();
     void drawIdleCross();
+    void fitStatusLine();
     QString slidePath(int index) const;
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);
@@ -187,7 +196,17 @@ private:
     frmCopyMove& copyMoveDialog();
     void LoadSettings();
     void LoadThumbnails();
-    void showFile(const QString& folder, const QString& name);
+    // quiet: a file that does not load says so in the status line instead
+    // of a box (another program may still be writing it). False when it
+    // was not shown.
+    bool showFile(const QString& folder, const QString& name, bool quiet = false);
+    // A chosen entry that is no longer there is said as gone, and the list
+    // and the strip follow; true when it is there.
+    bool stillThere(const QString& path);
+    // The folder's files and their stamps as now listed, watched for changes.
+    void watchFolder();
+    // The shown file is watched however large its folder.
+    void watchShown();
     void pointDir1(const QString& path);
     int numberOf(const QLineEdit* box) const;
 
@@ -199,4 +218,13 @@ private:
     bool m_inPass = false;
     Magnifier::Screen* m_screen = nullptr;
     QString m_shownFile;
+    // The shown file as it was when its picture was read.
+    FileStamp m_shownStamp;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_followTimer = nullptr;
+    // The listed files as they were when the list was read.
+    QHash<QString, FileStamp> m_seen;
+    // What the status line says of a change made outside the window, until
+    // the user shows a picture or another folder.
+    QString m_notice;
 };

@@ -16,6 +16,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/services/Mail.h"
+#include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
 #include "platform/services/Shell.h"
 
@@ -31,6 +32,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenu>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +114,12 @@ void frmPortfolio::deleteShownFile(const QString& path)
         why = QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path);
     } else if (!QFileInfo(path).isFile() || isReadOnly(path)) {
         why = QStringLiteral("Verifique se há algum atributo (Read-Only)");
+    } else if (const int refused = FileSystem::removalError(path); refused != 0) {
+        // A folder that keeps its files: neither the trash nor a delete for
+        // good would take it, so the cause is said at once.
+        why = PrivateFile::placeProblem(refused, QFileInfo(path).absolutePath());
+        if (why.isEmpty())
+            why = QStringLiteral("O sistema recusou a exclusão.");
     } else {
         // To the desktop's trash, so a wrong click can be undone; where the
         // volume has none the user decides whether the file goes for good.
@@ -121,10 +131,12 @@ void frmPortfolio::deleteShownFile(const QString& path)
                 CtbClips_Click();
                 return;
             }
-            QFile file(path);
-            gone = file.remove();
-            if (!gone)
-                why = QStringLiteral("O sistema recusou a exclusão: ") + file.errorString();
+            gone = ::unlink(QFile::encodeName(path).constData()) == 0;
+            if (!gone) {
+                why = PrivateFile::placeProblem(errno, QFileInfo(path).absolutePath());
+                if (why.isEmpty())
+                    why = QStringLiteral("O sistema recusou a exclusão.");
+            }
         }
     }
     if (!gone)
@@ -212,9 +224,16 @@ void frmPortfolio::convertShown(const QString& ending)
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
     const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
+    const FileStamp now = FileStamp::of(path);
     if (!QFileInfo::exists(path)) {
         // Moved or deleted meanwhile: nothing is written under a name beside it.
         error = {53, FileTransfer::reason(Result::BadSource, path, target)};
+    } else if (now.exists && !now.sameAs(m_shownStamp)) {
+        // Written over since it was shown: the picture on screen is an old
+        // copy. The file is shown as it now is, and nothing is converted.
+        followFile(path, path);
+        error = {75, QStringLiteral("O arquivo mudou depois de mostrado e foi mostrado de novo: ")
+                         + QDir::toNativeSeparators(path)};
     } else if (picture.isNull()) {
         error = {481, QStringLiteral("A imagem não pode ser lida: ") + QDir::toNativeSeparators(path)};
     } else if (icon && (picture.width() > PictureSave::IconSideLimit || picture.height() > PictureSave::IconSideLimit)) {
@@ -259,14 +278,16 @@ void frmPortfolio::ctbefeito_Click()
     request.name = CurrentFileName;
     request.picture = Image1->picture();
     request.path = lblPath->text();
+    request.stamp = m_shownStamp;
     lblStatus->clear();
     EffectsHandOff::open(request);
 }
 
-bool frmPortfolio::applyEffects(const QString& path, const QImage& picture)
+bool frmPortfolio::applyEffects(const QString& path, const FileStamp& stamp, const QImage& picture)
 {
-    // The effects window is modeless: the browser may have moved to another file meanwhile.
-    if (path != lblPath->text())
+    // The effects window is modeless: the browser may have moved to another
+    // file meanwhile, or shown this one again as another program wrote it.
+    if (path != lblPath->text() || (stamp.exists && !stamp.sameAs(m_shownStamp)))
         return false;
     if (picture.size() == Image1->picture().size()) {
         // Same shape: the view keeps its zoom and place.

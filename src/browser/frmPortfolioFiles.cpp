@@ -15,6 +15,7 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QAction>
+#include <QFileSystemWatcher>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Zavadeviv");
+constexpr int MaxWatchedFiles = 500;
 
 QString fullPath(const QString& folder, const QString& name)
 {
@@ -121,6 +123,7 @@ void frmPortfolio::Drive1_Change()
 
 void frmPortfolio::File1_PathChange()
 {
+    m_notice.clear();
     ZOrder::bringToFront(Pictclips);
     RefreshThumbnails();
     DisableFileButtons();
@@ -131,29 +134,52 @@ void frmPortfolio::File1_Click()
     const QString name = File1->fileName();
     if (name.isEmpty())
         return;
+    if (!stillThere(fullPath(File1->path(), name)))
+        return;
     showFile(File1->path(), name);
 }
 
-void frmPortfolio::showFile(const QString& folder, const QString& name)
+bool frmPortfolio::stillThere(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return true;
+    // Removed or renamed by another program before the list learnt of it.
+    Dialogs::msgBox(QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path), Msg::OKOnly, kTitle);
+    followOutsideChanges();
+    return false;
+}
+
+bool frmPortfolio::showFile(const QString& folder, const QString& name, bool quiet)
 {
     const QString full = fullPath(folder, name);
     if (!folder.endsWith(QLatin1Char('/')))
         ctbmail->setEnabled(true);
     BusyPointer hourglass;
-    ZOrder::bringToFront(PictImagem);
-    const QString size = QLatin1Char(' ') + QString::number(QFileInfo(full).size()) + QStringLiteral(" bytes");
+    // Taken before the picture is read: a change while it is read makes the
+    // stamp older than the file, so nothing is later written over it unasked.
+    const FileStamp stamp = FileStamp::of(full);
+    auto unreadable = [&](const QString& boxText) {
+        if (quiet)
+            Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
+        else
+            Dialogs::msgBox(boxText, Msg::OKOnly, kTitle);
+        return false;
+    };
+    const QString size = QLatin1Char(' ') + QString::number(stamp.size) + QStringLiteral(" bytes");
     if (full.toLower().contains(QStringLiteral(".gif"))) {
+        const QImage picture = PictureFile::load(full);
+        if (quiet && picture.isNull())
+            return unreadable(QString());
+        ZOrder::bringToFront(PictImagem);
         Image1->hide();
         Image1->setStretch(false);
         ZOrder::bringToFront(mcGif);
         mcGif->show();
         lblPath->setText(full);
         lbltamanho->setText(size);
-        const QImage picture = PictureFile::load(full);
-        if (picture.isNull()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
-            return;
-        }
+        if (picture.isNull())
+            return unreadable(QStringLiteral("Arquivo Inválido !"));
         Image1->setPicture(picture);
         mcGif->resize(Image1->width(), Image1->height());
         if (mcGif->height() <= PictImagem->height() && mcGif->width() <= PictImagem->width()) {
@@ -164,23 +190,21 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
             ssScroll1->setScrollMode(4);
         }
         mcGif->setFileName(full);
-        if (!mcGif->load()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
-            return;
-        }
+        if (!mcGif->load())
+            return unreadable(QStringLiteral("Arquivo Truncado: ") + full);
         mcGif->play();
     } else {
+        // Loaded before anything changes, so a bad file leaves the view and
+        // the labels as they were.
+        const QImage picture = PictureFile::load(full);
+        if (picture.isNull())
+            return unreadable(QStringLiteral("Arquivo Inválido !"));
+        ZOrder::bringToFront(PictImagem);
         mcGif->stop();
         mcGif->hide();
         Image1->show();
         ZOrder::bringToFront(Image1);
         Image1->setStretch(false);
-        // Loaded before any label changes, so a bad file leaves them as they were.
-        const QImage picture = PictureFile::load(full);
-        if (picture.isNull()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
-            return;
-        }
         Image1->setPicture(picture);
         lblPath->setText(full);
         lbltamanho->setText(size);
@@ -190,12 +214,16 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
     CurrentFileName = name;
     lblNome->setText(CurrentFileName);
     m_shownFile = full;
+    m_shownStamp = stamp;
+    m_notice.clear();
+    watchShown();
     for (int i = 0; i < 5; ++i)
         button1(i)->setEnabled(true);
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})
         b->setEnabled(true);
     UpdateConvertMenus();
     ArrangeToolbars();
+    return true;
 }
 
 void frmPortfolio::rereadFolder(const QString& selected)
@@ -207,6 +235,78 @@ void frmPortfolio::rereadFolder(const QString& selected)
     // The strip is built again; lblPath keeps naming the shown picture.
     picSlide->clearCells();
     LoadThumbnails();
+}
+
+void frmPortfolio::watchFolder()
+{
+    const QStringList watched = m_watcher->files() + m_watcher->directories();
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_seen.clear();
+    const QString folder = File1->path();
+    if (folder.isEmpty())
+        return;
+    QStringList files;
+    if (!m_shownFile.isEmpty())
+        files << m_shownFile;
+    for (int i = 0; i < File1->count(); ++i) {
+        const QString path = fullPath(folder, File1->list(i));
+        m_seen.insert(File1->list(i), FileStamp::of(path));
+        if (files.size() < MaxWatchedFiles && path != m_shownFile)
+            files << path;
+    }
+    // The folder tells of files added, removed and renamed; a watched file
+    // of one written over where it stands. The system's watches are shared
+    // by all of the user's programs, so a large folder has only its first
+    // files watched (and the shown one); the others written over in place
+    // are seen at the folder's next change or at "Recarregar".
+    m_watcher->addPath(QDir::cleanPath(folder));
+    if (!files.isEmpty())
+        m_watcher->addPaths(files);
+}
+
+void frmPortfolio::watchShown()
+{
+    if (!m_shownFile.isEmpty() && !m_watcher->files().contains(m_shownFile))
+        m_watcher->addPath(m_shownFile);
+}
+
+void frmPortfolio::followOutsideChanges()
+{
+    m_followTimer->stop();
+    const QString folder = File1->path();
+    if (folder.isEmpty())
+        return;
+    const QStringList names = FileSystem::listFiles(folder, File1->pattern());
+    QHash<QString, FileStamp> now;
+    for (const QString& name : names)
+        now.insert(name, FileStamp::of(fullPath(folder, name)));
+    bool same = now.size() == m_seen.size();
+    for (auto it = now.cbegin(); same && it != now.cend(); ++it) {
+        const auto seen = m_seen.constFind(it.key());
+        same = seen != m_seen.cend() && seen->sameAs(it.value());
+    }
+    const QString shown = m_shownFile;
+    const FileStamp shownNow = FileStamp::of(shown);
+    const bool shownChanged = !shown.isEmpty() && !shownNow.sameAs(m_shownStamp);
+    if (same && !shownChanged)
+        return;
+    if (shown.isEmpty() || shownNow.exists) {
+        // Written over: shown as it now is (once it reads as a picture).
+        if (shownChanged && showFile(folder, QFileInfo(shown).fileName(), true))
+            Status(QString());
+        rereadFolder(QFileInfo(shown).fileName());
+        return;
+    }
+    // Renamed within the folder: still the same file, shown under its new name.
+    if (m_shownStamp.exists)
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (it->device == m_shownStamp.device && it->inode == m_shownStamp.inode) {
+                followFile(shown, fullPath(folder, it.key()));
+                return;
+            }
+    followFile(shown, QString());
+    Status(m_notice = QStringLiteral("O arquivo não existe mais: ") + QFileInfo(shown).fileName());
 }
 
 void frmPortfolio::followFile(const QString& was, const QString& now)

@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTitle = QStringLiteral("Zavadeviv");
@@ -50,6 +52,7 @@ void frmPortfolio::LoadThumbnails()
     // The sheet stays on screen and fills as the squares come in; the window
     // stays usable, so there is no hourglass.
     const int count = File1->listCount();
+    watchFolder();
     prepareSheet(count);
     QStringList names;
     names.reserve(count);
@@ -61,7 +64,21 @@ void frmPortfolio::LoadThumbnails()
 
 void frmPortfolio::Status(const QString& Texto)
 {
-    lblStatus->setText(Texto);
+    // The strip's progress ends by emptying the line: what the window had
+    // to say of a change made outside it comes back then.
+    lblStatus->setText(Texto.isEmpty() ? m_notice : Texto);
+    fitStatusLine();
+}
+
+void frmPortfolio::fitStatusLine()
+{
+    // A longer line takes room to its left, up to the buttons, and keeps its right end.
+    const int right = picProgress->x() + picProgress->width();
+    const int least = picProgress->width();
+    const int most = std::max(least, right - (ctbajuda->x() + ctbajuda->width() + px(60)));
+    const int wanted = lblStatus->fontMetrics().horizontalAdvance(lblStatus->text()) + 4;
+    const int width = std::clamp(wanted, least, most);
+    lblStatus->setGeometry(right - width, lblStatus->y(), width, lblStatus->height());
 }
 
 void frmPortfolio::CtbClips_Click()
@@ -79,9 +96,11 @@ void frmPortfolio::optThumb_Click(int Index)
 {
     if (Index < 0 || Index >= picSlide->count())
         return;
-    picSlide->press(Index);
     const QString tag = picSlide->cell(Index).Tag;
     const QString folder = folderOf(File1->path());
+    if (!stillThere(folder + tag))
+        return;
+    picSlide->press(Index);
     lblPath->setText(folder + tag);
     CurrentFileName = tag;
     lblNome->setText(CurrentFileName);
@@ -97,6 +116,8 @@ void frmPortfolio::optThumb_Click(int Index)
             Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         told = true;
     };
+    // Taken before the picture is read, as the list's display does.
+    const FileStamp stamp = FileStamp::of(full);
     const QFileInfo info(full);
     auto sizeText = [&info] { return QString::number(info.size()) + QStringLiteral(" bytes"); };
     auto load = [&](bool report) {
@@ -145,6 +166,9 @@ void frmPortfolio::optThumb_Click(int Index)
             for (ToolButton* b : {ctbClips, ctbTela, ctbimprime})
                 b->setEnabled(true);
             m_shownFile = full;
+            m_shownStamp = stamp;
+            m_notice.clear();
+            watchShown();
             return;
         }
         mcGif->play();
@@ -169,6 +193,9 @@ void frmPortfolio::optThumb_Click(int Index)
         b->setEnabled(true);
     ZOrder::bringToFront(PictImagem);
     m_shownFile = full;
+    m_shownStamp = stamp;
+    m_notice.clear();
+    watchShown();
     UpdateConvertMenus();
     ArrangeToolbars();
 }

@@ -18,6 +18,7 @@
 #include "platform/services/Shell.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -257,20 +258,20 @@ void frmEfeitos::Form_Load()
 
 void frmEfeitos::install()
 {
-    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.folder, r.name, r.picture, r.path); });
+    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r); });
 }
 
-void frmEfeitos::handOver(const QString& folder, const QString& fileName, const QImage& picture,
-                          const QString& path)
+void frmEfeitos::handOver(const EffectsHandOff::Request& r)
 {
     frmEfeitos& w = Forms::get<frmEfeitos>();
     if (!w.busy()) {
-        w.txtPath->setText(folder);
-        w.lblNome->setText(fileName);
-        w.m_handedOver = picture;
-        w.m_handedOverPath = path;
-        w.Picture3->setPicture(picture);
-        w.setWorkingPicture(picture);
+        w.txtPath->setText(r.folder);
+        w.lblNome->setText(r.name);
+        w.m_handedOver = r.picture;
+        w.m_handedOverPath = r.path;
+        w.m_stamp = r.stamp;
+        w.Picture3->setPicture(r.picture);
+        w.setWorkingPicture(r.picture);
     }
     w.showModeless();
     w.bringToFront();
@@ -441,7 +442,7 @@ void frmEfeitos::showFlip(const QString& caption)
 
 void frmEfeitos::mnuAplic_Click()
 {
-    if (EffectsHandOff::giveBack(m_handedOverPath, Picture1->image()) == EffectsHandOff::GiveBack::ShowsAnotherFile)
+    if (EffectsHandOff::giveBack(m_handedOverPath, m_stamp, Picture1->image()) == EffectsHandOff::GiveBack::ShowsAnotherFile)
         Dialogs::msgBox(QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
                         Msg::Exclamation);
 }
@@ -464,10 +465,22 @@ void frmEfeitos::LoadOriginal()
 void frmEfeitos::mnuSave_Click()
 {
     const QString target = txtPath->text() + QLatin1Char('/') + lblNome->text();
+    // The picture came from the file as it was then: a file that another
+    // program wrote meanwhile is replaced only when the user says so.
+    const FileStamp now = FileStamp::of(target);
+    if (m_stamp.exists && now.exists && !now.sameAs(m_stamp)
+        && Dialogs::msgBox(QStringLiteral("O arquivo mudou depois que a imagem foi aberta:\r\n")
+                               + QDir::toNativeSeparators(target)
+                               + QStringLiteral("\r\nSubstituí-lo pela imagem editada?"),
+                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2)
+               != Msg::OK)
+        return;
     const PictureSave::Outcome outcome = PictureSave::saveOver(Picture1->image(), target, *ImageList2);
     // The browser shows the file as saved before the user reads that it was.
-    if (outcome == PictureSave::Outcome::Saved)
+    if (outcome == PictureSave::Outcome::Saved) {
+        m_stamp = FileStamp::of(target);
         EffectsHandOff::saved(target);
+    }
     Dialogs::msgBox(outcome == PictureSave::Outcome::Saved
                         ? Saved
                         : NotSaved + QStringLiteral("\n\r") + PictureSave::failureReason(outcome, target),

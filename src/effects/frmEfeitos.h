@@ -1,4 +1,5 @@
 #pragma once
+#include "browser/EffectsHandOff.h"
 #include "platform/forms/Form.h"
 
 #include <QFutureWatcher>
@@ -30,11 +31,10 @@ public:
     ~frmEfeitos() override;
 
     // The browser's hand-over: the picture's folder (no trailing "/"), its
-    // file name, the picture and the file's path as the browser shows it.
-    // Loads the window when needed, fills it and shows it in front. Held
-    // while a filter or rotation runs.
-    static void handOver(const QString& folder, const QString& fileName, const QImage& picture,
-                         const QString& path);
+    // file name, the picture, the file's path as the browser shows it and
+    // the file's stamp when it was read. Loads the window when needed, fills
+    // it and shows it in front. Held while a filter or rotation runs.
+    static void handOver(const EffectsHandOff::Request& request);
     // Registers handOver as the browser's way to the window.
     static void install();
 
@@ -111,6 +111,8 @@ private:
 
     QImage m_handedOver;
     QString m_handedOverPath;
+    // The file as it was read; a save over a file that changed since asks first.
+    FileStamp m_stamp;
     QFutureWatcher<QImage> m_run;
     bool m_filterRunning = false;
     bool m_rotating = false;

@@ -9,6 +9,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
 #include "platform/files/FileSystem.h"
+#include "support/AsAnotherUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +53,8 @@ protected:
         w.File1_Click();
     }
     QString at(const QString& name) const { return pictures + "/" + name; }
+    static QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
     QString lastText() const { return dialogs.lastMessage() ? dialogs.lastMessage()->prompt : QString(); }
 
     static QStringList stripNames(frmPortfolio& w)
@@ -212,6 +218,121 @@ TEST_F(FollowsFilesTest, NamesOfTheLongestLengthConvertCopyMoveAndAreDrawnShorte
     ASSERT_TRUE(waitForStrip(w));
     show(w, "b.bmp");
     EXPECT_EQ(label->shownText(), "b.bmp");
+}
+
+TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
+{
+    writePicture("fotos/quadro.png", 40, 30);
+    writePicture("fotos/b.jpg", 20, 10);
+    auto& w = open();
+    show(w, "quadro.png");
+
+    // Written over where it stands: shown as it now is, with its new size.
+    writePicture("fotos/quadro.png", 60, 20, Qt::red);
+    ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == QSize(60, 20); }));
+    expectMatchesDisk(w, at("quadro.png"));
+    // Another file written over: the strip shows it anew, the view stays.
+    writePicture("fotos/b.jpg", 10, 40);
+    ASSERT_TRUE(waitFor([&] { return w.picSlide->count() == 2 && !w.thumbnailBuilder().isRunning(); }));
+    expectMatchesDisk(w, at("quadro.png"));
+    // Added.
+    writePicture("fotos/novo.bmp", 8, 8);
+    ASSERT_TRUE(waitFor([&] { return w.File1->count() == 3; }));
+    expectMatchesDisk(w, at("quadro.png"));
+    // Renamed: still the same picture, under its new name.
+    ASSERT_TRUE(QFile::rename(at("quadro.png"), at("quadro 2.png")));
+    ASSERT_TRUE(waitFor([&] { return w.shownFile() == at("quadro 2.png"); }));
+    expectMatchesDisk(w, at("quadro 2.png"));
+    // Deleted: the strip comes back, and the status line says why.
+    ASSERT_TRUE(QFile::remove(at("quadro 2.png")));
+    ASSERT_TRUE(waitFor([&] { return w.shownFile().isEmpty(); }));
+    expectMatchesDisk(w, QString());
+    // In the status line the name is enough: the folder is the one shown.
+    EXPECT_EQ(w.lblStatus->text(), "O arquivo não existe mais: quadro 2.png");
+    EXPECT_GE(w.lblStatus->width(), w.lblStatus->sizeHint().width()) << "said whole";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no box for what another program did";
+}
+
+TEST_F(FollowsFilesTest, AnEntryThatVanishedIsSaidAsGoneAndTheViewStaysAsItWas)
+{
+    writePicture("fotos/a.jpg", 20, 10);
+    writePicture("fotos/b.jpg", 30, 10);
+    writePicture("fotos/c.jpg", 40, 10);
+    auto& w = open();
+    show(w, "a.jpg");
+    // Chosen in the list before it learnt of the change.
+    ASSERT_TRUE(QFile::remove(at("b.jpg")));
+    show(w, "b.jpg");
+    EXPECT_EQ(lastText(), "O arquivo não existe mais: " + native(at("b.jpg")));
+    expectMatchesDisk(w, at("a.jpg"));
+    // Chosen in the strip.
+    w.CtbClips_Click();
+    ASSERT_TRUE(QFile::remove(at("c.jpg")));
+    dialogs.clear();
+    w.optThumb_Click(1);
+    EXPECT_EQ(lastText(), "O arquivo não existe mais: " + native(at("c.jpg")));
+    expectMatchesDisk(w, QString());
+    EXPECT_TRUE(w.lbltamanho->text().isEmpty());
+}
+
+TEST_F(FollowsFilesTest, RefreshClearsTheNameAndSizeOfWhatIsNoLongerShown)
+{
+    writePicture("fotos/a.jpg", 20, 10);
+    auto& w = open();
+    show(w, "a.jpg");
+    ASSERT_FALSE(w.lbltamanho->text().isEmpty());
+    w.ctbRefresh_Click();
+    expectMatchesDisk(w, QString());
+    EXPECT_TRUE(w.lbltamanho->text().isEmpty());
+}
+
+TEST_F(FollowsFilesTest, AConversionOfAPictureWrittenOverMeanwhileWritesNothing)
+{
+    for (const char* ending : {"bmp", "ico"}) {
+        SCOPED_TRACE(ending);
+        QFile::remove(at(QStringLiteral("quadro.") + ending));
+        writePicture("fotos/quadro.png", 40, 30);
+        auto& w = open();
+        show(w, "quadro.png");
+        // Written over before the browser heard of it.
+        writePicture("fotos/quadro.png", 60, 20, Qt::red);
+        const bool icon = QLatin1String(ending) == QLatin1String("ico");
+        icon ? w.mnuCIco_Click() : w.mnuCBmp_Click();
+        EXPECT_EQ(lastText(), (icon ? "ERRO: 75\r\n" : "ERROR 75\r\n")
+                                  + QStringLiteral("O arquivo mudou depois de mostrado e foi mostrado de novo: ")
+                                  + native(at("quadro.png")));
+        EXPECT_FALSE(QFile::exists(at(QStringLiteral("quadro.") + ending)));
+        expectMatchesDisk(w, at("quadro.png"));
+        EXPECT_EQ(w.Image1->picture().size(), QSize(60, 20));
+        // Asked again, the picture as it now is gets converted.
+        icon ? w.mnuCIco_Click() : w.mnuCBmp_Click();
+        EXPECT_EQ(lastText(), "Arquivo convertido para: " + at(QStringLiteral("quadro.") + ending));
+        EXPECT_EQ(QImage(at(QStringLiteral("quadro.") + ending)).size(), QSize(60, 20));
+    }
+}
+
+// A folder that keeps its files (not writable by the user) refuses the
+// trash and a delete for good alike: the cause is said at once, and no
+// delete for good that would fail too is offered.
+TEST_F(FollowsFilesTest, DeletingInAFolderThatKeepsItsFilesSaysTheCauseFirst)
+{
+    RUN_AS_ANOTHER_USER();
+    writePicture("fotos/a.jpg", 20, 10);
+    auto& w = open();
+    show(w, "a.jpg");
+    ASSERT_EQ(::chmod(QFile::encodeName(pictures).constData(), 0555), 0);
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    w.Button1_Click(3);
+    ::chmod(QFile::encodeName(pictures).constData(), 0755);
+    QStringList said;
+    for (const auto& m : dialogs.messages())
+        said << m.prompt;
+    EXPECT_EQ(said, QStringList({"Você quer realmente Excluir esse Arquivo?",
+                                 "Impossível apagar este Arquivo!\r\nA pasta \"" + native(pictures)
+                                     + "\" não permite gravação."}));
+    EXPECT_TRUE(QFile::exists(at("a.jpg")));
+    expectMatchesDisk(w, QString());
 }
 
 }

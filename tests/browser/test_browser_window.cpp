@@ -342,11 +342,12 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
         EXPECT_EQ(w.lbltamanho->text(), size);
         EXPECT_EQ(w.lblNome->text(), QStringLiteral("boa.bmp"));
     }
-    // A file deleted after the listing.
+    // A file deleted after the listing is said as gone.
     QFile::remove(file(QStringLiteral("fotos/boa.bmp")));
     dialogs.clear();
     clickFile(w, QStringLiteral("boa.bmp"));
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(file(QStringLiteral("fotos/boa.bmp"))));
 }
 
 TEST_F(BrowserWindowTest, AFifoInTheListAnswersAtOnce)

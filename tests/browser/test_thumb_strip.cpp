@@ -350,12 +350,13 @@ TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
     w.CtbClips_Click();
     EXPECT_FALSE(w.picSlide->cell(1).Value);
 
-    // A cell whose file went away: one message, and the window goes on.
+    // A cell whose file went away: one message that says so, and the window goes on.
     QFile::remove(file(QStringLiteral("c/a.bmp")));
     dialogs.clear();
     w.optThumb_Click(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+    EXPECT_EQ(dialogs.lastMessage()->prompt,
+              QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(file(QStringLiteral("c/a.bmp"))));
 }
 
 TEST_F(ThumbStripTest, TheStripInFrontCoversTheLastPictureAndShowsItsScrollBar)

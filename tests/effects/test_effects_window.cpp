@@ -688,6 +688,89 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     EXPECT_EQ(browser.picSlide->cell(0).Tag, QStringLiteral("marca girada ç.jpg"));
 }
 
+// Another program overwrites, deletes or renames the picture while the
+// effects window holds it: "Salvar" never writes over the newer file from the
+// old copy, and what it says names the file.
+TEST_F(EffectsFollowTest, APictureChangedByAnotherProgramIsNeverSavedOverFromTheOldCopy)
+{
+    enum class Outside { Overwrite, OverwriteInPlace, Delete, Rename };
+    for (Outside change : {Outside::Overwrite, Outside::OverwriteInPlace, Outside::Delete, Outside::Rename}) {
+        SCOPED_TRACE(int(change));
+        const QString path = file(QStringLiteral("quadro.png"));
+        const QString moved = file(QStringLiteral("quadro movido.png"));
+        for (const QString& p : {path, moved})
+            QFile::remove(p);
+        ASSERT_TRUE(photo(40, 30).save(path, "PNG"));
+        frmPortfolio& browser = window();
+        show(browser, QStringLiteral("quadro.png"));
+        browser.ctbefeito_Click();
+        frmEfeitos& w = *Forms::loaded<frmEfeitos>();
+        w.runFilterItem(QStringLiteral("mnuNegative"));
+        ASSERT_TRUE(waitIdle(w));
+
+        const QImage newer = photo(30, 50).mirrored(true, true);
+        if (change == Outside::Overwrite) {
+            // As most programs save: a new file renamed over the old one.
+            ASSERT_TRUE(newer.save(file(QStringLiteral("novo.png")), "PNG"));
+            ASSERT_EQ(::rename(QFile::encodeName(file(QStringLiteral("novo.png"))).constData(),
+                               QFile::encodeName(path).constData()), 0);
+        } else if (change == Outside::OverwriteInPlace) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(newer.save(&f, "PNG"));
+        } else if (change == Outside::Delete) {
+            ASSERT_TRUE(QFile::remove(path));
+        } else {
+            ASSERT_TRUE(QFile::rename(path, moved));
+        }
+        const QString there = change == Outside::Rename ? moved : path;
+        QByteArray before;
+        if (QFile f(there); f.open(QIODevice::ReadOnly))
+            before = f.readAll();
+
+        dialogs.clear();
+        dialogs.answerMsgBox(Msg::Cancel);
+        w.mnuSave_Click();
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        const QString said = dialogs.messages().first().prompt;
+        const bool written = change == Outside::Overwrite || change == Outside::OverwriteInPlace;
+        if (written) {
+            EXPECT_EQ(said, "O arquivo mudou depois que a imagem foi aberta:\r\n" + QDir::toNativeSeparators(path)
+                                + "\r\nSubstituí-lo pela imagem editada?");
+            EXPECT_EQ(dialogs.messages().size(), 1) << "cancelled: nothing more";
+        } else {
+            EXPECT_EQ(said, NotSaved + "\n\rO arquivo não existe mais: " + QDir::toNativeSeparators(path));
+            EXPECT_FALSE(QFile::exists(path)) << "nothing made again under the old name";
+        }
+        if (change != Outside::Delete) {
+            QFile f(there);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << "the newer file is as the other program left it";
+        }
+
+        // The browser shows the file as it now is, and takes no old copy back.
+        if (written) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return browser.Image1->picture().size() == QSize(30, 50); }, 10000));
+            dialogs.clear();
+            w.mnuAplic_Click();
+            EXPECT_EQ(browser.Image1->picture().size(), QSize(30, 50));
+            EXPECT_EQ(dialogs.lastMessage()->prompt,
+                      QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."));
+            // Asked again and told to go on, the user's edit replaces it.
+            dialogs.answerMsgBox(Msg::OK);
+            w.mnuSave_Click();
+            EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+            EXPECT_EQ(QImage(path).size(), QSize(40, 30));
+            // Saved once, the next save asks nothing.
+            dialogs.clear();
+            w.mnuSave_Click();
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+        }
+        w.unload();
+    }
+}
+
 // The effects window belongs to the browser that opened it, and its rotate
 // dialog to the effects window; the browser's close ends both first.
 TEST_F(EffectsWindowTest, TheEffectsWindowBelongsToTheBrowserAndItsDialogToIt)

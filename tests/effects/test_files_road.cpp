@@ -1,6 +1,9 @@
-// A seeded random road over the browser's file commands and the effects
-// window's "Salvar": after each step the list, the strip, the shown name and
-// size match the disk, and no file appears that the user did not make.
+// A seeded random road over the browser's file commands, the effects
+// window's "Salvar", "Recarregar" and changes that another program makes in
+// the folder: after each step the list, the strip, the shown name and size
+// match the disk, no file appears that nobody made, and no save writes over
+// a file that changed since the effects window got its picture, unless the
+// user said so.
 #include "browser/BrowserFixture.h"
 #include "effects/frmEfeitos.h"
 
@@ -12,6 +15,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FileSystem.h"
 
 #include <QDir>
@@ -24,6 +28,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -69,11 +75,18 @@ void FilesRoadTest::run(quint32 seed, int steps)
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     QRandomGenerator random(seed);
     const auto pick = [&](const QStringList& from) { return from.at(int(random.bounded(quint32(from.size())))); };
+    const auto randomPicture = [&] {
+        QImage picture(5 + int(random.bounded(30u)), 5 + int(random.bounded(30u)), QImage::Format_RGB32);
+        picture.fill(QColor::fromRgb(random.generate()));
+        return picture;
+    };
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     QSet<QString> model;
     for (const char* name : {"a.jpg", "c.bmp", "e.png"}) {
-        QImage picture(20 + int(random.bounded(20u)), 10 + int(random.bounded(20u)), QImage::Format_RGB32);
-        picture.fill(QColor::fromRgb(random.generate()));
-        ASSERT_TRUE(picture.save(at(QLatin1String(name))));
+        ASSERT_TRUE(randomPicture().save(at(QLatin1String(name))));
         model << QLatin1String(name);
     }
     frmPortfolio& w = window();
@@ -81,11 +94,19 @@ void FilesRoadTest::run(quint32 seed, int steps)
     // The same folder made again for another seed is read afresh.
     w.ctbRefresh_Click();
     ASSERT_TRUE(waitForStrip(w));
+    // The file the effects window holds, as it was when the window got it.
+    FileStamp handed;
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < w.File1->count(); ++i)
+            names << w.File1->list(i);
+        return names;
+    };
 
     for (int step = 0; step < steps; ++step) {
         const QString shown = w.shownFile();
         const QString name = QFileInfo(shown).fileName();
-        const int action = int(random.bounded(8u));
+        const int action = int(random.bounded(13u));
         SCOPED_TRACE(testing::Message() << "step " << step << " action " << action << " on " << name.toStdString());
         dialogs.clear();
         // A question is asked only before replacing; the answer is drawn.
@@ -95,13 +116,41 @@ void FilesRoadTest::run(quint32 seed, int steps)
                 dialogs.answerMsgBox(replace ? Msg::OK : Msg::Cancel);
             return replace || !QFileInfo::exists(target);
         };
-        if (action == 0 || shown.isEmpty()) {
-            QStringList listed;
-            for (int i = 0; i < w.File1->count(); ++i)
-                listed << w.File1->list(i);
-            if (listed.isEmpty())
+        if (action >= 8) {
+            // Another program, or the user's "Recarregar".
+            const QStringList names = listed();
+            const QString victim = names.isEmpty() ? QString() : pick(names);
+            const QString fresh = pick(Names);
+            if (action == 8 && !victim.isEmpty()) {
+                // Written over where it stands, or as a new file renamed over it.
+                const QImage picture = randomPicture();
+                if (random.bounded(2u)) {
+                    QFile f(at(victim));
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    ASSERT_TRUE(picture.save(&f, QFileInfo(victim).suffix().toUpper().toLatin1().constData()));
+                } else {
+                    const QString beside = file(QStringLiteral("outro-programa.tmp"));
+                    ASSERT_TRUE(picture.save(beside, QFileInfo(victim).suffix().toUpper().toLatin1().constData()));
+                    ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(at(victim)).constData()), 0);
+                }
+            } else if (action == 9 && !victim.isEmpty()) {
+                ASSERT_TRUE(QFile::remove(at(victim)));
+                model.remove(victim);
+            } else if (action == 10 && !victim.isEmpty() && !QFileInfo::exists(at(fresh))) {
+                ASSERT_TRUE(QFile::rename(at(victim), at(fresh)));
+                model.remove(victim);
+                model << fresh;
+            } else if (action == 11 && !QFileInfo::exists(at(fresh))) {
+                ASSERT_TRUE(randomPicture().save(at(fresh)));
+                model << fresh;
+            } else if (action == 12) {
+                w.ctbRefresh_Click();
+            }
+        } else if (action == 0 || shown.isEmpty()) {
+            const QStringList names = listed();
+            if (names.isEmpty())
                 break;
-            const auto found = w.File1->findItems(pick(listed), Qt::MatchExactly);
+            const auto found = w.File1->findItems(pick(names), Qt::MatchExactly);
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
         } else if (action == 1 || action == 2 || action == 3) {
@@ -141,33 +190,48 @@ void FilesRoadTest::run(quint32 seed, int steps)
                 model << QDir(root).relativeFilePath(target);
         } else if (action == 6) {
             // Opened on the shown file; saved now or later, after other steps.
-            if (w.ctbEfeito->isEnabled())
+            if (w.ctbEfeito->isEnabled()) {
                 w.ctbefeito_Click();
+                handed = FileStamp::of(shown);
+            }
         } else if (auto* fx = Forms::loaded<frmEfeitos>()) {
             fx->runFilterItem(QStringLiteral("mnuNegative"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !fx->busy(); }, 20000));
             const QString target = fx->txtPath->text() + "/" + fx->lblNome->text();
             const bool there = QFileInfo::exists(target);
+            const bool changed = there && !FileStamp::of(target).sameAs(handed);
+            const QByteArray before = bytesOf(target);
+            const bool replace = random.bounded(2u) == 1;
+            dialogs.answerMsgBox(replace ? Msg::OK : Msg::Cancel);
             fx->mnuSave_Click();
-            EXPECT_EQ(dialogs.lastMessage()->prompt == QStringLiteral("As Alterações Foram Salvas."), there)
-                << dialogs.lastMessage()->prompt.toStdString();
+            const bool asked = dialogs.messages().first().prompt.startsWith(QStringLiteral("O arquivo mudou"));
+            ASSERT_EQ(asked, changed) << "a file changed since is replaced only when the user says so";
+            const bool saved = dialogs.lastMessage()->prompt == QStringLiteral("As Alterações Foram Salvas.");
+            ASSERT_EQ(saved, there && (!changed || replace)) << dialogs.lastMessage()->prompt.toStdString();
+            if (!saved)
+                ASSERT_EQ(bytesOf(target), before) << "nothing written over the newer file";
+            else
+                handed = FileStamp::of(target);
         }
 
+        // What another program did is followed as the folder's watch reports
+        // it; here at once, so each step starts from the folder as it is.
+        w.followOutsideChanges();
         ASSERT_TRUE(waitForStrip(w));
-        ASSERT_EQ(onDisk(), model) << "no file the user did not make, none lost";
+        ASSERT_EQ(onDisk(), model) << "no file nobody made, none lost";
         const QStringList disk = FileSystem::listFiles(root, w.File1->pattern());
-        QStringList listed, strip;
-        for (int i = 0; i < w.File1->count(); ++i)
-            listed << w.File1->list(i);
+        QStringList strip;
         for (int i = 0; i < w.picSlide->count(); ++i)
             if (w.picSlide->cell(i).Visible)
                 strip << w.picSlide->cell(i).Tag;
-        ASSERT_EQ(listed, disk);
+        ASSERT_EQ(listed(), disk);
         ASSERT_EQ(strip, disk);
         const QString now = w.shownFile();
         if (now.isEmpty()) {
             ASSERT_TRUE(ZOrder::isInFront(w.Pictclips));
             ASSERT_FALSE(w.button1(3)->isEnabled());
+            ASSERT_TRUE(w.lblNome->text().isEmpty());
+            ASSERT_TRUE(w.lbltamanho->text().isEmpty());
         } else {
             ASSERT_TRUE(QFileInfo::exists(now)) << now.toStdString();
             ASSERT_EQ(w.lblPath->text(), now);

@@ -183,7 +183,11 @@ QString placeRefusal(sqlite3* db, int rc, const QString& path)
     int error = db ? sqlite3_system_errno(db) : 0;
     struct statvfs place {};
     const bool readOnlyDisk = ::statvfs(QFile::encodeName(folder).constData(), &place) == 0 && (place.f_flag & ST_RDONLY);
-    if (readOnlyDisk || (rc & 0xffff) == SQLITE_READONLY_DIRECTORY)
+    // A folder the user may not write (its mode, not the disk) is the same
+    // cause in the user's eyes: the book's side files cannot be made there.
+    const bool closedFolder = ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0
+                              && (errno == EACCES || errno == EPERM);
+    if (readOnlyDisk || closedFolder || (rc & 0xffff) == SQLITE_READONLY_DIRECTORY)
         error = readOnlyDisk ? EROFS : EACCES;
     else if ((rc & 0xff) == SQLITE_READONLY)
         return {};   // the book itself, not its folder

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -188,6 +189,23 @@ bool isInUserTrash(const QString& trashedPath)
         return true;
     QDir shared(top);
     return top.dirName() == uid && shared.cdUp() && shared.dirName() == QLatin1String(".Trash");
+}
+
+int removalError(const QString& path)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // As this process is now, root included: a read-only disk refuses root too.
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return errno;
+    struct stat dir {};
+    struct stat file {};
+    // A shared folder such as /tmp lets only a file's or the folder's owner remove it.
+    if (::stat(folder.constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) && ::geteuid() != 0
+        && ::lstat(QFile::encodeName(info.absoluteFilePath()).constData(), &file) == 0 && file.st_uid != ::geteuid()
+        && dir.st_uid != ::geteuid())
+        return EPERM;
+    return 0;
 }
 
 bool moveToTrash(const QString& path)

@@ -57,6 +57,12 @@ QString userTrash();
 // Whether a trashed file's path lies in one of the user's trash folders:
 // the home one, or a volume's .Trash/<uid> or .Trash-<uid>.
 bool isInUserTrash(const QString& trashedPath);
+// Whether this process may take the file out of its folder: 0 when it may,
+// else the system's error (EACCES or EPERM for a folder that refuses it,
+// EROFS for a read-only disk). Neither the trash nor a delete for good gets
+// a file out of such a folder.
+int removalError(const QString& path);
+
 // Moves a file into the user's trash. False, with the file left where it
 // was, when no trash of the user's took it; the caller may then offer to
 // delete it for good.

@@ -1,5 +1,6 @@
 #include "platform/forms/Dialogs.h"
 
+#include "platform/forms/FileDialogModel.h"
 #include "platform/forms/Owners.h"
 
 #include <QApplication>
@@ -119,18 +120,23 @@ public:
         return text;
     }
 
-    QString openFile(const FileDialogRequest& r) override
-    {
-        const QString filter = qtFilter(r.filter);
-        QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
-        return QFileDialog::getOpenFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
-    }
+    QString openFile(const FileDialogRequest& r) override { return fileDialog(r, QFileDialog::AcceptOpen); }
 
-    QString saveFile(const FileDialogRequest& r) override
+    QString saveFile(const FileDialogRequest& r) override { return fileDialog(r, QFileDialog::AcceptSave); }
+
+    static QString fileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode)
     {
         const QString filter = qtFilter(r.filter);
-        QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
-        return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
+        QFileDialog dialog(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter);
+        speakPortuguese(dialog);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        const QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
+        if (!chosen.isEmpty())
+            dialog.selectNameFilter(chosen);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
     }
 
     std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override

@@ -8,6 +8,7 @@
 #include "platform/forms/Paths.h"
 #include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
+#include "support/AsAnotherUser.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -396,6 +397,37 @@ TEST_F(BookFiles, AReadOnlyFolderOrAFullDiskIsSaidAsSuchAndLeavesNothingBehind)
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("ler ou gravar"))) << said.toStdString();
         EXPECT_EQ(entries(folder()), before);
+    }
+}
+
+// A program folder that the user may not write, by its mode rather than a
+// read-only disk, is said in the same words as the read-only disk.
+TEST_F(BookFiles, AFolderTheUserMayNotWriteIsSaidAsSuch)
+{
+    RUN_AS_ANOTHER_USER();
+    for (bool bookFirst : {true, false}) {
+        SCOPED_TRACE(bookFirst ? "a book in a folder made read only" : "first start in a read-only folder");
+        ::chmod(QFile::encodeName(folder()).constData(), 0755);
+        QFile::remove(file(QStringLiteral("cadastro.mdb")));
+        InstallationSettings::reload();
+        ASSERT_TRUE(InstallationSettings::instance().ok()) << InstallationSettings::instance().errorText().toStdString();
+        if (bookFirst) {
+            Database made = book();
+            made.close();
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0555), 0);
+        const QStringList before = entries(folder());
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        QString said = db.lastError();
+        if (db.isOpen()) {
+            EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO uteis (nome, telefone) VALUES ('a', '1')")));
+            said = db.lastError();
+        }
+        db.close();
+        EXPECT_EQ(entries(folder()), before);
+        ::chmod(QFile::encodeName(folder()).constData(), 0755);
+        EXPECT_TRUE(said.contains(QStringLiteral("não permite gravação"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("ler ou gravar"))) << said.toStdString();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/files/FileListBox.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FileSystem.h"
 #include "support/CorvaneFixture.h"
 #include "support/FifoWatchdog.h"
@@ -7,7 +8,9 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -175,6 +178,47 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndNothingWaits)
     }
     // /dev/zero never ends: it is not read as a file.
     EXPECT_FALSE(FileSystem::openRegular(QStringLiteral("/dev/zero")));
+}
+
+// A stamp tells the file as read from the same file written over in place,
+// replaced by another under its name, or gone.
+TEST_F(FileSystemTest, AStampTellsWhetherAFileIsStillTheOneRead)
+{
+    const QString path = file(QStringLiteral("quadro.png"));
+    auto write = [](const QString& p, const QByteArray& bytes) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"untouched", [] { return true; }, true},
+        {"read again", [&] { QFile f(path); return f.open(QIODevice::ReadOnly) && !f.readAll().isEmpty(); }, true},
+        {"written over in place, same length", [&] { return write(path, "outra imagem"); }, false},
+        {"written over in place, longer", [&] { return write(path, "uma imagem mais longa"); }, false},
+        {"replaced by a file renamed over it",
+         [&] {
+             return write(file(QStringLiteral("novo")), "uma imagem")
+                    && std::rename(QFile::encodeName(file(QStringLiteral("novo"))).constData(),
+                                   QFile::encodeName(path).constData()) == 0;
+         },
+         false},
+        {"deleted", [&] { return QFile::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(write(path, "uma imagem"));
+        const FileStamp read = FileStamp::of(path);
+        ASSERT_TRUE(read.exists);
+        // The clock of the file system may not move between two quick writes.
+        QTest::qWait(20);
+        ASSERT_TRUE(c.change());
+        EXPECT_EQ(FileStamp::of(path).sameAs(read), c.same);
+    }
+    EXPECT_FALSE(FileStamp::of(file(QStringLiteral("nada"))).sameAs(FileStamp::of(file(QStringLiteral("nada")))));
 }
 
 }

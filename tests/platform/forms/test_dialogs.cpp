@@ -1,6 +1,15 @@
 #include "platform/forms/Clock.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FileDialogModel.h"
 #include "support/CorvaneFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTimer>
 
 class DialogsTest : public CorvaneFixture {};
 
@@ -36,4 +45,62 @@ TEST_F(DialogsTest, ClockIsPinnedByTheFixture)
     setNow(QDateTime(QDate(2024, 2, 29), QTime(23, 59)));
     EXPECT_EQ(Clock::today(), QDate(2024, 2, 29));
     EXPECT_EQ(Clock::time(), QTime(23, 59));
+}
+
+// The toolkit's own file dialog speaks Brazilian Portuguese whatever the
+// system's locale: these texts come from the suite, not from the system.
+TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
+{
+    const struct {
+        qint64 bytes;
+        const char* text;
+    } sizes[] = {{0, "0 bytes"},      {1023, "1023 bytes"},     {1024, "1 KB"},   {1025, "2 KB"},
+                 {20480, "20 KB"},    {5000000, "4,8 MB"},      {3ll << 30, "3,0 GB"}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(FileDialogModel::sizeText(s.bytes), QString::fromUtf8(s.text)) << s.bytes;
+
+    QDir(folder()).mkdir(QStringLiteral("sub"));
+    const QString path = file(QStringLiteral("foto.jpg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    const QDateTime when(QDate(2026, 12, 18), QTime(2, 54));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+
+    // The real dialog, as the programs open it.
+    Dialogs::setProvider(nullptr);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            seen = QStringLiteral("no dialog");
+            return;
+        }
+        EXPECT_TRUE(d->testOption(QFileDialog::DontUseNativeDialog));
+        auto* proxy = qobject_cast<FileDialogModel*>(d->proxyModel());
+        auto* files = proxy ? qobject_cast<QFileSystemModel*>(proxy->sourceModel()) : nullptr;
+        if (!files) {
+            seen = QStringLiteral("no model");
+            d->reject();
+            return;
+        }
+        auto text = [&](const QString& p, int column) {
+            return proxy->mapFromSource(files->index(p).siblingAtColumn(column)).data().toString();
+        };
+        // The toolkit reads the folder in the background.
+        QTest::qWaitFor([&] { return text(path, 1) == QStringLiteral("2 KB") && text(folder() + "/sub", 2) == "Pasta"; }, 10000);
+        seen = text(path, 1) + '|' + text(path, 3) + '|' + text(folder() + "/sub", 2) + '|'
+               + proxy->headerData(3, Qt::Horizontal).toString();
+        d->reject();
+    });
+    const QString chosen = Dialogs::openFile({QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
+    Dialogs::setProvider(&dialogs);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(seen, QStringLiteral("2 KB|18/12/2026 02:54|Pasta|Data de modificação"));
 }
