@@ -195,6 +195,8 @@ void formAgenda::buildControls()
     Data1->bind(txtrealizado, QStringLiteral("realizado"));
     Data1->bind(Text2, QStringLiteral("detalhes"));
     Data1->bind(txtCript, QStringLiteral("cript"));
+    connect(Data1, &DataControl::reposition, this, [this] { holdEntryToRecord(); });
+    holdEntryToRecord();
     DBGrid1->setDataSource(Data1);
     // Code, date and hour as narrow as their figures, so the subject shows beside them.
     DBGrid1->setColumns({
@@ -510,6 +512,19 @@ void formAgenda::DCalCtl1_DateRangeSelect(const QDate& dStart, const QDate& dEnd
 void formAgenda::unselectViews()
 {
     uncheck({Option1, Option2});
+}
+
+void formAgenda::holdEntryToRecord()
+{
+    // What is typed or clicked into the entry pane belongs to the current
+    // record; with none (an empty list or day) it would have nowhere to go,
+    // so the boxes only show (a caret is kept to read them by) and the flag
+    // takes no click until a record is there.
+    const bool none = !Data1->currentRecordset().hasCurrentRecord();
+    Text1->setReadOnly(none);
+    Text2->setReadOnly(none);
+    Option3->setEnabled(!none);
+    Option4->setEnabled(!none);
 }
 
 void formAgenda::Option3_Click()

@@ -201,6 +201,8 @@ private:
     void refreshData();
     void showDataError(const QString& text);
     void unselectViews();
+    // The entry pane takes input only while a record is current.
+    void holdEntryToRecord();
 
     // Layout helpers: controls read into twips and written back.
     QWidget* layoutControl(const QString& name) const;

@@ -410,6 +410,14 @@ void formContabil::buildBottomBar()
     connect(ZazedTBButton2, &ToolButton::mouseExit, this, [this] { ZazedTBButton2_MouseExit(); });
 }
 
+void formContabil::holdAgentToRecord()
+{
+    // The counterpart is edited in place while browsing; with no entry
+    // shown (an empty view) what is typed would have nowhere to go, so the
+    // box only shows until an entry is there.
+    txtagente->setReadOnly(!Data1->currentRecordset().hasCurrentRecord());
+}
+
 void formContabil::bindData()
 {
     // The kind and means carriers first: their change handlers run before
@@ -430,7 +438,9 @@ void formContabil::bindData()
     connect(Data1, &DataControl::reposition, this, [this] {
         SyncKindCaptions();
         SyncMeansOptions();
+        holdAgentToRecord();
     });
+    holdAgentToRecord();
 
     Data2->bind(txtBanco, QStringLiteral("banco"));
     Data3->bind(txtCartao, QStringLiteral("cartao"));

@@ -235,6 +235,8 @@ private:
     void buildTotals();
     void buildBottomBar();
     void bindData();
+    // The counterpart box takes input only while an entry is current.
+    void holdAgentToRecord();
 
     // Record source of Data1 and a refresh; a failure is told once.
     bool showList(const FinanceViews::Source& source);

@@ -118,6 +118,8 @@ TEST_F(AgendaWindow, AMinimizedWindowIsNotRearranged)
 // and the list, the calendar, the entry, then the bottom bar left to right.
 TEST_F(AgendaFixture, TabFollowsTheReadingOrder)
 {
+    // An appointment shown, so the done flag takes its stop.
+    add(QDate(2004, 3, 17), QStringLiteral("10:00"), QStringLiteral("Dentista"));
     formAgenda& book = openAgenda();
     book.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&book));

@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class FinanceBook : public FinanceFixture {
@@ -576,4 +578,46 @@ TEST_F(FinanceBook, TheAmountColumnShowsItsWidestAmountWholeAtEverySize)
     QTest::keyClicks(book.mskValor, QStringLiteral("98765432109876,54"));
     book.button1(1)->click();
     expectWhole("after saving a wider amount");
+}
+
+// The counterpart is the one box edited in place while browsing: kept on
+// every way off the entry, and taking nothing while no entry is shown.
+TEST_F(FinanceBook, TheCounterpartTakesTypingOnlyWhileAnEntryIsShown)
+{
+    auto& book = openBook();
+    EXPECT_TRUE(book.txtagente->isReadOnly());
+    EXPECT_NE(book.txtagente->focusPolicy(), Qt::NoFocus);
+    type(book.txtagente, QStringLiteral("perdido"));
+    EXPECT_TRUE(book.txtagente->text().isEmpty());
+    book.mnuReceita->trigger();
+    EXPECT_FALSE(book.txtagente->isReadOnly());
+    book.button1(4)->click();
+    EXPECT_TRUE(book.txtagente->isReadOnly());
+
+    struct Road {
+        const char* name;
+        std::function<void(formContabil&)> leave;
+    };
+    const Road roads[] = {
+        {"another row", [this](formContabil& b) { clickRow(b, 1); }},
+        {"the close box", [](formContabil& b) { b.close(); }},
+        {"closing all", [](formContabil&) { Forms::unloadAll(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        clearEntries();
+        add(QDate(2004, 1, 1), QStringLiteral("Receita"), 10000, QStringLiteral("um"));
+        add(QDate(2004, 1, 2), QStringLiteral("Receita"), 20000, QStringLiteral("dois"));
+        auto& shown = openBook();
+        shown.OptHist->click();
+        ASSERT_EQ(shown.txtReferencia->text(), QStringLiteral("um"));
+        EXPECT_FALSE(shown.txtagente->isReadOnly());
+        type(shown.txtagente, QStringLiteral("Feira"));
+        road.leave(shown);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT agente FROM contabilidade WHERE referencia = 'um'")).toString(),
+                  QStringLiteral("Feira"));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
