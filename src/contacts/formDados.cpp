@@ -6,6 +6,7 @@
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/TabDialog.h"
+#include "platform/controls/TextBox.h"
 #include "platform/db/DataControl.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
@@ -250,8 +251,8 @@ void formDados::buildControls()
     interests->setTitle(QStringLiteral("Interesses"));
     auto* comment = makeControl<QGroupBox>(comments, "Frame2", twipsRect(120, 1980, 6400, 1800));
     comment->setTitle(QStringLiteral("Comentário"));
-    Text5 = makeControl<QPlainTextEdit>(interests, "Text5", twipsRect(90, 300, 6220, 1410));
-    Text8 = makeControl<QPlainTextEdit>(comment, "Text8", twipsRect(90, 300, 6220, 1410));
+    Text5 = makeControl<TextBox>(interests, "Text5", twipsRect(90, 300, 6220, 1410));
+    Text8 = makeControl<TextBox>(comment, "Text8", twipsRect(90, 300, 6220, 1410));
     for (QPlainTextEdit* box : {Text5, Text8}) {
         box->setTabChangesFocus(true);
         limitText(box, 255);
@@ -338,6 +339,26 @@ bool formDados::settlePending()
         return true;
     }
     return false;
+}
+
+bool formDados::cancelDialog()
+{
+    const bool pending = m_editing && Data1->currentRecordset().editMode() != EditMode::None;
+    if (pending && Data1->dataChanged()) {
+        const int answer = Dialogs::msgBox(QStringLiteral("Salvar as alterações deste contato?"),
+                                           Msg::YesNoCancel | Msg::Question | Msg::DefaultButton3, caption());
+        if (answer == Msg::Yes) {
+            if (!save())
+                return false;
+        } else if (answer == Msg::No) {
+            cancel();
+        } else {
+            return false;
+        }
+    } else if (pending) {
+        cancel();
+    }
+    return unload();
 }
 
 void formDados::setEditing(bool editing)

@@ -94,6 +94,10 @@ public:
     // Asks about a pending row before it would be lost: true when the form
     // may go on (saved or dropped), false when the user keeps it.
     bool settlePending();
+    // Escape, and the book's close while the form is open: with nothing
+    // typed the pending row goes and the form closes; with something typed
+    // the user is asked, and Enter on that question keeps the form open.
+    bool cancelDialog() override;
 
 protected:
     void Form_Load() override;

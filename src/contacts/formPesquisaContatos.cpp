@@ -270,6 +270,9 @@ void formPesquisaContatos::clearOptions(std::initializer_list<QRadioButton*> opt
 void formPesquisaContatos::Combo1_Click()
 {
     const QString kind = Combo1->text();
+    // Chosen with the arrows: the focus stays in the list and no other list
+    // drops down over it, so the next arrow goes on in it.
+    const bool byKeys = Combo1->choosingByKeys();
     if (kind == QLatin1String("Aniversariantes")) {
         Text1->clear();
         Text1->setEnabled(false);
@@ -283,7 +286,8 @@ void formPesquisaContatos::Combo1_Click()
         ZOrder::bringToFront(Frameniver);
         Label2->clear();
         Combo2->setEditText(QStringLiteral("Janeiro"));
-        DropDownMonth();
+        if (!byKeys)
+            DropDownMonth();
         SelectCurrentMonth();
     } else if (kind == QLatin1String("Signo")) {
         Text1->clear();
@@ -296,7 +300,8 @@ void formPesquisaContatos::Combo1_Click()
         clearOptions({Option1, Option2});
         Option1->setEnabled(false);
         Option2->setEnabled(false);
-        DropDownSign();
+        if (!byKeys)
+            DropDownSign();
         ComboSigno->setEditText(QStringLiteral("Aquário"));
         Combo2->setEnabled(false);
         Combo2->setEditText({});
@@ -310,7 +315,8 @@ void formPesquisaContatos::Combo1_Click()
         Label2->clear();
     } else if (const TextKind* k = textKind(kind)) {
         Text1->setEnabled(true);
-        Text1->setFocus();
+        if (!byKeys)
+            Text1->setFocus();
         Frameniver->setEnabled(false);
         Fraidade->setEnabled(false);
         fraSigno->setEnabled(false);

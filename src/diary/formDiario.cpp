@@ -439,18 +439,28 @@ void formDiario::setButtonStates(bool editing)
 
 void formDiario::lockEditor()
 {
-    // An enciphered body is kept as stored at "Salvar": typing into it in
-    // edit would be dropped, so it takes none. The empty page of a new entry
-    // is not that body.
+    // Only "Salvar" stores the text, so it takes typing only in edit: typed
+    // while an entry is only shown, it would be dropped without a word. It
+    // keeps a caret for reading and copying. An enciphered body is kept as
+    // stored at "Salvar", so it takes none in edit either; the empty page of
+    // a new entry is not that body.
+    const bool editing = button1(1)->isEnabled();
     const bool enciphered = txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
-    rtbAstros->setReadOnly(button1(1)->isEnabled() && enciphered && !m_newEntry);
+    rtbAstros->setReadOnly(!editing || (enciphered && !m_newEntry));
+    // Tab types a tab only where typing goes in; in a box that takes none it
+    // goes on to the next control.
+    if (rtbAstros->hasFocus())
+        setTabStops(!rtbAstros->takesEdits());
 }
 
 bool formDiario::refuseEdit()
 {
     if (rtbAstros->takesEdits())
         return false;
-    if (rtbAstros->isPartlyShown())
+    if (!button1(1)->isEnabled())
+        Dialogs::msgBox(QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\"."),
+                        Msg::Exclamation);
+    else if (rtbAstros->isPartlyShown())
         Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
                         Msg::Exclamation);
     else
@@ -941,6 +951,10 @@ void formDiario::ShowFormatBar()
 
 void formDiario::setTabStops(bool on)
 {
+    // Taken once: a second time would note the stops already taken.
+    if (!on && m_tabStopsTaken)
+        return;
+    m_tabStopsTaken = !on;
     if (!on) {
         m_tabStops.clear();
         // Only the Tab stop goes: a control that took no focus from a click
@@ -997,7 +1011,7 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == rtbAstros) {
         if (e->type() == QEvent::FocusIn)
-            setTabStops(false);
+            setTabStops(!rtbAstros->takesEdits());
         else if (e->type() == QEvent::FocusOut)
             setTabStops(true);
         else if (e->type() == QEvent::MouseButtonPress)

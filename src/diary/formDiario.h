@@ -237,5 +237,6 @@ private:
     QList<ToolButton*> m_tb1;
     // The controls that lost their Tab stop to the editor, with their focus rule.
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_tabStops;
+    bool m_tabStopsTaken = false;
     std::function<void(QMenu*)> m_popupHook;
 };

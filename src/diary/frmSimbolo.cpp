@@ -187,7 +187,7 @@ void frmSimbolo::Grid1_Click()
 void frmSimbolo::Grid1_DblClick()
 {
     formDiario* diary = Forms::loaded<formDiario>();
-    if (!diary)
+    if (!diary || diary->refuseEdit())
         return;
     // The character goes in with the font chosen here.
     QTextCursor c = diary->rtbAstros->textCursor();

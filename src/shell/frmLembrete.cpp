@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 
 frmLembrete::frmLembrete()
 {
@@ -82,11 +83,25 @@ frmLembrete::frmLembrete()
     ZazedActiveCommand2 = new Button3D(QStringLiteral("Sair"), this);
     ZazedActiveCommand2->setObjectName(QStringLiteral("ZazedActiveCommand2"));
     ZazedActiveCommand2->setGeometry(twipsRect(3480, 2670, 1140, 420));
+    // Enter is "Verificar" (in settings, "OK").
+    ctbok->setDefault(true);
     connect(ctbok, &Button3D::clicked, this, &frmLembrete::ctbok_Click);
     connect(ZazedActiveCommand2, &Button3D::clicked, this, &frmLembrete::ZazedActiveCommand2_Click);
 }
 
 frmLembrete::~frmLembrete() = default;
+
+void frmLembrete::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // Shown while the launcher starts, then the bar shows and takes the
+    // keyboard: the reminders take it back once the start is done, so they
+    // can be answered at once.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && !isUnloading() && !isActiveWindow())
+            bringToFront();
+    });
+}
 
 void frmLembrete::Form_Load()
 {

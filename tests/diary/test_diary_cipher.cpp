@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using DiaryCipher = DiaryFixture;
@@ -42,9 +43,13 @@ TEST_F(DiaryCipher, CifrarTakesUnsavedEditsAndDecifrarShowsThemFormatted)
 {
     add(QStringLiteral("Diário"), QDate(2004, 3, 1), rtf(QStringLiteral("antes")));
     auto& diary = openDiary();
+    // What the editor shows is what is enciphered, its formatting too.
     diary.rtbAstros->setPlainText(QStringLiteral("Ação secreta na praça"));
-    diary.rtbAstros->setSel(0, 4);
-    diary.rtbAstros->setSelBold(true);
+    QTextCursor bold(diary.rtbAstros->document());
+    bold.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat boldFormat;
+    boldFormat.setFontWeight(QFont::Bold);
+    bold.mergeCharFormat(boldFormat);
     diary.ctbCript_Click();
     diary.txtChave->setText(QStringLiteral("chave"));
     QTest::mouseClick(diary.cmdCrypt, Qt::LeftButton);

@@ -658,7 +658,8 @@ TEST_F(DiaryWindow, AnEncipheredEntryIsReadOnlyWhileInEdit)
     const QString cipher = QStringLiteral("Q#w8 z!kP0 ~ab");
     add(QStringLiteral("Segredo"), QDate(2004, 3, 1), cipher, QStringLiteral("Casa"), QStringLiteral("sim"));
     auto& diary = openDiary();
-    EXPECT_FALSE(diary.rtbAstros->isReadOnly());
+    // Only shown: no entry takes typing then.
+    EXPECT_TRUE(diary.rtbAstros->isReadOnly());
     diary.button1_Click(2);
     QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
     EXPECT_TRUE(diary.rtbAstros->isReadOnly());
@@ -666,7 +667,7 @@ TEST_F(DiaryWindow, AnEncipheredEntryIsReadOnlyWhileInEdit)
     QTest::keyClicks(diary.rtbAstros, QStringLiteral("x"));
     EXPECT_EQ(diary.rtbAstros->Text(), cipher);
     QTest::mouseClick(diary.button1(1), Qt::LeftButton);
-    EXPECT_FALSE(diary.rtbAstros->isReadOnly());
+    EXPECT_TRUE(diary.rtbAstros->isReadOnly());
     // A new entry from it is written in.
     newEntry(diary, QStringLiteral("Clara"), QStringLiteral("Casa"));
     EXPECT_FALSE(diary.rtbAstros->isReadOnly());

@@ -3,6 +3,7 @@
 #include "platform/controls/RtfReader.h"
 #include "platform/controls/RtfWriter.h"
 
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +19,25 @@ RichTextBox::RichTextBox(QWidget* parent)
     // A paste comes in as plain text: pictures and tables it could bring
     // have no place in the markup and would be lost at the next save.
     setAcceptRichText(false);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return takesEdits() && (textInteractionFlags() & Qt::TextEditable) && source && source->hasText();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source)
+{
+    // The toolkit's own reading of pasted data looks at its first format
+    // without asking whether there is one, and data with none (an empty
+    // desktop clipboard, or one whose owner has ended) ends the program. So
+    // it is handed a copy that holds the text and nothing else: no picture,
+    // table or markup that the stored text has no place for.
+    if (!canInsertFromMimeData(source))
+        return;
+    QMimeData text;
+    text.setText(source->text());
+    QTextEdit::insertFromMimeData(&text);
 }
 
 QString RichTextBox::TextRTF() const

@@ -91,6 +91,9 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    // Pastes and drops: text only, and only into a box that takes edits.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     template <class T, class Get> std::optional<T> agreed(Get get) const;

@@ -1,7 +1,10 @@
 #include "platform/controls/SimpleCombo.h"
 
 #include <QLineEdit>
+#include <QEvent>
 #include <QListWidget>
+#include <QSignalBlocker>
+#include <QTimer>
 
 SimpleCombo::SimpleCombo(QWidget* parent)
     : QWidget(parent)
@@ -17,6 +20,12 @@ SimpleCombo::SimpleCombo(QWidget* parent)
         m_edit->setText(m_list->item(row)->text());
         emit clicked();
     });
+    connect(m_edit, &QLineEdit::textEdited, this, &SimpleCombo::markTyped);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    // Tab into the list chooses nothing: the text stays until an arrow or a
+    // click chooses an item.
+    m_list->setCurrentIndex(QModelIndex());
     // A click on the chosen item after its text was typed over chooses it again.
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (m_edit->text() != item->text()) {
@@ -24,6 +33,26 @@ SimpleCombo::SimpleCombo(QWidget* parent)
             emit clicked();
         }
     });
+}
+
+void SimpleCombo::markTyped(const QString& text)
+{
+    const QList<QListWidgetItem*> same = m_list->findItems(text, Qt::MatchFixedString);
+    const QSignalBlocker quiet(m_list->selectionModel());
+    m_list->setCurrentIndex(same.isEmpty() ? QModelIndex() : m_list->indexFromItem(same.first()));
+    m_list->viewport()->update();
+}
+
+bool SimpleCombo::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_list && e->type() == QEvent::KeyPress) {
+        // The choice a key makes is told while the key is handled.
+        m_byKeys = true;
+        QTimer::singleShot(0, this, [this] { m_byKeys = false; });
+    } else if (watched == m_list->viewport() && e->type() == QEvent::MouseButtonPress) {
+        m_byKeys = false;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void SimpleCombo::addItems(const QStringList& items)

@@ -22,14 +22,23 @@ public:
     void choose(int index);
     QLineEdit* lineEdit() const { return m_edit; }
     QListWidget* list() const { return m_list; }
+    // True while a choice made with the keys in the list is told: the
+    // handler leaves the focus there, so the next arrow moves on in it.
+    bool choosingByKeys() const { return m_byKeys; }
 
 signals:
     void clicked();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A typed text marks its item in the list without choosing it, so the
+    // list taking the focus keeps the text instead of choosing its first item.
+    void markTyped(const QString& text);
+
     QLineEdit* m_edit;
     QListWidget* m_list;
+    bool m_byKeys = false;
 };

@@ -35,9 +35,16 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     QPlainTextEdit::keyPressEvent(e);
 }
 
+bool TextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return !isReadOnly() && (textInteractionFlags() & Qt::TextEditable) && source && source->hasText();
+}
+
 void TextBox::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || !source->hasText())
+    // Never the toolkit's own reading of the data, which fails on data that
+    // holds no format at all (an empty desktop clipboard).
+    if (!canInsertFromMimeData(source))
         return;
     const int free = room();
     if (free <= 0)

@@ -21,6 +21,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Pastes and drops: text only, and only into a box that takes edits.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
 

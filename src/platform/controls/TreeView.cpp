@@ -2,6 +2,8 @@
 
 #include "platform/controls/ImageList.h"
 
+#include <QKeyEvent>
+
 namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole + 1;
@@ -19,6 +21,18 @@ TreeView::TreeView(QWidget* parent)
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* n) { showImage(n, false); });
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { emit nodeClick(n); });
+}
+
+void TreeView::keyPressEvent(QKeyEvent* e)
+{
+    // The keyboard's click: the node the arrows reached is chosen.
+    const bool choose = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (choose && !(e->modifiers() & ~Qt::KeypadModifier) && currentItem()) {
+        emit nodeClick(currentItem());
+        e->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
 }
 
 QTreeWidgetItem* TreeView::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text, int image)

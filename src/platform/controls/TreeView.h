@@ -27,7 +27,11 @@ public:
 
 signals:
     void nodeExpand(QTreeWidgetItem* node);
+    // A click on a node, or Enter or Space on the current one.
     void nodeClick(QTreeWidgetItem* node);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void showImage(QTreeWidgetItem* node, bool expanded);

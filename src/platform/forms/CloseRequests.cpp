@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace Forms {
@@ -102,8 +103,26 @@ void tryRequest(const Request& request)
     if (request.isAction())
         request.action();
     else
-        request.window->close();
+        closeOnce(request.window);
 }
+
+// Lets the first close event of a window through and refuses the others.
+class SecondCloseRefused : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close) {
+            if (!std::exchange(m_passed, true))
+                return false;
+            e->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_passed = false;
+};
 
 void queueClose(QWidget* window)
 {
@@ -162,6 +181,20 @@ void whenClosesMayRun(std::function<void()> action)
 {
     if (action && QCoreApplication::instance())
         queueAction(std::move(action));
+}
+
+bool closeOnce(QWidget* window)
+{
+    if (!window)
+        return true;
+    SecondCloseRefused refuse;
+    QPointer<QWindow> handle(window->windowHandle());
+    if (handle)
+        handle->installEventFilter(&refuse);
+    const bool closed = window->close();
+    if (handle)
+        handle->removeEventFilter(&refuse);
+    return closed;
 }
 
 int pendingCloses()

@@ -34,6 +34,15 @@ void postClose(QWidget* window);
 // there finds it then.
 void whenClosesMayRun(std::function<void()> action);
 
+// Closes the window now, as its close box does; false when it stays.
+// While the window system carries out a close that the program asked for,
+// the toolkit lets a second close of the same window through past any open
+// box and takes it as done: it destroys the window under the question the
+// first close is asking and, for a program's last window, ends every event
+// loop, the question's too. Here a close that comes meanwhile is refused:
+// one close at a time.
+bool closeOnce(QWidget* window);
+
 // Close requests queued or waiting, not yet carried out or dropped.
 int pendingCloses();
 

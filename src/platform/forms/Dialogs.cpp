@@ -97,6 +97,9 @@ public:
         for (const B& b : buttons)
             set |= b.qt;
         box.setStandardButtons(set);
+        // The toolkit's own words give "Cancelar" no Alt letter, unlike "&Sim" and "&Não".
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+            cancel->setText(QStringLiteral("&Cancelar"));
         const int def = (style & 0x300) >> 8;
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].qt);

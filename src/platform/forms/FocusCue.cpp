@@ -62,6 +62,14 @@ public:
     }
 
 protected:
+    // The view scrolls its viewport's children with the rows: the outline
+    // belongs to the view, not to the rows, so it goes back over the view.
+    void moveEvent(QMoveEvent*) override
+    {
+        if (pos() != QPoint(0, 0))
+            move(0, 0);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         // An outline in the focus colour, never a fill: a picture under it

@@ -88,7 +88,7 @@ bool Form::cancelDialog()
     if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisibleTo(this))
         m_cancelButton->click();
     else if (!m_main)
-        close();
+        Forms::closeOnce(this);
     return !self || self->m_unloading || !self->isVisible();
 }
 

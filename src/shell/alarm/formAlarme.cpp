@@ -1,6 +1,7 @@
 #include "shell/alarm/formAlarme.h"
 
 #include "platform/controls/FormResizer.h"
+#include "platform/controls/TextBox.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/forms/Clock.h"
@@ -119,7 +120,7 @@ formAlarme::formAlarme()
     cmdApp->setEnabled(false);
 
     Frame1 = makeControl<QGroupBox>(Picture1, "Frame1", twipsRect(120, 2580, 4185, 1110));
-    txTexto = makeControl<QPlainTextEdit>(Frame1, "txTexto", twipsRect(60, 120, 4065, 930));
+    txTexto = makeControl<TextBox>(Frame1, "txTexto", twipsRect(60, 120, 4065, 930));
     txTexto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txTexto->setFont(fontOf(QStringLiteral("Arial"), 10.5, true));
     colours(txTexto, Qt::black, Qt::white);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -129,4 +130,21 @@ TEST_F(FocusCueTest, AReadOnlyTextBoxReachedByTabKeepsACaretThatTheKeysMove)
     notes->setReadOnly(false);
     QTest::keyClicks(notes, QStringLiteral("x"));
     EXPECT_NE(notes->toPlainText(), QStringLiteral("uma linha\noutra linha"));
+}
+
+// The rows scroll under the outline; the outline stays on the view.
+TEST_F(FocusCueTest, TheOutlineStaysOnTheListWhenItScrolls)
+{
+    tab();
+    ASSERT_TRUE(FocusCue::isShown(grid));
+    for (int i = 0; i < 100; ++i)
+        model->appendRow({new QStandardItem(QString::number(i)), new QStandardItem(QStringLiteral("b"))});
+    ASSERT_TRUE(FocusCue::isShown(grid));
+    auto* outline = grid->viewport()->findChild<QWidget*>(QStringLiteral("focusCue"));
+    ASSERT_NE(outline, nullptr);
+    for (int value : {40, grid->verticalScrollBar()->maximum(), 3, 0}) {
+        grid->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outline->geometry(), grid->viewport()->rect()) << value;
+    }
 }

@@ -533,7 +533,7 @@ TEST_F(IpcProcesses, TheToolkitSpeaksPortugueseWhateverTheSessionLanguage)
             if (eq > 0)
                 seen[text.left(eq)] = text.mid(eq + 1).split(QLatin1Char('|'));
         }
-        EXPECT_THAT(seen.value(QStringLiteral("buttons")), ::testing::UnorderedElementsAre("OK", "Cancelar")) << language;
+        EXPECT_THAT(seen.value(QStringLiteral("buttons")), ::testing::UnorderedElementsAre("OK", "&Cancelar")) << language;
         EXPECT_EQ(seen.value(QStringLiteral("answer")), QStringList{QStringLiteral("cancel")}) << language;
         const QStringList menu = seen.value(QStringLiteral("menu"));
         for (const char* entry : {"&Desfazer", "&Copiar", "Selecionar tudo"})

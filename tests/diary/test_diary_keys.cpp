@@ -1,0 +1,213 @@
+// The diary's text box as the keys and the clipboard reach it, and the
+// window's close by more than one road at once.
+#include "DiaryFixture.h"
+
+#include "diary/formAgendar.h"
+#include "diary/frmSimbolo.h"
+#include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
+#include "platform/db/BoundControls.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/forms/CloseRequests.h"
+#include "platform/ipc/WindowDirectory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
+#include <QCloseEvent>
+
+#include <functional>
+
+using DiaryKeys = DiaryFixture;
+
+namespace {
+
+// Data with no format at all, as an empty desktop clipboard (or one whose
+// owner has ended) hands it over.
+void emptyClipboard()
+{
+    QApplication::clipboard()->setMimeData(new QMimeData);
+}
+
+void typeInto(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+// The window system's close, as the title bar's close box or Alt+F4 sends
+// it: a close event to the window itself.
+void closeByWindowSystem(QWidget* window)
+{
+    if (QWindow* handle = window->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(handle, &close);
+    }
+}
+
+} // namespace
+
+// Ctrl+V with nothing on the desktop clipboard ended the diary, on a new
+// book while browsing and while a new entry was written.
+TEST_F(DiaryKeys, CtrlVWithAnEmptyClipboardLeavesTheBoxAsItWas)
+{
+    auto& diary = openDiary();
+    emptyClipboard();
+    QTest::mouseClick(diary.rtbAstros->viewport(), Qt::LeftButton, {},
+                      diary.rtbAstros->viewport()->rect().bottomRight() - QPoint(5, 5));
+    QTest::keyClick(diary.rtbAstros, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
+
+    newEntry(diary, QStringLiteral("Colando"), QStringLiteral("Casa"));
+    typeInto(diary.rtbAstros, QStringLiteral("antes"));
+    emptyClipboard();
+    QTest::keyClick(diary.rtbAstros, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("antes"));
+    QApplication::clipboard()->setText(QStringLiteral(" e depois"));
+    QTest::keyClick(diary.rtbAstros, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("antes e depois"));
+    diary.button1_Click(1);
+    EXPECT_EQ(plainOf(stored(QStringLiteral("Colando"), QStringLiteral("texto")).toString()),
+              QStringLiteral("antes e depois"));
+    QApplication::clipboard()->clear();
+}
+
+// An entry that is only shown takes no typing, no paste and no symbol: the
+// text is stored only by "Salvar" in edit, and anything put in meanwhile
+// would go without a word. The caret still reads and copies.
+TEST_F(DiaryKeys, AnEntryOnlyShownTakesNoTypingButKeepsACaretForReadingAndCopying)
+{
+    add(QStringLiteral("Lida"), QDate(2026, 3, 1), rtf(QStringLiteral("texto guardado")));
+    auto& diary = openDiary();
+    ASSERT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+    typeInto(diary.rtbAstros, QStringLiteral("xyz"));
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    QTest::keyClick(diary.rtbAstros, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Return);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+
+    // The keys that read: the caret moves, a word is selected and copied.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("texto"));
+
+    // The character map's double click while only shown: said, nothing put in.
+    auto& symbols = Forms::get<Vezevu::frmSimbolo>();
+    dialogs.clear();
+    symbols.Grid1_DblClick();
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+    ASSERT_NE(dialogs.lastMessage(), nullptr);
+    EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(QStringLiteral("Editar")));
+
+    // "Editar": the same box takes typing, and "Salvar" stores it.
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    typeInto(diary.rtbAstros, QStringLiteral("!"));
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado!"));
+    diary.button1_Click(1);
+    EXPECT_EQ(plainOf(stored(QStringLiteral("Lida"), QStringLiteral("texto")).toString()),
+              QStringLiteral("texto guardado!"));
+    // Shown again after the save: no typing.
+    typeInto(diary.rtbAstros, QStringLiteral("?"));
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado!"));
+    QApplication::clipboard()->clear();
+}
+
+// Tab from the list reaches the text box and goes on from it while the entry
+// is only shown; in edit Tab types a tab there, as before.
+TEST_F(DiaryKeys, TabFromTheListPassesThroughTheBoxWhileBrowsingAndTypesATabInEdit)
+{
+    add(QStringLiteral("Lida"), QDate(2026, 3, 1), rtf(QStringLiteral("texto")));
+    auto& diary = openDiary();
+    QWidget* list = diary.DBGrid1->view();
+    list->setFocus();
+    QWidget* reached = nullptr;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == diary.rtbAstros)
+            reached = diary.rtbAstros;
+    }
+    ASSERT_EQ(reached, diary.rtbAstros);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), diary.rtbAstros);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto"));
+
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->setFocus();
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), diary.rtbAstros);
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto\t"));
+    // Saved, the box takes no typing again and Tab leaves it.
+    diary.button1_Click(1);
+    diary.rtbAstros->setFocus();
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), diary.rtbAstros);
+}
+
+// With an entry in edit, a close raises "Deseja salvar as alterações?"; a
+// second close that comes while it is open is refused, whichever road each
+// takes, and the answer decides: the entry is stored.
+TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
+{
+    struct Road {
+        const char* name;
+        std::function<void(formDiario&)> close;
+    };
+    const Road requests[] = {
+        {"a close request", [](formDiario&) { Ipc::postCloseToCaption(QStringLiteral("Vezevu")); }},
+        {"the window system's close", [](formDiario& d) { closeByWindowSystem(&d); }},
+    };
+    const Road seconds[] = {
+        {"the window system's close", [](formDiario& d) { closeByWindowSystem(&d); }},
+        {"a close request", [](formDiario&) { Ipc::postCloseToCaption(QStringLiteral("Vezevu")); }},
+    };
+    int n = 0;
+    for (const Road& first : requests)
+        for (const Road& second : seconds) {
+            // A real box keeps the window system's close from its window
+            // while it is open; the scripted one cannot, so that pair is the
+            // box's own and not tried here.
+            if (std::string(first.name) == "the window system's close" && std::string(second.name) == first.name)
+                continue;
+            SCOPED_TRACE(std::string(first.name) + ", then " + second.name);
+            const QString title = QStringLiteral("Fechada %1").arg(++n);
+            auto& diary = openDiary();
+            newEntry(diary, title, QStringLiteral("Casa"));
+            typeInto(diary.rtbAstros, QStringLiteral("texto que fica"));
+            QPointer<formDiario> alive(&diary);
+            bool stayedOpen = false;
+            int asked = 0;
+            dialogs.clear();
+            dialogs.onMsgBox = [&](const FakeDialogs::Shown& shown) {
+                if (shown.prompt != QStringLiteral("Deseja salvar as alterações?"))
+                    return;
+                if (++asked > 1)
+                    return;
+                second.close(diary);
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
+                stayedOpen = alive && alive->isVisible() && alive->windowHandle() && alive->windowHandle()->handle();
+            };
+            dialogs.answerMsgBox(Msg::Yes);
+            first.close(diary);
+            for (int i = 0; i < 20 && alive && !alive->isUnloading(); ++i)
+                QTest::qWait(10);
+            dialogs.onMsgBox = nullptr;
+            EXPECT_EQ(asked, 1);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_TRUE(!alive || alive->isUnloading());
+            EXPECT_EQ(plainOf(stored(title, QStringLiteral("texto")).toString()), QStringLiteral("texto que fica"));
+            QTest::qWait(20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(Forms::pendingCloses(), 0);
+        }
+    EXPECT_EQ(n, 3);
+}
