@@ -227,6 +227,22 @@ TEST_F(IpcProcesses, PostCloseToCaptionAddressesOnlyTheFirstWindowOfAProcess)
     EXPECT_EQ(readAll(log), QStringLiteral("unload:") + closed + QLatin1Char('\n'));
 }
 
+// The first window closed by the window system, the last by its own
+// "Fechar" button (an unload, not the window system's close): the process
+// ends all the same, and a later start is not stopped by a process with no window.
+TEST_F(IpcProcesses, AProcessEndsWhenItsLastWindowGoesByItsOwnButton)
+{
+    const QString log = file(QStringLiteral("a.log"));
+    QString line;
+    QProcess* helper = startHelper({"fechar", log, "Corvane", "Agenda Corvane"}, &line);
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("Corvane")));
+    EXPECT_TRUE(ended(*helper, 10000));
+    EXPECT_EQ(helper->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper->exitCode(), 0);
+    EXPECT_EQ(readAll(log), QStringLiteral("unload:Corvane\nunload:Agenda Corvane\n"));
+}
+
 TEST_F(IpcProcesses, PostCloseToCaptionDoesNotWaitForTheWindowToClose)
 {
     // The window's unload waits for an answer that never comes.
