@@ -220,3 +220,42 @@ TEST_F(ChannelTest, APeerBreakingTheProtocolIsDropped)
         served.clear();
     }
 }
+
+// Answers that no call waits for (late ones, or lines a peer makes up) are
+// not kept, so a peer cannot make the connection hold ever more.
+TEST_F(ChannelTest, AnswersNoCallWaitsForAreDropped)
+{
+    std::unique_ptr<Ipc::Channel> client(Ipc::Channel::open(QStringLiteral("srv")));
+    ASSERT_TRUE(client);
+    QString error;
+    ASSERT_TRUE(client->call({{"op", "echo"}, {"text", "a"}}, 5000, &error));
+    ASSERT_FALSE(served.isNull());
+
+    // A late answer of a call that gave up.
+    EXPECT_FALSE(client->call({{"op", "silent"}}, 100, &error));
+    served->reply(2, QStringLiteral("tarde"));
+
+    // A flood of answers to nothing, sent raw as a peer could.
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += "{\"re\":" + QByteArray::number(1000 + i) + ",\"ok\":true,\"result\":\"x\"}\n";
+    const QPointer<Ipc::Channel> clientSide = served;
+    QLocalSocket raw;
+    raw.connectToServer(Ipc::path(QStringLiteral("srv")));
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served && served != clientSide; }, 5000));
+    QPointer<Ipc::Channel> floodedChannel = served;
+    // A request after them: its answer tells that every line before it was read.
+    raw.write(flood + "{\"id\":1,\"op\":\"echo\",\"text\":\"fim\"}\n");
+    raw.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raw.canReadLine(); }, 20000));
+    ASSERT_TRUE(floodedChannel);
+    EXPECT_TRUE(floodedChannel->isOpen());
+    EXPECT_EQ(floodedChannel->heldAnswers(), 0);
+
+    // The client's own line still works, and kept nothing of the late answer.
+    const auto echoed = client->call({{"op", "echo"}, {"text", "b"}}, 5000, &error);
+    ASSERT_TRUE(echoed) << error.toStdString();
+    EXPECT_EQ(echoed->toString(), QStringLiteral("b"));
+    EXPECT_EQ(client->heldAnswers(), 0);
+}
