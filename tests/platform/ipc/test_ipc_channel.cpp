@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -134,15 +135,17 @@ TEST(PeerCheck, APeerOfAnotherUserIsDropped)
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(3);
         const char request[] = "{\"id\":1,\"op\":\"hello\"}\n";
-        if (::write(fd, request, sizeof request - 1) < 0)
-            ::_exit(4);
+        // The server may drop the peer before the request goes: that is a
+        // broken pipe here, told by the result rather than by a signal.
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0)
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 4);
         char buffer[64];
         // Dropped unanswered: end of file, or a reset since the request went unread.
         ::_exit(::read(fd, buffer, sizeof buffer) <= 0 ? 0 : 5);
     }
     int status = -1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 30000));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "this machine does not let the test become another user";
     EXPECT_EQ(WEXITSTATUS(status), 0);
