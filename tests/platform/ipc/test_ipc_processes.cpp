@@ -307,6 +307,7 @@ TEST_F(IpcProcesses, TwoCloseRequestsAtOnceAskTheWindowOnce)
 // keeps its own answer, and the window that comes after it closes.
 TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
 {
+    Ipc::setComingWindowTitle(QStringLiteral("Vezevu"));
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vezevu"),
                                                 QStringLiteral("A pasta do programa pode ser alterada por outros usuários."));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -336,15 +337,25 @@ TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
     EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
     delete box.data();
 
-    // A box alone, with no window of that caption coming, is left to its user.
-    QMessageBox lone(QMessageBox::Information, QStringLiteral("Calculadora"), QStringLiteral("Aviso"));
-    lone.setWindowModality(Qt::ApplicationModal);
-    lone.show();
-    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Calculadora")));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(lone.isVisible());
-    lone.hide();
-    EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
+    Ipc::setComingWindowTitle({});
+}
+
+// A box whose caption no window of the program will carry (the bar's
+// start-up warning under "Corvane", the bar's own caption being empty): the
+// request would close nothing, so it is not answered as done, and the box is
+// left to its user.
+TEST_F(IpcProcesses, ACloseRequestForABoxAloneIsRefused)
+{
+    for (const char* title : {"Corvane", "Calculadora"}) {
+        QMessageBox lone(QMessageBox::Information, QString::fromLatin1(title), QStringLiteral("Aviso"));
+        lone.setWindowModality(Qt::ApplicationModal);
+        lone.show();
+        EXPECT_FALSE(Ipc::postCloseLocal(QString::fromLatin1(title))) << title;
+        EXPECT_EQ(Forms::pendingCloses(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lone.isVisible());
+        lone.hide();
+    }
 }
 
 // The window system's close box while closes are held (a load, a call to
