@@ -137,8 +137,6 @@ void frmPortfolio::File1_Click()
 void frmPortfolio::showFile(const QString& folder, const QString& name)
 {
     const QString full = fullPath(folder, name);
-    if (!folder.endsWith(QLatin1Char('/')))
-        ctbmail->setEnabled(true);
     BusyPointer hourglass;
     ZOrder::bringToFront(PictImagem);
     const QString size = QLatin1Char(' ') + QString::number(QFileInfo(full).size()) + QStringLiteral(" bytes");
@@ -190,6 +188,8 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
     CurrentFileName = name;
     lblNome->setText(CurrentFileName);
     m_shownFile = full;
+    // Once the picture shows: a file that cannot be read leaves the mail as it was.
+    ctbmail->setEnabled(!folder.endsWith(QLatin1Char('/')));
     for (int i = 0; i < 5; ++i)
         button1(i)->setEnabled(true);
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})
