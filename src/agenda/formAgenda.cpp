@@ -613,7 +613,8 @@ void formAgenda::Image2_Click()
 {
     // The launcher owns the credits; it is found by name so the book does
     // not depend on it. The book runs only under the launcher's bar.
-    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+    // The bar may be closed already (the book stays open): then there is no credits panel.
+    if (Form* launcher = Links::formIfLoaded(QStringLiteral("FormSol")))
         Links::call(launcher, "startCreditsFromBook");
 }
 

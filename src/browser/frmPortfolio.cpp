@@ -207,6 +207,8 @@ void frmPortfolio::buildToolbars()
     ctbpesquisa = pictureButton(ctbBar2, "ctbpesquisa", 1605, programPicture("pesquisa.ico"), "Zoom", 390);
     m_bottomRow.insert(4, ctbpesquisa);
     ctbimprime->setEnabled(false);
+    // Nothing to mail until a picture is shown.
+    ctbmail->setEnabled(false);
 
     connect(ctbClips, &ToolButton::clicked, this, &frmPortfolio::CtbClips_Click);
     connect(ctbRefresh, &ToolButton::clicked, this, &frmPortfolio::ctbRefresh_Click);
@@ -348,8 +350,10 @@ void frmPortfolio::DisableFileButtons()
     for (ToolButton* b : {ctbClips, ctbTela, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbimprime})
         b->setEnabled(false);
     // With no file shown the effects would save the last picture under a
-    // name that is no longer the one shown.
+    // name that is no longer the one shown, and the mail would carry the
+    // folder.
     ctbEfeito->setEnabled(false);
+    ctbmail->setEnabled(false);
     m_shownFile.clear();
     m_shownStamp = {};
 }

@@ -80,7 +80,9 @@ void frmPortfolio::Button1_Click(int Index)
         mnuAllPlugins->popup(QCursor::pos());
         break;
     case 1:
-        Module1::OpenDocument(path, this);
+        // The editor gets the shown picture, never a folder.
+        if (QFileInfo(path).isFile())
+            Module1::OpenDocument(path, this);
         break;
     case 2: {
         const QImage picture = PictureFile::load(path);
@@ -305,8 +307,13 @@ bool frmPortfolio::applyEffects(const QString& path, const FileStamp& stamp, con
 void frmPortfolio::ctbmail_Click()
 {
     lblStatus->clear();
+    // Only a picture goes as the attachment, never the folder lblPath names
+    // while the strip shows.
+    const QString path = lblPath->text();
+    if (!QFileInfo(path).isFile())
+        return;
     Mail::Message message;
-    message.attachments << lblPath->text();
+    message.attachments << path;
     Mail::compose(message);
 }
 

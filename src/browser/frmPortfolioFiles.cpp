@@ -153,8 +153,6 @@ bool frmPortfolio::stillThere(const QString& path)
 bool frmPortfolio::showFile(const QString& folder, const QString& name, bool quiet)
 {
     const QString full = fullPath(folder, name);
-    if (!folder.endsWith(QLatin1Char('/')))
-        ctbmail->setEnabled(true);
     BusyPointer hourglass;
     // Taken before the picture is read: a change while it is read makes the
     // stamp older than the file, so nothing is later written over it unasked.
@@ -217,6 +215,8 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
     m_shownStamp = stamp;
     m_notice.clear();
     watchShown();
+    // Once the picture shows: a file that cannot be read leaves the mail as it was.
+    ctbmail->setEnabled(!folder.endsWith(QLatin1Char('/')));
     for (int i = 0; i < 5; ++i)
         button1(i)->setEnabled(true);
     for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbRefresh, ctbimprime})

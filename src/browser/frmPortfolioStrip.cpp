@@ -106,8 +106,8 @@ void frmPortfolio::optThumb_Click(int Index)
     lblNome->setText(CurrentFileName);
     const QString full = lblPath->text();
     ctbSlide->setEnabled(true);
-    if (!File1->path().endsWith(QLatin1Char('/')))
-        ctbmail->setEnabled(true);
+    // Not from a drive's root, as a file shown from the list.
+    ctbmail->setEnabled(!File1->path().endsWith(QLatin1Char('/')));
     BusyPointer hourglass;
     // One click, one message: the steps after a failed one still run.
     bool told = false;

@@ -572,7 +572,8 @@ void formContatos::Image2_Click()
 {
     // The launcher owns the credits; it is found by name so the book does
     // not depend on it.
-    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+    // The bar may be closed already (the book stays open): then there is no credits panel.
+    if (Form* launcher = Links::formIfLoaded(QStringLiteral("FormSol")))
         Links::call(launcher, "startCreditsFromBook");
 }
 

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     if (SingleInstance::anotherIsRunning(QStringLiteral("diario")))
         return 0;
     Ipc::serveProcess(QStringLiteral("diario"));
+    // The launcher closes the diary by the program's title, even while a start-up box waits.
+    Ipc::setComingWindowTitle(QStringLiteral("Vezevu"));
     // Read before starting another program, which must not inherit it.
     Ipc::startWindowMode();
     // The main program comes up too, minimized, at every start; not awaited.

@@ -821,7 +821,8 @@ void formContabil::ZazedTBButton2_Click()
 void formContabil::Image2_Click()
 {
     // The launcher owns the credits; found by name so the book does not depend on it.
-    if (Form* launcher = Links::form(QStringLiteral("FormSol")))
+    // The bar may be closed already (the book stays open): then there is no credits panel.
+    if (Form* launcher = Links::formIfLoaded(QStringLiteral("FormSol")))
         Links::call(launcher, "startCreditsFromBook");
 }
 

@@ -6,6 +6,8 @@
 #include "browser/frmTelaCheia.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
+#include "platform/controls/ImageList.h"
+#include "platform/controls/TreeView.h"
 #include "platform/files/FileListBox.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Shell.h"
@@ -259,4 +261,43 @@ TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
     EXPECT_FALSE(w.isBuildingThumbnails());
 }
 
+}
+
+// The mail and the editor get the shown picture, never a folder: the mail
+// button is on only while a picture is shown, and off again when a folder
+// (the root of the tree, or the strip of thumbnails) takes its place.
+TEST_F(BrowserCommandsTest, TheMailButtonIsOnOnlyWhileAPictureIsShown)
+{
+    Mail::FakeClient mail;
+    Mail::setClient(&mail);
+    Shell::FakeOpener opener;
+    Shell::setOpener(&opener);
+    writePicture("a.bmp", 12, 8, Qt::red);
+    auto& w = window();
+    EXPECT_FALSE(w.ctbmail->isEnabled());
+
+    showing("a.bmp");
+    EXPECT_TRUE(w.ctbmail->isEnabled());
+    w.CtbClips_Click();
+    EXPECT_FALSE(w.ctbmail->isEnabled());
+
+    showing("a.bmp");
+    QTreeWidgetItem* root = nullptr;
+    for (int i = 0; i < w.tView->topLevelItemCount(); ++i)
+        if (TreeView::key(w.tView->topLevelItem(i)) == QLatin1String("/"))
+            root = w.tView->topLevelItem(i);
+    ASSERT_NE(root, nullptr);
+    w.TView_NodeClick(root);
+    ASSERT_TRUE(waitForStrip(w));
+    EXPECT_EQ(w.lblPath->text(), QStringLiteral("/"));
+    EXPECT_FALSE(w.ctbmail->isEnabled());
+    EXPECT_FALSE(w.button1(1)->isEnabled());
+
+    // Pressed all the same (by code), they ask nothing of the folder.
+    w.ctbmail_Click();
+    w.Button1_Click(1);
+    Mail::setClient(nullptr);
+    Shell::setOpener(nullptr);
+    EXPECT_TRUE(mail.composed().isEmpty());
+    EXPECT_TRUE(opener.opened().isEmpty());
 }

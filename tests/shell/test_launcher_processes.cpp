@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 class LauncherProcessTest : public IpcFixture {};
 
 TEST_F(LauncherProcessTest, UnloadingTheBarClosesTheSuitesOtherProgramsOnly)
@@ -76,4 +78,23 @@ TEST_F(LauncherProcessTest, DiaryAndImageBrowserStartMinimizedFromTheProgramFold
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(f.readAll()), QStringLiteral("minimized 0 ") + here) << name;
     }
+}
+
+// The bar's start-up warning carries the program's title, the bar itself no
+// caption: a close request by that title would close nothing once the user
+// answers, so it is not answered as done.
+TEST_F(LauncherProcessTest, ACloseByTheProgramTitleDuringTheStartUpBoxIsRefused)
+{
+    // A program folder others may write to: the start warns about it.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0770), 0);
+    QProcess* corvane = startBuilt(QStringLiteral("Corvane"));
+    ASSERT_NE(corvane, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& p : Ipc::listWindows())
+            if (p.pid == corvane->processId() && p.captions.contains(QStringLiteral("Corvane")))
+                return true;
+        return false;
+    }, 20000));
+    EXPECT_FALSE(Ipc::postCloseToCaption(QStringLiteral("Corvane")));
+    EXPECT_EQ(corvane->state(), QProcess::Running);
 }

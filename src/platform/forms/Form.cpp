@@ -59,7 +59,13 @@ bool Form::unloadWithMode(int mode)
         return false;
     m_unloading = true;
     FormRegistry::instance().forget(this);
-    hide();
+    // Through the window system's own close, whatever road asked for the
+    // unload: a program whose last window goes by its "Fechar" ends as by its
+    // close box.
+    if (isWindow() && isVisible() && !m_inCloseEvent)
+        close();
+    if (isVisible())
+        hide();
     emit unloaded();
     deleteLater();
     return true;
@@ -309,7 +315,10 @@ void Form::closeEvent(QCloseEvent* e)
         Forms::postClose(this);
         return;
     }
-    if (m_unloading || unloadWithMode(0))
+    m_inCloseEvent = true;
+    const bool accepted = m_unloading || unloadWithMode(0);
+    m_inCloseEvent = false;
+    if (accepted)
         e->accept();
     else
         e->ignore();

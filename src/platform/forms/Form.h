@@ -100,6 +100,7 @@ private:
     bool m_main = false;
     bool m_placedOverOwner = false;
     bool m_endingOwned = false;
+    bool m_inCloseEvent = false;
     int m_helpContextId = 0;
     QPointer<Form> m_owner;
     QPointer<QAbstractButton> m_cancelButton;

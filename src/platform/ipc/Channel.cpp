@@ -104,8 +104,14 @@ void Channel::readLines()
         }
         const QJsonObject message = doc.object();
         if (message.contains(QLatin1String("re"))) {
-            m_answers.insert(message.value(QLatin1String("re")).toInteger(), message);
-            emit answered();
+            // Only an answer that a call still waits for is kept: others (a
+            // late one after a time-out, or lines a peer makes up) would pile
+            // up for as long as the connection lives.
+            const qint64 re = message.value(QLatin1String("re")).toInteger();
+            if (m_pending.contains(re) && !m_answers.contains(re)) {
+                m_answers.insert(re, message);
+                emit answered();
+            }
         } else
             emit request(message);
     }
@@ -130,6 +136,7 @@ std::optional<QJsonValue> Channel::call(QJsonObject request, int timeoutMs, QStr
         return fail(QStringLiteral("A conexão com o outro programa foi encerrada."));
     const qint64 id = ++m_nextId;
     request.insert(QLatin1String("id"), id);
+    m_pending.insert(id);
     send(request);
 
     QPointer<Channel> self(this);
@@ -148,8 +155,10 @@ std::optional<QJsonValue> Channel::call(QJsonObject request, int timeoutMs, QStr
     ++m_waiting;
     while (self && !m_closed && !m_answers.contains(id) && !timedOut)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (self)
+    if (self) {
         --m_waiting;
+        m_pending.remove(id);
+    }
     if (!self)
         return fail(QStringLiteral("A conexão com o outro programa foi encerrada."));
     if (!m_answers.contains(id)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QElapsedTimer>
@@ -44,6 +45,8 @@ public:
     qint64 quietMs() const { return m_lastActivity.elapsed(); }
     // Handling a request or waiting for an answer: not to be closed as idle.
     bool isBusy() const { return m_reading || m_waiting > 0; }
+    // Answers received and not yet taken by their call.
+    int heldAnswers() const { return int(m_answers.size()); }
 
 signals:
     void request(const QJsonObject& message);
@@ -58,6 +61,8 @@ private:
     QLocalSocket* m_socket;
     qint64 m_nextId = 0;
     QHash<qint64, QJsonObject> m_answers;
+    // Ids of the calls still waiting for their answer.
+    QSet<qint64> m_pending;
     bool m_reading = false;
     bool m_closed = false;
     int m_waiting = 0;

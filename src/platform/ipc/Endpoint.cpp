@@ -180,6 +180,17 @@ QList<QWidget*> topLevelWindows()
 
 namespace {
 
+QString& comingTitle()
+{
+    static QString title;
+    return title;
+}
+
+bool titleMatchesComing(const QString& caption)
+{
+    return !comingTitle().isEmpty() && comingTitle().compare(caption, Qt::CaseInsensitive) == 0;
+}
+
 // A message, input or file box: it waits for the user's answer, which no
 // request from outside gives in the user's place.
 bool isBox(const QWidget* w)
@@ -205,6 +216,11 @@ bool boxCalled(const QString& caption)
 
 } // namespace
 
+void setComingWindowTitle(const QString& title)
+{
+    comingTitle() = title;
+}
+
 bool postCloseLocal(const QString& caption)
 {
     if (QWidget* w = windowCalled(caption)) {
@@ -214,8 +230,9 @@ bool postCloseLocal(const QString& caption)
     }
     // A box under that caption before the window is there (a start-up
     // warning under the program's title): the request is for the window
-    // the program opens after the user's answer.
-    if (boxCalled(caption)) {
+    // the program opens after the user's answer, when that window answers
+    // to the caption; else nothing would close and the request is refused.
+    if (boxCalled(caption) && titleMatchesComing(caption)) {
         Forms::whenClosesMayRun([caption] {
             if (QWidget* w = windowCalled(caption))
                 Forms::postClose(w);

@@ -28,9 +28,14 @@ QList<QWidget*> topLevelWindows();
 // after this returns and after any load, call to another program or modal
 // box under way (Forms::postClose). A box is never closed by it: a box under
 // that caption shown before any such window (a start-up warning) makes the
-// request wait for the user's answer and then close the window that came.
-// False when neither matches.
+// request wait for the user's answer and then close the window that came,
+// when the caption is the one the program's main window will answer to
+// (setComingWindowTitle). False when nothing will close.
 bool postCloseLocal(const QString& caption);
+// The title the program's main window answers to, told before the window is
+// there, so a close request under it that comes during a start-up box is
+// taken; empty (the default): such a request closes nothing and is refused.
+void setComingWindowTitle(const QString& title);
 bool raiseLocal(const QString& caption);
 // Brings the process's first visible window forward.
 bool forwardLocal();

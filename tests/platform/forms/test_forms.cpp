@@ -2,7 +2,12 @@
 #include "platform/forms/Paths.h"
 #include "support/CorvaneFixture.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QLabel>
 #include <QPointer>
 
@@ -127,4 +132,47 @@ TEST_F(FormsTest, ProgramFolderAndJoin)
     EXPECT_EQ(Paths::join(QStringLiteral("/a/b"), QStringLiteral("x.mdb")), QStringLiteral("/a/b/x.mdb"));
     EXPECT_EQ(Paths::join(QStringLiteral("/a/b/"), QStringLiteral("x.mdb")), QStringLiteral("/a/b/x.mdb"));
     EXPECT_EQ(Paths::inProgramFolder(QStringLiteral("sm.mdb")), folder() + QStringLiteral("/sm.mdb"));
+}
+
+// The program's event loop ends when its last window goes, by whatever road:
+// the window system's close box, or the window's own button, which unloads it.
+TEST_F(FormsTest, TheLastWindowGoingByAnyRoadEndsTheEventLoop)
+{
+    struct Road {
+        const char* name;
+        std::function<void(Form&)> close;
+    };
+    const Road roads[] = {
+        {"close box", [](Form& f) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(f.windowHandle(), &close);
+         }},
+        {"its own button", [](Form& f) { f.unload(); }},
+    };
+    for (const Road& first : roads) {
+        for (const Road& last : roads) {
+            SCOPED_TRACE(std::string(first.name) + ", then " + last.name);
+            auto& one = Forms::get<formUm>();
+            auto& two = Forms::get<formDois>();
+            one.setMainWindow(true);
+            two.setMainWindow(true);
+            one.showModeless();
+            two.showModeless();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&two));
+            bool timedOut = false;
+            QTimer::singleShot(0, [&] { first.close(one); });
+            QTimer::singleShot(50, [&] { last.close(two); });
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [&] {
+                timedOut = true;
+                QCoreApplication::exit(1);
+            });
+            watchdog.start(5000);
+            EXPECT_EQ(QApplication::exec(), 0);
+            EXPECT_FALSE(timedOut);
+            EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }

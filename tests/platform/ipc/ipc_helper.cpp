@@ -2,6 +2,8 @@
 //   CrP<Name>                     a plug-in serving CrP<Name>.clsPluginInterface
 //   windows <log> <caption>...    shows one form per caption; logs each unload
 //   asking <log> <caption>...     the same, each unload then waits like an unanswered question box
+//   fechar <log> <first> <last>   two forms; once the first is closed, the last presses its own
+//                                 "Fechar", which unloads it as a book's button does
 //   single <program> [forward]    claims the program's single instance
 //   limited <n> <caption>         shows one form, then may open only n descriptors more
 //   report <file> <argument>...   writes how it was started, then ends
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -218,6 +221,18 @@ int main(int argc, char** argv)
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
             (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless();
+        say("ready");
+        return app.exec();
+    }
+    if (mode == QLatin1String("fechar")) {
+        auto* first = new LoggedForm(args.value(3), args.value(2));
+        auto* last = new LoggedForm(args.value(4), args.value(2));
+        auto* fechar = new QPushButton(QStringLiteral("Fechar"), last);
+        fechar->setObjectName(QStringLiteral("cmdFechar"));
+        QObject::connect(fechar, &QPushButton::clicked, last, [last] { last->unload(); });
+        QObject::connect(first, &Form::unloaded, fechar, &QPushButton::click, Qt::QueuedConnection);
+        first->showModeless();
+        last->showModeless();
         say("ready");
         return app.exec();
     }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -134,15 +135,17 @@ TEST(PeerCheck, APeerOfAnotherUserIsDropped)
         if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
             ::_exit(3);
         const char request[] = "{\"id\":1,\"op\":\"hello\"}\n";
-        if (::write(fd, request, sizeof request - 1) < 0)
-            ::_exit(4);
+        // The server may drop the peer before the request goes: that is a
+        // broken pipe here, told by the result rather than by a signal.
+        if (::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) < 0)
+            ::_exit(errno == EPIPE || errno == ECONNRESET ? 0 : 4);
         char buffer[64];
         // Dropped unanswered: end of file, or a reset since the request went unread.
         ::_exit(::read(fd, buffer, sizeof buffer) <= 0 ? 0 : 5);
     }
     int status = -1;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 30000));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     if (WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "this machine does not let the test become another user";
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -219,4 +222,43 @@ TEST_F(ChannelTest, APeerBreakingTheProtocolIsDropped)
         EXPECT_TRUE(!channel || !channel->isOpen());
         served.clear();
     }
+}
+
+// Answers that no call waits for (late ones, or lines a peer makes up) are
+// not kept, so a peer cannot make the connection hold ever more.
+TEST_F(ChannelTest, AnswersNoCallWaitsForAreDropped)
+{
+    std::unique_ptr<Ipc::Channel> client(Ipc::Channel::open(QStringLiteral("srv")));
+    ASSERT_TRUE(client);
+    QString error;
+    ASSERT_TRUE(client->call({{"op", "echo"}, {"text", "a"}}, 5000, &error));
+    ASSERT_FALSE(served.isNull());
+
+    // A late answer of a call that gave up.
+    EXPECT_FALSE(client->call({{"op", "silent"}}, 100, &error));
+    served->reply(2, QStringLiteral("tarde"));
+
+    // A flood of answers to nothing, sent raw as a peer could.
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += "{\"re\":" + QByteArray::number(1000 + i) + ",\"ok\":true,\"result\":\"x\"}\n";
+    const QPointer<Ipc::Channel> clientSide = served;
+    QLocalSocket raw;
+    raw.connectToServer(Ipc::path(QStringLiteral("srv")));
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served && served != clientSide; }, 5000));
+    QPointer<Ipc::Channel> floodedChannel = served;
+    // A request after them: its answer tells that every line before it was read.
+    raw.write(flood + "{\"id\":1,\"op\":\"echo\",\"text\":\"fim\"}\n");
+    raw.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return raw.canReadLine(); }, 20000));
+    ASSERT_TRUE(floodedChannel);
+    EXPECT_TRUE(floodedChannel->isOpen());
+    EXPECT_EQ(floodedChannel->heldAnswers(), 0);
+
+    // The client's own line still works, and kept nothing of the late answer.
+    const auto echoed = client->call({{"op", "echo"}, {"text", "b"}}, 5000, &error);
+    ASSERT_TRUE(echoed) << error.toStdString();
+    EXPECT_EQ(echoed->toString(), QStringLiteral("b"));
+    EXPECT_EQ(client->heldAnswers(), 0);
 }

@@ -227,6 +227,22 @@ TEST_F(IpcProcesses, PostCloseToCaptionAddressesOnlyTheFirstWindowOfAProcess)
     EXPECT_EQ(readAll(log), QStringLiteral("unload:") + closed + QLatin1Char('\n'));
 }
 
+// The first window closed by the window system, the last by its own
+// "Fechar" button (an unload, not the window system's close): the process
+// ends all the same, and a later start is not stopped by a process with no window.
+TEST_F(IpcProcesses, AProcessEndsWhenItsLastWindowGoesByItsOwnButton)
+{
+    const QString log = file(QStringLiteral("a.log"));
+    QString line;
+    QProcess* helper = startHelper({"fechar", log, "Corvane", "Agenda Corvane"}, &line);
+    ASSERT_EQ(line, QStringLiteral("ready"));
+    EXPECT_TRUE(Ipc::postCloseToCaption(QStringLiteral("Corvane")));
+    EXPECT_TRUE(ended(*helper, 10000));
+    EXPECT_EQ(helper->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper->exitCode(), 0);
+    EXPECT_EQ(readAll(log), QStringLiteral("unload:Corvane\nunload:Agenda Corvane\n"));
+}
+
 TEST_F(IpcProcesses, PostCloseToCaptionDoesNotWaitForTheWindowToClose)
 {
     // The window's unload waits for an answer that never comes.
@@ -291,6 +307,7 @@ TEST_F(IpcProcesses, TwoCloseRequestsAtOnceAskTheWindowOnce)
 // keeps its own answer, and the window that comes after it closes.
 TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
 {
+    Ipc::setComingWindowTitle(QStringLiteral("Vezevu"));
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vezevu"),
                                                 QStringLiteral("A pasta do programa pode ser alterada por outros usuários."));
     box->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -320,15 +337,25 @@ TEST_F(IpcProcesses, ACloseRequestWaitsForAStartUpBoxAndThenClosesTheWindow)
     EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
     delete box.data();
 
-    // A box alone, with no window of that caption coming, is left to its user.
-    QMessageBox lone(QMessageBox::Information, QStringLiteral("Calculadora"), QStringLiteral("Aviso"));
-    lone.setWindowModality(Qt::ApplicationModal);
-    lone.show();
-    EXPECT_TRUE(Ipc::postCloseLocal(QStringLiteral("Calculadora")));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(lone.isVisible());
-    lone.hide();
-    EXPECT_TRUE(waitFor([] { return Forms::pendingCloses() == 0; }));
+    Ipc::setComingWindowTitle({});
+}
+
+// A box whose caption no window of the program will carry (the bar's
+// start-up warning under "Corvane", the bar's own caption being empty): the
+// request would close nothing, so it is not answered as done, and the box is
+// left to its user.
+TEST_F(IpcProcesses, ACloseRequestForABoxAloneIsRefused)
+{
+    for (const char* title : {"Corvane", "Calculadora"}) {
+        QMessageBox lone(QMessageBox::Information, QString::fromLatin1(title), QStringLiteral("Aviso"));
+        lone.setWindowModality(Qt::ApplicationModal);
+        lone.show();
+        EXPECT_FALSE(Ipc::postCloseLocal(QString::fromLatin1(title))) << title;
+        EXPECT_EQ(Forms::pendingCloses(), 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(lone.isVisible());
+        lone.hide();
+    }
 }
 
 // The window system's close box while closes are held (a load, a call to

@@ -1,0 +1,33 @@
+// The album's chooser and window under seeded random input. The drive and
+// folder lists of its file dialog reach the whole machine, so the input
+// leaves them alone.
+#include "AlbumFixture.h"
+#include "browser/FolderList.h"
+#include "support/RandomInput.h"
+
+class AlbumRandomInput : public AlbumFixture {};
+
+TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
+{
+    copyPicturesFromBin();
+    RandomRun run;
+    run.seeds = {51, 52};
+    run.events = 250;
+    run.folder = folder();
+    run.plugin = true;
+    run.prepare = [this] {
+        addPicture(QStringLiteral("Férias"), picture(QStringLiteral("praia.bmp")));
+        addPicture(QStringLiteral("Férias"), picture(QStringLiteral("serra.jpg"), 30, 40));
+    };
+    run.start = [this] {
+        picture(QStringLiteral("praia.bmp"));
+        picture(QStringLiteral("serra.jpg"), 30, 40);
+        Forms::get<formOpen>().showModeless();
+        open(QStringLiteral("Férias")).showModeless();
+    };
+    run.endRequests = [this] { return int(endRequests.size()); };
+    run.avoid = [](QWidget* w) {
+        return qobject_cast<FolderList*>(w) || (qobject_cast<QComboBox*>(w) && w->objectName() == QLatin1String("Drive1"));
+    };
+    expectRandomInputHolds(run);
+}

@@ -1,0 +1,131 @@
+#pragma once
+#include "platform/services/Mail.h"
+#include "platform/services/MediaControl.h"
+#include "platform/services/Programs.h"
+#include "platform/services/Shell.h"
+#include "platform/services/Shutdown.h"
+#include "platform/services/Sound.h"
+#include "platform/services/Telephony.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// Seeded random input over whatever windows of the program are up, as a user
+// who presses anything would: letters, digits, Tab, Enter, Escape, arrows,
+// Delete, Backspace, Ctrl+Z/Y/C/V, Shift+Insert, Alt letters, Alt+F4 and
+// clicks on random points, with the clipboard now empty, now text, now a
+// picture. The same seed gives the same events. The program is started again
+// whenever the input ends it, and every end is checked: the program's last
+// window going ends it (the toolkit's quit road, or the program's own end).
+class RandomInput {
+public:
+    // The fixed seeds, or those of CORVANE_RANDOM_SEED ("7" or "7,8,9").
+    static QList<quint32> seeds(const QList<quint32>& fixed);
+    // The fixed count, or CORVANE_RANDOM_EVENTS.
+    static int events(int fixed);
+
+    explicit RandomInput(quint32 seed);
+    ~RandomInput();
+
+    // Opens the program's windows afresh.
+    std::function<void()> start;
+    // How many times the program asked to end by its own road (endProgram).
+    std::function<int()> endRequests;
+    // Widgets never touched, nor their children (places outside the test's folder).
+    std::function<bool(QWidget*)> avoid;
+
+    // Sends `count` events.
+    void run(int count);
+    // Closes every window by random roads (close box, Alt+F4, Escape, a
+    // closing button, code) until the program ends.
+    void closeAll();
+
+    // What went wrong, each once, with the seed and the step.
+    const QStringList& problems() const { return m_problems; }
+    // The last steps taken, to read with a failure.
+    QString recent() const;
+    int starts() const { return m_starts; }
+    int steps() const { return m_step; }
+
+private:
+    bool ownEnd() const;
+    bool programEnded() const;
+    void startProgram();
+    // Runs up to `count` steps in the program's event loop; how many it took.
+    int drive(const std::function<void()>& oneStep, int count);
+    void cleanUp();
+    void step();
+    void closingStep();
+    void checkOwners();
+    void problem(const QString& text);
+    void note(const QString& text);
+    QWidget* pickWindow();
+    QWidget* hitAt(QWidget* window, QPoint* local);
+    bool avoided(QWidget* w) const;
+    void key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {});
+    void closeBox(QWidget* window);
+    void changeClipboard();
+    int pick(int n) { return int(m_random.bounded(quint32(n))); }
+
+    quint32 m_seed;
+    QRandomGenerator m_random;
+    QStringList m_problems;
+    QStringList m_recent;
+    int m_step = 0;
+    int m_starts = 0;
+    int m_endsSeen = 0;
+    bool m_quitRoad = false;
+    bool m_inStep = false;
+    bool m_ended = false;
+    QElapsedTimer m_inEvent;
+    QTimer m_watchdog;
+};
+
+// Fakes of every service that reaches outside the test, and what was asked of them.
+class OutsideServices {
+public:
+    OutsideServices();
+    ~OutsideServices();
+    // Requests that would have had an outside program open a folder, or the
+    // root, as a file (a mail attachment, a document to open, a program to run).
+    QStringList foldersAsFiles() const;
+
+    Mail::FakeClient mail;
+    Shell::FakeOpener opener;
+    Programs::FakeRunner runner;
+    SystemShutdown::FakeService shutdown;
+    Telephony::FakeDialer dialer;
+    Sound::FakePlayer sound;
+    std::shared_ptr<Media::Interpreter> media;
+};
+
+// PRAGMA integrity_check of every book of the folder, through the db layer;
+// one line for each book that fails.
+QStringList bookIntegrityProblems(const QString& folder);
+
+// Every seed over the program (the fixed ones unless CORVANE_RANDOM_SEED
+// names others, each with `fixedEvents` events unless CORVANE_RANDOM_EVENTS
+// says how many), then every window closed; after each seed: no dialog
+// without its owner, no end without the program ending, every book of the
+// folder whole, and no outside program asked to open a folder as a file.
+struct RandomRun {
+    QList<quint32> seeds;
+    int events = 250;
+    QString folder;
+    // Before each seed, over fresh books: what the program should find there.
+    std::function<void()> prepare;
+    std::function<void()> start;
+    std::function<int()> endRequests;
+    std::function<bool(QWidget*)> avoid;
+    // A plug-in: it ends by its own server once no window of it is loaded.
+    bool plugin = false;
+};
+void expectRandomInputHolds(const RandomRun& run);
