@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class Form;
+
 // The one seam between the browser and the effects window. The effects
 // window lives in a library built on this one, so each side registers itself
 // here at start: the browser hands its picture over through open(), and the
@@ -15,6 +17,7 @@ struct Request {
     QString name;
     QImage picture;
     QString path;     // the shown file as the browser names it; "Aplicar" gives back to it only
+    Form* opener = nullptr; // the window the effects window opens over
 };
 
 using Window = std::function<void(const Request&)>;

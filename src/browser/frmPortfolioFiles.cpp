@@ -30,9 +30,9 @@ QString fullPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-void deviceUnavailable()
+void deviceUnavailable(QWidget* owner)
 {
-    Dialogs::msgBox(QStringLiteral("Dispositivo não disponível!"), Msg::Critical, QStringLiteral("Agenda Corvane 0.09"));
+    Dialogs::msgBox(owner, QStringLiteral("Dispositivo não disponível!"), Msg::Critical, QStringLiteral("Agenda Corvane 0.09"));
 }
 
 }
@@ -69,7 +69,7 @@ void frmPortfolio::TView_Expand(QTreeWidgetItem* node)
     FileSystem::Error error = FileSystem::Error::None;
     const QStringList names = FileSystem::subFolders(parent, &error);
     if (error == FileSystem::Error::DeviceUnavailable) {
-        deviceUnavailable();
+        deviceUnavailable(this);
         return;
     }
     Dir1->setProperty("Path", parent);
@@ -97,7 +97,7 @@ void frmPortfolio::TView_NodeClick(QTreeWidgetItem* node)
         return;
     FileSystem::Error error = FileSystem::Error::None;
     if (!File1->setPath(QDir::cleanPath(key), &error) && error == FileSystem::Error::DeviceUnavailable)
-        deviceUnavailable();
+        deviceUnavailable(this);
 }
 
 void frmPortfolio::tView_Click()
@@ -112,7 +112,7 @@ void frmPortfolio::Drive1_Change()
     const QString key = Drive1->currentData().toString();
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable()) {
-        Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
         selectDriveOf(Drive1, Dir1->property("Path").toString());
         return;
     }
@@ -151,7 +151,7 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
         lbltamanho->setText(size);
         const QImage picture = PictureFile::load(full);
         if (picture.isNull()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
             return;
         }
         Image1->setPicture(picture);
@@ -165,7 +165,7 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
         }
         mcGif->setFileName(full);
         if (!mcGif->load()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
             return;
         }
         mcGif->play();
@@ -178,7 +178,7 @@ void frmPortfolio::showFile(const QString& folder, const QString& name)
         // Loaded before any label changes, so a bad file leaves them as they were.
         const QImage picture = PictureFile::load(full);
         if (picture.isNull()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
             return;
         }
         Image1->setPicture(picture);

@@ -92,9 +92,9 @@ void frmPortfolio::optThumb_Click(int Index)
     BusyPointer hourglass;
     // One click, one message: the steps after a failed one still run.
     bool told = false;
-    auto invalid = [&told] {
+    auto invalid = [this, &told] {
         if (!told)
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         told = true;
     };
     const QFileInfo info(full);
@@ -129,7 +129,7 @@ void frmPortfolio::optThumb_Click(int Index)
         }
         mcGif->setFileName(full);
         if (!mcGif->load()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
             // Shown as a still picture instead.
             mcGif->stop();
             mcGif->hide();

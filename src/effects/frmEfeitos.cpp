@@ -257,10 +257,10 @@ void frmEfeitos::Form_Load()
 
 void frmEfeitos::install()
 {
-    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.folder, r.name, r.picture, r.path); });
+    EffectsHandOff::setWindow([](const EffectsHandOff::Request& r) { handOver(r.opener, r.folder, r.name, r.picture, r.path); });
 }
 
-void frmEfeitos::handOver(const QString& folder, const QString& fileName, const QImage& picture,
+void frmEfeitos::handOver(Form* opener, const QString& folder, const QString& fileName, const QImage& picture,
                           const QString& path)
 {
     frmEfeitos& w = Forms::get<frmEfeitos>();
@@ -272,8 +272,7 @@ void frmEfeitos::handOver(const QString& folder, const QString& fileName, const 
         w.Picture3->setPicture(picture);
         w.setWorkingPicture(picture);
     }
-    w.showModeless();
-    w.bringToFront();
+    w.showModeless(opener);
 }
 
 bool frmEfeitos::busy() const { return m_filterRunning || m_rotating || m_redrawing; }
@@ -355,7 +354,7 @@ void frmEfeitos::mnuGamma_Click()
     // A progress left at 100 would stop the timer while the question is open.
     FilterProgress = 0;
     Timer1->start();
-    const QString answer = Dialogs::inputBox(QStringLiteral("Gamma Factor * 100"), {}, QStringLiteral("1")).trimmed();
+    const QString answer = Dialogs::inputBox(this, QStringLiteral("Gamma Factor * 100"), {}, QStringLiteral("1")).trimmed();
     auto giveUp = [this] {
         Timer1->stop();
         lblStatus->clear();
@@ -367,7 +366,7 @@ void frmEfeitos::mnuGamma_Click()
     const double factor = ok ? std::nearbyint(value) : 0;
     if (!ok || !(factor > 0) || factor > 2147483647.0) {
         giveUp();
-        Dialogs::msgBox(QStringLiteral("O fator de gamma deve ser um número inteiro maior que zero."));
+        Dialogs::msgBox(this, QStringLiteral("O fator de gamma deve ser um número inteiro maior que zero."));
         return;
     }
     runFilter(31, int(factor));
@@ -435,14 +434,13 @@ void frmEfeitos::showFlip(const QString& caption)
     frmFlip& f = Forms::get<frmFlip>();
     f.setCaption(caption);
     f.showPanel(caption == QLatin1String("Rotate") ? f.PictRotate : f.PictControl);
-    f.showModeless();
-    f.bringToFront();
+    f.showModeless(this);
 }
 
 void frmEfeitos::mnuAplic_Click()
 {
     if (EffectsHandOff::giveBack(m_handedOverPath, Picture1->image()) == EffectsHandOff::GiveBack::ShowsAnotherFile)
-        Dialogs::msgBox(QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
+        Dialogs::msgBox(this, QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
                         Msg::Exclamation);
 }
 
@@ -468,7 +466,7 @@ void frmEfeitos::mnuSave_Click()
     // The browser shows the file as saved before the user reads that it was.
     if (outcome == PictureSave::Outcome::Saved)
         EffectsHandOff::saved(target);
-    Dialogs::msgBox(outcome == PictureSave::Outcome::Saved
+    Dialogs::msgBox(this, outcome == PictureSave::Outcome::Saved
                         ? Saved
                         : NotSaved + QStringLiteral("\n\r") + PictureSave::failureReason(outcome, target),
                     Msg::OKOnly);

@@ -33,7 +33,7 @@ public:
     // file name, the picture and the file's path as the browser shows it.
     // Loads the window when needed, fills it and shows it in front. Held
     // while a filter or rotation runs.
-    static void handOver(const QString& folder, const QString& fileName, const QImage& picture,
+    static void handOver(Form* opener, const QString& folder, const QString& fileName, const QImage& picture,
                          const QString& path);
     // Registers handOver as the browser's way to the window.
     static void install();

@@ -1,6 +1,5 @@
 #include "platform/forms/Dialogs.h"
 
-#include "platform/forms/Owners.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -55,16 +54,17 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QWidget* activeParent()
+// The window a box belongs to: the asking control's window.
+QWidget* windowOf(QWidget* owner)
 {
-    return Forms::askingWindow();
+    return owner ? owner->window() : nullptr;
 }
 
 class QtDialogs final : public DialogProvider {
 public:
-    int msgBox(const QString& prompt, int style, const QString& title) override
+    int msgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override
     {
-        QMessageBox box(activeParent());
+        QMessageBox box(windowOf(owner));
         // A title and a close button only: without the customise hint the
         // desktop adds minimise and maximise buttons.
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -110,49 +110,50 @@ public:
         return buttons.size() == 1 ? buttons.front().answer : Msg::Cancel;
     }
 
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        const QString text = QInputDialog::getText(windowOf(owner), title, prompt, QLineEdit::Normal, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;
     }
 
-    QString openFile(const FileDialogRequest& r) override
+    QString openFile(QWidget* owner, const FileDialogRequest& r) override
     {
         const QString filter = qtFilter(r.filter);
         QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
-        return QFileDialog::getOpenFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
+        return QFileDialog::getOpenFileName(windowOf(owner), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
     }
 
-    QString saveFile(const FileDialogRequest& r) override
+    QString saveFile(QWidget* owner, const FileDialogRequest& r) override
     {
         const QString filter = qtFilter(r.filter);
         QString chosen = filter.split(QStringLiteral(";;")).value(r.filterIndex);
-        return QFileDialog::getSaveFileName(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
+        return QFileDialog::getSaveFileName(windowOf(owner), r.title, QDir(r.folder).filePath(r.fileName), filter, &chosen);
     }
 
-    std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title) override
     {
-        const QColor c = QColorDialog::getColor(initial, activeParent(), title);
+        const QColor c = QColorDialog::getColor(initial, windowOf(owner), title);
         if (!c.isValid())
             return std::nullopt;
         return c;
     }
 
-    std::optional<QFont> chooseFont(const QFont& initial) override
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override
     {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, activeParent());
+        const QFont f = QFontDialog::getFont(&ok, initial, windowOf(owner));
         if (!ok)
             return std::nullopt;
         return f;
     }
 
-    bool printSetup(QPrinter& printer) override
+    bool printSetup(QWidget* owner, QPrinter& printer) override
     {
-        QPrintDialog dialog(&printer, activeParent());
+        QPrintDialog dialog(&printer, windowOf(owner));
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -161,7 +162,7 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageOrientation(job.orientation);
         printer.setDocName(job.title);
-        QPrintPreviewDialog dialog(&printer, job.parent ? job.parent : activeParent());
+        QPrintPreviewDialog dialog(&printer, windowOf(job.parent));
         dialog.setWindowTitle(job.title);
         QString failure;
         bool savedPdf = false;
@@ -173,7 +174,7 @@ public:
         if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
             QAction* save = bar->addAction(QStringLiteral("Salvar PDF"));
             QObject::connect(save, &QAction::triggered, &dialog, [&] {
-                const QString path = Dialogs::saveFile({QStringLiteral("Salvar PDF"),
+                const QString path = Dialogs::saveFile(&dialog, {QStringLiteral("Salvar PDF"),
                                                         QStringLiteral("Documento PDF (*.pdf)"), {}, job.title + QStringLiteral(".pdf")});
                 if (path.isEmpty())
                     return;
@@ -201,9 +202,9 @@ public:
         return accepted ? PreviewResult::Printed : PreviewResult::Closed;
     }
 
-    SpellAnswer spellWord(const SpellQuestion& question) override
+    SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question) override
     {
-        QDialog dialog(activeParent());
+        QDialog dialog(windowOf(owner));
         dialog.setWindowTitle(QStringLiteral("Verificar Ortografia"));
         auto* layout = new QGridLayout(&dialog);
         auto* sentence = new QLabel(&dialog);
@@ -290,39 +291,39 @@ QString appTitle()
     return QCoreApplication::applicationName();
 }
 
-int msgBox(const QString& prompt, int style, const QString& t)
+int msgBox(QWidget* owner, const QString& prompt, int style, const QString& t)
 {
-    return provider().msgBox(prompt, style, orAppTitle(t));
+    return provider().msgBox(windowOf(owner), prompt, style, orAppTitle(t));
 }
 
-QString inputBox(const QString& prompt, const QString& t, const QString& defaultText)
+QString inputBox(QWidget* owner, const QString& prompt, const QString& t, const QString& defaultText)
 {
-    return provider().inputBox(prompt, orAppTitle(t), defaultText).value_or(QString());
+    return provider().inputBox(windowOf(owner), prompt, orAppTitle(t), defaultText).value_or(QString());
 }
 
-QString openFile(const FileDialogRequest& request)
+QString openFile(QWidget* owner, const FileDialogRequest& request)
 {
-    return provider().openFile(request);
+    return provider().openFile(windowOf(owner), request);
 }
 
-QString saveFile(const FileDialogRequest& request)
+QString saveFile(QWidget* owner, const FileDialogRequest& request)
 {
-    return provider().saveFile(request);
+    return provider().saveFile(windowOf(owner), request);
 }
 
-std::optional<QColor> chooseColor(const QColor& initial, const QString& title)
+std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title)
 {
-    return provider().chooseColor(initial, title);
+    return provider().chooseColor(windowOf(owner), initial, title);
 }
 
-std::optional<QFont> chooseFont(const QFont& initial)
+std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial)
 {
-    return provider().chooseFont(initial);
+    return provider().chooseFont(windowOf(owner), initial);
 }
 
-bool printSetup(QPrinter& printer)
+bool printSetup(QWidget* owner, QPrinter& printer)
 {
-    return provider().printSetup(printer);
+    return provider().printSetup(windowOf(owner), printer);
 }
 
 PreviewResult printPreview(const PrintJob& job, QString* error)
@@ -330,9 +331,9 @@ PreviewResult printPreview(const PrintJob& job, QString* error)
     return provider().printPreview(job, error);
 }
 
-SpellAnswer spellWord(const SpellQuestion& question)
+SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question)
 {
-    return provider().spellWord(question);
+    return provider().spellWord(windowOf(owner), question);
 }
 
 void beep()

@@ -7,10 +7,10 @@ class DialogsTest : public CorvaneFixture {};
 TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 {
     dialogs.answerMsgBox(Msg::Cancel);
-    const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(answer, Msg::Cancel);
-    EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
+    EXPECT_EQ(Dialogs::msgBox(nullptr, QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
 
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.messages()[0].style, 33);
@@ -23,8 +23,8 @@ TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 TEST_F(DialogsTest, InputBoxCancelGivesEmptyTextAndBeepsAreCounted)
 {
     dialogs.answerInput(QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(QStringLiteral("Nome")), QString());
+    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
+    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QString());
     Dialogs::beep();
     Dialogs::beep();
     EXPECT_EQ(dialogs.beeps(), 2);

@@ -92,7 +92,7 @@ TEST_F(FormsTest, LoadOrderKeptAndUnloadAllGoesLastFirstStoppingAtRefusal)
 TEST_F(FormsTest, ClosingTheWindowRunsTheUnload)
 {
     formUm& a = Forms::get<formUm>();
-    a.showModeless();
+    a.showModeless(Form::OwnsItself);
     a.refuse = true;
     EXPECT_FALSE(a.close());
     EXPECT_TRUE(a.isVisible());
@@ -116,7 +116,7 @@ TEST_F(FormsTest, ModalShowReturnsUnderTheTestHook)
         EXPECT_TRUE(f.isShownModal());
         f.unload();
     });
-    Forms::get<formDois>().showModal();
+    Forms::get<formDois>().showModal(Form::OwnsItself);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(Forms::loaded<formDois>(), nullptr);
 }
