@@ -60,7 +60,7 @@ int readFirstRows(formContabil& book)
 formContabil& openBook()
 {
     auto& book = Forms::get<formContabil>();
-    book.showModeless();
+    book.showModeless(Form::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

@@ -74,11 +74,11 @@ void BM_AgendaSearch(benchmark::State& state)
 {
     const Period& p = kAgendaPeriods[state.range(0)];
     auto& agenda = Forms::get<formAgenda>();
-    agenda.showModeless();
+    agenda.showModeless(Form::OwnsItself);
     for (auto _ : state) {
         // Only "OK" is timed: the dialog is built anew after each search.
         state.PauseTiming();
-        formPesquisas::openForAgenda(false);
+        formPesquisas::openForAgenda(&agenda, false);
         formPesquisas& d = Forms::get<formPesquisas>();
         d.mskinicio->setText(QLatin1String(p.from));
         d.mskfinal->setText(QLatin1String(p.to));
@@ -117,7 +117,7 @@ void BM_FinanceSearch(benchmark::State& state)
 {
     const Period& p = kFinancePeriods[state.range(0)];
     auto& book = Forms::get<formContabil>();
-    book.showModeless();
+    book.showModeless(Form::OwnsItself);
     for (auto _ : state) {
         state.PauseTiming();
         book.ctbpesquisa_Click();

@@ -30,7 +30,7 @@ PreviewResult QuietDialogs::printPreview(const PrintJob& job, QString* error)
     return lastPages < 0 ? PreviewResult::Failed : PreviewResult::Printed;
 }
 
-int QuietDialogs::msgBox(const QString& prompt, int, const QString&)
+int QuietDialogs::msgBox(QWidget*, const QString& prompt, int, const QString&)
 {
     ++shown;
     last = prompt;

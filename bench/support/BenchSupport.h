@@ -17,13 +17,16 @@ class QuietDialogs : public DialogProvider {
 public:
     int shown = 0;
     QString last;
-    int msgBox(const QString& prompt, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const FileDialogRequest&) override { return {}; }
-    QString saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QColor> chooseColor(const QColor&, const QString&) override { return std::nullopt; }
-    std::optional<QFont> chooseFont(const QFont&) override { return std::nullopt; }
-    bool printSetup(QPrinter&) override { return false; }
+    int msgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    QString openFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    QString saveFile(QWidget*, const FileDialogRequest&) override { return {}; }
+    std::optional<QColor> chooseColor(QWidget*, const QColor&, const QString&) override { return std::nullopt; }
+    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
+    bool printSetup(QWidget*, QPrinter&) override { return false; }
     // Paints into a temporary PDF file, as a print would, without showing anything.
     int lastPages = 0;
     PreviewResult printPreview(const PrintJob& job, QString* error) override;

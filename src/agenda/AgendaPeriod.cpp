@@ -15,11 +15,11 @@ void setOpener(Opener opener)
     current() = std::move(opener);
 }
 
-bool open(bool print)
+bool open(Form* owner, bool print)
 {
     if (!current())
         return false;
-    current()(print);
+    current()(owner, print);
     return true;
 }
 

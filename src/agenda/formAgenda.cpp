@@ -259,7 +259,7 @@ void formAgenda::buildEntryPane()
     title.setColor(QPalette::Base, title.color(QPalette::Highlight));
     title.setColor(QPalette::Text, title.color(QPalette::HighlightedText));
     Text1->setPalette(title);
-    QWidget::setTabOrder(Text1, Text2);
+    FocusChain::setOrder({Text1, Text2});
     // A subject longer than a line shows whole: the box grows as it is
     // typed or shown, and when it narrows.
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { mcsplitbar2_Resize(); });
@@ -361,7 +361,7 @@ void formAgenda::Form_Load()
         failure = Data1->lastError();
     if (!failure.isEmpty()) {
         m_loadError = failure;
-        Dialogs::msgBox(QStringLiteral("Não foi possível ler os compromissos da agenda.\r\n") + failure, Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível ler os compromissos da agenda.\r\n") + failure, Msg::Critical);
     }
 }
 
@@ -394,7 +394,7 @@ void formAgenda::refreshData()
 void formAgenda::showDataError(const QString& text)
 {
     if (!text.isEmpty())
-        Dialogs::msgBox(QStringLiteral("Não foi possível ler os compromissos da agenda.\r\n") + text, Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível ler os compromissos da agenda.\r\n") + text, Msg::Critical);
 }
 
 void formAgenda::setRecordButtons(bool entry)
@@ -425,7 +425,7 @@ void formAgenda::Button1_Click(int index)
         dialog.setTabIndex(dialog.mskData, 0);
         dialog.setTabIndex(dialog.mskhorario, 1);
         dialog.setTabIndex(dialog.btok, 2);
-        dialog.showModeless();
+        dialog.showModeless(this);
         break;
     }
     case 1: { // Salvar
@@ -434,7 +434,7 @@ void formAgenda::Button1_Click(int index)
             const Db::ErrorCode code = rs.lastErrorCode();
             // Nothing pending (or no list at all) is no failure: back to browsing.
             if (code != Db::ErrorCode::UpdateWithoutEdit && code != Db::ErrorCode::NotOpen) {
-                Dialogs::msgBox(QStringLiteral("O compromisso não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
+                Dialogs::msgBox(this, QStringLiteral("O compromisso não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
                 return;
             }
         }
@@ -455,11 +455,11 @@ void formAgenda::Button1_Click(int index)
         setEntryState(true);
         ZOrder::bringToFront(DCalCtl1);
         dialog.setCaption(QStringLiteral("Editar"));
-        dialog.showModal();
+        dialog.showModal(this);
         break;
     }
     case 3: { // Excluir
-        const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                            Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
         if (answer != Msg::OK)
             return;
@@ -559,13 +559,13 @@ void formAgenda::ctbmail_Click()
 void formAgenda::ctbpesquisa_Click()
 {
     Lblstatus->clear();
-    AgendaPeriod::open(false);
+    AgendaPeriod::open(this, false);
 }
 
 void formAgenda::ctbimprime_Click()
 {
     Lblstatus->clear();
-    AgendaPeriod::open(true);
+    AgendaPeriod::open(this, true);
 }
 
 void formAgenda::ctbAlarme_Click()
@@ -576,7 +576,8 @@ void formAgenda::ctbAlarme_Click()
     auto& alarm = Forms::get<formAlarme>();
     const QString subject = Text1->text();
     alarm.txTexto->setPlainText(subject.isEmpty() ? QStringLiteral("Digite aqui o Compromisso") : subject);
-    alarm.bringToFront();
+    // The alarm lives on its own: closing the agenda leaves a set alarm set.
+    alarm.showModeless(Form::OwnsItself);
 }
 
 void formAgenda::ctbajuda_Click()

@@ -218,7 +218,7 @@ private:
     Database m_connection;
     QString m_loadError;
     QCursor m_hand;
-    KeyPanel m_keyPanel;
+    KeyPanel m_keyPanel{this};
     bool m_arranging = false;
     double m_listShare = 38; // the split the window last set
 };

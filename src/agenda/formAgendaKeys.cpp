@@ -185,7 +185,7 @@ void formAgenda::cmdDecrypt_Click()
     TxtChave->clear();
     ZOrder::bringToFront(DCalCtl1);
     if (viewer)
-        viewer->showModeless();
+        viewer->showModeless(this);
 }
 
 void formAgenda::ZazedTBButton1_Click()

@@ -96,7 +96,7 @@ void formAgenda::Image4_Click()
     txtSig->setText(sign);
     Lblstatus->clear();
     // The zodiac texts open on the sign when they are activated.
-    Forms::get<Frmastros>().bringToFront();
+    Forms::get<Frmastros>().showModeless(this);
 }
 
 void formAgenda::Image5_Click()

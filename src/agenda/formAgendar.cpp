@@ -1,5 +1,6 @@
 #include "agenda/formAgendar.h"
 
+#include "platform/forms/FocusChain.h"
 #include "platform/controls/TextBox.h"
 #include "agenda/formAgenda.h"
 #include "platform/controls/Controls3D.h"
@@ -101,8 +102,7 @@ void formAgendar::setTabIndex(QWidget* control, int index)
     if (!m_tabOrder.removeOne(control))
         return;
     m_tabOrder.insert(qBound(0, index, int(m_tabOrder.size())), control);
-    for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+    FocusChain::setOrder(m_tabOrder);
 }
 
 void formAgendar::Form_Load()
@@ -145,10 +145,13 @@ void formAgendar::Form_Unload(bool& cancel)
 void formAgendar::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
-    // The first field of the tab order as the caller left it.
+    // The first field of the tab order as the caller left it, its text
+    // selected as Tab selects it, so what is typed at once replaces it.
     for (QWidget* w : std::as_const(m_tabOrder))
-        if (w->isEnabled() && w->isVisibleTo(this)) {
+        if (w->isEnabled() && w->isVisibleTo(this) && !FocusChain::isCovered(w)) {
             w->setFocus(Qt::OtherFocusReason);
+            if (auto* field = qobject_cast<QLineEdit*>(w))
+                field->selectAll();
             break;
         }
 }
@@ -182,7 +185,7 @@ void formAgendar::refuse(MaskedField* field, const QString& message)
     // Guarded: giving the focus back makes the other field lose it.
     m_checking = true;
     Dialogs::beep();
-    Dialogs::msgBox(message, Msg::Information, Dialogs::appTitle());
+    Dialogs::msgBox(this, message, Msg::Information, Dialogs::appTitle());
     field->setFocus(Qt::OtherFocusReason);
     field->setSelText(QString());
     m_checking = false;
@@ -233,7 +236,7 @@ void formAgendar::btok_Click()
             } else {
                 // Written without a new or edited record, the values would
                 // land on the appointment that happens to be current.
-                Dialogs::msgBox(QStringLiteral("O compromisso não pôde ser preparado.\r\n") + rs.lastError(),
+                Dialogs::msgBox(this, QStringLiteral("O compromisso não pôde ser preparado.\r\n") + rs.lastError(),
                                 Msg::Critical);
             }
         }

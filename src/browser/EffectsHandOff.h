@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class Form;
+
 // The one seam between the browser and the effects window. The effects
 // window lives in a library built on this one, so each side registers itself
 // here at start: the browser hands its picture over through open(), and the
@@ -18,6 +20,7 @@ struct Request {
     QImage picture;
     QString path;     // the shown file as the browser names it; "Aplicar" gives back to it only
     FileStamp stamp;  // that file as it was when the picture was read from it
+    Form* opener = nullptr; // the window the effects window opens over
 };
 
 using Window = std::function<void(const Request&)>;

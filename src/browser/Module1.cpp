@@ -131,7 +131,7 @@ FileError describe(int err)
 
 }
 
-bool FileExists(const QString& path)
+bool FileExists(const QString& path, QWidget* owner)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)
@@ -141,7 +141,7 @@ bool FileExists(const QString& path)
         return false;
     // The program goes on: the caller gets false, as for a missing file.
     const FileError e = describe(err);
-    Dialogs::msgBox(QStringLiteral("Error Number: %1\n\r %2").arg(e.number).arg(QString::fromUtf8(e.description)),
+    Dialogs::msgBox(owner, QStringLiteral("Error Number: %1\n\r %2").arg(e.number).arg(QString::fromUtf8(e.description)),
                     Msg::OKOnly, QStringLiteral("Error"));
     return false;
 }

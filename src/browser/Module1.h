@@ -45,7 +45,7 @@ QString FormatFileSize(qint64 bytes);
 
 // True when the file's date can be read; false when it, its folder or its
 // device is missing. Any other failure is shown in an "Error" box and gives false.
-bool FileExists(const QString& path);
+bool FileExists(const QString& path, QWidget* owner = nullptr);
 
 // Opens a document with the desktop's program for it; nothing for "".
 void OpenDocument(const QString& path, QWidget* owner = nullptr);

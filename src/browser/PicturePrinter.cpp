@@ -62,7 +62,7 @@ public:
         margins->bottom = paperRect.bottom() - pageRect.bottom();
         return true;
     }
-    bool print(const QImage& page, double screenDpi, int copies, QString* error) override
+    bool print(QWidget* owner, const QImage& page, double screenDpi, int copies, QString* error) override
     {
         const bool pdf = current() == pdfEntry();
         QPrinter& p = printer(current());
@@ -71,7 +71,7 @@ public:
             request.title = QStringLiteral("Salvar como PDF");
             request.filter = QStringLiteral("Arquivo PDF (*.pdf)|*.pdf");
             request.fileName = QStringLiteral("imagem.pdf");
-            QString file = Dialogs::saveFile(request);
+            QString file = Dialogs::saveFile(owner, request);
             if (file.isEmpty())
                 return false;   // the user cancelled: nothing to say
             if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

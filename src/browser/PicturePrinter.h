@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // The printers as the picture printing sees them: the installed ones and a
 // last entry that writes a PDF file. One current printer for the program.
 class PicturePrinter {
@@ -22,8 +24,9 @@ public:
     // pixels; false, with a message, when there is no printer or paper.
     virtual bool prepare(PrintLayout::Paper paper, QSizeF paperMm, PrintLayout::Margins* margins, QString* error) = 0;
     // Prints the page at the margins, at the screen's scale: one job a
-    // copy (for the PDF entry one page a copy in one file).
-    virtual bool print(const QImage& page, double screenDpi, int copies, QString* error) = 0;
+    // copy (for the PDF entry one page a copy in one file, its name asked
+    // over `owner`'s window).
+    virtual bool print(QWidget* owner, const QImage& page, double screenDpi, int copies, QString* error) = 0;
 
     // The one the program uses; nullptr puts back the real one.
     static PicturePrinter& instance();

@@ -316,8 +316,7 @@ void PictureWindow::ctbTools_Click()
     m_statusLine->clear();
     auto& page = Forms::get<frmCopyMove>();
     page.prepareSettings(*this);
-    page.showModeless();
-    page.bringToFront();
+    page.showModeless(this);
 }
 
 void PictureWindow::setWindowColour(const QColor& colour)

@@ -137,5 +137,5 @@ bool QvPrintPicture::PrintPicture()
         return false;
     if (m_copies < 1)
         return true;
-    return PicturePrinter::instance().print(page, screenDpi(), m_copies, &m_error);
+    return PicturePrinter::instance().print(this, page, screenDpi(), m_copies, &m_error);
 }

@@ -40,7 +40,7 @@ void QvSelectColor::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
     // A cancel keeps the swatch, and is reported all the same.
-    if (const auto chosen = Dialogs::chooseColor(Color(), QStringLiteral("Select Color")))
+    if (const auto chosen = Dialogs::chooseColor(this, Color(), QStringLiteral("Select Color")))
         picColor->setBackColor(*chosen);
     emit Changed();
 }

@@ -90,6 +90,8 @@ void frmCopyMove::buildControls()
     cmdVoltar->setText(QStringLiteral("&Voltar"));
     cmdOk = makeControl<QPushButton>(Picture2, "cmdOk", twipsRect(3930, 1260, 930, 330));
     cmdOk->setText(QStringLiteral("&Ok"));
+    // While the folders are chosen, Enter takes the chosen one.
+    cmdOk->setDefault(true);
 
     Label3 = makeControl<QLabel>(Picture3, "Label3", twipsRect(300, 360, 2475, 375));
     Label3->setText(QStringLiteral("Renomear para:"));
@@ -156,6 +158,9 @@ void frmCopyMove::fileMode(const QString& caption, const QString& action, const 
     setCaption(caption);
     cmdCopy->setText(action);
     cmdCopy->setVisible(!action.isEmpty());
+    // Enter does the window's action; with none (the properties) it closes.
+    cmdCopy->setDefault(!action.isEmpty());
+    cmdsair(0)->setDefault(action.isEmpty());
     cmdsair(0)->setText(QStringLiteral("&Sair"));
     LblArquivo->setText(name);
     ZOrder::bringToFront(PictCopy);
@@ -240,7 +245,7 @@ void frmCopyMove::prepareSettings(SettingsHost& host)
 
 bool frmCopyMove::askReplace()
 {
-    return Dialogs::msgBox(QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
+    return Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
                            Msg::OKCancel | Msg::Question, kTitle)
            == Msg::OK;
 }
@@ -277,10 +282,10 @@ void frmCopyMove::transferTo(bool move)
     }
     if (r == Result::Done) {
         emit fileChanged(move ? source : QString(), target);
-        Dialogs::msgBox(move ? QStringLiteral("Arquivo Movido!") : QStringLiteral("Arquivo Copiado!"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, move ? QStringLiteral("Arquivo Movido!") : QStringLiteral("Arquivo Copiado!"), Msg::OKOnly, kTitle);
         return;
     }
-    Dialogs::msgBox((move ? QStringLiteral("Erro. Impossível mover arquivo!") : QStringLiteral("Erro. Impossível copiar arquivo!"))
+    Dialogs::msgBox(this, (move ? QStringLiteral("Erro. Impossível mover arquivo!") : QStringLiteral("Erro. Impossível copiar arquivo!"))
                         + QStringLiteral("\r\n") + FileTransfer::reason(r, source, target),
                     Msg::OKOnly, kTitle);
 }
@@ -298,7 +303,7 @@ void frmCopyMove::renameTo()
         r = FileTransfer::moveFile(source, target, true);
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(QStringLiteral("Erro. Impossível renomear arquivo!\r\n") + FileTransfer::reason(r, source, target),
+        Dialogs::msgBox(this, QStringLiteral("Erro. Impossível renomear arquivo!\r\n") + FileTransfer::reason(r, source, target),
                         Msg::OKOnly, kTitle);
         return;
     }
@@ -325,7 +330,7 @@ void frmCopyMove::convertToJpg()
         }
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(QStringLiteral("Erro. Impossível converter arquivo!\r\n") + FileTransfer::reason(r, source, target),
+        Dialogs::msgBox(this, QStringLiteral("Erro. Impossível converter arquivo!\r\n") + FileTransfer::reason(r, source, target),
                         Msg::OKOnly, kTitle);
         return;
     }
@@ -360,7 +365,7 @@ void frmCopyMove::Drive1_Change()
     const QString key = Drive1->currentData().toString();
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable() || !Dir1->setPath(key)) {
-        Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
         selectDriveOf(Drive1, Dir1->path());
     }
 }

@@ -126,7 +126,7 @@ private:
     void renameTo();
     void convertToJpg();
     // Asks before replacing; true when the user chose to replace.
-    static bool askReplace();
+    bool askReplace();
     void buildSettingsPage();
     void readSettings();
     void PickWindowColor();

@@ -85,13 +85,13 @@ void frmCopyMove::readSettings()
             SettingsRs.open(SettingsDb, QStringLiteral("Config"));
     }
     if (!SettingsRs.isOpen()) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível abrir as configurações."), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível abrir as configurações."), Msg::OKOnly, kTitle);
         return;
     }
     SettingsRs.requery();
     SettingsRs.moveFirst();
     if (!SettingsRs.hasCurrentRecord()) {
-        Dialogs::msgBox(QStringLiteral("Não há configurações gravadas. \"Salvar\" grava as desta página."),
+        Dialogs::msgBox(this, QStringLiteral("Não há configurações gravadas. \"Salvar\" grava as desta página."),
                         Msg::OKOnly, kTitle);
         return;
     }
@@ -165,7 +165,7 @@ void frmCopyMove::Picture6_DblClick(int Index)
 void frmCopyMove::pickColour(int index, QLineEdit* number)
 {
     // A cancelled choice keeps the swatch.
-    const auto chosen = Dialogs::chooseColor(Picture6(index)->backColor());
+    const auto chosen = Dialogs::chooseColor(this, Picture6(index)->backColor());
     if (!chosen)
         return;
     Picture6(index)->setBackColor(*chosen);
@@ -185,7 +185,7 @@ void frmCopyMove::PickScreenColor()
 void frmCopyMove::cmdSave_Click()
 {
     if (!SettingsRs.isOpen()) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível abrir as configurações."), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível abrir as configurações."), Msg::OKOnly, kTitle);
         return;
     }
     // A table without its row gets one.
@@ -199,7 +199,7 @@ void frmCopyMove::cmdSave_Click()
     SettingsRs.setValue(QStringLiteral("ativezoom"), Text8->text());
     if (!SettingsRs.update()) {
         SettingsRs.cancelUpdate();
-        Dialogs::msgBox(QStringLiteral("Não foi possível gravar as configurações."), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível gravar as configurações."), Msg::OKOnly, kTitle);
     }
 }
 

@@ -103,7 +103,7 @@ void frmPortfolio::Button1_Click(int Index)
 
 void frmPortfolio::deleteShownFile(const QString& path)
 {
-    if (Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir esse Arquivo?"), Msg::OKCancel,
+    if (Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir esse Arquivo?"), Msg::OKCancel,
                         QStringLiteral("Excluir Arquivo"))
         != Msg::OK)
         return;
@@ -127,7 +127,7 @@ void frmPortfolio::deleteShownFile(const QString& path)
         // volume has none the user decides whether the file goes for good.
         gone = FileSystem::moveToTrash(path);
         if (!gone && QFileInfo::exists(path)) {
-            if (Dialogs::msgBox(QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
+            if (Dialogs::msgBox(this, QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
                                 Msg::OKCancel | Msg::Question, kTitle)
                 != Msg::OK) {
                 CtbClips_Click();
@@ -142,7 +142,7 @@ void frmPortfolio::deleteShownFile(const QString& path)
         }
     }
     if (!gone)
-        Dialogs::msgBox(cannot + why, Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, cannot + why, Msg::OKOnly, kTitle);
     CtbClips_Click();
     // Deleted now or gone before: the list and the strip drop it.
     if (!QFileInfo::exists(path))
@@ -161,24 +161,21 @@ void frmPortfolio::ctbCopyTo_Click()
 {
     auto& d = copyMoveDialog();
     d.prepareCopy(lblPath->text(), CurrentFileName);
-    d.showModeless();
-    d.bringToFront();
+    d.showModeless(this);
 }
 
 void frmPortfolio::ctbMoveTo_Click()
 {
     auto& d = copyMoveDialog();
     d.prepareMove(lblPath->text(), CurrentFileName);
-    d.showModeless();
-    d.bringToFront();
+    d.showModeless(this);
 }
 
 void frmPortfolio::ctbRename_Click()
 {
     auto& d = copyMoveDialog();
     d.prepareRename(lblPath->text(), CurrentFileName);
-    d.showModeless();
-    d.bringToFront();
+    d.showModeless(this);
 }
 
 void frmPortfolio::mnuCJpg_Click()
@@ -186,8 +183,7 @@ void frmPortfolio::mnuCJpg_Click()
     auto& d = Forms::get<frmCopyMove>();
     connect(&d, &frmCopyMove::fileChanged, this, &frmPortfolio::followFile, Qt::UniqueConnection);
     d.prepareConvertJpg(lblPath->text(), CurrentFileName);
-    d.showModeless();
-    d.bringToFront();
+    d.showModeless(this);
 }
 
 void frmPortfolio::ctbProps_Click()
@@ -196,7 +192,7 @@ void frmPortfolio::ctbProps_Click()
     // Measured in memory: no scratch file in the program folder.
     const QImage picture = PictureFile::load(path);
     if (picture.isNull()) {
-        Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         return;
     }
     QBuffer bitmap;
@@ -214,8 +210,7 @@ void frmPortfolio::ctbProps_Click()
     // The lines of height and width tell the file's own picture.
     d.lblInfo(3)->setText(QString::number(picture.height()) + QStringLiteral(" pixels"));
     d.lblInfo(4)->setText(QString::number(picture.width()) + QStringLiteral(" pixels"));
-    d.showModeless();
-    d.bringToFront();
+    d.showModeless(this);
 }
 
 void frmPortfolio::convertShown(const QString& ending)
@@ -244,7 +239,7 @@ void frmPortfolio::convertShown(const QString& ending)
         const QByteArray format = ending.toLatin1();
         Result r = FileTransfer::writePicture(picture, target, format.constData(), -1, false);
         if (r == Result::TargetExists) {
-            if (Dialogs::msgBox(QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
+            if (Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
                                 Msg::OKCancel | Msg::Question, kTitle)
                 != Msg::OK)
                 return;
@@ -255,11 +250,11 @@ void frmPortfolio::convertShown(const QString& ending)
     }
     if (error.number == 0) {
         followFile(QString(), target);
-        Dialogs::msgBox(QStringLiteral("Arquivo convertido para: ") + target, Msg::Information, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo convertido para: ") + target, Msg::Information, kTitle);
         return;
     }
     const QString lead = icon ? QStringLiteral("ERRO: ") : QStringLiteral("ERROR ");
-    Dialogs::msgBox(lead + QString::number(error.number) + QStringLiteral("\r\n") + error.description,
+    Dialogs::msgBox(this, lead + QString::number(error.number) + QStringLiteral("\r\n") + error.description,
                     Msg::Exclamation, kTitle);
 }
 
@@ -281,6 +276,7 @@ void frmPortfolio::ctbefeito_Click()
     request.picture = Image1->picture();
     request.path = lblPath->text();
     request.stamp = m_shownStamp;
+    request.opener = this;
     lblStatus->clear();
     EffectsHandOff::open(request);
 }
@@ -362,5 +358,5 @@ void frmPortfolio::applySettings(const SettingsValues& values)
 
 void frmPortfolio::ctbimprime_Click()
 {
-    Forms::get<frmTemp>().showFor(lblPath->text(), lblNome->text());
+    Forms::get<frmTemp>().showFor(this, lblPath->text(), lblNome->text());
 }

@@ -32,9 +32,9 @@ QString fullPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-void deviceUnavailable()
+void deviceUnavailable(QWidget* owner)
 {
-    Dialogs::msgBox(QStringLiteral("Dispositivo não disponível!"), Msg::Critical, QStringLiteral("Agenda Corvane 0.09"));
+    Dialogs::msgBox(owner, QStringLiteral("Dispositivo não disponível!"), Msg::Critical, QStringLiteral("Agenda Corvane 0.09"));
 }
 
 }
@@ -71,7 +71,7 @@ void frmPortfolio::TView_Expand(QTreeWidgetItem* node)
     FileSystem::Error error = FileSystem::Error::None;
     const QStringList names = FileSystem::subFolders(parent, &error);
     if (error == FileSystem::Error::DeviceUnavailable) {
-        deviceUnavailable();
+        deviceUnavailable(this);
         return;
     }
     Dir1->setProperty("Path", parent);
@@ -99,7 +99,7 @@ void frmPortfolio::TView_NodeClick(QTreeWidgetItem* node)
         return;
     FileSystem::Error error = FileSystem::Error::None;
     if (!File1->setPath(QDir::cleanPath(key), &error) && error == FileSystem::Error::DeviceUnavailable)
-        deviceUnavailable();
+        deviceUnavailable(this);
 }
 
 void frmPortfolio::tView_Click()
@@ -114,7 +114,7 @@ void frmPortfolio::Drive1_Change()
     const QString key = Drive1->currentData().toString();
     const QFileInfo info(key);
     if (!info.isDir() || !info.isReadable()) {
-        Dialogs::msgBox(QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Erro ao acessar o drive\r\nVerifique a unidade ou o disco"), Msg::OKOnly, kTitle);
         selectDriveOf(Drive1, Dir1->property("Path").toString());
         return;
     }
@@ -145,7 +145,7 @@ bool frmPortfolio::stillThere(const QString& path)
     if (info.exists() || info.isSymLink())
         return true;
     // Removed or renamed by another program before the list learnt of it.
-    Dialogs::msgBox(QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path), Msg::OKOnly, kTitle);
+    Dialogs::msgBox(this, QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(path), Msg::OKOnly, kTitle);
     followOutsideChanges();
     return false;
 }
@@ -161,7 +161,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
         if (quiet)
             Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
         else
-            Dialogs::msgBox(boxText, Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, boxText, Msg::OKOnly, kTitle);
         return false;
     };
     const QString size = QLatin1Char(' ') + QString::number(stamp.size) + QStringLiteral(" bytes");

@@ -111,9 +111,9 @@ void frmPortfolio::optThumb_Click(int Index)
     BusyPointer hourglass;
     // One click, one message: the steps after a failed one still run.
     bool told = false;
-    auto invalid = [&told] {
+    auto invalid = [this, &told] {
         if (!told)
-            Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         told = true;
     };
     // Taken before the picture is read, as the list's display does.
@@ -150,7 +150,7 @@ void frmPortfolio::optThumb_Click(int Index)
         }
         mcGif->setFileName(full);
         if (!mcGif->load()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
             // Shown as a still picture instead.
             mcGif->stop();
             mcGif->hide();

@@ -48,7 +48,7 @@ frmTelaCheia& frmTelaCheia::open(Form& host, const QColor& background)
     s_host = nullptr;
     view.setBackground(background);
     view.setWindowState(Qt::WindowFullScreen);
-    view.showModeless();
+    view.showModeless(&host);
     view.activateWindow();
     view.setFocus();
     return view;

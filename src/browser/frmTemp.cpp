@@ -99,6 +99,7 @@ void frmTemp::buildControls()
     VScroll1->setValue(1);
     cmdPrint = makeControl<QPushButton>(this, "cmdPrint", twipsRect(210, 5820, 1890, 360));
     cmdPrint->setText(QStringLiteral("Imprimir"));
+    cmdPrint->setDefault(true);
     cmdExit = makeControl<QPushButton>(this, "cmdExit", twipsRect(3225, 5820, 1890, 360));
     cmdExit->setText(QStringLiteral("Sair"));
 
@@ -164,12 +165,11 @@ void frmTemp::Form_Load()
     cmbPrinter->setCurrentText(printers.current());
 }
 
-void frmTemp::showFor(const QString& path, const QString& name)
+void frmTemp::showFor(Form* opener, const QString& path, const QString& name)
 {
     txtFileName->setText(path);
     Label1->setText(name);
-    showModeless();
-    bringToFront();
+    showModeless(opener);
 }
 
 void frmTemp::showError(const QString& text)
@@ -178,7 +178,7 @@ void frmTemp::showError(const QString& text)
     if (text.isEmpty() || text == m_shownError)
         return;
     m_shownError = text;
-    Dialogs::msgBox(text, Msg::OKOnly | Msg::Exclamation, kTitle);
+    Dialogs::msgBox(this, text, Msg::OKOnly | Msg::Exclamation, kTitle);
 }
 
 void frmTemp::DrawPreview()
@@ -205,7 +205,7 @@ void frmTemp::txtFileName_Change()
         // Nothing to print: the page stays without a picture.
         QvPrintPicture1->setPicture(QImage());
         cmdPrint->setEnabled(false);
-        Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         DrawPreview();
         return;
     }
@@ -284,15 +284,15 @@ void frmTemp::VScroll1_Change()
 void frmTemp::cmdPrint_Click()
 {
     if (cmbPrinter->currentText().isEmpty()) {
-        Dialogs::msgBox(QStringLiteral("Por favor, selecione uma Impressora !"), Msg::OKOnly | Msg::Critical, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Por favor, selecione uma Impressora !"), Msg::OKOnly | Msg::Critical, kTitle);
         return;
     }
     if (!m_pictureOk) {
-        Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         return;
     }
     if (!QvPrintPicture1->PrintPicture() && !QvPrintPicture1->lastError().isEmpty())
-        Dialogs::msgBox(QvPrintPicture1->lastError(), Msg::OKOnly | Msg::Exclamation, kTitle);
+        Dialogs::msgBox(this, QvPrintPicture1->lastError(), Msg::OKOnly | Msg::Exclamation, kTitle);
 }
 
 bool frmTemp::eventFilter(QObject* watched, QEvent* e)

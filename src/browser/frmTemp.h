@@ -54,7 +54,7 @@ public:
     QLineEdit* txtFileName;
 
     // The browser's print button: the path (which loads the picture) and the name.
-    void showFor(const QString& path, const QString& name);
+    void showFor(Form* opener, const QString& path, const QString& name);
 
     void DrawPreview();
     void txtFileName_Change();

@@ -190,7 +190,7 @@ void frmCalc::buildControls()
     connect(ZtCalc1, &ZtCalc::DisplayChanged, this, &frmCalc::ZtCalc1_DisplayChanged);
     connect(ZtCalc1, &ZtCalc::InputRefused, this, [] { Dialogs::beep(); });
     connect(ZtCalc1, &ZtCalc::OperationFailed, this,
-            [](const QString& message) { Dialogs::msgBox(message, Msg::Critical, QStringLiteral("Calculadora")); });
+            [this](const QString& message) { Dialogs::msgBox(this, message, Msg::Critical, QStringLiteral("Calculadora")); });
     connect(PicDisplay, &DisplayBox::keyUp, ZtCalc1, &ZtCalc::KeyboardInput);
     connect(PicDisplay, &DisplayBox::contextMenuAsked, this, &frmCalc::showDisplayMenu);
 }

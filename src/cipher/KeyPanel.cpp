@@ -42,7 +42,7 @@ bool KeyPanel::keyAccepted() const
 {
     if (modSetWheels::isUsableKey(m_key))
         return true;
-    Dialogs::msgBox(QStringLiteral("A chave contém caracteres que não podem ser usados.\r\n"
+    Dialogs::msgBox(m_window, QStringLiteral("A chave contém caracteres que não podem ser usados.\r\n"
                                    "Use letras sem acento, algarismos, espaços e símbolos do teclado."),
                     Msg::Exclamation);
     return false;
@@ -64,7 +64,7 @@ bool KeyPanel::encipher(CipherRecord& record)
             record.cancelEdit();
     }
     if (!saved)
-        Dialogs::msgBox(QStringLiteral("Não foi possível cifrar o registro.\r\n") + reason, Msg::Critical);
+        Dialogs::msgBox(m_window, QStringLiteral("Não foi possível cifrar o registro.\r\n") + reason, Msg::Critical);
     return saved;
 }
 

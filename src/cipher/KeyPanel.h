@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 // What the key panel needs of the record it enciphers: the agenda's
 // appointment (subject and details) or the diary's entry (its markup).
 class CipherRecord {
@@ -22,6 +24,9 @@ public:
 // two actions. The book's form keeps the widgets and forwards its events here.
 class KeyPanel {
 public:
+    // `window`: the book whose panel it is; its messages belong to it.
+    explicit KeyPanel(QWidget* window) : m_window(window) {}
+
     // The key box changed.
     void setKey(const QString& key);
     // The record's cript value changed, also by moving to another record:
@@ -46,6 +51,7 @@ private:
     void evaluate();
     bool keyAccepted() const;
 
+    QWidget* m_window;
     QString m_key;
     QString m_cript;
     bool m_encipher = false;

@@ -352,7 +352,7 @@ void formContatos::Form_Load()
     setShownPhone(ContactRecord::shownNumber(txtdddres->text(), txttelres->text()));
     if (!failure.isEmpty()) {
         m_loadError = failure;
-        Dialogs::msgBox(kReadFailure + QStringLiteral("\r\n") + failure, Msg::Critical);
+        Dialogs::msgBox(this, kReadFailure + QStringLiteral("\r\n") + failure, Msg::Critical);
     }
 }
 
@@ -433,7 +433,7 @@ bool formContatos::replaceSource(const QString& sql, const QVariantList& params,
     Data1->setRecordSource(oldSql, oldParams);
     if (!Data1->currentRecordset().isOpen() && Data1->refresh() && mark.isValid())
         Data1->recordset().setBookmark(mark);
-    Dialogs::msgBox(failure + QStringLiteral("\r\n") + why, Msg::Critical);
+    Dialogs::msgBox(this, failure + QStringLiteral("\r\n") + why, Msg::Critical);
     return false;
 }
 
@@ -444,7 +444,7 @@ void formContatos::Button1_Click(int index)
         // A row still pending in the data-entry form is settled first.
         auto& entry = Forms::get<formDados>();
         if (entry.settlePending() && entry.startNew())
-            entry.showModeless();
+            entry.showModeless(this);
         break;
     }
     case 2: { // Editar
@@ -455,7 +455,7 @@ void formContatos::Button1_Click(int index)
             break;
         auto& entry = Forms::get<formDados>();
         if (entry.startEdit(Text1->text()))
-            entry.showModeless();
+            entry.showModeless(this);
         break;
     }
     case 3:
@@ -480,13 +480,13 @@ void formContatos::deleteCurrent()
     Recordset& rs = Data1->recordset();
     if (!rs.hasCurrentRecord())
         return;
-    const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     if (answer != Msg::OK)
         return;
     const int at = rs.absolutePosition();
     if (!rs.deleteRecord()) {
-        Dialogs::msgBox(QStringLiteral("O contato não foi excluído.\r\n") + rs.lastError(), Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("O contato não foi excluído.\r\n") + rs.lastError(), Msg::Critical);
         return;
     }
     // The next row has taken the deleted one's place; past the end, the row before it.
@@ -507,7 +507,7 @@ void formContatos::ctbpesquisa_Click()
     formPesquisaContatos& dialog = Forms::get<formPesquisaContatos>();
     ZOrder::bringToFront(dialog.Frame1);
     dialog.setCaption(QStringLiteral("Pesquisar Contatos"));
-    dialog.showModeless();
+    dialog.showModeless(this);
 }
 
 void formContatos::ctbimprime_Click()
@@ -516,7 +516,7 @@ void formContatos::ctbimprime_Click()
     formPesquisaContatos& dialog = Forms::get<formPesquisaContatos>();
     ZOrder::bringToFront(dialog.Frame2);
     dialog.setCaption(QStringLiteral("Imprimir..."));
-    dialog.showModeless();
+    dialog.showModeless(this);
     Lblstatus->clear();
 }
 

@@ -237,5 +237,5 @@ void formContatos::cmdDial_Click()
         break;
     default: why = QStringLiteral("Unknown error."); break;
     }
-    Dialogs::msgBox(QStringLiteral("Erro na discagem do número! : ") + why, Msg::OKOnly);
+    Dialogs::msgBox(this, QStringLiteral("Erro na discagem do número! : ") + why, Msg::OKOnly);
 }

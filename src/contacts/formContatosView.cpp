@@ -97,7 +97,7 @@ void formContatos::pictAstros_Click()
         return;
     modShared::SignFromContactPending = true;
     // The zodiac texts read txtsigno when they are activated.
-    Forms::get<Frmastros>().bringToFront();
+    Forms::get<Frmastros>().showModeless(this);
 }
 
 void formContatos::hyLabel1_Click()
@@ -143,18 +143,18 @@ void formContatos::insertPhoto()
     request.title = QStringLiteral("Foto");
     request.filter = QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.webp *.ico);;"
                                     "Todos os arquivos (*)");
-    const QString path = Dialogs::openFile(request);
+    const QString path = Dialogs::openFile(this, request);
     if (path.isEmpty())
         return;
     const ContactPhoto::Picked picked = ContactPhoto::readPictureFile(path);
     if (picked.bytes.isEmpty()) {
-        Dialogs::msgBox(picked.error, Msg::Exclamation);
+        Dialogs::msgBox(this, picked.error, Msg::Exclamation);
         return;
     }
     if (!rs.edit() || !rs.setValue(QStringLiteral("foto"), picked.bytes) || !rs.update()) {
         const QString why = rs.lastError();
         rs.cancelUpdate();
-        Dialogs::msgBox(QStringLiteral("A foto não foi guardada.\r\n") + why, Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("A foto não foi guardada.\r\n") + why, Msg::Critical);
         showPhoto();
         return;
     }

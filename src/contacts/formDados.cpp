@@ -2,6 +2,7 @@
 
 #include "contacts/ContactRecord.h"
 #include "contacts/formContatos.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
@@ -289,8 +290,7 @@ void formDados::buildControls()
                           txtbairFirma, txtCidFirma, txtUfFirma, mskCepFirma, txtpaiFirma, Text1, Text2, Text3,
                           Text4, Text5, Text8, button1(0), button1(1), button1(3), SSTab1->tabBar(), Check1, button1(2),
                           txtsigno, txtDia, txtMes, Check2};
-    for (int i = 1; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+    FocusChain::setOrder(m_tabOrder);
 
     msknascimento->installEventFilter(this);
     Text7->installEventFilter(this);
@@ -330,7 +330,7 @@ bool formDados::settlePending()
 {
     if (!m_editing || Data1->currentRecordset().editMode() == EditMode::None)
         return true;
-    const int answer = Dialogs::msgBox(QStringLiteral("Salvar as alterações deste contato?"),
+    const int answer = Dialogs::msgBox(this, QStringLiteral("Salvar as alterações deste contato?"),
                                        Msg::YesNoCancel | Msg::Question, caption());
     if (answer == Msg::Yes)
         return save();
@@ -345,7 +345,7 @@ bool formDados::cancelDialog()
 {
     const bool pending = m_editing && Data1->currentRecordset().editMode() != EditMode::None;
     if (pending && Data1->dataChanged()) {
-        const int answer = Dialogs::msgBox(QStringLiteral("Salvar as alterações deste contato?"),
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Salvar as alterações deste contato?"),
                                            Msg::YesNoCancel | Msg::Question | Msg::DefaultButton3, caption());
         if (answer == Msg::Yes) {
             if (!save())
@@ -436,7 +436,7 @@ bool formDados::save()
     if (!rs.update()) {
         const Db::ErrorCode code = rs.lastErrorCode();
         if (code != Db::ErrorCode::UpdateWithoutEdit) {
-            Dialogs::msgBox(QStringLiteral("O contato não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
+            Dialogs::msgBox(this, QStringLiteral("O contato não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
             return false;
         }
     }

@@ -431,7 +431,7 @@ void formPesquisaContatos::CheckAgeRange()
     // One message for one inverted range, whatever the box does to the focus.
     m_checkingAges = true;
     Dialogs::beep();
-    Dialogs::msgBox(kAgeMessage, Msg::Information);
+    Dialogs::msgBox(this, kAgeMessage, Msg::Information);
     m_checkingAges = false;
     if (m_maxScrolledLast)
         txtmax->setText(txtmin->text());
@@ -484,7 +484,7 @@ void formPesquisaContatos::search()
         const int minimum = readAge(txtmin, m_min);
         if (maximum < minimum) {
             Dialogs::beep();
-            Dialogs::msgBox(kAgeMessage, Msg::Information);
+            Dialogs::msgBox(this, kAgeMessage, Msg::Information);
             txtmax->setFocus();
             return;
         }
@@ -525,11 +525,11 @@ void formPesquisaContatos::CheckContactResult()
 {
     formContatos& book = Forms::get<formContatos>();
     if (book.Data1->recordset().absolutePosition() < 0) {
-        Dialogs::msgBox(kNotFound, Msg::Information);
+        Dialogs::msgBox(this, kNotFound, Msg::Information);
         return;
     }
     unload();
-    book.showModeless();
+    book.showModeless(Form::OwnsItself);
 }
 
 void formPesquisaContatos::Optprint_Click(int index)
@@ -562,7 +562,7 @@ void formPesquisaContatos::PrintContactListing()
         bool ok = false;
         const qint64 key = Forms::get<formContatos>().Text1->text().trimmed().toLongLong(&ok);
         if (!ok) {
-            Dialogs::msgBox(QStringLiteral("Nenhum contato selecionado."), Msg::Information);
+            Dialogs::msgBox(this, QStringLiteral("Nenhum contato selecionado."), Msg::Information);
             return;
         }
         statement = ContactSearches::dossierStatement(key);
@@ -573,7 +573,7 @@ void formPesquisaContatos::PrintContactListing()
     default: {
         const auto pattern = ContactSearches::monthPattern(Combo3->currentText());
         if (!pattern) {
-            Dialogs::msgBox(QStringLiteral("Escolha um mês da lista."), Msg::Information);
+            Dialogs::msgBox(this, QStringLiteral("Escolha um mês da lista."), Msg::Information);
             return;
         }
         statement = ContactSearches::birthdaysStatement(*pattern);
@@ -582,8 +582,8 @@ void formPesquisaContatos::PrintContactListing()
     }
 
     const ContactSearches::Listing listing = ContactSearches::listing(option);
-    const auto failed = [](const QString& why) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível imprimir a listagem.") + QStringLiteral("\r\n") + why, Msg::Critical);
+    const auto failed = [this](const QString& why) {
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível imprimir a listagem.") + QStringLiteral("\r\n") + why, Msg::Critical);
     };
     m_printBook = Database::openBook(QStringLiteral("cadastro.mdb"));
     if (!m_printBook.isOpen())

@@ -1,6 +1,7 @@
 #include "diary/formAgendar.h"
 
 #include "diary/formDiario.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/RichTextBox.h"
@@ -70,15 +71,12 @@ formAgendar::formAgendar()
     connect(btCancel, &QPushButton::clicked, this, &formAgendar::btcancel_Click);
     setCancelButton(btCancel);
     // Enter in either box is Ok.
-    connect(text1, &QLineEdit::returnPressed, btok, &QPushButton::click);
-    connect(Text2, &QLineEdit::returnPressed, btok, &QPushButton::click);
+    btok->setDefault(true);
 }
 
 void formAgendar::setPlaceFirst()
 {
-    QWidget::setTabOrder(text1, Text2);
-    QWidget::setTabOrder(Text2, btok);
-    QWidget::setTabOrder(btok, btCancel);
+    FocusChain::setOrder({text1, Text2, btok, btCancel});
     text1->setFocus();
 }
 
@@ -106,7 +104,7 @@ bool formAgendar::hasTitle()
 {
     if (!Text2->text().isEmpty())
         return true;
-    Dialogs::msgBox(QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
+    Dialogs::msgBox(this, QStringLiteral("É necessário digitar um Título para o Registro !"), Msg::Information);
     Text2->setFocus();
     offer(Text2, DefaultTitle());
     return false;
@@ -137,7 +135,7 @@ void formAgendar::btok_Click()
         // The focus goes to the box the message names, so what is typed
         // next lands there and not on Ok.
         if (text1->text().isEmpty()) {
-            Dialogs::msgBox(QStringLiteral("É necessário digitar um Local para o Registro !"), Msg::Information);
+            Dialogs::msgBox(this, QStringLiteral("É necessário digitar um Local para o Registro !"), Msg::Information);
             text1->setFocus();
             offer(text1, InstallationSettings::instance().diaryPlace());
             return;
@@ -174,7 +172,7 @@ bool formAgendar::startRecord(formDiario& diary, bool isNew)
     Recordset& rs = diary.Data1->recordset();
     // Header texts without a record would be written nowhere: say so and
     // leave the diary browsing, nothing changed.
-    Dialogs::msgBox((isNew ? QStringLiteral("Não foi possível incluir a nota.") : QStringLiteral("Não foi possível editar a nota."))
+    Dialogs::msgBox(this, (isNew ? QStringLiteral("Não foi possível incluir a nota.") : QStringLiteral("Não foi possível editar a nota."))
                         + QStringLiteral("\r\n") + rs.lastError(),
                     Msg::Exclamation);
     unload();
@@ -191,7 +189,7 @@ void formAgendar::btcancel_Click()
 void formAgendar::refuse(MaskedField* field, const QString& message)
 {
     Dialogs::beep();
-    Dialogs::msgBox(message, Msg::Information);
+    Dialogs::msgBox(this, message, Msg::Information);
     field->setFocus();
     field->setText(QString());
 }

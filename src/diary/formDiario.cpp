@@ -329,7 +329,7 @@ void formDiario::Form_Load()
     if (!m_db.isOpen() || !m_records) {
         // The file is left as it is; the message never holds the password.
         const QString reason = m_db.isOpen() ? QString() : m_db.lastError();
-        Dialogs::msgBox(QStringLiteral("Não foi possível abrir o diário %1.").arg(path)
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível abrir o diário %1.").arg(path)
                             + (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason),
                         Msg::Critical);
         m_loadFailed = true;
@@ -357,12 +357,12 @@ void formDiario::Form_Load()
     ArrangeDiaryLayout();
     QString error;
     if (!modPlugin::LoadPluginAlb(*this, &error))
-        Dialogs::msgBox(QStringLiteral("O álbum de imagens não pôde ser listado e fica fora do menu.\r\n") + error,
+        Dialogs::msgBox(this, QStringLiteral("O álbum de imagens não pôde ser listado e fica fora do menu.\r\n") + error,
                         Msg::Exclamation);
     // The list now rather than at the first show, so the first entry is in
     // the editor (and in the history) when the window appears.
     if (!Data1->refresh())
-        Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
                         Msg::Critical);
 }
 
@@ -377,7 +377,7 @@ bool formDiario::mayClose()
 {
     if (!button1(1)->isEnabled())
         return true;
-    switch (Dialogs::msgBox(QStringLiteral("Deseja salvar as alterações?"), Msg::YesNoCancel | Msg::Question)) {
+    switch (Dialogs::msgBox(this, QStringLiteral("Deseja salvar as alterações?"), Msg::YesNoCancel | Msg::Question)) {
     case Msg::Yes:
         button1_Click(1);
         // A save that could not be done has said why; the window stays.
@@ -458,13 +458,13 @@ bool formDiario::refuseEdit()
     if (rtbAstros->takesEdits())
         return false;
     if (!button1(1)->isEnabled())
-        Dialogs::msgBox(QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\"."),
+        Dialogs::msgBox(this, QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\"."),
                         Msg::Exclamation);
     else if (rtbAstros->isPartlyShown())
-        Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
+        Dialogs::msgBox(this, QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
                         Msg::Exclamation);
     else
-        Dialogs::msgBox(QStringLiteral("Esta nota está cifrada: o texto mostrado é a cifra e não pode ser alterado aqui."),
+        Dialogs::msgBox(this, QStringLiteral("Esta nota está cifrada: o texto mostrado é a cifra e não pode ser alterado aqui."),
                         Msg::Exclamation);
     return true;
 }
@@ -541,7 +541,7 @@ void formDiario::button1_Click(int index)
         header.mskhorario->setEnabled(false);
         header.mskdata->setEnabled(false);
         header.setPlaceFirst();
-        header.showModeless();
+        header.showModeless(this);
         header.text1->setText(Label1->text());
         header.text1->selectAll();
         break;
@@ -552,17 +552,17 @@ void formDiario::button1_Click(int index)
             // No row to store the text in: going back to browsing would lose
             // it without a word. The message names the true cause.
             if (m_headerConfirmed) {
-                Dialogs::msgBox(QStringLiteral("A nota não foi salva: ela não está mais em edição.\r\nUse \"Cancelar\"."),
+                Dialogs::msgBox(this, QStringLiteral("A nota não foi salva: ela não está mais em edição.\r\nUse \"Cancelar\"."),
                                 Msg::Exclamation);
                 break;
             }
             // The header was never confirmed (its dialog is still open, or was
             // closed by its window button).
-            Dialogs::msgBox(QStringLiteral("A nota não foi salva: o Local e o Título ainda não foram confirmados "
+            Dialogs::msgBox(this, QStringLiteral("A nota não foi salva: o Local e o Título ainda não foram confirmados "
                                            "com \"Ok\".\r\nConfirme-os, ou use \"Cancelar\"."),
                             Msg::Exclamation);
             if (auto* header = Forms::loaded<Vezevu::formAgendar>())
-                header->showModeless();
+                header->showModeless(this);
             break;
         }
         const bool adding = rs.editMode() == EditMode::Add;
@@ -576,7 +576,7 @@ void formDiario::button1_Click(int index)
             text1->setText(markup);
         }
         if (!rs.update()) {
-            Dialogs::msgBox(QStringLiteral("A nota não foi salva.\r\n") + rs.lastError(), Msg::Exclamation);
+            Dialogs::msgBox(this, QStringLiteral("A nota não foi salva.\r\n") + rs.lastError(), Msg::Exclamation);
             break;
         }
         // The entry just written is the one shown, printed and mailed next,
@@ -594,7 +594,7 @@ void formDiario::button1_Click(int index)
         // Nothing to delete on an empty list, and nothing to ask.
         if (!hasCurrentEntry())
             break;
-        if (Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
+        if (Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
                             QStringLiteral("Excluir Registro"))
             != Msg::OK)
             break;
@@ -650,7 +650,7 @@ void formDiario::setRecordSource(const QString& source, const QVariantList& para
         Data1->updateControls();
     Data1->setRecordSource(source, params);
     if (!Data1->refresh())
-        Dialogs::msgBox(QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
                         Msg::Exclamation);
     updateDateLabel();
 }
@@ -694,7 +694,7 @@ void formDiario::ctbpesquisa_Click()
     ZOrder::bringToFront(ctbfechar);
     lblStatus->clear();
     auto& search = Forms::get<Vezevu::formPesquisas>();
-    search.showModeless();
+    search.showModeless(this);
     search.Text2->setFocus();
 }
 
@@ -806,7 +806,7 @@ void formDiario::announcePartlyShown()
             m_announced.insert(id);
         }
     }
-    Dialogs::msgBox(QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
+    Dialogs::msgBox(this, QStringLiteral("Esta nota é grande demais para ser mostrada inteira: só o começo dela é "
                                    "mostrado, e o restante não pôde ser mostrado.\r\nA nota fica guardada "
                                    "como está e não pode ser alterada aqui."),
                     Msg::Exclamation);

@@ -219,7 +219,7 @@ private:
     Database m_db;
     std::unique_ptr<Recordset> m_records;
     EditHistory m_history;
-    KeyPanel m_keyPanel;
+    KeyPanel m_keyPanel{this};
     bool m_replaying = false;
     bool m_loadFailed = false;
     bool m_headerConfirmed = false;

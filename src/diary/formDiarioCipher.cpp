@@ -95,7 +95,7 @@ void formDiario::cmdCrypt_Click()
     // The refusal names the header dialog: bring it back in sight.
     if (!saved && !whyNoRowInEdit().isEmpty()) {
         if (auto* header = Forms::loaded<Vezevu::formAgendar>())
-            header->showModeless();
+            header->showModeless(this);
     }
 }
 
@@ -122,9 +122,9 @@ void formDiario::cmdDecrypt_Click()
     const bool whole = RtfReader::read(*plain, viewer.Text1->document());
     // It opens at its beginning; the reader leaves the caret at the end.
     viewer.Text1->moveCursor(QTextCursor::Start);
-    viewer.showModeless();
+    viewer.showModeless(this);
     if (!whole)
-        Dialogs::msgBox(QStringLiteral("O texto decifrado é grande demais para ser mostrado inteiro: só o começo "
+        Dialogs::msgBox(this, QStringLiteral("O texto decifrado é grande demais para ser mostrado inteiro: só o começo "
                                        "dele é mostrado, e o restante não pôde ser mostrado."),
                         Msg::Exclamation);
 }

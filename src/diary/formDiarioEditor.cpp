@@ -181,11 +181,11 @@ void formDiario::Tb1_ButtonClick(int index)
     case 9: {
         auto& map = Forms::get<Vezevu::frmSimbolo>();
         map.lblfont->setText(cboFontName->currentText());
-        map.showModeless();
+        map.showModeless(this);
         break;
     }
     case 10: CheckSpelling(); break;
-    case 11: Forms::get<Vezevu::frmFind>().showModeless(); break;
+    case 11: Forms::get<Vezevu::frmFind>().showModeless(this); break;
     case 13: rtbAstros->changeSelIndent(IndentStep); break;
     case 14: rtbAstros->changeSelIndent(-IndentStep); break;
     case 16: rtbAstros->setSelAlignment(0); break;
@@ -193,7 +193,7 @@ void formDiario::Tb1_ButtonClick(int index)
     case 18: rtbAstros->setSelAlignment(1); break;
     case 20: {
         // Cancelling applies the colour the dialog held.
-        if (const auto chosen = Dialogs::chooseColor(m_lastColour))
+        if (const auto chosen = Dialogs::chooseColor(this, m_lastColour))
             m_lastColour = *chosen;
         rtbAstros->setFocus();
         rtbAstros->setSelColor(m_lastColour);

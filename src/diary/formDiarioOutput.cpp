@@ -27,7 +27,7 @@ void formDiario::ctbimprime_Click()
     };
     QString why;
     if (Dialogs::printPreview(job, &why) == PreviewResult::Failed)
-        Dialogs::msgBox(why, Msg::Exclamation);
+        Dialogs::msgBox(this, why, Msg::Exclamation);
 }
 
 void formDiario::ctbmail_Click()
@@ -39,7 +39,7 @@ void formDiario::ctbmail_Click()
     // The mail program gets the mail as one escaped program argument, which
     // the system caps; a longer one is refused rather than cut or lost.
     if (!Mail::fitsHandOver(message)) {
-        Dialogs::msgBox(QStringLiteral("A nota é grande demais para ser enviada por e-mail."), Msg::Exclamation);
+        Dialogs::msgBox(this, QStringLiteral("A nota é grande demais para ser enviada por e-mail."), Msg::Exclamation);
         return;
     }
     // No mail program: nothing happens.
@@ -54,9 +54,9 @@ void formDiario::CheckSpelling()
         return;
     QList<Spelling::Correction> corrections;
     QString error;
-    switch (Spelling::check(rtbAstros->Text(), &corrections, &error)) {
+    switch (Spelling::check(this, rtbAstros->Text(), &corrections, &error)) {
     case Spelling::Outcome::Failed:
-        Dialogs::msgBox(QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."), Msg::OKOnly);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível iniciar o Corretor Ortográfico."), Msg::OKOnly);
         return;
     case Spelling::Outcome::Cancelled:
         return;

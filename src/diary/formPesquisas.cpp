@@ -2,6 +2,7 @@
 
 #include "diary/DiarySearch.h"
 #include "diary/formDiario.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"
@@ -53,7 +54,7 @@ formPesquisas::formPesquisas()
     Resize1->setObjectName(QStringLiteral("Resize1"));
     Option3->setChecked(true);
     Option1(0)->setChecked(true);
-    setTabOrder(Text2, ctbok(0));
+    FocusChain::setOrder({Text2, ctbok(0)});
 }
 
 void formPesquisas::Form_Load()
@@ -113,7 +114,7 @@ void formPesquisas::CheckSearchResult()
         return;
     Recordset& rs = diary->Data1->currentRecordset();
     if (!rs.isOpen() || rs.absolutePosition() < 0) {
-        Dialogs::msgBox(QStringLiteral("Não foi encontrado nenhum valor correspondente !"), Msg::Information);
+        Dialogs::msgBox(this, QStringLiteral("Não foi encontrado nenhum valor correspondente !"), Msg::Information);
         Text2->setFocus();
         Text2->clear();
         return;

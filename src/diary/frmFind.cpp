@@ -47,6 +47,7 @@ frmFind::frmFind()
     cmdFind = makeControl<QPushButton>(this, "cmdFind", twipsRect(4200, 120, 1740, 375));
     cmdFind->setText(kFirst);
     cmdFind->setEnabled(false);
+    cmdFind->setDefault(true);
     cmdCancel = makeControl<QPushButton>(this, "cmdCancel", twipsRect(4200, 540, 1740, 375));
     cmdCancel->setText(QStringLiteral("Cancelar"));
     cmdReplace = makeControl<QPushButton>(this, "cmdReplace", twipsRect(4200, 960, 1740, 375));
@@ -113,14 +114,14 @@ void frmFind::cmdFind_Click()
             cmdReplaceAll->setEnabled(true);
             cmdFind->setText(kNext);
         } else {
-            Dialogs::msgBox(QStringLiteral("Valor não encontrado!"), Msg::OKOnly);
+            Dialogs::msgBox(this, QStringLiteral("Valor não encontrado!"), Msg::OKOnly);
         }
         return;
     }
     if (box->find(text, box->selStart() + box->selLength(), opts) >= 0) {
         box->setFocus();
     } else {
-        Dialogs::msgBox(QStringLiteral("O documento já foi pesquisado!"), Msg::OKOnly);
+        Dialogs::msgBox(this, QStringLiteral("O documento já foi pesquisado!"), Msg::OKOnly);
         firstSearchState();
     }
 }
@@ -143,7 +144,7 @@ void frmFind::cmdReplace_Click()
     if (box->find(cboFind->currentText(), box->selStart() + box->selLength(), opts) >= 0) {
         box->setFocus();
     } else {
-        Dialogs::msgBox(QStringLiteral("Valor não encontrado!"), Msg::OKOnly);
+        Dialogs::msgBox(this, QStringLiteral("Valor não encontrado!"), Msg::OKOnly);
         firstSearchState();
     }
 }
@@ -168,7 +169,7 @@ void frmFind::cmdReplaceAll_Click()
         start = at + int(replacement.size());
     }
     if (count > 0)
-        Dialogs::msgBox(QStringLiteral("O documento já foi pesquisado!"), Msg::OKOnly);
+        Dialogs::msgBox(this, QStringLiteral("O documento já foi pesquisado!"), Msg::OKOnly);
     firstSearchState();
 }
 

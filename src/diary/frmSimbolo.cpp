@@ -63,6 +63,8 @@ frmSimbolo::frmSimbolo()
         b->setText(QString::fromUtf8(captions[i]));
         ctbsimbol.add(i, b);
     }
+    // Enter inserts the chosen character.
+    ctbsimbol(0)->setDefault(true);
     ctbsimbol.on(&QPushButton::clicked, [this](int i) { ctbsimbol_Click(i); });
     connect(cboFontName, &QComboBox::activated, this, [this] { cboFontName_Click(); });
     connect(Grid1, &FlexGrid::selChange, this, &frmSimbolo::Grid1_SelChange);

@@ -273,8 +273,7 @@ void frmEfeitos::handOver(const EffectsHandOff::Request& r)
         w.Picture3->setPicture(r.picture);
         w.setWorkingPicture(r.picture);
     }
-    w.showModeless();
-    w.bringToFront();
+    w.showModeless(r.opener);
 }
 
 bool frmEfeitos::busy() const { return m_filterRunning || m_rotating || m_redrawing; }
@@ -356,7 +355,7 @@ void frmEfeitos::mnuGamma_Click()
     // A progress left at 100 would stop the timer while the question is open.
     FilterProgress = 0;
     Timer1->start();
-    const QString answer = Dialogs::inputBox(QStringLiteral("Gamma Factor * 100"), {}, QStringLiteral("1")).trimmed();
+    const QString answer = Dialogs::inputBox(this, QStringLiteral("Gamma Factor * 100"), {}, QStringLiteral("1")).trimmed();
     auto giveUp = [this] {
         Timer1->stop();
         lblStatus->clear();
@@ -368,7 +367,7 @@ void frmEfeitos::mnuGamma_Click()
     const double factor = ok ? std::nearbyint(value) : 0;
     if (!ok || !(factor > 0) || factor > 2147483647.0) {
         giveUp();
-        Dialogs::msgBox(QStringLiteral("O fator de gamma deve ser um número inteiro maior que zero."));
+        Dialogs::msgBox(this, QStringLiteral("O fator de gamma deve ser um número inteiro maior que zero."));
         return;
     }
     runFilter(31, int(factor));
@@ -436,14 +435,13 @@ void frmEfeitos::showFlip(const QString& caption)
     frmFlip& f = Forms::get<frmFlip>();
     f.setCaption(caption);
     f.showPanel(caption == QLatin1String("Rotate") ? f.PictRotate : f.PictControl);
-    f.showModeless();
-    f.bringToFront();
+    f.showModeless(this);
 }
 
 void frmEfeitos::mnuAplic_Click()
 {
     if (EffectsHandOff::giveBack(m_handedOverPath, m_stamp, Picture1->image()) == EffectsHandOff::GiveBack::ShowsAnotherFile)
-        Dialogs::msgBox(QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
+        Dialogs::msgBox(this, QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."),
                         Msg::Exclamation);
 }
 
@@ -469,7 +467,7 @@ void frmEfeitos::mnuSave_Click()
     // program wrote meanwhile is replaced only when the user says so.
     const FileStamp now = FileStamp::of(target);
     if (m_stamp.exists && now.exists && !now.sameAs(m_stamp)
-        && Dialogs::msgBox(QStringLiteral("O arquivo mudou depois que a imagem foi aberta:\r\n")
+        && Dialogs::msgBox(this, QStringLiteral("O arquivo mudou depois que a imagem foi aberta:\r\n")
                                + QDir::toNativeSeparators(target)
                                + QStringLiteral("\r\nSubstituí-lo pela imagem editada?"),
                            Msg::OKCancel | Msg::Question | Msg::DefaultButton2)
@@ -481,7 +479,7 @@ void frmEfeitos::mnuSave_Click()
         m_stamp = FileStamp::of(target);
         EffectsHandOff::saved(target);
     }
-    Dialogs::msgBox(outcome == PictureSave::Outcome::Saved
+    Dialogs::msgBox(this, outcome == PictureSave::Outcome::Saved
                         ? Saved
                         : NotSaved + QStringLiteral("\n\r") + PictureSave::failureReason(outcome, target),
                     Msg::OKOnly);

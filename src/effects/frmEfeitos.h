@@ -31,8 +31,8 @@ public:
     ~frmEfeitos() override;
 
     // The browser's hand-over: the picture's folder (no trailing "/"), its
-    // file name, the picture, the file's path as the browser shows it and
-    // the file's stamp when it was read. Loads the window when needed, fills
+    // file name, the picture, the file's path as the browser shows it, the
+    // file's stamp when it was read and the window it opens over. Loads the window when needed, fills
     // it and shows it in front. Held while a filter or rotation runs.
     static void handOver(const EffectsHandOff::Request& request);
     // Registers handOver as the browser's way to the window.

@@ -66,6 +66,7 @@ frmFlip::frmFlip()
     ZazedLine3D1 = makeControl<Line3D>(this, "ZazedLine3D1", twipsRect(15, 2895, 2535, 30));
     ctbOk = makeControl<Button3D>(this, "ctbOk", twipsRect(30, 2970, 1215, 390));
     ctbOk->setCaption(QStringLiteral("Ok"));
+    ctbOk->setDefault(true);
     ctbCancelar = makeControl<Button3D>(this, "ctbCancelar", twipsRect(1320, 2970, 1215, 390));
     ctbCancelar->setCaption(QStringLiteral("Cancelar"));
 
@@ -157,7 +158,7 @@ void frmFlip::ctbOk_Click()
         const auto y = wholeNumber(Text3->text());
         const auto size = wholeNumber(Text2->text());
         if (!x || !y || *x <= 0 || *y <= 0 || !size) {
-            Dialogs::msgBox(QStringLiteral("X e Y devem ser números inteiros maiores que zero."));
+            Dialogs::msgBox(this, QStringLiteral("X e Y devem ser números inteiros maiores que zero."));
             return;
         }
         RunShake();
@@ -165,7 +166,7 @@ void frmFlip::ctbOk_Click()
         const auto angle = wholeNumber(txtCusa->text());
         if (!angle || *angle > 360 || *angle < 0) {
             Dialogs::beep();
-            Dialogs::msgBox(QStringLiteral("O ângulo de rotação deve estar entre 0°-360°"), Msg::OKOnly, RotationTitle);
+            Dialogs::msgBox(this, QStringLiteral("O ângulo de rotação deve estar entre 0°-360°"), Msg::OKOnly, RotationTitle);
             txtCusa->setSelection(0, 3);
             txtCusa->setFocus();
             return;

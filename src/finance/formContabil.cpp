@@ -1,6 +1,7 @@
 #include "finance/formContabil.h"
 
 #include "finance/formPesquisas.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Links.h"
 #include "platform/controls/TextBox.h"
 #include "finance/LeaderLine.h"
@@ -140,11 +141,7 @@ void formContabil::buildControls()
     Resize1->setObjectName(QStringLiteral("Resize1"));
 
     // Tab order: grid, date, reference, counterpart, amount, notes.
-    QWidget::setTabOrder(DBGrid1, mskData);
-    QWidget::setTabOrder(mskData, txtReferencia);
-    QWidget::setTabOrder(txtReferencia, txtagente);
-    QWidget::setTabOrder(txtagente, mskValor);
-    QWidget::setTabOrder(mskValor, txtdetalhes);
+    FocusChain::setOrder({DBGrid1, mskData, txtReferencia, txtagente, mskValor, txtdetalhes});
 
     setBrowseMode();
 
@@ -603,7 +600,7 @@ bool formContabil::refreshList()
 
 void formContabil::reportReadError(const QString& reason)
 {
-    Dialogs::msgBox(QStringLiteral("Não foi possível ler os lançamentos da contabilidade.\r\n") + reason,
+    Dialogs::msgBox(this, QStringLiteral("Não foi possível ler os lançamentos da contabilidade.\r\n") + reason,
                     Msg::Critical);
 }
 
@@ -664,7 +661,7 @@ void formContabil::showTotals(const FinanceTotals::Totals& totals, View kinds, c
     // A book that cannot be read has told so already; amounts too large to
     // add up are said here.
     if (totals.overflow())
-        Dialogs::msgBox(totals.first.overflow ? totals.first.error : totals.second.error, Msg::Exclamation);
+        Dialogs::msgBox(this, totals.first.overflow ? totals.first.error : totals.second.error, Msg::Exclamation);
     tellUnreadableAmounts(totals.unreadable);
 }
 
@@ -681,7 +678,7 @@ void formContabil::tellUnreadableAmounts(const QList<FinanceTotals::Unreadable>&
     }
     if (named.isEmpty())
         return;
-    Dialogs::msgBox(QStringLiteral("O valor guardado destes lançamentos não pôde ser lido e ficou fora dos totais:\r\n")
+    Dialogs::msgBox(this, QStringLiteral("O valor guardado destes lançamentos não pôde ser lido e ficou fora dos totais:\r\n")
                         + named.join(QStringLiteral("\r\n")),
                     Msg::Exclamation);
 }
@@ -763,7 +760,7 @@ void formContabil::ctbpesquisa_Click()
     preparePeriodDialog(dialog, optReceita->text());
     dialog.setTabIndex(dialog.mskinicio, 0);
     dialog.setTabIndex(dialog.mskfinal, 1);
-    dialog.showAtFirstField();
+    dialog.showAtFirstField(this);
 }
 
 void formContabil::ctbimprime_Click()
@@ -776,7 +773,7 @@ void formContabil::ctbimprime_Click()
     dialog.setTabIndex(dialog.mskinicio, 0);
     dialog.mskinicio->setText(Fmt::date(Clock::today()));
     dialog.mskinicio->setSelection(0, 10);
-    dialog.showAtFirstField();
+    dialog.showAtFirstField(this);
 }
 
 bool formContabil::showPeriod(const FinanceViews::Source& list, const FinanceTotals::Totals& totals, View kinds)

@@ -129,7 +129,7 @@ void formContabil::Button1_Click(int index)
             // Nothing pending is no failure; a refused write keeps the entry.
             if (code != Db::ErrorCode::UpdateWithoutEdit && code != Db::ErrorCode::NotOpen
                 && code != Db::ErrorCode::NoCurrentRecord) {
-                Dialogs::msgBox(QStringLiteral("O lançamento não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
+                Dialogs::msgBox(this, QStringLiteral("O lançamento não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
                 return;
             }
         }
@@ -145,7 +145,7 @@ void formContabil::Button1_Click(int index)
         if (!rs.hasCurrentRecord())
             return; // nothing to edit: an empty view stays browsing
         if (!rs.edit()) {
-            Dialogs::msgBox(QStringLiteral("O lançamento não pôde ser editado.\r\n") + rs.lastError(), Msg::Critical);
+            Dialogs::msgBox(this, QStringLiteral("O lançamento não pôde ser editado.\r\n") + rs.lastError(), Msg::Critical);
             return;
         }
         txtRecDesp->setReadOnly(false);
@@ -156,7 +156,7 @@ void formContabil::Button1_Click(int index)
         break;
     }
     case 3: { // Excluir
-        const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                            Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
         if (answer == Msg::OK) {
             Recordset& rs = Data1->recordset();
@@ -168,7 +168,7 @@ void formContabil::Button1_Click(int index)
                     if (!rs.setAbsolutePosition(at) && at > 0)
                         rs.setAbsolutePosition(at - 1);
                 } else {
-                    Dialogs::msgBox(QStringLiteral("O lançamento não foi excluído.\r\n") + rs.lastError(),
+                    Dialogs::msgBox(this, QStringLiteral("O lançamento não foi excluído.\r\n") + rs.lastError(),
                                     Msg::Critical);
                 }
             }
@@ -235,7 +235,7 @@ void formContabil::newEntry(const QString& kind)
     Recordset& rs = Data1->recordset();
     if (!rs.addNew()) {
         // Written without a new record, the values would land on another entry.
-        Dialogs::msgBox(QStringLiteral("O lançamento não pôde ser iniciado.\r\n") + rs.lastError(), Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("O lançamento não pôde ser iniciado.\r\n") + rs.lastError(), Msg::Critical);
         setBrowseMode();
         return;
     }
@@ -394,7 +394,7 @@ bool formContabil::mskData_LostFocus()
     // Guarded: giving the focus back makes another field lose it.
     m_checkingDate = true;
     Dialogs::beep();
-    Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information, Dialogs::appTitle());
+    Dialogs::msgBox(this, QStringLiteral("Data Inválida"), Msg::Information, Dialogs::appTitle());
     mskData->setFocus(Qt::OtherFocusReason);
     mskData->setSelText(QString());
     m_checkingDate = false;

@@ -102,7 +102,7 @@ void formContabil::ctbLancar_Click()
 {
     const QString kind = txtRecDesp->text();
     if (!kind.isEmpty()) {
-        const int answer = Dialogs::msgBox(QStringLiteral("Você tem certeza de que esta conta já foi paga ?"),
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Você tem certeza de que esta conta já foi paga ?"),
                                            Msg::OKCancel | Msg::Question, QStringLiteral("Lançar Registro"));
         if (answer == Msg::OK) {
             Recordset& rs = Data1->recordset();
@@ -116,7 +116,7 @@ void formContabil::ctbLancar_Click()
                 const QString reason = rs.lastError();
                 rs.cancelUpdate();
                 Data1->updateControls();
-                Dialogs::msgBox(QStringLiteral("A conta não foi lançada.\r\n") + reason, Msg::Critical);
+                Dialogs::msgBox(this, QStringLiteral("A conta não foi lançada.\r\n") + reason, Msg::Critical);
             }
         }
         txtRecDesp->setReadOnly(true);
@@ -160,7 +160,7 @@ void formContabil::openListInput(const QString& caption, const QString& frameCap
     dialog.setCaption(caption);
     dialog.Frame2->setTitle(frameCaption);
     dialog.setTabIndex(dialog.Text1, 0);
-    dialog.showModeless();
+    dialog.showModeless(this);
 }
 
 void formContabil::cmdAddB_Click()

@@ -5,6 +5,7 @@
 #include "finance/formContabil.h"
 #include "platform/controls/Controls3D.h"
 #include "platform/controls/FormResizer.h"
+#include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
@@ -12,6 +13,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
+#include "platform/forms/FocusChain.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
 #include "platform/reports/Reports.h"
@@ -70,18 +72,22 @@ formPesquisas::formPesquisas()
     Frame2 = makeControl<QFrame>(this, "Frame2", twipsRect(120, 60, 4515, 2190));
     Label4 = makeControl<QLabel>(Frame2, "Label4", twipsRect(120, 150, 1200, 255));
     Label4->setText(QStringLiteral("Data Inicial:"));
-    mskinicio = makeControl<QLineEdit>(Frame2, "mskinicio", twipsRect(1320, 105, 1320, 315));
+    mskinicio = makeControl<MaskedField>(Frame2, "mskinicio", twipsRect(1320, 105, 1320, 315));
     ctbDataI = makeControl<ToolButton>(Frame2, "ctbDataI", twipsRect(2700, 90, 360, 345));
     Label3 = makeControl<QLabel>(Frame2, "Label3", twipsRect(120, 570, 1200, 255));
     Label3->setText(QStringLiteral("Data Final:"));
-    mskfinal = makeControl<QLineEdit>(Frame2, "mskfinal", twipsRect(1320, 525, 1320, 315));
+    mskfinal = makeControl<MaskedField>(Frame2, "mskfinal", twipsRect(1320, 525, 1320, 315));
     ctbDataF = makeControl<ToolButton>(Frame2, "ctbDataF", twipsRect(2700, 510, 360, 345));
     for (ToolButton* b : {ctbDataI, ctbDataF}) {
         b->setPicture(QIcon(Paths::inProgramFolder(QStringLiteral("calendario.ico"))));
         b->setHint(QStringLiteral("Calendário"));
     }
-    for (QLineEdit* field : {mskinicio, mskfinal})
+    // Masked as every date box of the suite.
+    for (MaskedField* field : {mskinicio, mskfinal}) {
+        field->setEditMask(QStringLiteral("99/99/9999"));
+        field->setPromptChar(QLatin1Char('_'));
         field->setMaxLength(10);
+    }
 
     Framostra = makeControl<QGroupBox>(Frame2, "Framostra", twipsRect(120, 960, 4275, 1095));
     Framostra->setTitle(QStringLiteral("Mostrar:"));
@@ -120,7 +126,6 @@ formPesquisas::formPesquisas()
     Resize1 = new FormResizer(this);
     Resize1->setObjectName(QStringLiteral("Resize1"));
 
-    m_tabOrder = {mskinicio, ctbDataI, mskfinal, ctbDataF, Opttodos, ctbok(0), ctbok(1)};
     ctbok(0)->setDefault(true);
     ctbok.on(&Button3D::clicked, [this](int i) { ctbok_Click(i); });
     Option1.on(&QRadioButton::clicked, [this](int i) { Option1_Click(i); });
@@ -145,16 +150,19 @@ void formPesquisas::Form_Unload(bool& cancel)
 
 void formPesquisas::setTabIndex(QWidget* control, int index)
 {
+    // The places are counted in the window's reading order: both dates,
+    // then the calendars that help them, the choice and the buttons.
+    if (m_tabOrder.isEmpty())
+        m_tabOrder = FocusChain::readingOrder(this);
     if (!m_tabOrder.removeOne(control))
         return;
     m_tabOrder.insert(qBound(0, index, int(m_tabOrder.size())), control);
-    for (int i = 0; i + 1 < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i], m_tabOrder[i + 1]);
+    FocusChain::setOrder(m_tabOrder);
 }
 
-void formPesquisas::showAtFirstField()
+void formPesquisas::showAtFirstField(Form* owner)
 {
-    showModeless();
+    showModeless(owner);
     QWidget* first = m_tabOrder.value(0);
     if (!first)
         return;
@@ -172,7 +180,7 @@ void formPesquisas::showAtFirstField()
         field->selectAll();
 }
 
-void formPesquisas::openForAgenda(bool print)
+void formPesquisas::openForAgenda(Form* agenda, bool print)
 {
     formPesquisas& d = Forms::get<formPesquisas>();
     d.setCaption(print ? kPrintAgenda : kSearchAgenda);
@@ -187,7 +195,7 @@ void formPesquisas::openForAgenda(bool print)
         d.setTabIndex(d.mskinicio, 0);
         d.setTabIndex(d.mskfinal, 1);
     }
-    d.showAtFirstField();
+    d.showAtFirstField(agenda);
 }
 
 // ---- dispatch ----------------------------------------------------------------------
@@ -206,7 +214,7 @@ void formPesquisas::ctbok_Click(int index)
             formAgenda& agenda = Forms::get<formAgenda>();
             agenda.Data1->setRecordSource(PeriodSearches::agendaAll());
             if (!agenda.Data1->refresh())
-                Dialogs::msgBox(QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+                Dialogs::msgBox(this, QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
             unload();
         }
     } else if (mode == kSearchFinance) {
@@ -238,7 +246,7 @@ void formPesquisas::ctbok_Click(int index)
 void formPesquisas::refuse(QLineEdit* field, const QString& message)
 {
     Dialogs::beep();
-    Dialogs::msgBox(message, Msg::Information);
+    Dialogs::msgBox(this, message, Msg::Information);
     field->setFocus();
     field->del();
 }
@@ -400,7 +408,7 @@ bool formPesquisas::SearchAgenda()
     const FinanceViews::Source found = PeriodSearches::agendaSearch(*done, m_from, m_to);
     agenda.Data1->setRecordSource(found.sql, found.params);
     if (!agenda.Data1->refresh()) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
         return false;
     }
     unselect(agenda.Option1);
@@ -411,7 +419,7 @@ void formPesquisas::CheckAgendaResult()
 {
     formAgenda& agenda = Forms::get<formAgenda>();
     if (agenda.Data1->recordset().absolutePosition() < 0) {
-        Dialogs::msgBox(QStringLiteral("Não há registro de compromissos agendados\rpara esse intervalo de datas !"),
+        Dialogs::msgBox(this, QStringLiteral("Não há registro de compromissos agendados\rpara esse intervalo de datas !"),
                         Msg::Information);
         mskinicio->setFocus();
         mskinicio->del();
@@ -453,7 +461,7 @@ bool formPesquisas::SearchFinance()
 
     m_book = Database::openBook(QStringLiteral("cadastro.mdb"));
     const auto failed = [this](const QString& why) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível pesquisar a contabilidade.\r\n") + why, Msg::Critical);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível pesquisar a contabilidade.\r\n") + why, Msg::Critical);
         return false;
     };
     if (!m_book.isOpen())
@@ -505,8 +513,8 @@ void formPesquisas::PrintFinanceReport()
 
 void formPesquisas::runReport(const QString& query, const QString& sql, const QString& reportFile)
 {
-    const auto failed = [](const QString& why) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível imprimir a listagem.\r\n") + why, Msg::Critical);
+    const auto failed = [this](const QString& why) {
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível imprimir a listagem.\r\n") + why, Msg::Critical);
     };
     if (!m_book.isOpen())
         m_book = Database::openBook(QStringLiteral("cadastro.mdb"));

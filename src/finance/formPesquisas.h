@@ -1,6 +1,7 @@
 #pragma once
 #include "finance/PeriodSearches.h"
 #include "platform/controls/ControlArray.h"
+#include "platform/controls/MaskedField.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Form.h"
 
@@ -26,9 +27,9 @@ public:
 
     QFrame* Frame2;
     QLabel* Label4;
-    QLineEdit* mskinicio;
+    MaskedField* mskinicio;
     QLabel* Label3;
-    QLineEdit* mskfinal;
+    MaskedField* mskfinal;
     ToolButton* ctbDataI;
     ToolButton* ctbDataF;
     MonthCalendar* calend1;
@@ -62,10 +63,10 @@ public:
     // Shows the dialog modeless with the cursor in the field of tab index 0
     // and its text selected (the caller's selection, else the whole text),
     // so a date typed at once replaces it.
-    void showAtFirstField();
+    void showAtFirstField(Form* owner);
 
     // The agenda's two buttons, as the main program wires them at start.
-    static void openForAgenda(bool print);
+    static void openForAgenda(Form* agenda, bool print);
 
 protected:
     void Form_Load() override;

@@ -124,11 +124,11 @@ void RunPlugin(const QString& progId, Form& host, int errorStyle)
     if (object)
         result = object->run(host, &why);
     if (!result) {
-        Dialogs::msgBox(progId + QStringLiteral(" - Erro ao executar PlugIn") + QStringLiteral("\r\n") + why, errorStyle);
+        Dialogs::msgBox(&host, progId + QStringLiteral(" - Erro ao executar PlugIn") + QStringLiteral("\r\n") + why, errorStyle);
         return;
     }
     if (!result->isEmpty())
-        Dialogs::msgBox(*result, Msg::OKOnly);
+        Dialogs::msgBox(&host, *result, Msg::OKOnly);
     // The object is released here; the plug-in's window stays open on its own.
 }
 

@@ -281,8 +281,8 @@ void FormSol::BuildTodayDayMonth()
 void FormSol::ctbButton_Click(int index)
 {
     switch (index) {
-    case 0: Forms::get<formAgenda>().showModeless(); break;
-    case 1: Forms::get<formContatos>().showModeless(); break;
+    case 0: Forms::get<formAgenda>().showModeless(Form::OwnsItself); break;
+    case 1: Forms::get<formContatos>().showModeless(Form::OwnsItself); break;
     case 2: mnuAllPlugins->popup(ctbButton(2)->popupPoint()); break;
     case 4:
         Lblstatus->clear();
@@ -292,7 +292,7 @@ void FormSol::ctbButton_Click(int index)
         Lblstatus->clear();
         Ipc::startProgram(QStringLiteral("portfolio"), Ipc::WindowMode::MinimizedFocus);
         break;
-    case 6: Forms::get<formContabil>().showModeless(); break;
+    case 6: Forms::get<formContabil>().showModeless(Form::OwnsItself); break;
     case 7: openReminderSettings(); break;
     default: break;
     }
@@ -317,7 +317,8 @@ void FormSol::CountReminders()
         auto& lembrete = Forms::get<frmLembrete>();
         lembrete.FraHoje->setTitle(lembrete.FraHoje->title() + QStringLiteral("  ") + Fmt::date(today));
         ZOrder::bringToFront(lembrete.FraHoje);
-        lembrete.showModeless();
+        // Shown at start by no window of the user's: it lives on its own.
+        lembrete.showModeless(Form::OwnsItself);
     }
 }
 
@@ -326,7 +327,7 @@ void FormSol::openReminderSettings()
     auto& lembrete = Forms::get<frmLembrete>();
     ZOrder::bringToFront(lembrete.FraConfig);
     lembrete.ctbok->setCaption(QStringLiteral("OK"));
-    lembrete.showModeless();
+    lembrete.showModeless(this);
 }
 
 void FormSol::LoadPluginMenu()

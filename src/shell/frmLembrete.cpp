@@ -185,9 +185,9 @@ void frmLembrete::ctbok_Click()
     if (caption == QLatin1String("Verificar")) {
         if ((chkCAt->isChecked() && modShared::HasOverdueBills) || (chkCaP->isChecked() && modShared::HasPayablesToday)
             || (chkCaR->isChecked() && modShared::HasReceivablesToday))
-            Forms::get<formContabil>().showModeless();
+            Forms::get<formContabil>().showModeless(Form::OwnsItself);
         if (chkNiver->isChecked() && modShared::HasBirthdaysToday)
-            Forms::get<formContatos>().showModeless();
+            Forms::get<formContatos>().showModeless(Form::OwnsItself);
         unload();
     } else if (caption == QLatin1String("OK")) {
         unload();

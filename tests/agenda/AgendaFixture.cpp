@@ -62,7 +62,7 @@ int AgendaFixture::storedCount() const
 formAgenda& AgendaFixture::openAgenda()
 {
     auto& book = Forms::get<formAgenda>();
-    book.showModeless();
+    book.showModeless(Form::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

@@ -54,7 +54,7 @@ protected:
     Frmastros& open()
     {
         auto& texts = Forms::get<Frmastros>();
-        texts.showModeless();
+        texts.showModeless(Form::OwnsItself);
         QCoreApplication::processEvents();
         return texts;
     }

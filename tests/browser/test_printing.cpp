@@ -66,7 +66,7 @@ public:
         *m = {100, 80, 60, 40};
         return true;
     }
-    bool print(const QImage& page, double, int copies, QString*) override
+    bool print(QWidget*, const QImage& page, double, int copies, QString*) override
     {
         for (int i = 0; i < copies; ++i)
             jobs << page.size();

@@ -7,6 +7,7 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "support/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,11 +163,13 @@ TEST_F(SettingsPageTest, TheDialogBelongsToTheBrowserAndClosesWithEscape)
     struct Row {
         const char* name;
         std::function<void(frmPortfolio&)> open;
+        const char* defaultButton;
     };
     const Row rows[] = {
-        {"Configurações", [](frmPortfolio& w) { w.ctbTools_Click(); }},
-        {"Copiar para", [](frmPortfolio& w) { w.ctbCopyTo_Click(); }},
-        {"Renomear", [](frmPortfolio& w) { w.ctbRename_Click(); }},
+        {"Configurações", [](frmPortfolio& w) { w.ctbTools_Click(); }, nullptr},
+        {"Copiar para", [](frmPortfolio& w) { w.ctbCopyTo_Click(); }, "cmdCopy"},
+        {"Mover para", [](frmPortfolio& w) { w.ctbMoveTo_Click(); }, "cmdCopy"},
+        {"Renomear", [](frmPortfolio& w) { w.ctbRename_Click(); }, "cmdCopy"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -189,6 +192,18 @@ TEST_F(SettingsPageTest, TheDialogBelongsToTheBrowserAndClosesWithEscape)
         ASSERT_NE(Forms::loaded<frmCopyMove>(), nullptr);
         EXPECT_TRUE(w.unload());
         EXPECT_EQ(Forms::loaded<frmCopyMove>(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Enter in its first field does its action.
+        if (!row.defaultButton)
+            continue;
+        frmPortfolio& again = window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+        row.open(again);
+        ASSERT_NE(Forms::loaded<frmCopyMove>(), nullptr);
+        expectDialogKeys(*Forms::loaded<frmCopyMove>(), {}, row.defaultButton);
+        dialogs.clear();
+        EXPECT_TRUE(again.unload());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

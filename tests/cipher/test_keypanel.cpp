@@ -46,7 +46,7 @@ class KeyPanelTest : public CorvaneFixture {};
 
 TEST_F(KeyPanelTest, ButtonsFollowTheKeyLengthAndTheRecordsCript)
 {
-    KeyPanel panel;
+    KeyPanel panel(nullptr);
     const struct {
         bool isKey;
         const char* value;
@@ -77,7 +77,7 @@ TEST_F(KeyPanelTest, ButtonsFollowTheKeyLengthAndTheRecordsCript)
 TEST_F(KeyPanelTest, CifrarThenDecifrarGivesTheOriginalBack)
 {
     FakeAppointment appointment({kSubject, kDetails});
-    KeyPanel panel;
+    KeyPanel panel(nullptr);
     panel.setCript(appointment.cript);
     panel.setKey(QStringLiteral("s3gr3do"));
 
@@ -100,7 +100,7 @@ TEST_F(KeyPanelTest, FailedSaveLeavesTheRecordAsItWasAndSaysWhy)
 {
     FakeAppointment appointment({kSubject, kDetails});
     appointment.failSave = true;
-    KeyPanel panel;
+    KeyPanel panel(nullptr);
     panel.setCript(appointment.cript);
     panel.setKey(QStringLiteral("s3gr3do"));
 
@@ -116,7 +116,7 @@ TEST_F(KeyPanelTest, FailedSaveLeavesTheRecordAsItWasAndSaysWhy)
 TEST_F(KeyPanelTest, KeyTheWheelsCannotTakeIsRefusedWithoutTouchingTheRecord)
 {
     FakeAppointment appointment({kSubject, kDetails});
-    KeyPanel panel;
+    KeyPanel panel(nullptr);
     panel.setCript(appointment.cript);
     panel.setKey(QString::fromUtf16(u"coração"));
     ASSERT_TRUE(panel.encipherEnabled()); // the panel takes any key of four or more

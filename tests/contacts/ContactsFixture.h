@@ -74,7 +74,7 @@ protected:
     static formContatos& openBook()
     {
         auto& book = Forms::get<formContatos>();
-        book.showModeless();
+        book.showModeless(Form::OwnsItself);
         QCoreApplication::processEvents();
         return book;
     }

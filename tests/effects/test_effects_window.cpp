@@ -777,8 +777,10 @@ TEST_F(EffectsWindowTest, TheEffectsWindowBelongsToTheBrowserAndItsDialogToIt)
 {
     frmPortfolio& browser = window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
-    QTest::mouseClick(&browser, Qt::LeftButton, {}, QPoint(2, 2));
-    frmEfeitos& fx = openPhoto();
+    // The browser's effects button, as the user opens it.
+    browser.ctbefeito_Click();
+    ASSERT_NE(Forms::loaded<frmEfeitos>(), nullptr);
+    frmEfeitos& fx = *Forms::loaded<frmEfeitos>();
     EXPECT_EQ(fx.owner(), &browser);
     ASSERT_NE(fx.windowHandle(), nullptr);
     EXPECT_EQ(fx.windowHandle()->transientParent(), browser.windowHandle());

@@ -78,7 +78,7 @@ protected:
     formAgenda& openAgenda()
     {
         auto& agenda = Forms::get<formAgenda>();
-        agenda.showModeless();
+        agenda.showModeless(Form::OwnsItself);
         QCoreApplication::processEvents();
         return agenda;
     }
@@ -457,15 +457,17 @@ TEST_F(PeriodDialog, ADateTypedAtOnceReplacesTheStartAndIsThePeriodUsed)
         ASSERT_EQ(QApplication::focusWidget(), d.mskinicio);
         QTest::keyClicks(d.mskinicio, QStringLiteral("10/03/2004"));
         EXPECT_EQ(d.mskinicio->text(), QStringLiteral("10/03/2004"));
-        // Tab goes on to the end date (after the calendar button when printing), selected whole.
-        for (int i = 0; i < 3 && QApplication::focusWidget() != d.mskfinal; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        // One Tab goes on to the end date in every mode, never to the
+        // calendar button beside the start date.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), d.mskfinal);
         QTest::keyClicks(d.mskfinal, QStringLiteral("12/03/2004"));
         EXPECT_EQ(d.mskfinal->text(), QStringLiteral("12/03/2004"));
         d.ctbok(0)->click();
         if (c.view) {
-            EXPECT_TRUE(viewSql(QString::fromLatin1(c.view)).contains(QStringLiteral("'2004-03-10'")));
+            const QString sql = viewSql(QString::fromLatin1(c.view));
+            EXPECT_TRUE(sql.contains(QStringLiteral("'2004-03-10'")));
+            EXPECT_TRUE(sql.contains(QStringLiteral("'2004-03-12'"))) << sql.toStdString();
         }
         if (dialogOpen())
             dialog().unload();

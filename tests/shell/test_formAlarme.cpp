@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 namespace {
 
@@ -49,7 +51,7 @@ protected:
     formAlarme& open()
     {
         auto& alarm = Forms::get<formAlarme>();
-        alarm.showModeless();
+        alarm.showModeless(Form::OwnsItself);
         QCoreApplication::processEvents();
         return alarm;
     }
@@ -158,13 +160,105 @@ TEST_F(AlarmTest, StartingArmsTheCheckAndGoesToTheTray)
     EXPECT_EQ(a.trayTip(), QStringLiteral("Corvane Alarme  /  Desligar Sistema às  7 : 5"));
 }
 
-TEST_F(AlarmTest, WithoutANotificationAreaTheWindowWaitsMinimized)
+// The alarm lives on its own: set from the agenda, it is no window of the
+// agenda's, starting it hides it (minimising would take an owner along), and
+// closing the agenda, by its close box or its "Fechar", leaves it set: at
+// the minute it rings, with or without a notification area.
+TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
 {
-    TrayIcon::setAvailable(false);
+    struct Road {
+        const char* name;
+        bool tray;
+        std::function<void(formAgenda&)> close;
+    };
+    const Road roads[] = {
+        {"close box, with a tray", true, [](formAgenda& g) { EXPECT_TRUE(g.close()); }},
+        {"Fechar, with a tray", true, [](formAgenda& g) { QTest::mouseClick(g.cmdFechar, Qt::LeftButton); }},
+        {"close box, without a tray", false, [](formAgenda& g) { EXPECT_TRUE(g.close()); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TrayIcon::setAvailable(road.tray);
+        sound.clear();
+        at(9, 58);
+        auto& agenda = Forms::get<formAgenda>();
+        agenda.showModeless(Form::OwnsItself);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&agenda));
+        QTest::mouseClick(agenda.ctbAlarme, Qt::LeftButton);
+        formAlarme* a = Forms::loaded<formAlarme>();
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isVisible());
+        EXPECT_EQ(a->owner(), nullptr);
+        ASSERT_NE(a->windowHandle(), nullptr);
+        EXPECT_EQ(a->windowHandle()->transientParent(), nullptr);
+
+        // A minute ahead from the keyboard, and Enter starts it.
+        a->T2->setFocus();
+        QTest::keyClick(a->T2, Qt::Key_Up);
+        EXPECT_EQ(a->T2->text(), QStringLiteral("59"));
+        QTest::keyClick(a->T2, Qt::Key_Return);
+        EXPECT_EQ(a->caption(), QStringLiteral("Ativado"));
+        EXPECT_FALSE(a->isVisible());
+        EXPECT_FALSE(a->isMinimized());
+        EXPECT_TRUE(agenda.isVisible());
+        EXPECT_FALSE(agenda.isMinimized());
+
+        road.close(agenda);
+        EXPECT_EQ(Forms::loaded<formAgenda>(), nullptr);
+        ASSERT_EQ(Forms::loaded<formAlarme>(), a) << "the alarm is still set";
+        EXPECT_TRUE(a->Timer->isActive());
+
+        at(9, 59);
+        QTRY_VERIFY_WITH_TIMEOUT(a->isVisible(), 5000);
+        EXPECT_EQ(a->owner(), nullptr);
+        EXPECT_TRUE(a->tmrHilight->isActive());
+        EXPECT_FALSE(sound.played().isEmpty());
+        a->cmdDisable_Click();
+        ASSERT_TRUE(Forms::unloadAll());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(AlarmTest, TheHourAndTheMinuteTakeTheArrowsAndPagesTabLeavesTheReminderAndEnterStartsFromAnyField)
+{
+    at(22, 55);
     formAlarme& a = open();
-    a.cmdStart_Click();
-    EXPECT_TRUE(a.isVisible());
-    EXPECT_TRUE(a.isMinimized());
+    struct Case {
+        QLineEdit* box;
+        Qt::Key key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {a.T1, Qt::Key_Up, "23"},       {a.T1, Qt::Key_Up, "0"},         {a.T1, Qt::Key_Down, "23"},
+        {a.T1, Qt::Key_PageDown, "17"}, {a.T1, Qt::Key_PageUp, "23"},    {a.T1, Qt::Key_PageUp, "0"},
+        {a.T2, Qt::Key_Right, "56"},    {a.T2, Qt::Key_PageUp, "59"},    {a.T2, Qt::Key_PageUp, "0"},
+        {a.T2, Qt::Key_Left, "59"},     {a.T2, Qt::Key_PageDown, "49"},
+    };
+    for (const Case& c : cases) {
+        c.box->setFocus();
+        QTest::keyClick(c.box, c.key);
+        EXPECT_EQ(c.box->text(), QLatin1String(c.shown)) << c.box->objectName().toStdString() << " " << c.key;
+    }
+
+    // Tab leaves the reminder box with its text as it was.
+    a.txTexto->setFocus();
+    const QString reminder = a.txTexto->toPlainText();
+    QTest::keyClick(a.txTexto, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), a.txTexto);
+    EXPECT_EQ(a.txTexto->toPlainText(), reminder);
+
+    // Enter is "Iniciar" from each field, the reminder box too.
+    for (QWidget* field : std::initializer_list<QWidget*>{a.T1, a.T2, a.optAlarm, a.chkBeep, a.txTexto}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        a.showModeless(Form::OwnsItself);
+        a.cmdDisable_Click();
+        ASSERT_TRUE(a.cmdStart->isEnabled());
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(a.caption(), QStringLiteral("Ativado"));
+        EXPECT_FALSE(a.isVisible());
+    }
+    EXPECT_EQ(a.txTexto->toPlainText(), reminder) << "no line added by Enter";
 }
 
 TEST_F(AlarmTest, AtTheMinuteItRingsEverySecondAndAgainTheNextDay)

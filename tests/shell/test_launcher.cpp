@@ -264,7 +264,7 @@ TEST_F(LauncherTest, BookButtonsOpenTheirBooks)
 TEST_F(LauncherTest, TabWalksTheBarAndEnterOrSpaceOpensTheBook)
 {
     auto& bar = Forms::get<FormSol>();
-    bar.showModeless();
+    bar.showModeless(Form::OwnsItself);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
     // The bar opens with its first button in focus; Tab goes down the column.
     ASSERT_EQ(QApplication::focusWidget(), bar.ctbButton(0));
@@ -456,7 +456,7 @@ TEST_F(LauncherTest, RemindersWindowCountsCaptionsTicksAndFlags)
     EXPECT_TRUE(frame.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(frame.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(frame.testFlag(Qt::WindowMaximizeButtonHint));
-    lembrete.showModeless();
+    lembrete.showModeless(Form::OwnsItself);
     activate(lembrete);
     EXPECT_EQ(lembrete.chkCAt->text(), QStringLiteral("3 Conta(s) Atrasadas"));
     EXPECT_TRUE(lembrete.chkCAt->isChecked());
@@ -489,7 +489,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     contact(QStringLiteral("Bia"), QDate(1980, 4, 17));
     remindOverdue(true);
     auto& lembrete = Forms::get<frmLembrete>();
-    lembrete.showModeless();
+    lembrete.showModeless(Form::OwnsItself);
     activate(lembrete);
     lembrete.ctbok_Click();
     // Only the ticked bill reminder opens a book; birthdays wait for their box.
@@ -506,7 +506,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
 
     // With the birthday box ticked, the contacts book opens for today's birthdays.
     auto& ticked = Forms::get<frmLembrete>();
-    ticked.showModeless();
+    ticked.showModeless(Form::OwnsItself);
     activate(ticked);
     ticked.chkNiver->setChecked(true);
     ticked.ctbok_Click();
@@ -520,7 +520,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     EXPECT_FALSE(modShared::HasBirthdaysToday);
 
     auto& again = Forms::get<frmLembrete>();
-    again.showModeless();
+    again.showModeless(Form::OwnsItself);
     activate(again);
     again.ZazedActiveCommand2_Click();
     EXPECT_FALSE(modShared::HasBirthdaysToday || modShared::HasOverdueBills);

@@ -1,7 +1,9 @@
-// The main program's dialogs, each opened from its window as a user opens
-// it: owned by that window, ended through its "Cancelar" before that window
-// closes, closed by Escape as "Cancelar" does, with the focus in its first
-// field. And a minimised book called again from the bar.
+// The main program's dialogs and secondary windows, each opened from its
+// window as a user opens it: owned by that window (the alarm by none), ended
+// through its "Cancelar" before that window closes, closed by Escape as
+// "Cancelar" does, with the focus in its first field; from there Tab visits
+// the fields in reading order before the buttons that help them, and Enter
+// presses the default button. And a minimised book called again from the bar.
 #include "agenda/AgendaPeriod.h"
 #include "agenda/formAgenda.h"
 #include "contacts/formContatos.h"
@@ -13,6 +15,7 @@
 #include "shared/modShared.h"
 #include "shell/FormSol.h"
 #include "support/CorvaneFixture.h"
+#include "support/DialogKeys.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -34,7 +37,7 @@ Form& openBook(Book which)
     case Book::Finance: book = &Forms::get<formContabil>(); break;
     case Book::Bar: book = &Forms::get<FormSol>(); break;
     }
-    book->showModeless();
+    book->showModeless(Form::OwnsItself);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(book));
     return *book;
 }
@@ -53,30 +56,47 @@ struct Row {
     const char* dialog;       // the form's name
     const char* firstField;   // where the focus starts, where the dialog names it
     int closeAnswer = 0;      // the answer to a question the dialog's close asks
+    QStringList stops = {};   // Tab from the first field
+    const char* defaultButton = nullptr;
+    bool onItsOwn = false;    // a window that owns itself
+    const char* enterFrom = nullptr; // where Enter is pressed, where a field's Enter moves on
 };
 
 template <class T> T& as(Form& f) { return static_cast<T&>(f); }
 
+const QStringList kPeriodStops{"mskinicio", "mskfinal", "ctbDataI", "ctbDataF"};
+
 const Row kRows[] = {
-    {"Agendar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(0)); }, "formAgendar", "mskData"},
-    {"Editar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(2)); }, "formAgendar", "mskData"},
-    {"Pesquisar Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbpesquisa); }, "formPesquisas", nullptr},
-    {"Imprimir Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbimprime); }, "formPesquisas", nullptr},
-    {"Alarme", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbAlarme); }, "formAlarme", nullptr},
-    {"Contatos Novo", Book::Contacts, [](Form& b) { click(as<formContatos>(b).button1(0)); }, "formDados", nullptr,
-     Msg::No},
+    {"Agendar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(0)); }, "formAgendar", "mskData", 0,
+     {"mskData", "mskhorario", "btok", "btCancel", "mskData"}, "btok", false, "mskhorario"},
+    {"Editar", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).button1(2)); }, "formAgendar", "mskData", 0,
+     {"mskData", "mskhorario", "btok", "btCancel"}, "btok", false, "mskhorario"},
+    {"Pesquisar Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbpesquisa); }, "formPesquisas",
+     "mskinicio", 0, kPeriodStops, "ctbok"},
+    {"Imprimir Agenda", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbimprime); }, "formPesquisas",
+     "mskinicio", 0, kPeriodStops, "ctbok"},
+    {"Signo", Book::Agenda, [](Form& b) { as<formAgenda>(b).Image4_Click(); }, "Frmastros", nullptr, 0,
+     {"sfbEsq", "sfbDir", "rtbAstros", "ZazedTBButton2", "cmdFechar", "sfbEsq"}},
+    {"Alarme", Book::Agenda, [](Form& b) { click(as<formAgenda>(b).ctbAlarme); }, "formAlarme", "T1", 0,
+     {"T1", "T2", "cmdStart", "cmdsair", "optAlarm", "chkBeep"}, "cmdStart", true},
+    {"Contatos Novo", Book::Contacts, [](Form& b) { click(as<formContatos>(b).button1(0)); }, "formDados", "txtnome",
+     Msg::No, {"txtnome", "msknascimento", "txtprofissão", "txtendereco", "txtbairro", "txtcidade"}},
     {"Pesquisar Contatos", Book::Contacts, [](Form& b) { click(as<formContatos>(b).ctbpesquisa); },
-     "formPesquisaContatos", nullptr},
+     "formPesquisaContatos", nullptr, 0, {}, "ctbok"},
+    {"Imprimir Contatos", Book::Contacts, [](Form& b) { click(as<formContatos>(b).ctbimprime); },
+     "formPesquisaContatos", "Optprint", 0, {"Optprint", "ctbok", "ctbok", "Optprint"}, "ctbok"},
     {"Pesquisar Contabilidade", Book::Finance, [](Form& b) { click(as<formContabil>(b).ctbpesquisa); }, "formPesquisas",
-     nullptr},
+     "mskinicio", 0, kPeriodStops, "ctbok"},
     {"Imprimir Contabilidade", Book::Finance, [](Form& b) { click(as<formContabil>(b).ctbimprime); }, "formPesquisas",
-     nullptr},
+     "mskinicio", 0, kPeriodStops, "ctbok"},
     {"Lista de Bancos", Book::Finance,
      [](Form& b) {
          QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(2, 2));
          as<formContabil>(b).cmdAddB_Click();
      },
-     "formAgendar", "Text1"},
+     "formAgendar", "Text1", 0, {"Text1", "btok", "btCancel"}, "btok"},
+    {"Lista de Cartões", Book::Finance, [](Form& b) { as<formContabil>(b).cmdAddC_Click(); }, "formAgendar", "Text1", 0,
+     {"Text1", "btok", "btCancel"}, "btok"},
     {"Lembretes", Book::Bar, [](Form& b) { click(as<FormSol>(b).ctbButton(7)); }, "frmLembrete", nullptr},
 };
 
@@ -129,16 +149,22 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
         SCOPED_TRACE(row.name);
         const QString before = stored();
 
-        // Opened from its window: owned by it, transient for it, over it.
+        // Opened from its window: owned by it, transient for it, over it; a
+        // window on its own by none.
         Form& book = openBook(row.book);
         row.open(book);
         Form* dialog = dialogOf(row);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->owner(), &book);
         ASSERT_NE(dialog->windowHandle(), nullptr);
-        EXPECT_EQ(dialog->windowHandle()->transientParent(), book.windowHandle());
-        EXPECT_EQ(dialog->windowType(), Qt::Dialog);
-        EXPECT_TRUE(book.frameGeometry().contains(dialog->frameGeometry().center()));
+        if (row.onItsOwn) {
+            EXPECT_EQ(dialog->owner(), nullptr);
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), nullptr);
+        } else {
+            EXPECT_EQ(dialog->owner(), &book);
+            EXPECT_EQ(dialog->windowHandle()->transientParent(), book.windowHandle());
+            EXPECT_EQ(dialog->windowType(), Qt::Dialog);
+            EXPECT_TRUE(book.frameGeometry().contains(dialog->frameGeometry().center()));
+        }
 
         // The focus starts in its first field.
         QWidget* focus = dialog->focusWidget();
@@ -157,15 +183,29 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
         if (row.book == Book::Agenda) // the record buttons are given back
             EXPECT_TRUE(as<formAgenda>(book).button1(0)->isEnabled());
 
-        // Its window's close ends it first, through the same road.
+        // Its window's close ends it first, through the same road; a
+        // window on its own stays.
         row.open(book);
         ASSERT_NE(dialogOf(row), nullptr);
         if (row.closeAnswer)
             dialogs.answerMsgBox(row.closeAnswer);
         EXPECT_TRUE(book.close());
-        EXPECT_EQ(dialogOf(row), nullptr);
+        EXPECT_EQ(dialogOf(row) != nullptr, row.onItsOwn);
         EXPECT_FALSE(book.isVisible());
         EXPECT_EQ(stored(), before);
+        ASSERT_TRUE(Forms::unloadAll());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The keys, from the first field: Tab in reading order, Enter the
+        // default button. Last, as Enter does what the dialog does.
+        if (row.stops.isEmpty() && !row.defaultButton)
+            continue;
+        Form& again = openBook(row.book);
+        row.open(again);
+        dialog = dialogOf(row);
+        ASSERT_NE(dialog, nullptr);
+        expectDialogKeys(*dialog, row.stops, row.defaultButton, row.enterFrom);
+        dialogs.clear();
         ASSERT_TRUE(Forms::unloadAll());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

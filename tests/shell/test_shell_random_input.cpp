@@ -15,11 +15,13 @@ TEST_F(CorvaneRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.folder = folder();
     run.start = [] {
         auto& bar = Forms::get<FormSol>();
-        bar.showModeless();
+        bar.showModeless(Form::OwnsItself);
         // The agenda, the contacts and the finance book, as the bar's buttons open them.
         for (int index : {0, 1, 6})
             bar.ctbButton_Click(index);
     };
     run.endRequests = [this] { return int(endRequests.size()); };
+    // The alarm and the start-up reminders are windows of their own.
+    run.onTheirOwn = {QStringLiteral("formAlarme"), QStringLiteral("frmLembrete")};
     expectRandomInputHolds(run);
 }

@@ -34,9 +34,9 @@ void FakeDialogs::clear()
     m_beeps = 0;
 }
 
-int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
+int FakeDialogs::msgBox(QWidget* owner, const QString& prompt, int style, const QString& title)
 {
-    m_shown.append({QStringLiteral("msgbox"), prompt, title, style});
+    m_shown.append({QStringLiteral("msgbox"), prompt, title, style, owner});
     if (onMsgBox)
         onMsgBox(m_shown.last());
     if (!m_msg.isEmpty())
@@ -50,41 +50,41 @@ int FakeDialogs::msgBox(const QString& prompt, int style, const QString& title)
     }
 }
 
-std::optional<QString> FakeDialogs::inputBox(const QString& prompt, const QString& title, const QString&)
+std::optional<QString> FakeDialogs::inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString&)
 {
-    m_shown.append({QStringLiteral("input"), prompt, title, 0});
+    m_shown.append({QStringLiteral("input"), prompt, title, 0, owner});
     return m_input.isEmpty() ? std::nullopt : m_input.dequeue();
 }
 
-QString FakeDialogs::openFile(const FileDialogRequest& request)
+QString FakeDialogs::openFile(QWidget* owner, const FileDialogRequest& request)
 {
-    m_shown.append({QStringLiteral("open"), request.filter, request.title, 0});
+    m_shown.append({QStringLiteral("open"), request.filter, request.title, 0, owner});
     lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-QString FakeDialogs::saveFile(const FileDialogRequest& request)
+QString FakeDialogs::saveFile(QWidget* owner, const FileDialogRequest& request)
 {
-    m_shown.append({QStringLiteral("save"), request.filter, request.title, 0});
+    m_shown.append({QStringLiteral("save"), request.filter, request.title, 0, owner});
     lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
 
-std::optional<QColor> FakeDialogs::chooseColor(const QColor&, const QString& title)
+std::optional<QColor> FakeDialogs::chooseColor(QWidget* owner, const QColor&, const QString& title)
 {
-    m_shown.append({QStringLiteral("color"), {}, title, 0});
+    m_shown.append({QStringLiteral("color"), {}, title, 0, owner});
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }
 
-std::optional<QFont> FakeDialogs::chooseFont(const QFont&)
+std::optional<QFont> FakeDialogs::chooseFont(QWidget* owner, const QFont&)
 {
-    m_shown.append({QStringLiteral("font"), {}, {}, 0});
+    m_shown.append({QStringLiteral("font"), {}, {}, 0, owner});
     return m_fonts.isEmpty() ? std::nullopt : m_fonts.dequeue();
 }
 
-bool FakeDialogs::printSetup(QPrinter&)
+bool FakeDialogs::printSetup(QWidget* owner, QPrinter&)
 {
-    m_shown.append({QStringLiteral("print"), {}, {}, 0});
+    m_shown.append({QStringLiteral("print"), {}, {}, 0, owner});
     return m_prints.isEmpty() ? false : m_prints.dequeue();
 }
 
@@ -110,7 +110,7 @@ PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
         pdf->setPageOrientation(job.orientation);
         pages = job.paint(*pdf, &why);
     }
-    m_shown.append({QStringLiteral("preview"), {}, job.title, pages});
+    m_shown.append({QStringLiteral("preview"), {}, job.title, pages, job.parent ? job.parent->window() : nullptr});
     if (pages < 0) {
         if (error)
             *error = why;
@@ -119,9 +119,9 @@ PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
     return m_previews.isEmpty() ? PreviewResult::Printed : m_previews.dequeue();
 }
 
-SpellAnswer FakeDialogs::spellWord(const SpellQuestion& question)
+SpellAnswer FakeDialogs::spellWord(QWidget* owner, const SpellQuestion& question)
 {
     spellQuestions.append(question);
-    m_shown.append({QStringLiteral("spelling"), question.word, {}, 0});
+    m_shown.append({QStringLiteral("spelling"), question.word, {}, 0, owner});
     return m_spelling.isEmpty() ? SpellAnswer() : m_spelling.dequeue();
 }

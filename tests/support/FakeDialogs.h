@@ -2,6 +2,8 @@
 #include "platform/forms/Dialogs.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QQueue>
 #include <QString>
 #include <functional>
@@ -14,6 +16,7 @@ public:
         QString prompt;
         QString title;
         int style = 0;  // a preview's page count
+        QPointer<QWidget> owner; // the window the asking form named
     };
 
     // Answers are taken in order; with none queued a message box answers its
@@ -40,17 +43,18 @@ public:
     int beeps() const { return m_beeps; }
     void clear();
 
-    int msgBox(const QString& prompt, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QString openFile(const FileDialogRequest& request) override;
-    QString saveFile(const FileDialogRequest& request) override;
-    std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override;
-    std::optional<QFont> chooseFont(const QFont& initial) override;
-    bool printSetup(QPrinter& printer) override;
+    int msgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    QString openFile(QWidget* owner, const FileDialogRequest& request) override;
+    QString saveFile(QWidget* owner, const FileDialogRequest& request) override;
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title) override;
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override;
+    bool printSetup(QWidget* owner, QPrinter& printer) override;
     PreviewResult printPreview(const PrintJob& job, QString* error) override;
     // Answers of the spelling dialog, in order; with none queued it cancels.
     void answerSpelling(SpellAnswer answer) { m_spelling.enqueue(std::move(answer)); }
-    SpellAnswer spellWord(const SpellQuestion& question) override;
+    SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question) override;
     QList<SpellQuestion> spellQuestions;
     void beep() override { ++m_beeps; }
 

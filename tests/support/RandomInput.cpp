@@ -299,7 +299,8 @@ void RandomInput::checkOwners()
         if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             continue;
         if (auto* f = qobject_cast<Form*>(w)) {
-            if (!f->isMainWindow() && !f->owner() && !f->isUnloading())
+            if (!f->isMainWindow() && !f->owner() && !f->isUnloading()
+                && !onTheirOwn.contains(QLatin1String(f->metaObject()->className())))
                 problem(QStringLiteral("janela sem dono: ") + describe(f));
         } else if (qobject_cast<QDialog*>(w)) {
             const QWindow* handle = w->windowHandle();
@@ -618,6 +619,7 @@ void expectRandomInputHolds(const RandomRun& run)
         input.start = run.start;
         input.endRequests = run.endRequests;
         input.avoid = run.avoid;
+        input.onTheirOwn = run.onTheirOwn;
         input.run(RandomInput::events(run.events));
         input.closeAll();
         g_pluginEnds = false;

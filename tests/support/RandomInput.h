@@ -41,6 +41,9 @@ public:
     std::function<int()> endRequests;
     // Widgets never touched, nor their children (places outside the test's folder).
     std::function<bool(QWidget*)> avoid;
+    // The form classes that live on their own, as their openers say; any
+    // other window that is no main window must have its owner.
+    QStringList onTheirOwn;
 
     // Sends `count` events.
     void run(int count);
@@ -125,6 +128,7 @@ struct RandomRun {
     std::function<void()> start;
     std::function<int()> endRequests;
     std::function<bool(QWidget*)> avoid;
+    QStringList onTheirOwn;
     // A plug-in: it ends by its own server once no window of it is loaded.
     bool plugin = false;
 };

@@ -192,7 +192,7 @@ void MonthCalendar::acceptTyped()
     closeTyped();
     if (!date || *date < minimumDate() || *date > maximumDate()) {
         Dialogs::beep();
-        Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information, Dialogs::appTitle());
+        Dialogs::msgBox(this, QStringLiteral("Data Inválida"), Msg::Information, Dialogs::appTitle());
         return;
     }
     if (*date != selectedDate()) {

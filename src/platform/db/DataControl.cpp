@@ -1,5 +1,7 @@
 #include "platform/db/DataControl.h"
 
+#include <QWidget>
+
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 
@@ -288,5 +290,5 @@ void DataControl::report(const QString& text)
     bool show = true;
     emit errorOccurred(text, show);
     if (show && !text.isEmpty())
-        Dialogs::msgBox(text, Msg::Critical);
+        Dialogs::msgBox(qobject_cast<QWidget*>(parent()), text, Msg::Critical); // the form it belongs to
 }

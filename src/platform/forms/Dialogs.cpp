@@ -1,7 +1,6 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/forms/FileDialogModel.h"
-#include "platform/forms/Owners.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -56,16 +55,17 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-QWidget* activeParent()
+// The window a box belongs to: the asking control's window.
+QWidget* windowOf(QWidget* owner)
 {
-    return Forms::askingWindow();
+    return owner ? owner->window() : nullptr;
 }
 
 class QtDialogs final : public DialogProvider {
 public:
-    int msgBox(const QString& prompt, int style, const QString& title) override
+    int msgBox(QWidget* owner, const QString& prompt, int style, const QString& title) override
     {
-        QMessageBox box(activeParent());
+        QMessageBox box(windowOf(owner));
         // A title and a close button only: without the customise hint the
         // desktop adds minimise and maximise buttons.
         box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
@@ -114,23 +114,30 @@ public:
         return buttons.size() == 1 ? buttons.front().answer : Msg::Cancel;
     }
 
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
+                                    const QString& defaultText) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+        const QString text = QInputDialog::getText(windowOf(owner), title, prompt, QLineEdit::Normal, defaultText, &ok);
         if (!ok)
             return std::nullopt;
         return text;
     }
 
-    QString openFile(const FileDialogRequest& r) override { return fileDialog(r, QFileDialog::AcceptOpen); }
+    QString openFile(QWidget* owner, const FileDialogRequest& r) override
+    {
+        return fileDialog(owner, r, QFileDialog::AcceptOpen);
+    }
 
-    QString saveFile(const FileDialogRequest& r) override { return fileDialog(r, QFileDialog::AcceptSave); }
+    QString saveFile(QWidget* owner, const FileDialogRequest& r) override
+    {
+        return fileDialog(owner, r, QFileDialog::AcceptSave);
+    }
 
-    static QString fileDialog(const FileDialogRequest& r, QFileDialog::AcceptMode mode)
+    static QString fileDialog(QWidget* owner, const FileDialogRequest& r, QFileDialog::AcceptMode mode)
     {
         const QString filter = qtFilter(r.filter);
-        QFileDialog dialog(activeParent(), r.title, QDir(r.folder).filePath(r.fileName), filter);
+        QFileDialog dialog(windowOf(owner), r.title, QDir(r.folder).filePath(r.fileName), filter);
         speakPortuguese(dialog);
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -142,26 +149,26 @@ public:
         return dialog.selectedFiles().value(0);
     }
 
-    std::optional<QColor> chooseColor(const QColor& initial, const QString& title) override
+    std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title) override
     {
-        const QColor c = QColorDialog::getColor(initial, activeParent(), title);
+        const QColor c = QColorDialog::getColor(initial, windowOf(owner), title);
         if (!c.isValid())
             return std::nullopt;
         return c;
     }
 
-    std::optional<QFont> chooseFont(const QFont& initial) override
+    std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) override
     {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, activeParent());
+        const QFont f = QFontDialog::getFont(&ok, initial, windowOf(owner));
         if (!ok)
             return std::nullopt;
         return f;
     }
 
-    bool printSetup(QPrinter& printer) override
+    bool printSetup(QWidget* owner, QPrinter& printer) override
     {
-        QPrintDialog dialog(&printer, activeParent());
+        QPrintDialog dialog(&printer, windowOf(owner));
         return dialog.exec() == QDialog::Accepted;
     }
 
@@ -170,7 +177,7 @@ public:
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageOrientation(job.orientation);
         printer.setDocName(job.title);
-        QPrintPreviewDialog dialog(&printer, job.parent ? job.parent : activeParent());
+        QPrintPreviewDialog dialog(&printer, windowOf(job.parent));
         dialog.setWindowTitle(job.title);
         QString failure;
         bool savedPdf = false;
@@ -182,7 +189,7 @@ public:
         if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
             QAction* save = bar->addAction(QStringLiteral("Salvar PDF"));
             QObject::connect(save, &QAction::triggered, &dialog, [&] {
-                const QString path = Dialogs::saveFile({QStringLiteral("Salvar PDF"),
+                const QString path = Dialogs::saveFile(&dialog, {QStringLiteral("Salvar PDF"),
                                                         QStringLiteral("Documento PDF (*.pdf)"), {}, job.title + QStringLiteral(".pdf")});
                 if (path.isEmpty())
                     return;
@@ -210,9 +217,9 @@ public:
         return accepted ? PreviewResult::Printed : PreviewResult::Closed;
     }
 
-    SpellAnswer spellWord(const SpellQuestion& question) override
+    SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question) override
     {
-        QDialog dialog(activeParent());
+        QDialog dialog(windowOf(owner));
         dialog.setWindowTitle(QStringLiteral("Verificar Ortografia"));
         auto* layout = new QGridLayout(&dialog);
         auto* sentence = new QLabel(&dialog);
@@ -299,39 +306,39 @@ QString appTitle()
     return QCoreApplication::applicationName();
 }
 
-int msgBox(const QString& prompt, int style, const QString& t)
+int msgBox(QWidget* owner, const QString& prompt, int style, const QString& t)
 {
-    return provider().msgBox(prompt, style, orAppTitle(t));
+    return provider().msgBox(windowOf(owner), prompt, style, orAppTitle(t));
 }
 
-QString inputBox(const QString& prompt, const QString& t, const QString& defaultText)
+QString inputBox(QWidget* owner, const QString& prompt, const QString& t, const QString& defaultText)
 {
-    return provider().inputBox(prompt, orAppTitle(t), defaultText).value_or(QString());
+    return provider().inputBox(windowOf(owner), prompt, orAppTitle(t), defaultText).value_or(QString());
 }
 
-QString openFile(const FileDialogRequest& request)
+QString openFile(QWidget* owner, const FileDialogRequest& request)
 {
-    return provider().openFile(request);
+    return provider().openFile(windowOf(owner), request);
 }
 
-QString saveFile(const FileDialogRequest& request)
+QString saveFile(QWidget* owner, const FileDialogRequest& request)
 {
-    return provider().saveFile(request);
+    return provider().saveFile(windowOf(owner), request);
 }
 
-std::optional<QColor> chooseColor(const QColor& initial, const QString& title)
+std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title)
 {
-    return provider().chooseColor(initial, title);
+    return provider().chooseColor(windowOf(owner), initial, title);
 }
 
-std::optional<QFont> chooseFont(const QFont& initial)
+std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial)
 {
-    return provider().chooseFont(initial);
+    return provider().chooseFont(windowOf(owner), initial);
 }
 
-bool printSetup(QPrinter& printer)
+bool printSetup(QWidget* owner, QPrinter& printer)
 {
-    return provider().printSetup(printer);
+    return provider().printSetup(windowOf(owner), printer);
 }
 
 PreviewResult printPreview(const PrintJob& job, QString* error)
@@ -339,9 +346,9 @@ PreviewResult printPreview(const PrintJob& job, QString* error)
     return provider().printPreview(job, error);
 }
 
-SpellAnswer spellWord(const SpellQuestion& question)
+SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question)
 {
-    return provider().spellWord(question);
+    return provider().spellWord(windowOf(owner), question);
 }
 
 void beep()

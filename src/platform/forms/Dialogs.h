@@ -59,27 +59,29 @@ struct SpellAnswer {
 
 // Every modal interaction goes through one provider: the real one shows Qt
 // dialogs, a test installs a scripted one so nothing blocks a headless run.
+// `owner` is the window that asks: the box opens over it and belongs to it.
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;
-    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
+    virtual int msgBox(QWidget* owner, const QString& prompt, int style, const QString& title) = 0;
     // nullopt when the user cancels.
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+    virtual std::optional<QString> inputBox(QWidget* owner, const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
     // Empty when the user cancels.
-    virtual QString openFile(const FileDialogRequest& request) = 0;
-    virtual QString saveFile(const FileDialogRequest& request) = 0;
-    virtual std::optional<QColor> chooseColor(const QColor& initial, const QString& title) = 0;
-    virtual std::optional<QFont> chooseFont(const QFont& initial) = 0;
+    virtual QString openFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    virtual QString saveFile(QWidget* owner, const FileDialogRequest& request) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial, const QString& title) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial) = 0;
     // True when the user confirms printing on the (possibly changed) printer.
-    virtual bool printSetup(QPrinter& printer) = 0;
-    // Shows the pages; the user prints them or saves a PDF. Closed when the
-    // user closes it without either; Failed with *error set when painting or
-    // the printer failed.
+    virtual bool printSetup(QWidget* owner, QPrinter& printer) = 0;
+    // Shows the pages over the job's window; the user prints them or saves a
+    // PDF. Closed when the user closes it without either; Failed with *error
+    // set when painting or the printer failed.
     virtual PreviewResult printPreview(const PrintJob& job, QString* error) = 0;
     // Asks what to do with an unknown word; without a dialog the check is cancelled.
-    virtual SpellAnswer spellWord(const SpellQuestion& question)
+    virtual SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question)
     {
+        Q_UNUSED(owner)
         Q_UNUSED(question)
         return {};
     }
@@ -95,17 +97,20 @@ DialogProvider& provider();
 void setAppTitle(const QString& title);
 QString appTitle();
 
-int msgBox(const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+// `owner` is the asking form or a control of it: the box belongs to its
+// window. None for a box that belongs to no window (before any is shown).
+int msgBox(QWidget* owner, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
 // An empty text when cancelled, as the books expect.
-QString inputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
-QString openFile(const FileDialogRequest& request);
-QString saveFile(const FileDialogRequest& request);
+QString inputBox(QWidget* owner, const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+QString openFile(QWidget* owner, const FileDialogRequest& request);
+QString saveFile(QWidget* owner, const FileDialogRequest& request);
 // An empty title leaves the dialog its own.
-std::optional<QColor> chooseColor(const QColor& initial = Qt::black, const QString& title = {});
-std::optional<QFont> chooseFont(const QFont& initial);
-bool printSetup(QPrinter& printer);
+std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial = Qt::black, const QString& title = {});
+std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial);
+bool printSetup(QWidget* owner, QPrinter& printer);
+// Over the job's `parent`.
 PreviewResult printPreview(const PrintJob& job, QString* error);
-SpellAnswer spellWord(const SpellQuestion& question);
+SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question);
 void beep();
 }
 

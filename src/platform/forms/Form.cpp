@@ -1,7 +1,6 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/FocusChain.h"
-#include "platform/forms/Owners.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -101,48 +100,49 @@ bool Form::cancelDialog()
 void Form::setVisible(bool visible)
 {
     if (visible && !isVisible() && !m_main && !m_unloading)
-        takeOwner();
+        applyOwner(true);
     QWidget::setVisible(visible);
-    if (!visible && !m_main)
-        m_owner = nullptr;
 }
 
-void Form::takeOwner()
+void Form::setOwner(Form* owner)
 {
-    // The form whose load shows this one opened it; else the window the
-    // user works in.
-    QList<QWidget*> candidates;
-    const QList<Form*>& loading = FormRegistry::instance().loading();
-    for (auto it = loading.crbegin(); it != loading.crend(); ++it)
-        candidates.append(*it);
-    candidates += Forms::workingWindows();
-    if (QWidget* active = QApplication::activeWindow())
-        candidates.append(active);
-    Form* owner = nullptr;
-    for (QWidget* w : std::as_const(candidates)) {
-        auto* f = qobject_cast<Form*>(w);
-        if (!f || f == this || f->m_unloading)
-            continue;
-        // Never under one of its own windows.
-        bool ownedByThis = false;
-        for (Form* o = f->m_owner; o; o = o->m_owner)
-            if (o == this) {
-                ownedByThis = true;
-                break;
-            }
-        if (!ownedByThis) {
-            owner = f;
+    if (m_main)
+        return;
+    m_owner = owner;
+    // A shown window keeps its place and its frame; only the window it stays over changes.
+    if (isVisible() && !m_unloading)
+        applyOwner(false);
+}
+
+void Form::applyOwner(bool showing)
+{
+    // Never under itself or one of its own windows.
+    int depth = 0;
+    for (Form* o = m_owner; o && depth < 32; o = o->m_owner, ++depth)
+        if (o == this) {
+            m_owner = nullptr;
             break;
         }
-    }
-    m_owner = owner;
-    if (!owner)
+    if (m_owner && m_owner->m_unloading)
+        m_owner = nullptr;
+    Form* owner = m_owner;
+    if (!owner) {
+        // Shown on its own now, after an earlier show over another window.
+        if (showing && m_dialogFlagsTaken) {
+            setWindowFlags(m_flagsOnItsOwn);
+            m_dialogFlagsTaken = false;
+        }
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(nullptr);
         return;
+    }
     // The window system keeps a dialog over the window it is transient for,
     // and gives it no minimise or maximise button.
     // A full-screen view stays as it is.
     const bool fullScreen = windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
-    if (windowType() == Qt::Window && !fullScreen) {
+    if (showing && windowType() == Qt::Window && !fullScreen) {
+        m_flagsOnItsOwn = windowFlags();
+        m_dialogFlagsTaken = true;
         Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
         // Decorations the form did not choose itself become a dialog's own.
         if (!(flags & Qt::CustomizeWindowHint))
@@ -154,7 +154,7 @@ void Form::takeOwner()
     winId();
     if (QWindow* handle = windowHandle())
         handle->setTransientParent(owner->windowHandle());
-    if (!fullScreen)
+    if (showing && !fullScreen)
         placeOverOwner();
 }
 
@@ -175,14 +175,16 @@ void Form::placeOverOwner()
     m_placedOverOwner = true;
 }
 
-void Form::showModeless()
+void Form::showModeless(Form* owner)
 {
+    setOwner(owner);
     m_modal = false;
     bringToFront();
 }
 
-void Form::showModal()
+void Form::showModal(Form* owner)
 {
+    setOwner(owner);
     m_modal = true;
     if (const auto& hook = FormRegistry::instance().modalHook()) {
         show();
@@ -256,8 +258,11 @@ bool Form::event(QEvent* e)
         if (!(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && pressButtonForKey(key->key()))
             return true;
     }
-    if (e->type() == QEvent::Show && !m_unloading)
+    if (e->type() == QEvent::Show && !m_unloading) {
+        // Tab follows the reading order, laid when the window shows what it holds.
+        FocusChain::applyOrder(this);
         focusFirstField();
+    }
     return QWidget::event(e);
 }
 
@@ -271,13 +276,27 @@ bool Form::pressButtonForKey(int key)
             focused->click();
             return true;
         }
+        // Of the default buttons in sight, the one of the page the focus is in.
+        QPushButton* chosen = nullptr;
+        int nearest = -1;
+        QWidget* at = focusWidget();
         for (QPushButton* b : findChildren<QPushButton*>()) {
-            if (b->isDefault() && b->isEnabled() && b->isVisibleTo(this) && b->window() == this) {
-                b->click();
-                return true;
+            if (!b->isDefault() || !b->isEnabled() || !b->isVisibleTo(this) || b->window() != this
+                || FocusChain::isCovered(b))
+                continue;
+            int depth = 0;
+            for (QWidget* p = b->parentWidget(); p && p != this; p = p->parentWidget())
+                if (at && p->isAncestorOf(at))
+                    ++depth;
+            if (depth > nearest) {
+                chosen = b;
+                nearest = depth;
             }
         }
-        return false;
+        if (!chosen)
+            return false;
+        chosen->click();
+        return true;
     }
     if (key == Qt::Key_Escape && (!m_main || m_cancelButton)) {
         cancelDialog();

@@ -14,9 +14,10 @@
 
 
 // A form that is not a program's main window is owned by the window that
-// opened it (see Owners.h): the desktop keeps it over that window, it opens
-// centred on it, Escape is its "Cancelar", and its owner's close ends it
-// first through that road.
+// opens it, which names itself when it shows it: the desktop keeps it over
+// that window, it opens centred on it, Escape is its "Cancelar", and its
+// owner's close ends it first through that road. A window that lives on its
+// own (a main window, the alarm, a reminder shown at start) owns itself.
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -29,9 +30,15 @@ public:
     // True while the unload handlers run; a second unload then is refused.
     bool isRunningUnload() const { return m_runningUnload; }
 
-    void showModeless();
+    // Shows the window over `owner`, the window that opens it; a window that
+    // lives on its own passes Form::OwnsItself.
+    void showModeless(Form* owner);
     // Blocks until the form is hidden or unloaded (a test hook makes it return at once).
-    void showModal();
+    void showModal(Form* owner);
+    static constexpr Form* OwnsItself = nullptr;
+    // Names the owner before the window is shown by other means; a shown
+    // window moves over to it.
+    void setOwner(Form* owner);
     bool isShownModal() const { return m_modal; }
 
     // Raise above the suite's other windows and take the focus; a
@@ -42,8 +49,8 @@ public:
     // window) belongs to no other window.
     void setMainWindow(bool main) { m_main = main; }
     bool isMainWindow() const { return m_main; }
-    // The window this one was opened from while it is shown; none for a
-    // main window.
+    // The window that opened this one, as its opener named it; none for a
+    // window that owns itself.
     Form* owner() const { return m_owner; }
 
     // The button that is this window's "Cancelar", where its close box
@@ -87,7 +94,8 @@ private:
     friend class FormRegistry;
     bool unloadWithMode(int mode);
     void runLoad();
-    void takeOwner();
+    // Puts the window over its named owner; `showing` when it is about to be shown.
+    void applyOwner(bool showing);
     void placeOverOwner();
     bool endOwnedWindows();
     void focusFirstField();
@@ -102,6 +110,8 @@ private:
     bool m_endingOwned = false;
     bool m_inCloseEvent = false;
     int m_helpContextId = 0;
+    bool m_dialogFlagsTaken = false;
+    Qt::WindowFlags m_flagsOnItsOwn;
     QPointer<Form> m_owner;
     QPointer<QAbstractButton> m_cancelButton;
 };

@@ -21,7 +21,7 @@ QString clsPluginInterface::Run(const Ipc::HostRef& FormX)
 {
     try {
         Form& main = mainForm();
-        main.showModeless();
+        main.showModeless(Form::OwnsItself);
         const QString error = extraStep(main, *FormX);
         if (!error.isEmpty())
             return error;

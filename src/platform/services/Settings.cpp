@@ -263,11 +263,12 @@ bool InstallationSettings::writeFirstStart(bool exists, const QByteArray& bytes)
 
 bool InstallationSettings::reportProblem() const
 {
+    // Told at start, before any window is shown: the boxes belong to none.
     for (const QString& warning : m_warnings)
-        Dialogs::msgBox(warning, Msg::Exclamation);
+        Dialogs::msgBox(nullptr, warning, Msg::Exclamation);
     if (ok())
         return true;
-    Dialogs::msgBox(m_error, Msg::Critical);
+    Dialogs::msgBox(nullptr, m_error, Msg::Critical);
     return false;
 }
 

@@ -133,7 +133,7 @@ QStringList Dictionary::unknownWords(const QString& text) const
     return out;
 }
 
-Outcome check(const QString& text, QList<Correction>* corrections, QString* error)
+Outcome check(QWidget* owner, const QString& text, QList<Correction>* corrections, QString* error)
 {
     Dictionary& dictionary = Dictionary::instance();
     if (!dictionary.load(error))
@@ -157,7 +157,7 @@ Outcome check(const QString& text, QList<Correction>* corrections, QString* erro
                 continue;
             int at = 0;
             const QString sentence = sentenceAround(result, start, w.length, &at);
-            const SpellAnswer answer = Dialogs::spellWord({word, sentence, dictionary.suggest(word), at});
+            const SpellAnswer answer = Dialogs::spellWord(owner, {word, sentence, dictionary.suggest(word), at});
             switch (answer.action) {
             case SpellAnswer::Cancel: return Outcome::Cancelled;
             case SpellAnswer::IgnoreAll: ignored.insert(word); continue;
@@ -179,10 +179,10 @@ Outcome check(const QString& text, QList<Correction>* corrections, QString* erro
     return Outcome::Corrected;
 }
 
-Outcome checkText(const QString& text, QString* corrected, QString* error)
+Outcome checkText(QWidget* owner, const QString& text, QString* corrected, QString* error)
 {
     QList<Correction> found;
-    const Outcome outcome = check(text, &found, error);
+    const Outcome outcome = check(owner, text, &found, error);
     if (outcome == Outcome::Corrected && corrected) {
         QString result = text;
         for (auto it = found.crbegin(); it != found.crend(); ++it)

@@ -1,4 +1,6 @@
 #pragma once
+
+class QWidget;
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,11 +55,11 @@ struct Correction {
 };
 
 // Walks the unknown words of a text, asking the spelling dialog (Dialogs)
-// about each; gives the words the user replaced, in order (none when every
+// over `owner`'s window about each; gives the words the user replaced, in order (none when every
 // word was ignored). Failed when the dictionary cannot be loaded (with the
 // reason in error).
-Outcome check(const QString& text, QList<Correction>* corrections, QString* error = nullptr);
+Outcome check(QWidget* owner, const QString& text, QList<Correction>* corrections, QString* error = nullptr);
 // The same, giving the corrected text.
-Outcome checkText(const QString& text, QString* corrected, QString* error = nullptr);
+Outcome checkText(QWidget* owner, const QString& text, QString* corrected, QString* error = nullptr);
 
 }

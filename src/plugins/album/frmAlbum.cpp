@@ -318,7 +318,7 @@ void frmAlbum::OpenAlbum()
         txtLegenda->adjustSize();
         startAlbumMusic();
     } else if (m_albumName != formOpen::newAlbumName()) {
-        const int answer = Dialogs::msgBox(QStringLiteral("Não há nenhum álbum para ") + m_albumName
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Não há nenhum álbum para ") + m_albumName
                                                + QStringLiteral("\n\rDeseja abrir um Novo Álbum ?"),
                                            Msg::YesNo | Msg::Question, QStringLiteral("Novo Álbum?"));
         if (answer == Msg::Yes)
@@ -372,7 +372,7 @@ void frmAlbum::button1_Click(int Index)
         if (!txtNick_LostFocus())
             return;
         if (!rs.update()) {
-            Dialogs::msgBox(QStringLiteral("Não foi possível salvar este Registro!\r\n") + rs.lastError(),
+            Dialogs::msgBox(this, QStringLiteral("Não foi possível salvar este Registro!\r\n") + rs.lastError(),
                             Msg::Exclamation, Dialogs::appTitle());
             return;
         }
@@ -392,12 +392,12 @@ void frmAlbum::button1_Click(int Index)
         rs.edit();
         break;
     case 3: {
-        const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                            Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
         if (answer != Msg::OK)
             return;
         if (!rs.deleteRecord())
-            Dialogs::msgBox(QStringLiteral("Impossível apagar este Registro!\r\n"), Msg::OKOnly, Dialogs::appTitle());
+            Dialogs::msgBox(this, QStringLiteral("Impossível apagar este Registro!\r\n"), Msg::OKOnly, Dialogs::appTitle());
         reloadAlbum();
         break;
     }
@@ -415,13 +415,13 @@ void frmAlbum::button1_Click(int Index)
 bool frmAlbum::txtNick_LostFocus()
 {
     if (txtNick->text().isEmpty()) {
-        Dialogs::msgBox(QStringLiteral("É necessário digitar um nome para o Álbum!"), Msg::Exclamation,
+        Dialogs::msgBox(this, QStringLiteral("É necessário digitar um nome para o Álbum!"), Msg::Exclamation,
                         Dialogs::appTitle());
         txtNick->setFocus();
         return false;
     }
     if (txtNick->text() == formOpen::newAlbumName()) {
-        Dialogs::msgBox(QStringLiteral("'Novo Álbum'não é um nome válido para o Álbum!"), Msg::Exclamation,
+        Dialogs::msgBox(this, QStringLiteral("'Novo Álbum'não é um nome válido para o Álbum!"), Msg::Exclamation,
                         Dialogs::appTitle());
         txtNick->selectAll();
         txtNick->setFocus();
@@ -522,7 +522,7 @@ void frmAlbum::Command1_Click()
     for (int i = 0; i < Combo1->count(); ++i)
         albumPaths << Combo1->itemText(i);
     request.folder = pictureDialogFolder(lastPictureFolder(), albumPaths);
-    const QString chosen = Dialogs::openFile(request);
+    const QString chosen = Dialogs::openFile(this, request);
     if (!chosen.isEmpty() && chosen != QStringLiteral(" ")) {
         lastPictureFolder() = QFileInfo(chosen).absolutePath();
         txtPath->setText(chosen);
@@ -532,7 +532,7 @@ void frmAlbum::Command1_Click()
 void frmAlbum::ctbVideo_Click()
 {
     Dialogs::beep();
-    Dialogs::msgBox(QStringLiteral("A inserção de vídeos no Álbum está sendo preparada\n\rpara a próxima versão do programa."),
+    Dialogs::msgBox(this, QStringLiteral("A inserção de vídeos no Álbum está sendo preparada\n\rpara a próxima versão do programa."),
                     Msg::Information, QStringLiteral("Videos"));
     lblstatus->clear();
 }

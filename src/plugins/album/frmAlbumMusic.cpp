@@ -98,13 +98,13 @@ void frmAlbum::ctbSom_Click()
             mnuSom->popup(QCursor::pos());
         return;
     }
-    const int answer = Dialogs::msgBox(
+    const int answer = Dialogs::msgBox(this, 
         QStringLiteral("Não há nenhuma música selecionada.\n\rDeseja escolhar uma música ?"), Msg::YesNo | Msg::Question,
         QStringLiteral("Som"));
     if (answer != Msg::Yes)
         return;
     if (!Data2->recordset().addNew()) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível escolher a música deste Álbum!\r\n") + Data2->recordset().lastError(),
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível escolher a música deste Álbum!\r\n") + Data2->recordset().lastError(),
                         Msg::Exclamation, Dialogs::appTitle());
         return;
     }
@@ -119,7 +119,7 @@ void frmAlbum::Command2_Click()
     FileDialogRequest request;
     request.filter = QStringLiteral("M3U Playlist (*.m3u)|*.m3u|MP3 (*.mp3)|*.mp3|Wave (*.wav)|*.wav|Midi(*.mid)|*.mid|"
                                     "Todos os Formatos|*.m3u;*.mp3;*.wav;*.mid");
-    const QString chosen = Dialogs::openFile(request);
+    const QString chosen = Dialogs::openFile(this, request);
     if (!chosen.isEmpty() && chosen != QStringLiteral(" "))
         txtSom->setText(chosen);
 }
@@ -129,7 +129,7 @@ void frmAlbum::ctbSsom_Click()
     // A row that does not go in is told, and the panel stays with it.
     Recordset& rs = Data2->recordset();
     if (rs.editMode() != EditMode::None && !rs.update()) {
-        Dialogs::msgBox(QStringLiteral("Não foi possível salvar a música deste Álbum!\r\n") + rs.lastError(),
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível salvar a música deste Álbum!\r\n") + rs.lastError(),
                         Msg::Exclamation, Dialogs::appTitle());
         return;
     }
@@ -147,7 +147,7 @@ void frmAlbum::cmdCsom_Click()
 void frmAlbum::mnuEdit_Click()
 {
     if (!Data2->recordset().hasCurrentRecord()) {
-        Dialogs::msgBox(QStringLiteral("Este Álbum não tem música para editar."), Msg::Exclamation, Dialogs::appTitle());
+        Dialogs::msgBox(this, QStringLiteral("Este Álbum não tem música para editar."), Msg::Exclamation, Dialogs::appTitle());
         return;
     }
     ZOrder::bringToFront(pictSom);

@@ -119,7 +119,7 @@ void frmAlbum::optThumb_Click(int Index)
     ctbSlide->setEnabled(true);
     BusyPointer hourglass;
     // Each failing step is told once and the next step runs.
-    auto invalid = [] { Dialogs::msgBox(QStringLiteral("Arquivo Inválido !"), Msg::Critical, Dialogs::appTitle()); };
+    auto invalid = [this] { Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::Critical, Dialogs::appTitle()); };
     const QFileInfo info(s);
     auto stillPicture = [&] {
         mcGif->stop();
@@ -144,7 +144,7 @@ void frmAlbum::optThumb_Click(int Index)
             invalid();
         mcGif->setFileName(s);
         if (!mcGif->load()) {
-            Dialogs::msgBox(QStringLiteral("Arquivo Truncado: ") + s, Msg::Critical, Dialogs::appTitle());
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + s, Msg::Critical, Dialogs::appTitle());
             // Shown as a still picture instead; one that does not load either leaves the view as it was.
             stillPicture();
             ZOrder::bringToFront(PictImagem);
@@ -215,6 +215,6 @@ void frmAlbum::ctbimprime_Click()
         }
     }
     if (!printed)
-        Dialogs::msgBox(QStringLiteral("Não foi possível imprimir a imagem: nenhuma impressora disponível."),
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível imprimir a imagem: nenhuma impressora disponível."),
                         Msg::Exclamation, Dialogs::appTitle());
 }

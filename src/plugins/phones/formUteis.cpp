@@ -203,7 +203,7 @@ void formUteis::reread()
 
 void formUteis::refused(const QString& what, const QString& reason)
 {
-    Dialogs::msgBox(what + QStringLiteral("\r\n") + reason, Msg::Exclamation);
+    Dialogs::msgBox(this, what + QStringLiteral("\r\n") + reason, Msg::Exclamation);
 }
 
 void formUteis::Button1_Click(int index)
@@ -229,7 +229,7 @@ void formUteis::Button1_Click(int index)
     case 2: // Salvar
         // A row with neither name nor number would be an empty line in the list.
         if (txtnome->text().trimmed().isEmpty() && txttel->text().trimmed().isEmpty()) {
-            Dialogs::msgBox(QStringLiteral("Digite o nome e o número do telefone antes de salvar."), Msg::Exclamation);
+            Dialogs::msgBox(this, QStringLiteral("Digite o nome e o número do telefone antes de salvar."), Msg::Exclamation);
             txtnome->setFocus();
             return;
         }
@@ -242,7 +242,7 @@ void formUteis::Button1_Click(int index)
         reread();
         break;
     case 3: { // Excluir
-        const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel,
+        const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel,
                                            QStringLiteral("Excluir Registro"));
         if (answer == Msg::OK && !rs.deleteRecord())
             refused(QStringLiteral("O registro não foi excluído."), rs.lastError());
@@ -281,6 +281,6 @@ void formUteis::cmdDial_Click()
 {
     const int result = Telephony::requestMakeCall(txttel->text().trimmed(), caption(), QStringLiteral("Corvane"), QString());
     if (result != Telephony::Ok)
-        Dialogs::msgBox(QStringLiteral("Error dialing number : ") + dialErrorText(result), Msg::OKOnly,
+        Dialogs::msgBox(this, QStringLiteral("Error dialing number : ") + dialErrorText(result), Msg::OKOnly,
                         QStringLiteral("CrPTel"));
 }

@@ -53,12 +53,12 @@ void FrmFind::ctbCom_Click(int index)
         Text1->setText(QStringLiteral("1"));
     const int n = Salmos::findTarget(Text1->text());
     if (!Salmos::psalmExists(n)) {
-        Dialogs::msgBox(QStringLiteral("Salmo Inexistente."), Msg::Exclamation, QStringLiteral("Salmos"));
+        Dialogs::msgBox(this, QStringLiteral("Salmo Inexistente."), Msg::Exclamation, QStringLiteral("Salmos"));
         Text1->setFocus();
         return;
     }
     if (!Forms::get<frmSalmo>().goToPsalm(n)) {
-        Dialogs::msgBox(QStringLiteral("Versículo Não Encontrado."), Msg::Exclamation, QStringLiteral("Salmos"));
+        Dialogs::msgBox(this, QStringLiteral("Versículo Não Encontrado."), Msg::Exclamation, QStringLiteral("Salmos"));
         return;
     }
     unload();

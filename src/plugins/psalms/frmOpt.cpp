@@ -91,6 +91,8 @@ frmOpt::frmOpt()
     save->setEnabled(false);
     auto* apply = makeControl<Button3D>(this, "ctbCom", twipsRect(1710, 3840, 1260, 375));
     apply->setCaption(QStringLiteral("Aplicar"));
+    // Enter shows the chosen look on the psalm; nothing is stored by it.
+    apply->setDefault(true);
     auto* quit = makeControl<Button3D>(this, "ctbCom", twipsRect(3180, 3840, 1260, 375));
     quit->setCaption(QStringLiteral("Sair"));
     ctbCom.add(0, save);
@@ -145,7 +147,7 @@ void frmOpt::setSwatch(QLabel* swatch, QColor& kept, const QColor& colour)
 void frmOpt::ctbCor_Click(int index)
 {
     // A cancelled dialog leaves the swatch as it was.
-    const auto chosen = Dialogs::chooseColor(m_dialogColour);
+    const auto chosen = Dialogs::chooseColor(this, m_dialogColour);
     if (!chosen)
         return;
     m_dialogColour = *chosen;
@@ -204,7 +206,7 @@ void frmOpt::save()
         const QString why = prefs.lastError();
         prefs.cancelUpdate();
         reader.Data2->updateControls();
-        Dialogs::msgBox(QStringLiteral("Não foi possível salvar as opções.\n") + why, Msg::Exclamation, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Não foi possível salvar as opções.\n") + why, Msg::Exclamation, kTitle);
         return;
     }
     unload();
@@ -215,7 +217,7 @@ void frmOpt::checkStartPsalm()
     if (m_checking || Fmt::val(Text1->text()) <= Salmos::PsalmCount)
         return;
     m_checking = true;
-    Dialogs::msgBox(QStringLiteral("Salmo Inexistente."), Msg::Exclamation, kTitle);
+    Dialogs::msgBox(this, QStringLiteral("Salmo Inexistente."), Msg::Exclamation, kTitle);
     Text1->setFocus();
     m_checking = false;
 }

@@ -274,12 +274,7 @@ void frmSalmo::ctbButton_Click(int index)
         rs.moveFirst();
         break;
     case 3: {
-        const bool loaded = Forms::loaded<FrmFind>() != nullptr;
-        FrmFind& find = Forms::get<FrmFind>();
-        if (loaded)
-            find.bringToFront();
-        else
-            find.showModeless();
+        Forms::get<FrmFind>().showModeless(this);
         break;
     }
     default:
@@ -305,12 +300,7 @@ void frmSalmo::mnuCopy_Click()
 
 void frmSalmo::mnuOpt_Click()
 {
-    const bool loaded = Forms::loaded<frmOpt>() != nullptr;
-    frmOpt& options = Forms::get<frmOpt>();
-    if (loaded)
-        options.bringToFront();
-    else
-        options.showModeless();
+    Forms::get<frmOpt>().showModeless(this);
 }
 
 void frmSalmo::showVerse()

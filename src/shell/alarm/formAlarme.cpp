@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,8 +98,9 @@ formAlarme::formAlarme()
     HScroll2->setRange(-1, 60);
     cmdStart = makeControl<QPushButton>(fraTime, "cmdStart", twipsRect(2640, 270, 1335, 405));
     cmdStart->setText(QStringLiteral("&Iniciar"));
+    // Not auto-default: outside a QDialog such a button drops its default
+    // mark when Tab passes over it, and Enter would no longer start.
     cmdStart->setDefault(true);
-    cmdStart->setAutoDefault(true);
     cmdsair = makeControl<QPushButton>(fraTime, "cmdsair", twipsRect(2640, 750, 1335, 405));
     cmdsair->setText(QStringLiteral("&Sair"));
 
@@ -125,6 +127,18 @@ formAlarme::formAlarme()
     txTexto->setFont(fontOf(QStringLiteral("Arial"), 10.5, true));
     colours(txTexto, Qt::black, Qt::white);
     txTexto->setPlainText(QStringLiteral("Digite Aqui o Compromisso."));
+    // Tab leaves the reminder for the next control; Enter sets the alarm here too.
+    txTexto->setTabChangesFocus(true);
+    txTexto->installEventFilter(this);
+    // The hour and the minute take the arrows and Page Up/Down; the bars
+    // under them are for the mouse.
+    for (QLineEdit* t : {T1, T2})
+        t->installEventFilter(this);
+    for (QScrollBar* s : {HScroll1, HScroll2}) {
+        s->setFocusPolicy(Qt::NoFocus);
+        s->setPageStep(10);
+    }
+    HScroll1->setPageStep(6);
 
     // Armed page, over the whole window.
     Picture2 = makeControl<QFrame>(this, "Picture2", twipsRect(0, 0, DesignWidth, DesignHeight));
@@ -201,6 +215,48 @@ void formAlarme::Form_Unload(bool& cancel)
     Resize1->setEnabled(false);
 }
 
+bool formAlarme::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return Form::eventFilter(watched, e);
+    const auto* key = static_cast<QKeyEvent*>(e);
+    QScrollBar* bar = watched == T1 ? HScroll1 : watched == T2 ? HScroll2 : nullptr;
+    if (bar && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        int step = 0;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Right: step = 1; break;
+        case Qt::Key_Down:
+        case Qt::Key_Left: step = -1; break;
+        case Qt::Key_PageUp: step = bar->pageStep(); break;
+        case Qt::Key_PageDown: step = -bar->pageStep(); break;
+        default: break;
+        }
+        if (step != 0) {
+            // Past an end a page stops at the end first; from the end the
+            // next step wraps around, as the bar's own arrow does.
+            const int last = bar->maximum() - 1;
+            const int now = bar->value();
+            int next = now + step;
+            if (next > last)
+                next = now == last ? 0 : last;
+            else if (next < 0)
+                next = now == 0 ? last : 0;
+            bar->setValue(next);
+            return true;
+        }
+    }
+    // Enter sets the alarm from the reminder box as from any other field; a
+    // new line there is Shift+Enter.
+    if (watched == txTexto && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        if (cmdStart->isEnabled() && cmdStart->isVisibleTo(this))
+            cmdStart->click();
+        return true;
+    }
+    return Form::eventFilter(watched, e);
+}
+
 void formAlarme::HScroll1_Change()
 {
     const int v = HScroll1->value();
@@ -261,7 +317,7 @@ void formAlarme::cmdApp_Click()
     FileDialogRequest request;
     request.filter = QStringLiteral("Applications (*)|*|Scripts (*.sh)|*.sh|");
     request.fileName = m_lastFile;
-    const QString chosen = Dialogs::openFile(request);
+    const QString chosen = Dialogs::openFile(this, request);
     // A cancel keeps the dialog's previous file name.
     if (!chosen.isEmpty())
         m_lastFile = chosen;
@@ -292,12 +348,9 @@ void formAlarme::cmdStart_Click()
     IconTray1->setTip(trayTip());
     IconTray1->add();
     cmdStart->setEnabled(false);
-    // Without a notification area the icon could never be clicked: the
-    // window waits minimized instead.
-    if (TrayIcon::isAvailable())
-        hide();
-    else
-        showMinimized();
+    // Hidden, not minimised: it waits on its own, and without a notification
+    // area the agenda's or the clock's alarm command shows it again.
+    hide();
 }
 
 void formAlarme::showAgain()
@@ -341,7 +394,7 @@ void formAlarme::Timer_Timer()
 void formAlarme::failed(const QString& what, const QString& reason)
 {
     Timer->stop();
-    Dialogs::msgBox(what + QStringLiteral("\n\n") + reason, Msg::Critical | Msg::OKOnly, kTitle);
+    Dialogs::msgBox(this, what + QStringLiteral("\n\n") + reason, Msg::Critical | Msg::OKOnly, kTitle);
     IconTray1->remove();
     showAgain();
     cmdDisable->setEnabled(true);

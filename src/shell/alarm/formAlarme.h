@@ -83,6 +83,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The window back in sight after the alarm fired or was clicked.

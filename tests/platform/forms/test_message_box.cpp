@@ -142,7 +142,7 @@ TEST_F(RealMessageBox, ButtonsIconDefaultAndWhatEachAnswerGives)
         for (const auto& [press, expected] : presses) {
             Seen seen;
             answerWhenShown(press, seen);
-            const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), c.style,
+            const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"), c.style,
                                                QStringLiteral("Excluir Registro"));
             EXPECT_FALSE(seen.ignored) << "style " << c.style << ", way " << int(press);
             EXPECT_EQ(answer, expected) << "style " << c.style << ", way " << int(press);
@@ -181,7 +181,7 @@ TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
             QTest::mouseClick(box->button(button), Qt::LeftButton);
         });
         poll->start(10);
-        EXPECT_EQ(Dialogs::msgBox(QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
+        EXPECT_EQ(Dialogs::msgBox(nullptr, QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(RealMessageBox, IsCentredOnTheWindowThatAsksNotOnTheOneTheDesktopActivate
         for (int i = 0; i < 2; ++i) {
             QApplication::setActiveWindow(&bar);
             answerEach();
-            Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
+            Dialogs::msgBox(remove, QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel | Msg::Question,
                             QStringLiteral("Excluir Registro"));
         }
     });
@@ -285,10 +285,10 @@ TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
     QWidget* parent = nullptr;
     QString chosen;
     QObject::connect(photo, &QPushButton::clicked, &book, [&] {
-        chosen = Dialogs::openFile({QStringLiteral("Foto"), QStringLiteral("Todos os arquivos (*)"), folder.path(), {}});
+        chosen = Dialogs::openFile(photo, {QStringLiteral("Foto"), QStringLiteral("Todos os arquivos (*)"), folder.path(), {}});
         QApplication::setActiveWindow(&bar); // as the desktop does once the dialog has gone
         closeBoxWhenShown([&parent](QMessageBox* box) { parent = box->parentWidget(); });
-        Dialogs::msgBox(QStringLiteral("O arquivo escolhido não é uma imagem."), Msg::Exclamation);
+        Dialogs::msgBox(photo, QStringLiteral("O arquivo escolhido não é uma imagem."), Msg::Exclamation);
     });
     QTest::mouseClick(photo, Qt::LeftButton);
     EXPECT_TRUE(completerSeen);
@@ -300,7 +300,7 @@ TEST_F(RealMessageBox, HasATitleAndACloseButtonOnly)
 {
     Qt::WindowFlags flags;
     closeBoxWhenShown([&flags](QMessageBox* box) { flags = box->windowFlags(); });
-    Dialogs::msgBox(QStringLiteral("Data Inválida"), Msg::Information);
+    Dialogs::msgBox(nullptr, QStringLiteral("Data Inválida"), Msg::Information);
     // Without the customise hint a desktop adds every button it knows.
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));

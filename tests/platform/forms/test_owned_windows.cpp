@@ -1,6 +1,7 @@
-// Windows opened from another window belong to it: transient for it, over
-// it, ended through their own "Cancelar" before it closes; Escape and Enter
-// in a dialog; the first field takes the focus; a minimised window comes back.
+// Windows opened from another window belong to it, as the opener names it:
+// transient for it, over it, ended through their own "Cancelar" before it
+// closes; a window on its own belongs to none; Escape and Enter in a dialog;
+// the first field takes the focus; a minimised window comes back.
 #include "platform/forms/Form.h"
 #include "platform/forms/Owners.h"
 #include "support/CorvaneFixture.h"
@@ -74,7 +75,7 @@ public:
         setMainWindow(true);
         setGeometry(300, 200, 600, 400);
         cmdAbrir = new QPushButton(QStringLiteral("Abrir"), this);
-        connect(cmdAbrir, &QPushButton::clicked, this, [] { Forms::get<formCaixa>().showModeless(); });
+        connect(cmdAbrir, &QPushButton::clicked, this, [this] { Forms::get<formCaixa>().showModeless(this); });
     }
     QPushButton* cmdAbrir;
     static inline std::function<void()> onLoad;
@@ -108,7 +109,7 @@ protected:
     formLivro& shownBook()
     {
         formLivro& book = Forms::get<formLivro>();
-        book.showModeless();
+        book.showModeless(Form::OwnsItself);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&book));
         return book;
     }
@@ -116,7 +117,7 @@ protected:
 
 } // namespace
 
-TEST_F(OwnedWindows, ADialogBelongsToTheWindowThatOpenedItHoweverItWasOpened)
+TEST_F(OwnedWindows, ADialogBelongsToTheWindowThatOpenedItWhereverTheUserLastWorked)
 {
     struct Road {
         const char* name;
@@ -128,12 +129,18 @@ TEST_F(OwnedWindows, ADialogBelongsToTheWindowThatOpenedItHoweverItWasOpened)
              b.cmdAbrir->setFocus();
              QTest::keyClick(b.cmdAbrir, Qt::Key_Space);
          }},
+        // The other window last clicked and active: the opener still owns it.
+        {"code of the book's while another window is worked in", [](formLivro& b) {
+             auto& other = Forms::get<formOutro>();
+             QTest::mouseClick(&other, Qt::LeftButton);
+             QApplication::setActiveWindow(&other);
+             b.cmdAbrir->click();
+         }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         formLivro& book = shownBook();
-        // Another window shown since is not the one the user works in.
-        Forms::get<formOutro>().showModeless();
+        Forms::get<formOutro>().showModeless(Form::OwnsItself);
         road.open(book);
         formCaixa* dialog = Forms::loaded<formCaixa>();
         ASSERT_NE(dialog, nullptr);
@@ -151,9 +158,9 @@ TEST_F(OwnedWindows, ADialogBelongsToTheWindowThatOpenedItHoweverItWasOpened)
     }
 }
 
-TEST_F(OwnedWindows, AWindowShownDuringALoadBelongsToTheLoadingForm)
+TEST_F(OwnedWindows, AWindowShownDuringALoadBelongsToTheFormThatNamesItself)
 {
-    formLivro::onLoad = [] { Forms::get<formCaixa>().showModeless(); };
+    formLivro::onLoad = [] { Forms::get<formCaixa>().showModeless(&Forms::get<formLivro>()); };
     formLivro& book = Forms::get<formLivro>();
     formCaixa* dialog = Forms::loaded<formCaixa>();
     ASSERT_NE(dialog, nullptr);
@@ -162,15 +169,31 @@ TEST_F(OwnedWindows, AWindowShownDuringALoadBelongsToTheLoadingForm)
     EXPECT_EQ(dialog->windowHandle()->transientParent(), book.windowHandle());
 }
 
-TEST_F(OwnedWindows, AMainWindowBelongsToNoWindow)
+TEST_F(OwnedWindows, AWindowOnItsOwnBelongsToNoWindowAndOutlivesTheOneItWasOpenedFrom)
 {
     formLivro& book = shownBook();
     QTest::mouseClick(book.cmdAbrir, Qt::LeftButton);
     formOutro& other = Forms::get<formOutro>();
-    other.showModeless();
+    other.showModeless(Form::OwnsItself);
     EXPECT_EQ(other.owner(), nullptr);
     EXPECT_EQ(other.windowType(), Qt::Window);
     EXPECT_EQ(other.windowHandle()->transientParent(), nullptr);
+
+    // A dialog-like window the book shows on its own: not the book's.
+    formCaixa& box = Forms::get<formCaixa>();
+    box.showModeless(Form::OwnsItself);
+    EXPECT_EQ(box.owner(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(book.close());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.cancels, 0);
+
+    // Shown again over a window, it belongs to that one.
+    formLivro& again = shownBook();
+    box.hide();
+    box.showModeless(&again);
+    EXPECT_EQ(box.owner(), &again);
+    EXPECT_EQ(box.windowHandle()->transientParent(), again.windowHandle());
 }
 
 TEST_F(OwnedWindows, ClosingTheOwnerEndsItsDialogFirstThroughItsCancel)
@@ -290,7 +313,7 @@ TEST_F(OwnedWindows, AMinimisedWindowComesBackWhenCalledAgain)
     for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
         book.setWindowState(before | Qt::WindowMinimized);
         ASSERT_TRUE(book.isMinimized());
-        book.showModeless();
+        book.showModeless(Form::OwnsItself);
         EXPECT_FALSE(book.isMinimized());
         EXPECT_TRUE(book.isVisible());
         EXPECT_EQ(book.windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);

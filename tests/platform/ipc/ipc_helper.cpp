@@ -190,7 +190,7 @@ int question()
             box->done(-1);
     });
     poll.start(20);
-    const int answer = Dialogs::msgBox(QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     say(answer == Msg::Cancel ? "answer=cancel" : "answer=other");
     return 0;
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         return 2;
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
-            (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless();
+            (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless(Form::OwnsItself);
         say("ready");
         return app.exec();
     }
@@ -231,13 +231,13 @@ int main(int argc, char** argv)
         fechar->setObjectName(QStringLiteral("cmdFechar"));
         QObject::connect(fechar, &QPushButton::clicked, last, [last] { last->unload(); });
         QObject::connect(first, &Form::unloaded, fechar, &QPushButton::click, Qt::QueuedConnection);
-        first->showModeless();
-        last->showModeless();
+        first->showModeless(Form::OwnsItself);
+        last->showModeless(Form::OwnsItself);
         say("ready");
         return app.exec();
     }
     if (mode == QLatin1String("limited")) {
-        (new LoggedForm(args.value(3), QString()))->showModeless();
+        (new LoggedForm(args.value(3), QString()))->showModeless(Form::OwnsItself);
         app.processEvents();
         const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size());
         const rlimit limit {open + rlim_t(args.value(2).toInt()), open + rlim_t(args.value(2).toInt())};
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
             return 3;
         }
         auto* window = new LoggedForm(args.value(2), QString());
-        window->showModeless();
+        window->showModeless(Form::OwnsItself);
         say("first");
         return app.exec();
     }

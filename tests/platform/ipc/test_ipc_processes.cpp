@@ -181,7 +181,7 @@ TEST_F(IpcProcesses, PostCloseToCaptionClosesTheFirstMatchOnly)
     ASSERT_EQ(line, QStringLiteral("ready"));
     auto& own = Forms::get<CaptionForm>();
     own.setCaption(QStringLiteral("Agenda Corvane"));
-    own.showModeless();
+    own.showModeless(Form::OwnsItself);
 
     QStringList before = otherCaptions();
     before.sort();

@@ -45,7 +45,7 @@ protected:
 TEST_F(HelpTest, F1InAFieldOpensTheTopicOfItsWindow)
 {
     auto& f = Forms::get<formAjudado>();
-    f.showModeless();
+    f.showModeless(Form::OwnsItself);
     QTest::keyClick(f.field, Qt::Key_F1);
     auto* browser = qobject_cast<QTextBrowser*>(Help::window());
     ASSERT_NE(browser, nullptr);

@@ -52,7 +52,7 @@ TEST_F(SpellingTest, TheDialogsAnswersCorrectIgnoreAndCancel)
     dialogs.answerSpelling({SpellAnswer::ChangeAll, QStringLiteral("gato")});
     dialogs.answerSpelling({SpellAnswer::Ignore, {}});
     QString out;
-    EXPECT_EQ(Spelling::checkText(text, &out), Spelling::Outcome::Corrected);
+    EXPECT_EQ(Spelling::checkText(nullptr, text, &out), Spelling::Outcome::Corrected);
     EXPECT_EQ(out, QStringLiteral("O gato e o gato. Um cachorru.\nFim do dia"));
     ASSERT_EQ(dialogs.spellQuestions.size(), 2);
     EXPECT_EQ(dialogs.spellQuestions[0].word, QStringLiteral("gatu"));
@@ -60,7 +60,7 @@ TEST_F(SpellingTest, TheDialogsAnswersCorrectIgnoreAndCancel)
     EXPECT_TRUE(dialogs.spellQuestions[0].suggestions.contains(QStringLiteral("gato")));
 
     out.clear();
-    EXPECT_EQ(Spelling::checkText(text, &out), Spelling::Outcome::Cancelled);
+    EXPECT_EQ(Spelling::checkText(nullptr, text, &out), Spelling::Outcome::Cancelled);
     EXPECT_TRUE(out.isEmpty());
 }
 
@@ -69,6 +69,6 @@ TEST_F(SpellingTest, AMissingDictionaryFailsWithItsReason)
     QTemporaryDir empty;
     Spelling::Dictionary::setFolder(empty.path());
     QString out, error;
-    EXPECT_EQ(Spelling::checkText(QStringLiteral("texto"), &out, &error), Spelling::Outcome::Failed);
+    EXPECT_EQ(Spelling::checkText(nullptr, QStringLiteral("texto"), &out, &error), Spelling::Outcome::Failed);
     EXPECT_TRUE(error.contains(empty.path()));
 }

@@ -22,8 +22,8 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.start = [this] {
         picture(QStringLiteral("praia.bmp"));
         picture(QStringLiteral("serra.jpg"), 30, 40);
-        Forms::get<formOpen>().showModeless();
-        open(QStringLiteral("Férias")).showModeless();
+        Forms::get<formOpen>().showModeless(Form::OwnsItself);
+        open(QStringLiteral("Férias")).showModeless(Form::OwnsItself);
     };
     run.endRequests = [this] { return int(endRequests.size()); };
     run.avoid = [](QWidget* w) {

@@ -68,7 +68,7 @@ protected:
     formUteis& open()
     {
         auto& f = Forms::get<formUteis>();
-        f.showModeless();
+        f.showModeless(Form::OwnsItself);
         return f;
     }
 

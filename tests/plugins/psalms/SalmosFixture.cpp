@@ -32,7 +32,7 @@ frmSalmo& SalmosFixture::reader()
 frmSalmo& SalmosFixture::shownReader()
 {
     frmSalmo& form = reader();
-    form.showModeless();
+    form.showModeless(Form::OwnsItself);
     activate(form);
     return form;
 }
