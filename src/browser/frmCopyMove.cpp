@@ -241,6 +241,8 @@ void frmCopyMove::prepareSettings(SettingsHost& host)
     ZOrder::bringToFront(Picture5);
     setCaption(QStringLiteral("Configurações"));
     readSettings();
+    // The page's first field, not one left on a page under it.
+    Text2->setFocus();
 }
 
 bool frmCopyMove::askReplace()

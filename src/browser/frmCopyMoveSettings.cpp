@@ -64,6 +64,7 @@ void frmCopyMove::buildSettingsPage()
     Check1->setText(QStringLiteral("ActiveZoom"));
     cmdSave = makeControl<QPushButton>(Picture5, "cmdSave", twipsRect(120, 2520, 1005, 330));
     cmdSave->setText(QStringLiteral("&Salvar"));
+    cmdSave->setDefault(true);
     cmdAplicar = makeControl<QPushButton>(Picture5, "cmdAplicar", twipsRect(2010, 2520, 1005, 330));
     cmdAplicar->setText(QStringLiteral("&Aplicar"));
     auto* sair = makeControl<QPushButton>(Picture5, "cmdsair", twipsRect(3870, 2520, 1005, 330));

@@ -166,7 +166,7 @@ TEST_F(SettingsPageTest, TheDialogBelongsToTheBrowserAndClosesWithEscape)
         const char* defaultButton;
     };
     const Row rows[] = {
-        {"Configurações", [](frmPortfolio& w) { w.ctbTools_Click(); }, nullptr},
+        {"Configurações", [](frmPortfolio& w) { w.ctbTools_Click(); }, "cmdSave"},
         {"Copiar para", [](frmPortfolio& w) { w.ctbCopyTo_Click(); }, "cmdCopy"},
         {"Mover para", [](frmPortfolio& w) { w.ctbMoveTo_Click(); }, "cmdCopy"},
         {"Renomear", [](frmPortfolio& w) { w.ctbRename_Click(); }, "cmdCopy"},
