@@ -1,5 +1,6 @@
 #pragma once
 #include "contacts/formContatos.h"
+#include "contacts/formDados.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/db/Database.h"
@@ -39,6 +40,15 @@ protected:
     }
 
     static Database db() { return Database::openBook(QStringLiteral("cadastro.mdb")); }
+
+    // "Novo" on the book: the entry form it opens.
+    static formDados& novo(formContatos& book)
+    {
+        book.button1(0)->click();
+        formDados* d = Forms::loaded<formDados>();
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
 
     // Adds a contact straight into the table; its codigo.
     static qint64 addContact(const QVariantMap& fields)

@@ -18,16 +18,7 @@
 
 namespace {
 
-class ContactsKeys : public ContactsFixture {
-protected:
-    formDados& novo(formContatos& book)
-    {
-        book.button1(0)->click();
-        formDados* d = Forms::loaded<formDados>();
-        EXPECT_NE(d, nullptr);
-        return *d;
-    }
-};
+class ContactsKeys : public ContactsFixture {};
 
 // A dialog counts as active with the window it belongs to: wait until the
 // keys reach the dialog itself.

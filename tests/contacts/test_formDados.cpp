@@ -51,16 +51,7 @@ qint64 lastCode()
 
 } // namespace
 
-class EntryForm : public ContactsFixture {
-protected:
-    formDados& novo(formContatos& book)
-    {
-        book.button1(0)->click();
-        formDados* d = Forms::loaded<formDados>();
-        EXPECT_NE(d, nullptr);
-        return *d;
-    }
-};
+class EntryForm : public ContactsFixture {};
 
 TEST_F(EntryForm, NovoTypesAContactThatTheBookThenShows)
 {
