@@ -11,6 +11,8 @@
 #include <functional>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -180,14 +182,34 @@ TEST_F(FileSystemTest, OnlyRegularFilesAreOpenedAndNothingWaits)
     EXPECT_FALSE(FileSystem::openRegular(QStringLiteral("/dev/zero")));
 }
 
-// A stamp tells the file as read from the same file written over in place,
-// replaced by another under its name, or gone.
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Sets the time a file last changed, to the nanosecond.
+bool setChanged(const QString& path, qint64 sec, qint64 nsec)
+{
+    const struct timespec times[2] = {{time_t(sec), long(nsec)}, {time_t(sec), long(nsec)}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// Each row changes one thing the stamp reads and leaves the others as read:
+// the same length with only the time moved, the time put back with only the
+// length changed, a copy of the same length and time renamed over the file.
+// No row waits on the clock: every time is set.
 TEST_F(FileSystemTest, AStampTellsWhetherAFileIsStillTheOneRead)
 {
     const QString path = file(QStringLiteral("quadro.png"));
-    auto write = [](const QString& p, const QByteArray& bytes) {
-        QFile f(p);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+    const QString other = file(QStringLiteral("novo"));
+    const qint64 sec = 1700000000;
+    const qint64 nsec = 500000000;
+    const QByteArray read = "uma imagem";
+    const QByteArray sameLength = "outra foto";
+    ASSERT_EQ(read.size(), sameLength.size());
+    const auto renamedOver = [&](const QString& from) {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(path).constData()) == 0;
     };
     struct Case {
         const char* name;
@@ -196,29 +218,84 @@ TEST_F(FileSystemTest, AStampTellsWhetherAFileIsStillTheOneRead)
     };
     const Case cases[] = {
         {"untouched", [] { return true; }, true},
-        {"read again", [&] { QFile f(path); return f.open(QIODevice::ReadOnly) && !f.readAll().isEmpty(); }, true},
-        {"written over in place, same length", [&] { return write(path, "outra imagem"); }, false},
-        {"written over in place, longer", [&] { return write(path, "uma imagem mais longa"); }, false},
-        {"replaced by a file renamed over it",
-         [&] {
-             return write(file(QStringLiteral("novo")), "uma imagem")
-                    && std::rename(QFile::encodeName(file(QStringLiteral("novo"))).constData(),
-                                   QFile::encodeName(path).constData()) == 0;
-         },
-         false},
+        {"read again", [&] { QFile f(path); return f.open(QIODevice::ReadOnly) && f.readAll() == read; }, true},
+        // Its inode's own change time moves; what it holds does not.
+        {"only its permissions changed", [&] { return ::chmod(QFile::encodeName(path).constData(), 0600) == 0; }, true},
+        {"written over, same length, a second later",
+         [&] { return writeFile(path, sameLength) && setChanged(path, sec + 1, nsec); }, false},
+        {"written over, same length, same second, another nanosecond",
+         [&] { return writeFile(path, sameLength) && setChanged(path, sec, nsec + 1000); }, false},
+        {"written over longer, its time put back",
+         [&] { return writeFile(path, read + "!") && setChanged(path, sec, nsec); }, false},
+        {"a copy of the same length and time renamed over it",
+         [&] { return writeFile(other, sameLength) && setChanged(other, sec, nsec) && renamedOver(other); }, false},
         {"deleted", [&] { return QFile::remove(path); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(write(path, "uma imagem"));
-        const FileStamp read = FileStamp::of(path);
-        ASSERT_TRUE(read.exists);
-        // The clock of the file system may not move between two quick writes.
-        QTest::qWait(20);
+        ASSERT_TRUE(writeFile(path, read));
+        ASSERT_TRUE(setChanged(path, sec, nsec));
+        const FileStamp before = FileStamp::of(path);
+        ASSERT_TRUE(before.exists);
+        ASSERT_EQ(before.size, read.size());
+        ASSERT_EQ(before.changedSec, sec);
+        ASSERT_EQ(before.changedNsec, nsec);
         ASSERT_TRUE(c.change());
-        EXPECT_EQ(FileStamp::of(path).sameAs(read), c.same);
+        EXPECT_EQ(FileStamp::of(path).sameAs(before), c.same);
+        EXPECT_EQ(before.sameAs(FileStamp::of(path)), c.same);
     }
+
+    // Read through a link: the file it leads to.
+    const QString link = file(QStringLiteral("atalho.png"));
+    ASSERT_TRUE(writeFile(path, read));
+    ASSERT_TRUE(setChanged(path, sec, nsec));
+    ASSERT_TRUE(QFile::link(path, link));
+    const FileStamp throughLink = FileStamp::of(link);
+    EXPECT_TRUE(throughLink.sameAs(FileStamp::of(path)));
+    ASSERT_TRUE(writeFile(path, sameLength));
+    ASSERT_TRUE(setChanged(path, sec + 1, nsec));
+    EXPECT_FALSE(FileStamp::of(link).sameAs(throughLink));
+
+    // Inode numbers are counted per file system: a stamp says which one.
+    EXPECT_NE(FileStamp::of(path).device, FileStamp::of(QStringLiteral("/proc")).device);
+
     EXPECT_FALSE(FileStamp::of(file(QStringLiteral("nada"))).sameAs(FileStamp::of(file(QStringLiteral("nada")))));
+    EXPECT_FALSE(FileStamp::of(QString()).exists);
+}
+
+// Two stamps are the same only when every part is, both files there; a
+// missing file is never the one read, whatever its other parts.
+TEST(FileStamp, EveryPartCounts)
+{
+    FileStamp read;
+    read.exists = true;
+    read.device = 1;
+    read.inode = 2;
+    read.size = 3;
+    read.changedSec = 4;
+    read.changedNsec = 5;
+    struct Row {
+        const char* name;
+        std::function<void(FileStamp&)> change;
+        bool same;
+    };
+    const Row rows[] = {
+        {"as read", [](FileStamp&) {}, true},
+        {"another device", [](FileStamp& s) { s.device = 9; }, false},
+        {"another inode", [](FileStamp& s) { s.inode = 9; }, false},
+        {"another length", [](FileStamp& s) { s.size = 9; }, false},
+        {"another second", [](FileStamp& s) { s.changedSec = 9; }, false},
+        {"another nanosecond", [](FileStamp& s) { s.changedNsec = 9; }, false},
+        {"missing", [](FileStamp& s) { s.exists = false; }, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        FileStamp now = read;
+        r.change(now);
+        EXPECT_EQ(now.sameAs(read), r.same);
+        EXPECT_EQ(read.sameAs(now), r.same);
+    }
 }
 
 }
+
