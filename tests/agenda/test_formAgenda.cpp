@@ -12,6 +12,7 @@
 #include "platform/services/Settings.h"
 #include "shared/modShared.h"
 #include "support/CalendarKeys.h"
+#include "support/ShownBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -159,7 +160,7 @@ TEST_F(AgendaBook, ADateTypedIntoTheCalendarShowsThatDay)
     EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), QStringList{"maio"});
     // A day that does not exist leaves the book on the day it showed.
     typeIntoCalendar(f.DCalCtl1, QStringLiteral("31/04/2026"));
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Data Inválida"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("Data Inválida"));
     EXPECT_EQ(f.DCalCtl1->dDate(), QDate(2026, 5, 12));
     EXPECT_EQ(gridColumn(f, QStringLiteral("compromisso")), QStringList{"maio"});
 }

@@ -11,6 +11,7 @@
 #include "platform/files/FileListBox.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Shell.h"
+#include "support/ShownBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -70,8 +71,8 @@ TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
     dialogs.answerMsgBox(Msg::Cancel);
     w.Button1_Click(3);
     EXPECT_EQ(lastText(), "Você quer realmente Excluir esse Arquivo?");
-    EXPECT_EQ(dialogs.lastMessage()->title, "Excluir Arquivo");
-    EXPECT_EQ(dialogs.lastMessage()->style, 1);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).title, "Excluir Arquivo");
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 1);
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_FALSE(ZOrder::isInFront(w.Pictclips)) << "not even the picture area changes";
 
@@ -146,7 +147,7 @@ TEST_F(BrowserCommandsTest, BitmapConversionNamesTheFileWithoutItsExtensionAndAs
     auto& w = showing("x.jpeg");
     w.mnuCBmp_Click();
     EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("x.bmp"));
-    EXPECT_EQ(dialogs.lastMessage()->style, 64);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 64);
     EXPECT_EQ(QImage(file("x.bmp"), "bmp").size(), QSize(20, 10));
     showing("y.png").mnuCBmp_Click();
     EXPECT_EQ(QImage(file("y.bmp"), "bmp").size(), QSize(12, 8));
@@ -167,7 +168,7 @@ TEST_F(BrowserCommandsTest, IconConversionRefusesALargePictureWithTheErrorText)
     auto& w = showing("big.bmp");
     w.mnuCIco_Click();
     EXPECT_EQ(lastText(), "ERRO: 380\r\nA imagem é grande demais para um ícone (no máximo 256 x 256 pixels).");
-    EXPECT_EQ(dialogs.lastMessage()->style, 48);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 48);
     EXPECT_FALSE(QFile::exists(file("big.ico")));
     showing("small.bmp").mnuCIco_Click();
     EXPECT_EQ(lastText(), "Arquivo convertido para: " + file("small.ico"));

@@ -14,6 +14,7 @@
 #include "platform/files/FileListBox.h"
 #include "support/FifoWatchdog.h"
 #include "support/TabWalk.h"
+#include "support/ShownBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -346,7 +347,7 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     QFile::remove(file(QStringLiteral("fotos/boa.bmp")));
     dialogs.clear();
     clickFile(w, QStringLiteral("boa.bmp"));
-    EXPECT_EQ(dialogs.lastMessage()->prompt,
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt,
               QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(file(QStringLiteral("fotos/boa.bmp"))));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "support/FifoWatchdog.h"
+#include "support/ShownBoxes.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -38,7 +39,7 @@ TEST_F(CopyMoveTest, CopyOverAnExistingTargetAsksAndCancelWritesNothing)
     dialogs.answerMsgBox(Msg::Cancel);
     QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
     EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
-    EXPECT_EQ(dialogs.lastMessage()->style, 33);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 33);
     EXPECT_EQ(bytes(b), "old");
 
     dialogs.answerMsgBox(Msg::OK);

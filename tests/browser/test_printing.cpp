@@ -8,6 +8,7 @@
 #include "browser/frmTemp.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/files/FileListBox.h"
+#include "support/ShownBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -231,7 +232,7 @@ TEST_F(PrintingTest, AnUnloadablePathTurnsPrintingOff)
     w.ctbimprime_Click();
     auto* d = Forms::loaded<frmTemp>();
     ASSERT_TRUE(d);
-    EXPECT_EQ(dialogs.lastMessage()->prompt, "Arquivo Inválido !");
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, "Arquivo Inválido !");
     EXPECT_FALSE(d->cmdPrint->isEnabled());
 }
 

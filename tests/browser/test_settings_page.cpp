@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "support/DialogKeys.h"
+#include "support/ShownBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,7 +146,7 @@ TEST_F(SettingsPageTest, AMissingRowIsSaidAndSavingAddsIt)
     auto& w = window();
     store("DELETE FROM Config");
     auto& d = page(w);
-    EXPECT_EQ(dialogs.lastMessage()->prompt, "Não há configurações gravadas. \"Salvar\" grava as desta página.");
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, "Não há configurações gravadas. \"Salvar\" grava as desta página.");
     d.Text2->setText("5");
     d.Text8->setText("Sim");
     d.Text6->setText("100 x 100 - 80 x 80");

@@ -7,6 +7,7 @@
 #include "platform/controls/SimpleCombo.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/forms/Paths.h"
+#include "support/ShownBoxes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -410,7 +411,7 @@ TEST_F(ContactSearch, ListingsStoreTheirQueryAndPrintTheRows)
     EXPECT_TRUE(text.contains(QStringLiteral("05/03/1970")));
     EXPECT_TRUE(text.contains(QStringLiteral("31/03/2001")));
     EXPECT_FALSE(text.contains(QStringLiteral("03/05/1970")));
-    EXPECT_EQ(dialogs.previews().last().title, QStringLiteral("Aniversariantes do Mês"));
+    EXPECT_EQ(ShownBoxes::lastPreview(dialogs).title, QStringLiteral("Aniversariantes do Mês"));
 
     // The mailing list leaves out those who asked for no mail.
     formPesquisaContatos& mail = openPrint(f);
@@ -426,7 +427,7 @@ TEST_F(ContactSearch, ListingsStoreTheirQueryAndPrintTheRows)
     dossier.ctbok(0)->click();
     EXPECT_EQ(b.scalar(QStringLiteral("select sql from sqlite_master where name='pContatos1'")).toString(),
               QStringLiteral("CREATE VIEW \"pContatos1\" AS SELECT * FROM contatos where codigo= ") + key);
-    EXPECT_EQ(dialogs.previews().last().style, 1);
+    EXPECT_EQ(ShownBoxes::lastPreview(dialogs).style, 1);
     text = pdfText(file(QStringLiteral("listing.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Bruno")));
     EXPECT_TRUE(text.contains(QStringLiteral("100% médico")));

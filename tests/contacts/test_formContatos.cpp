@@ -254,7 +254,7 @@ TEST_F(ContactsBook, DeleteAsksThenMovesToTheNextOrThePrevious)
     clickRow(f, 1);
     dialogs.answerMsgBox(Msg::Cancel);
     f.button1(3)->click();
-    const auto asked = dialogs.messages().last();
+    const auto asked = ShownBoxes::lastMessage(dialogs);
     EXPECT_EQ(asked.prompt, QStringLiteral("Você quer realmente Excluir este Registro?"));
     EXPECT_EQ(asked.title, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(asked.style, Msg::OKCancel | Msg::Question);
@@ -367,3 +367,4 @@ TEST_F(ContactsBook, GridRowsLeavePhotosForTheCurrentRow)
 }
 
 #include "test_formContatos.moc"
+#include "support/ShownBoxes.h"

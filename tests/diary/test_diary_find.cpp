@@ -3,6 +3,7 @@
 #include "diary/CornerPlacement.h"
 #include "diary/frmFind.h"
 #include "platform/controls/RichTextBox.h"
+#include "support/ShownBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +58,7 @@ TEST_F(DiaryFind, FindNextPastTheLastReturnsToTheFirstSearch)
     find.cmdFind_Click();
     EXPECT_EQ(diary.rtbAstros->selStart(), 6);
     find.cmdFind_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("O documento já foi pesquisado!"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("O documento já foi pesquisado!"));
     EXPECT_EQ(find.cmdFind->text(), QStringLiteral("&Localizar"));
     EXPECT_FALSE(find.cmdReplace->isEnabled());
     find.cmdFind_Click();
@@ -65,8 +66,8 @@ TEST_F(DiaryFind, FindNextPastTheLastReturnsToTheFirstSearch)
     find.cboFind->setEditText(QStringLiteral("lua"));
     find.cmdFind->setText(QStringLiteral("&Localizar"));
     find.cmdFind_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Valor não encontrado!"));
-    EXPECT_EQ(dialogs.lastMessage()->style, 0);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("Valor não encontrado!"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 0);
 }
 
 TEST_F(DiaryFind, ReplaceAndReplaceAll)
@@ -84,7 +85,7 @@ TEST_F(DiaryFind, ReplaceAndReplaceAll)
     find.cboReplace->setEditText(QStringLiteral("gatos gato"));
     find.cmdReplaceAll_Click();
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral(" e gatos gato e gatos gato"));
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("O documento já foi pesquisado!"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("O documento já foi pesquisado!"));
     EXPECT_EQ(find.cmdFind->text(), QStringLiteral("&Localizar"));
     EXPECT_FALSE(find.cmdReplaceAll->isEnabled());
 }

@@ -2,6 +2,7 @@
 
 #include "diary/formAgendar.h"
 #include "platform/services/Settings.h"
+#include "support/ShownBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +80,7 @@ TEST_F(DiaryHeader, EditingWithAnEmptyTitleIsRefused)
     auto& header = Forms::get<formAgendar>();
     header.Text2->clear();
     header.btok_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("É necessário digitar um Título para o Registro !"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("É necessário digitar um Título para o Registro !"));
     EXPECT_EQ(header.Text2->selectedText(), QStringLiteral("Idéias, Diário, Notas..."));
     EXPECT_FALSE(diary.isEditing());
 }

@@ -5,6 +5,7 @@
 #include "platform/controls/RichTextPrint.h"
 #include "platform/services/Mail.h"
 #include "platform/services/Spelling.h"
+#include "support/ShownBoxes.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -47,7 +48,7 @@ TEST_F(DiaryOutput, PrintsFromThePreviewOnePageForAnEmptyEntryAndMoreForALongOne
     auto& diary = openDiary();
     dialogs.previewPdf = file(QStringLiteral("vazia.pdf"));
     QTest::mouseClick(diary.ctbimprime, Qt::LeftButton);
-    EXPECT_EQ(dialogs.shown().last().kind, QStringLiteral("preview"));
+    EXPECT_EQ(ShownBoxes::last(dialogs).kind, QStringLiteral("preview"));
     EXPECT_EQ(pdfPages(dialogs.previewPdf), 1);
 
     QString longText;
@@ -228,7 +229,7 @@ TEST_F(DiarySpelling, CancelLeavesTheEditorAndAMissingDictionarySaysSo)
     diary.rtbAstros->setPlainText(QStringLiteral("Um dia bunito."));
     const QString before = diary.rtbAstros->TextRTF();
     diary.CheckSpelling();
-    EXPECT_EQ(dialogs.shown().last().kind, QStringLiteral("spelling"));
+    EXPECT_EQ(ShownBoxes::last(dialogs).kind, QStringLiteral("spelling"));
     EXPECT_EQ(diary.rtbAstros->TextRTF(), before);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 

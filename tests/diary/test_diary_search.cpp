@@ -5,6 +5,7 @@
 #include "platform/controls/RtfCodePage.h"
 #include "platform/controls/RtfWriter.h"
 #include "platform/db/DataControl.h"
+#include "support/ShownBoxes.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,8 +108,8 @@ TEST_F(DiarySearchRows, NoResultKeepsTheDialogAndSairRestoresTheList)
     EXPECT_TRUE(search(QStringLiteral("montanha"), false, 1).isEmpty());
     auto* dialog = Forms::loaded<formPesquisas>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Não foi encontrado nenhum valor correspondente !"));
-    EXPECT_EQ(dialogs.lastMessage()->style, 64);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("Não foi encontrado nenhum valor correspondente !"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 64);
     EXPECT_TRUE(dialog->Text2->text().isEmpty());
     auto& diary = *Forms::loaded<formDiario>();
     QTest::mouseClick(dialog->ctbok(1), Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include "platform/ipc/Endpoint.h"
 #include "platform/services/Settings.h"
 #include "support/CalendarKeys.h"
+#include "support/ShownBoxes.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -69,8 +70,8 @@ TEST_F(DiaryWindow, DeletingTheLastShowsThePreviousAndTheOnlyLeavesAnEmptyList)
     dialogs.answerMsgBox(Msg::Cancel);
     diary.button1_Click(3);
     EXPECT_EQ(storedCount(), 2);
-    EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Excluir Registro"));
-    EXPECT_EQ(dialogs.lastMessage()->style, 33);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 33);
     dialogs.answerMsgBox(Msg::OK);
     diary.button1_Click(3);
     EXPECT_EQ(storedCount(), 1);

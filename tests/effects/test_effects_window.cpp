@@ -16,6 +16,7 @@
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/files/FileListBox.h"
+#include "support/ShownBoxes.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,8 +191,8 @@ TEST_F(EffectsWindowTest, GammaAsksForTheFactor)
     w.mnuGamma_Click();
     ASSERT_TRUE(waitIdle(w));
     EXPECT_EQ(working(w), engine(31, w.handedOver(), 150));
-    const auto* asked = &dialogs.shown().last();
-    EXPECT_EQ(asked->prompt, QStringLiteral("Gamma Factor * 100"));
+    const auto asked = ShownBoxes::last(dialogs);
+    EXPECT_EQ(asked.prompt, QStringLiteral("Gamma Factor * 100"));
 
     for (const char* answer : {"abc", "0", "-20"}) {
         w.mnuDesfaz_Click();
@@ -294,7 +295,7 @@ TEST_F(EffectsWindowTest, AFailedSaveSaysWhatFailedAndLeavesTheTargetAsItWas)
         frmEfeitos& w = open(folder(), QFileInfo(target).fileName(), photo(300, 20));
         dialogs.clear();
         w.mnuSave_Click();
-        EXPECT_EQ(dialogs.lastMessage()->prompt, NotSaved + "\n\r" + reason);
+        EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, NotSaved + "\n\r" + reason);
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("old"));
@@ -306,12 +307,12 @@ TEST_F(EffectsWindowTest, AFailedSaveSaysWhatFailedAndLeavesTheTargetAsItWas)
     frmEfeitos& lost = open(gone, QStringLiteral("a.png"), photo(5, 5));
     ASSERT_TRUE(QDir(gone).removeRecursively());
     lost.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt,
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt,
               NotSaved + "\n\rA pasta não existe ou não permite gravação: " + QDir::toNativeSeparators(gone));
     // A file that went away is not made again under its old name.
     frmEfeitos& w = open(folder(), QStringLiteral("sumiu.bmp"), photo(5, 5));
     w.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt,
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt,
               NotSaved + "\n\rO arquivo não existe mais: " + QDir::toNativeSeparators(file(QStringLiteral("sumiu.bmp"))));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("sumiu.bmp"))));
 }
@@ -333,7 +334,7 @@ TEST_F(EffectsWindowTest, ANegativeOfATransparentPngIsSavedAsPngWithItsAlpha)
     w.runFilterItem(QStringLiteral("mnuNegative"));
     ASSERT_TRUE(waitIdle(w));
     w.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
 
     QImageReader reader(target);
     EXPECT_EQ(reader.format(), QByteArray("png"));
@@ -634,7 +635,7 @@ TEST_F(EffectsFollowTest, ATransparentPictureTurnedByAnyAngleKeepsItsAlphaAndIsS
     EXPECT_EQ(QColor(drawn.pixel(2, 2)), w.Picture1->backColor());
 
     w.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), QByteArray("png"));
     const QImage saved = reader.read();
@@ -668,7 +669,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     before.runFilterItem(QStringLiteral("mnuNegative"));
     ASSERT_TRUE(waitIdle(before));
     before.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt,
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt,
               NotSaved + "\n\rO arquivo não existe mais: " + QDir::toNativeSeparators(original));
     EXPECT_EQ(files(), afterRename) << "no stray file under the old name";
     EXPECT_FALSE(QFile::exists(original));
@@ -679,7 +680,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     EXPECT_EQ(w.lblNome->text(), QStringLiteral("marca girada ç.jpg"));
     turn(w, "90");
     w.mnuSave_Click();
-    EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
     EXPECT_EQ(files(), afterRename);
     EXPECT_EQ(QImage(renamed).size(), QSize(60, 80));
     EXPECT_EQ(browser.Image1->picture().size(), QSize(60, 80)) << "portrait at once";
@@ -754,12 +755,12 @@ TEST_F(EffectsFollowTest, APictureChangedByAnotherProgramIsNeverSavedOverFromThe
             dialogs.clear();
             w.mnuAplic_Click();
             EXPECT_EQ(browser.Image1->picture().size(), QSize(30, 50));
-            EXPECT_EQ(dialogs.lastMessage()->prompt,
+            EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt,
                       QStringLiteral("A imagem mostrada no navegador mudou: os efeitos não foram aplicados."));
             // Asked again and told to go on, the user's edit replaces it.
             dialogs.answerMsgBox(Msg::OK);
             w.mnuSave_Click();
-            EXPECT_EQ(dialogs.lastMessage()->prompt, Saved);
+            EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
             EXPECT_EQ(QImage(path).size(), QSize(40, 30));
             // Saved once, the next save asks nothing.
             dialogs.clear();

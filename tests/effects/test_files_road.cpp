@@ -17,6 +17,7 @@
 #include "platform/files/FileListBox.h"
 #include "platform/files/FileStamp.h"
 #include "platform/files/FileSystem.h"
+#include "support/ShownBoxes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -204,10 +205,10 @@ void FilesRoadTest::run(quint32 seed, int steps)
             const bool replace = random.bounded(2u) == 1;
             dialogs.answerMsgBox(replace ? Msg::OK : Msg::Cancel);
             fx->mnuSave_Click();
-            const bool asked = dialogs.messages().first().prompt.startsWith(QStringLiteral("O arquivo mudou"));
+            const bool asked = ShownBoxes::message(dialogs, 0).prompt.startsWith(QStringLiteral("O arquivo mudou"));
             ASSERT_EQ(asked, changed) << "a file changed since is replaced only when the user says so";
-            const bool saved = dialogs.lastMessage()->prompt == QStringLiteral("As Alterações Foram Salvas.");
-            ASSERT_EQ(saved, there && (!changed || replace)) << dialogs.lastMessage()->prompt.toStdString();
+            const bool saved = ShownBoxes::lastMessage(dialogs).prompt == QStringLiteral("As Alterações Foram Salvas.");
+            ASSERT_EQ(saved, there && (!changed || replace)) << ShownBoxes::lastMessage(dialogs).prompt.toStdString();
             if (!saved)
                 ASSERT_EQ(bytesOf(target), before) << "nothing written over the newer file";
             else

@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "shared/modShared.h"
 #include "support/CalendarKeys.h"
+#include "support/ShownBoxes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -403,7 +404,7 @@ TEST_F(PeriodDialog, ListingsStoreThePeriodAndPrintIt)
         EXPECT_TRUE(viewSql(QStringLiteral("pAgenda")).contains(QStringLiteral("data >= '2004-03-10' AND data <= '2004-03-12'")));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM pAgenda")).toInt(), 4);
-    EXPECT_EQ(dialogs.previews().last().title, QStringLiteral("Compromissos"));
+    EXPECT_EQ(ShownBoxes::lastPreview(dialogs).title, QStringLiteral("Compromissos"));
     QString text = pdfText(file(QStringLiteral("listing.pdf")));
     for (const char* s : {"10/03/2004", "12/03/2004", "reunião", "almoço", "Realizado"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;

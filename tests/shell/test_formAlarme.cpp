@@ -10,6 +10,7 @@
 #include "shell/Analogo.h"
 #include "shell/alarm/formAlarme.h"
 #include "support/CorvaneFixture.h"
+#include "support/ShownBoxes.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -446,7 +447,7 @@ TEST_F(AlarmTest, TheProgramIsChosenWithTheFileDialog)
     dialogs.answerFile(QStringLiteral("/usr/bin/xeyes"));
     a.cmdApp_Click();
     EXPECT_EQ(a.txtApp->text(), QStringLiteral("/usr/bin/xeyes"));
-    EXPECT_EQ(dialogs.shown().last().prompt, QStringLiteral("Applications (*)|*|Scripts (*.sh)|*.sh|"));
+    EXPECT_EQ(ShownBoxes::last(dialogs).prompt, QStringLiteral("Applications (*)|*|Scripts (*.sh)|*.sh|"));
     a.cmdApp_Click(); // cancelled: the previous choice stays
     EXPECT_EQ(a.txtApp->text(), QStringLiteral("/usr/bin/xeyes"));
 }

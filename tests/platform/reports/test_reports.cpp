@@ -4,6 +4,7 @@
 #include "platform/reports/ReportRenderer.h"
 #include "platform/reports/Reports.h"
 #include "support/CorvaneFixture.h"
+#include "support/ShownBoxes.h"
 
 #include <QFile>
 #include <QProcess>
@@ -131,7 +132,7 @@ TEST_F(Reports_, ClosingThePreviewIsNoFailure)
     EXPECT_TRUE(print(QStringLiteral("pTeste"), QStringLiteral("fones.rpt"), &error));
     EXPECT_TRUE(error.isEmpty());
     // An empty query still prints its page with the headings.
-    EXPECT_EQ(dialogs.previews().last().style, 1);
+    EXPECT_EQ(ShownBoxes::lastPreview(dialogs).style, 1);
 }
 
 TEST_F(Reports_, ARecordLayoutCanGiveEachRowItsPage)
@@ -144,7 +145,7 @@ TEST_F(Reports_, ARecordLayoutCanGiveEachRowItsPage)
     ASSERT_TRUE(db.createQueryDef(QStringLiteral("pFicha"), QStringLiteral("SELECT * FROM contatos")));
     QString error;
     ASSERT_TRUE(print(QStringLiteral("pFicha"), QStringLiteral("ficha.rpt"), &error)) << error.toStdString();
-    EXPECT_EQ(dialogs.previews().last().style, 3);
+    EXPECT_EQ(ShownBoxes::lastPreview(dialogs).style, 3);
     const QString text = pdfText(file(QStringLiteral("out.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Página 3")));
     // Wrapped, not cut: the last word of each long value is there.

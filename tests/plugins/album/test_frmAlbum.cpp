@@ -11,6 +11,7 @@
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
 #include "support/TabWalk.h"
+#include "support/ShownBoxes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,7 +180,7 @@ TEST_F(FrmAlbumTest, CancelDropsAnEditAndDeleteReloadsTheAlbum)
     dialogs.answerMsgBox(Msg::OK);
     album.button1_Click(3);
     waitForThumbnails(album);
-    EXPECT_EQ(dialogs.messages().last().title, QStringLiteral("Excluir Registro"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).title, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(rowsOf(QStringLiteral("praia")), 1);
     EXPECT_EQ(album.Combo1->count(), 1);
     EXPECT_EQ(album.picSlide->count(), 1);
