@@ -192,22 +192,20 @@ TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
                 if (++asked > 1)
                     return;
                 second.close(diary);
-                for (int i = 0; i < 5; ++i)
-                    QCoreApplication::processEvents();
+                // Until the second request is carried out or dropped.
+                EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 2000));
                 stayedOpen = alive && alive->isVisible() && alive->windowHandle() && alive->windowHandle()->handle();
             };
             dialogs.answerMsgBox(Msg::Yes);
             first.close(diary);
-            for (int i = 0; i < 20 && alive && !alive->isUnloading(); ++i)
-                QTest::qWait(10);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || alive->isUnloading(); }, 2000));
             dialogs.onMsgBox = nullptr;
             EXPECT_EQ(asked, 1);
             EXPECT_TRUE(stayedOpen);
             EXPECT_TRUE(!alive || alive->isUnloading());
             EXPECT_EQ(plainOf(stored(title, QStringLiteral("texto")).toString()), QStringLiteral("texto que fica"));
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 2000));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_EQ(Forms::pendingCloses(), 0);
         }
     EXPECT_EQ(n, 3);
 }
