@@ -388,7 +388,8 @@ void FormSol::startCreditsFromBook()
 {
     startCredits();
     modShared::AboutOpenedFromBook = true;
-    bringToFront();
+    // The bar is a main window: it comes forward on its own.
+    showModeless(Form::OwnsItself);
 }
 
 void FormSol::ctbajuda_Click()

@@ -26,6 +26,7 @@ void CorvaneFixture::SetUp()
     FormRegistry::instance().setModalHook([](Form&) {});
     setEndProgramHandler([this](int code) { endRequests.append(code); });
     Links::takeMissing();
+    Forms::takeOwnerless();
     // The lists, grids and text boxes behave as in the programs.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         FocusCue::install(*app);
@@ -40,6 +41,8 @@ void CorvaneFixture::TearDown()
             delete forms[i];
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     failOnMissingLinks();
+    for (const QString& window : Forms::takeOwnerless())
+        ADD_FAILURE() << "a window was shown with a null owner: " << window.toStdString();
     FormRegistry::instance().setModalHook({});
     setEndProgramHandler({});
     Dialogs::setProvider(nullptr);

@@ -8,7 +8,8 @@
 // A fresh program folder (CORVANE_FOLDER), a private socket folder so no
 // window of the user's own running programs is ever reached, a pinned clock,
 // scripted dialogs, modal windows that do not block, and every form unloaded
-// afterwards. A link between forms that found nothing during the test fails it.
+// afterwards. A link between forms that found nothing during the test fails
+// it, and so does a window shown with a null owner.
 class CorvaneFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/forms/Owners.h"
+
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <QColor>
 #include <QFont>
@@ -98,7 +101,8 @@ void setAppTitle(const QString& title);
 QString appTitle();
 
 // `owner` is the asking form or a control of it: the box belongs to its
-// window. None for a box that belongs to no window (before any is shown).
+// window. A box that belongs to no window (a warning before any is shown)
+// says so with Forms::OwnsItself; a null owner does not compile.
 int msgBox(QWidget* owner, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
 // An empty text when cancelled, as the books expect.
 QString inputBox(QWidget* owner, const QString& prompt, const QString& title = {}, const QString& defaultText = {});
@@ -112,6 +116,33 @@ bool printSetup(QWidget* owner, QPrinter& printer);
 PreviewResult printPreview(const PrintJob& job, QString* error);
 SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question);
 void beep();
+
+inline QWidget* onItsOwn(Forms::OwnsItselfTag) { return nullptr; }
+inline int msgBox(Forms::OwnsItselfTag own, const QString& prompt, int style = Msg::OKOnly, const QString& title = {})
+{
+    return msgBox(onItsOwn(own), prompt, style, title);
+}
+inline QString inputBox(Forms::OwnsItselfTag own, const QString& prompt, const QString& title = {},
+                        const QString& defaultText = {})
+{
+    return inputBox(onItsOwn(own), prompt, title, defaultText);
+}
+inline QString openFile(Forms::OwnsItselfTag own, const FileDialogRequest& request)
+{
+    return openFile(onItsOwn(own), request);
+}
+inline QString saveFile(Forms::OwnsItselfTag own, const FileDialogRequest& request)
+{
+    return saveFile(onItsOwn(own), request);
+}
+int msgBox(std::nullptr_t, const QString&, int = Msg::OKOnly, const QString& = {}) = delete;
+QString inputBox(std::nullptr_t, const QString&, const QString& = {}, const QString& = {}) = delete;
+QString openFile(std::nullptr_t, const FileDialogRequest&) = delete;
+QString saveFile(std::nullptr_t, const FileDialogRequest&) = delete;
+std::optional<QColor> chooseColor(std::nullptr_t, const QColor& = Qt::black, const QString& = {}) = delete;
+std::optional<QFont> chooseFont(std::nullptr_t, const QFont&) = delete;
+bool printSetup(std::nullptr_t, QPrinter&) = delete;
+SpellAnswer spellWord(std::nullptr_t, const SpellQuestion&) = delete;
 }
 
 // The hourglass pointer while long work runs; restores on scope exit.

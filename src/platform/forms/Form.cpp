@@ -106,6 +106,18 @@ void Form::setVisible(bool visible)
 
 void Form::setOwner(Form* owner)
 {
+    if (!owner)
+        Forms::noteOwnerless(this);
+    nameOwner(owner);
+}
+
+void Form::setOwner(OwnsItselfTag)
+{
+    nameOwner(nullptr);
+}
+
+void Form::nameOwner(Form* owner)
+{
     if (m_main)
         return;
     m_owner = owner;
@@ -178,13 +190,40 @@ void Form::placeOverOwner()
 void Form::showModeless(Form* owner)
 {
     setOwner(owner);
+    showNamed();
+}
+
+void Form::showModeless(OwnsItselfTag)
+{
+    nameOwner(nullptr);
+    showNamed();
+}
+
+void Form::showNamed()
+{
     m_modal = false;
-    bringToFront();
+    // Back from the task bar as it was, maximised or not.
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    takeFocus();
 }
 
 void Form::showModal(Form* owner)
 {
     setOwner(owner);
+    showModalNamed();
+}
+
+void Form::showModal(OwnsItselfTag)
+{
+    nameOwner(nullptr);
+    showModalNamed();
+}
+
+void Form::showModalNamed()
+{
     m_modal = true;
     if (const auto& hook = FormRegistry::instance().modalHook()) {
         show();
@@ -209,14 +248,17 @@ void Form::showModal(Form* owner)
     }
 }
 
-void Form::bringToFront()
+bool Form::bringToFront()
 {
-    // Back from the task bar as it was, maximised or not.
-    if (isMinimized())
+    if (!isVisible() || m_unloading)
+        return false;
+    if (isMinimized()) {
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
+        show();
+    }
     raise();
     takeFocus();
+    return true;
 }
 
 void Form::takeFocus()

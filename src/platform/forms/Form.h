@@ -1,10 +1,12 @@
 #pragma once
 #include "platform/forms/CloseRequests.h"
+#include "platform/forms/Owners.h"
 
 #include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <cstddef>
 #include <functional>
 #include <typeindex>
 
@@ -31,19 +33,29 @@ public:
     bool isRunningUnload() const { return m_runningUnload; }
 
     // Shows the window over `owner`, the window that opens it; a window that
-    // lives on its own passes Form::OwnsItself.
+    // lives on its own passes Form::OwnsItself. A null owner is a caller's
+    // fault: the window then shows on its own, and the fault is noted
+    // (Forms::takeOwnerless) so a test fails on it.
+    using OwnsItselfTag = Forms::OwnsItselfTag;
+    static constexpr OwnsItselfTag OwnsItself{};
     void showModeless(Form* owner);
+    void showModeless(OwnsItselfTag);
+    void showModeless(std::nullptr_t) = delete;
     // Blocks until the form is hidden or unloaded (a test hook makes it return at once).
     void showModal(Form* owner);
-    static constexpr Form* OwnsItself = nullptr;
+    void showModal(OwnsItselfTag);
+    void showModal(std::nullptr_t) = delete;
     // Names the owner before the window is shown by other means; a shown
     // window moves over to it.
     void setOwner(Form* owner);
+    void setOwner(OwnsItselfTag);
+    void setOwner(std::nullptr_t) = delete;
     bool isShownModal() const { return m_modal; }
 
-    // Raise above the suite's other windows and take the focus; a
-    // minimised window comes back as it was before.
-    void bringToFront();
+    // Raises a shown window above the suite's other windows and gives it the
+    // focus; a minimised one comes back as it was before. A window that is
+    // not shown stays hidden (false): only a show names its owner.
+    bool bringToFront();
 
     // A program's main window (a book, the launcher bar, a plug-in's
     // window) belongs to no other window.
@@ -97,6 +109,9 @@ private:
     // Puts the window over its named owner; `showing` when it is about to be shown.
     void applyOwner(bool showing);
     void placeOverOwner();
+    void nameOwner(Form* owner);
+    void showNamed();
+    void showModalNamed();
     bool endOwnedWindows();
     void focusFirstField();
     void takeFocus();

@@ -243,27 +243,33 @@ bool postCloseLocal(const QString& caption)
 }
 
 namespace {
-void bringForward(QWidget* w)
+// False when the window stays hidden: a hidden window that is not a
+// program's main window comes back only through its opener, which names
+// its owner.
+bool bringForward(QWidget* w)
 {
     if (auto* f = qobject_cast<Form*>(w)) {
-        f->bringToFront();
-        return;
+        if (f->bringToFront())
+            return true;
+        if (!f->isMainWindow())
+            return false;
+        f->showModeless(Form::OwnsItself);
+        return true;
     }
     if (w->isMinimized())
         w->showNormal();
     w->show();
     w->raise();
     w->activateWindow();
+    return true;
 }
 }
 
 bool raiseLocal(const QString& caption)
 {
     for (QWidget* w : topLevelWindows())
-        if (titleMatches(w, caption)) {
-            bringForward(w);
+        if (titleMatches(w, caption) && bringForward(w))
             return true;
-        }
     return false;
 }
 

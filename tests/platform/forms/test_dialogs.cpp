@@ -16,10 +16,10 @@ class DialogsTest : public CorvaneFixture {};
 TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 {
     dialogs.answerMsgBox(Msg::Cancel);
-    const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(Forms::OwnsItself, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(answer, Msg::Cancel);
-    EXPECT_EQ(Dialogs::msgBox(nullptr, QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
+    EXPECT_EQ(Dialogs::msgBox(Forms::OwnsItself, QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
 
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.messages()[0].style, 33);
@@ -32,8 +32,8 @@ TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 TEST_F(DialogsTest, InputBoxCancelGivesEmptyTextAndBeepsAreCounted)
 {
     dialogs.answerInput(QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QString());
+    EXPECT_EQ(Dialogs::inputBox(Forms::OwnsItself, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
+    EXPECT_EQ(Dialogs::inputBox(Forms::OwnsItself, QStringLiteral("Nome")), QString());
     Dialogs::beep();
     Dialogs::beep();
     EXPECT_EQ(dialogs.beeps(), 2);
@@ -99,7 +99,7 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
                + proxy->headerData(3, Qt::Horizontal).toString();
         d->reject();
     });
-    const QString chosen = Dialogs::openFile(nullptr, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
+    const QString chosen = Dialogs::openFile(Forms::OwnsItself, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
     Dialogs::setProvider(&dialogs);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(seen, QStringLiteral("2 KB|18/12/2026 02:54|Pasta|Data de modificação"));
