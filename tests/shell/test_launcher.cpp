@@ -7,6 +7,7 @@
 #include "platform/db/BoundControls.h"
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
+#include "platform/forms/Owners.h"
 #include "platform/services/Help.h"
 #include "platform/services/Settings.h"
 #include "shell/FormSol.h"
@@ -386,18 +387,23 @@ TEST_F(LauncherTest, HelpOpensAtEachWindowsContext)
     auto& bar = Forms::get<FormSol>();
     EXPECT_EQ(Help::helpFile(), file(QStringLiteral("Corvane.hlp")));
     auto shownTopic = [] {
-        auto* browser = qobject_cast<QTextBrowser*>(Help::window());
-        return browser && browser->isVisible() ? QFileInfo(browser->source().toLocalFile()).fileName() : QString();
+        QTextBrowser* text = Help::text();
+        return text && text->isVisible() ? QFileInfo(text->source().toLocalFile()).fileName() : QString();
     };
     bar.Lblstatus->setText(QStringLiteral("Ajuda"));
     bar.ctbajuda_Click();
     EXPECT_EQ(shownTopic(), QStringLiteral("1.html"));
     EXPECT_TRUE(bar.Lblstatus->text().isEmpty());
 
+    EXPECT_EQ(Forms::ownerOf(Help::window()), &bar);
+
+    // Over the window that asked, each time.
     QTest::keyClick(&Forms::get<formContatos>(), Qt::Key_F1);
     EXPECT_EQ(shownTopic(), QStringLiteral("3.html"));
+    EXPECT_EQ(Forms::ownerOf(Help::window()), &Forms::get<formContatos>());
     QTest::keyClick(&Forms::get<formContabil>(), Qt::Key_F1);
     EXPECT_EQ(shownTopic(), QStringLiteral("5.html"));
+    EXPECT_EQ(Forms::ownerOf(Help::window()), &Forms::get<formContabil>());
     QTest::keyClick(&bar, Qt::Key_F1);
     EXPECT_EQ(shownTopic(), QStringLiteral("1.html"));
     Help::window()->close();

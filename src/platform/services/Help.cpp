@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -17,10 +18,32 @@ QString& file()
     return path;
 }
 
-QPointer<QTextBrowser>& browser()
+// The help window: the topics of the help file, over the window whose F1
+// opened it. It goes with that window, and Escape closes it.
+class HelpWindow final : public Form {
+public:
+    HelpWindow()
+    {
+        setObjectName(QStringLiteral("HelpWindow"));
+        setCaption(QStringLiteral("Ajuda"));
+        text = new QTextBrowser(this);
+        text->setObjectName(QStringLiteral("HelpText"));
+        text->setOpenExternalLinks(false);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(text);
+        resize(560, 480);
+    }
+    QTextBrowser* text;
+};
+
+// The form whose help context a widget takes: its own, else the nearest parent's.
+Form* formOfContext(QWidget* widget)
 {
-    static QPointer<QTextBrowser> w;
-    return w;
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<Form*>(w); f && f->helpContextId() > 0)
+            return f;
+    return nullptr;
 }
 
 class F1Filter : public QObject {
@@ -31,8 +54,8 @@ public:
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1
             && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
             if (auto* w = qobject_cast<QWidget*>(watched)) {
-                const int context = Help::contextOf(w);
-                if (context > 0 && Help::showTopic(context))
+                Form* opener = formOfContext(w);
+                if (opener && Help::showTopic(opener->helpContextId(), *opener))
                     return true;
             }
         }
@@ -61,32 +84,22 @@ QString topicPath(int context)
     return QFileInfo(file()).absolutePath() + QStringLiteral("/help/%1.html").arg(context);
 }
 
-bool showTopic(int context)
+bool showTopic(int context, Form& opener)
 {
     const QString path = topicPath(context);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    if (!browser()) {
-        browser() = new QTextBrowser;
-        browser()->setObjectName(QStringLiteral("HelpWindow"));
-        browser()->setAttribute(Qt::WA_DeleteOnClose);
-        browser()->setOpenExternalLinks(false);
-        browser()->resize(560, 480);
-    }
-    browser()->setWindowTitle(QStringLiteral("Ajuda"));
-    browser()->setSource(QUrl::fromLocalFile(path));
-    browser()->show();
-    browser()->raise();
-    browser()->activateWindow();
+    HelpWindow& help = Forms::get<HelpWindow>();
+    help.text->setSource(QUrl::fromLocalFile(path));
+    if (&help != &opener)
+        help.showModeless(&opener);
     return true;
 }
 
 int contextOf(QWidget* widget)
 {
-    for (QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* f = qobject_cast<Form*>(w); f && f->helpContextId() > 0)
-            return f->helpContextId();
-    return 0;
+    const Form* f = formOfContext(widget);
+    return f ? f->helpContextId() : 0;
 }
 
 void pressF1(QWidget* from)
@@ -94,8 +107,8 @@ void pressF1(QWidget* from)
     QWidget* active = QApplication::activeWindow();
     if (!active)
         active = from;
-    if (const int context = contextOf(active); context > 0)
-        showTopic(context);
+    if (Form* opener = formOfContext(active))
+        showTopic(opener->helpContextId(), *opener);
 }
 
 void installF1Handler()
@@ -109,7 +122,13 @@ void installF1Handler()
 
 QWidget* window()
 {
-    return browser();
+    return Forms::loaded<HelpWindow>();
+}
+
+QTextBrowser* text()
+{
+    HelpWindow* help = Forms::loaded<HelpWindow>();
+    return help ? help->text : nullptr;
 }
 
 } // namespace Help

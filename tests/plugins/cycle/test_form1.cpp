@@ -5,6 +5,7 @@
 #include "plugins/cycle/Form1.h"
 #include "platform/controls/ToolBar.h"
 #include "platform/controls/ZOrder.h"
+#include "platform/forms/Owners.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFixture.h"
 #include "platform/services/Help.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -396,18 +398,29 @@ TEST_F(Form1Test, IdentifyAndARunWhoseHostCannotBeRead)
     EXPECT_EQ(Forms::loaded<Form1>()->objHost, nullptr);
 }
 
-TEST_F(Form1Test, HelpOpensTheCyclesTopic)
+// "Ajuda" opens over the cycle's window: Escape closes it, and it goes with
+// that window, so the plug-in has no window left to keep it running.
+TEST_F(Form1Test, HelpOpensTheCyclesTopicOverItsWindow)
 {
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("help")));
     ASSERT_TRUE(copyFromBin(QStringLiteral("help/6.html")));
     auto& f = Forms::get<Form1>();
     f.showModeless(Form::OwnsItself);
     QTest::mouseClick(f.ctbHelp, Qt::LeftButton);
-    auto* help = qobject_cast<QTextBrowser*>(Help::window());
-    ASSERT_NE(help, nullptr);
-    EXPECT_TRUE(help->source().toLocalFile().endsWith(QStringLiteral("/help/6.html")));
-    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("O Ciclo Diário dos 7 Períodos")));
-    help->close();
+    QTextBrowser* text = Help::text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->source().toLocalFile().endsWith(QStringLiteral("/help/6.html")));
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("O Ciclo Diário dos 7 Períodos")));
+    EXPECT_EQ(Forms::ownerOf(Help::window()), &f);
+    QTest::keyClick(text, Qt::Key_Escape);
+    EXPECT_TRUE(!Help::window() || !Help::window()->isVisible());
+
+    QTest::mouseClick(f.ctbHelp, Qt::LeftButton);
+    QPointer<QWidget> help = Help::window();
+    ASSERT_TRUE(help && help->isVisible());
+    f.close();
+    EXPECT_TRUE(!help || !help->isVisible());
+    EXPECT_TRUE(Ipc::topLevelWindows().isEmpty());
 }
 
 TEST_F(Form1Test, AnUnusableBookIsNamedByRunAndNothingIsWritten)
