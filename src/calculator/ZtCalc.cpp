@@ -264,9 +264,10 @@ void ZtCalc::ChangeSign()
     const bool finished = m_typed.isEmpty();
     const Decimal v = -shownValue();
     currentOperand() = v;
-    if (!finished && v != 0) {
+    if (!finished) {
         // A number being typed keeps its typed form, so the next digit
-        // continues it (0.00001 stays 0.00001, not 1E-05).
+        // continues it (0.00001 stays 0.00001, not 1E-05; a typed 0.0
+        // becomes -0.0 and a 5 then gives -0.05).
         if (m_typed.startsWith(u'-'))
             m_typed.remove(0, 1);
         else

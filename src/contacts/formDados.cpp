@@ -429,9 +429,9 @@ bool formDados::save()
 {
     if (Text1->text().isEmpty())
         Text1->setText(txtnome->text());
-    // A contact saved without visiting the age field still gets its age.
-    if (const auto age = ContactRecord::age(msknascimento->text(), Clock::today()))
-        Text7->setText(QString::number(*age));
+    // A save that never left the date (Alt+S from it, the close box) still
+    // stores the sign and the age of the date shown.
+    deriveFromBirthDate();
     Recordset& rs = Data1->recordset();
     if (!rs.update()) {
         const Db::ErrorCode code = rs.lastErrorCode();
@@ -470,6 +470,12 @@ void formDados::ComputeContactSign()
     txtsigno->setText(ContactRecord::sign(text));
 }
 
+void formDados::deriveFromBirthDate()
+{
+    ComputeContactSign();
+    Text7_GotFocus();
+}
+
 void formDados::Text7_GotFocus()
 {
     if (const auto age = ContactRecord::age(msknascimento->text(), Clock::today()))
@@ -479,9 +485,8 @@ void formDados::Text7_GotFocus()
 bool formDados::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == msknascimento && e->type() == QEvent::FocusOut) {
-        ComputeContactSign();
         // Tab no longer stops in the age box, so leaving the date shows the age too.
-        Text7_GotFocus();
+        deriveFromBirthDate();
     }
     else if (watched == Text7 && e->type() == QEvent::FocusIn)
         Text7_GotFocus();

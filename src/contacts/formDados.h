@@ -84,6 +84,9 @@ public:
     void Button1_Click(int index);
     void ComputeContactSign();
     void Text7_GotFocus();
+    // The sign and the age of the date shown; leaving the date and every
+    // save come here.
+    void deriveFromBirthDate();
 
     // A row is pending ("&Salvar" and "&Cancelar" enabled).
     bool isEditing() const { return m_editing; }

@@ -273,6 +273,8 @@ void formPesquisaContatos::Combo1_Click()
     // Chosen with the arrows: the focus stays in the list and no other list
     // drops down over it, so the next arrow goes on in it.
     const bool byKeys = Combo1->choosingByKeys();
+    if (ContactSearches::kinds().contains(kind))
+        m_kind = kind;
     if (kind == QLatin1String("Aniversariantes")) {
         Text1->clear();
         Text1->setEnabled(false);
@@ -468,6 +470,13 @@ bool formPesquisaContatos::showInBook(const QString& sql, const QVariantList& pa
 void formPesquisaContatos::search()
 {
     const QString kind = Combo1->text();
+    // A name typed over the list and never chosen has set nothing up: its
+    // field took no typing, so its search would run on nothing the user gave.
+    if (kind.isEmpty() || kind != m_kind) {
+        Dialogs::msgBox(this, QStringLiteral("Escolha um campo da lista."), Msg::Information);
+        Combo1->setFocus();
+        return;
+    }
     if (kind == QLatin1String("Aniversariantes")) {
         if (Option2->isChecked()) {
             const ContactSources::Source today = ContactSearches::byBirth(Text2->text());

@@ -102,5 +102,7 @@ private:
     bool m_checkingAges = false;
     bool m_checkOnRelease = false;
     QString m_term;
+    // The kind last chosen in Combo1 (click, arrows, or its name typed and Tab or Enter).
+    QString m_kind;
     Database m_printBook;
 };

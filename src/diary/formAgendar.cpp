@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Vezevu {
 
@@ -27,6 +30,20 @@ QString formAgendar::weekdayText(const QDate& date)
                                         "Sexta-Feira,", "Sábado,", "Domingo,"};
     const int day = date.dayOfWeek();
     return day >= 1 && day <= 7 ? QString::fromUtf8(names[day - 1]) : QString();
+}
+
+void formAgendar::keepOnOneLine(QLineEdit* box, const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    if (!text.contains(breaks))
+        return;
+    QString line = text;
+    line.replace(breaks, QStringLiteral(" "));
+    // "\r\n" becomes one blank: the caret stays after the same character.
+    const int lost = int(text.size() - line.size());
+    const int at = box->cursorPosition() - lost;
+    box->setText(line);
+    box->setCursorPosition(std::max(0, at));
 }
 
 formAgendar::formAgendar()
@@ -55,6 +72,9 @@ formAgendar::formAgendar()
     Label3 = makeControl<QLabel>(Frame2, "Label3", twipsRect(150, 600, 900, 255));
     Label3->setText(QStringLiteral("Título:"));
     Text2 = makeControl<QLineEdit>(Frame2, "Text2", twipsRect(1080, 570, 2490, 315));
+    // The header is one line: line breaks pasted into it become blanks.
+    for (QLineEdit* box : {text1, Text2})
+        connect(box, &QLineEdit::textEdited, this, [box](const QString& text) { keepOnOneLine(box, text); });
     Frame1->setAutoFillBackground(true);
     Frame2->setAutoFillBackground(true);
     ZOrder::asDesigned({Frame1, Frame2});

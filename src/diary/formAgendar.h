@@ -55,6 +55,8 @@ protected:
 
 private:
     void offer(QLineEdit* box, const QString& text);
+    // A text edited into a header box, its line breaks made blanks.
+    static void keepOnOneLine(QLineEdit* box, const QString& text);
     // Says a title is missing and offers the default one; false when it is.
     bool hasTitle();
     // Adds or edits the diary's record; on failure says why and closes.

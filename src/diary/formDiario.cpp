@@ -245,6 +245,10 @@ void formDiario::buildPanes()
     connect(rtbAstros, &QTextEdit::selectionChanged, this, &formDiario::SyncFormatBar);
     connect(rtbAstros, &QTextEdit::cursorPositionChanged, this, &formDiario::SyncFormatBar);
     rtbAstros->installEventFilter(this);
+    rtbAstros->viewport()->installEventFilter(this);
+    // Another text shown, or the editor opened or closed to typing: a key
+    // refused then starts a new run.
+    connect(rtbAstros, &QTextEdit::textChanged, this, [this] { m_typingTold = false; });
 }
 
 void formDiario::hover(ToolButton* button, const QString& text)
@@ -432,8 +436,12 @@ void formDiario::setButtonStates(bool editing)
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, Calend1, ctbOrder, ctbRefresh, ctbpesquisa, ctbfechar,
                                                       ZazedTBButton2(0), ZazedTBButton2(1)})
         w->setEnabled(!editing);
-    if (auto* search = Forms::loaded<Vezevu::formPesquisas>())
+    if (auto* search = Forms::loaded<Vezevu::formPesquisas>()) {
         search->setEnabled(!editing);
+        // Disabled, it lost its focus; given back, its text takes the keys again.
+        if (!editing && (!search->focusWidget() || !search->focusWidget()->isEnabled()))
+            search->Text2->setFocus();
+    }
     lockEditor();
 }
 
@@ -447,6 +455,7 @@ void formDiario::lockEditor()
     const bool editing = button1(1)->isEnabled();
     const bool enciphered = txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
     rtbAstros->setReadOnly(!editing || (enciphered && !m_newEntry));
+    m_typingTold = false;
     // Tab types a tab only where typing goes in; in a box that takes none it
     // goes on to the next control.
     if (rtbAstros->hasFocus())
@@ -1010,14 +1019,22 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
         }
     }
     if (watched == rtbAstros) {
-        if (e->type() == QEvent::FocusIn)
+        if (e->type() == QEvent::FocusIn) {
             setTabStops(!rtbAstros->takesEdits());
-        else if (e->type() == QEvent::FocusOut)
+            // Back from the message that told it, the run goes on; coming
+            // from elsewhere, a new one starts.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_typingTold = false;
+        } else if (e->type() == QEvent::FocusOut) {
             setTabStops(true);
-        else if (e->type() == QEvent::MouseButtonPress)
+        } else if (e->type() == QEvent::MouseButtonPress) {
             SyncFormatBar();
-        else if (historyKey(e))
+        } else if (historyKey(e) || refusedKey(e)) {
             return true;
+        }
+    } else if (watched == rtbAstros->viewport() && e->type() == QEvent::MouseButtonPress) {
+        m_typingTold = false;
     }
     return Form::eventFilter(watched, e);
 }

@@ -212,6 +212,9 @@ private:
     bool mayClose();
     // Ctrl+Z and Ctrl+Y in the editor: the format bar's undo and redo.
     bool historyKey(QEvent* e);
+    // A key that would change a text that takes no edit: the first of a run
+    // says why, the rest beep; true when it was taken.
+    bool refusedKey(QEvent* e);
     void hover(ToolButton* button, const QString& text);
     void showKeyButtons();
     void closeKeyPanel();
@@ -238,5 +241,8 @@ private:
     // The controls that lost their Tab stop to the editor, with their focus rule.
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_tabStops;
     bool m_tabStopsTaken = false;
+    // Typing into a text that takes none was told: the rest of that run of
+    // keys beeps, until the user clicks or goes elsewhere or the text changes.
+    bool m_typingTold = false;
     std::function<void(QMenu*)> m_popupHook;
 };

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <utility>
 
 namespace {
 
@@ -321,6 +322,27 @@ bool formDiario::historyKey(QEvent* e)
     // As a click on the button would, refusals included.
     if (Tb1Button(button)->isEnabled())
         Tb1_ButtonClick(button);
+    return true;
+}
+
+bool formDiario::refusedKey(QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress || rtbAstros->takesEdits())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    const QString text = key->text();
+    const bool typesText = !text.isEmpty() && text.at(0).isPrint()
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool changesText = typesText || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete
+                             || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                             || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
+    if (!changesText)
+        return false;
+    // Said once for a run of keys, not for every one of them.
+    if (std::exchange(m_typingTold, true))
+        Dialogs::beep();
+    else
+        refuseEdit();
     return true;
 }
 

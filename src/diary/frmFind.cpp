@@ -5,6 +5,7 @@
 #include "platform/controls/RichTextBox.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FocusChain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,11 @@ frmFind::frmFind()
     cmdReplaceAll = makeControl<QPushButton>(this, "cmdReplaceAll", twipsRect(4200, 1380, 1740, 375));
     cmdReplaceAll->setText(QStringLiteral("Substituir &Todas"));
     cmdReplaceAll->setEnabled(false);
+
+    // Tab reads the two texts first, then the options, then the buttons:
+    // the buttons beside the texts would come between them in reading order.
+    FocusChain::setOrder({cboFind, cboReplace, chkMatchCase, chkWholeWord, cmdFind, cmdCancel, cmdReplace,
+                          cmdReplaceAll});
 
     connect(cboFind, &QComboBox::editTextChanged, this, [this] { cmdFind->setEnabled(!cboFind->currentText().isEmpty()); });
     connect(cboFind, &QComboBox::activated, this, [this] { cmdFind->setEnabled(true); });

@@ -36,6 +36,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
+#include <utility>
 
 #include <algorithm>
 
@@ -317,9 +318,40 @@ void FormSol::CountReminders()
         auto& lembrete = Forms::get<frmLembrete>();
         lembrete.FraHoje->setTitle(lembrete.FraHoje->title() + QStringLiteral("  ") + Fmt::date(today));
         ZOrder::bringToFront(lembrete.FraHoje);
-        // Shown at start by no window of the user's: it lives on its own.
-        lembrete.showModeless(Form::OwnsItself);
+        // Shown once the bar is up: a window shown before it loses the
+        // keyboard to the bar when the desktop maps the bar.
+        m_remindersWaiting = true;
     }
+}
+
+void FormSol::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    // A desktop that gives the new bar no focus still gets the reminders.
+    if (m_remindersWaiting)
+        QTimer::singleShot(RemindersFallbackMs, this, &FormSol::showRemindersAtStart);
+}
+
+void FormSol::Form_Activate()
+{
+    // Queued, so the desktop has finished activating the bar when the
+    // reminders ask for the keyboard.
+    if (m_remindersWaiting)
+        QTimer::singleShot(0, this, &FormSol::showRemindersAtStart);
+}
+
+void FormSol::showRemindersAtStart()
+{
+    if (!std::exchange(m_remindersWaiting, false) || isUnloading())
+        return;
+    // Closed or answered meanwhile (the settings button, a close of all): nothing to show.
+    auto* lembrete = Forms::loaded<frmLembrete>();
+    if (!lembrete || lembrete->isUnloading() || lembrete->isVisible())
+        return;
+    // Shown at start by no window of the user's: it lives on its own, and
+    // it takes the keyboard from the bar.
+    lembrete->showModeless(Form::OwnsItself);
+    lembrete->activateWindow();
 }
 
 void FormSol::openReminderSettings()

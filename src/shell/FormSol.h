@@ -88,6 +88,8 @@ public slots:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    void Form_Activate() override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -95,6 +97,8 @@ private:
     void BuildTodayDayMonth();
     void CloseSiblingPrograms();
     void CountReminders();
+    // The reminders found at start, shown once the bar is up.
+    void showRemindersAtStart();
     void LoadPluginMenu();
     void openReminderSettings();
     void startCredits();
@@ -103,6 +107,9 @@ private:
     QString m_databasePath;
     Database m_db;
     int m_text1Top = CreditsStartTop;
+    // Reminders found at start and not yet shown.
+    bool m_remindersWaiting = false;
+    static constexpr int RemindersFallbackMs = 1500;
     bool m_dragging = false;
     QPoint m_dragOrigin;
 };

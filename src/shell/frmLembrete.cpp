@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTimer>
 
 frmLembrete::frmLembrete()
 {
@@ -90,18 +89,6 @@ frmLembrete::frmLembrete()
 }
 
 frmLembrete::~frmLembrete() = default;
-
-void frmLembrete::showEvent(QShowEvent* e)
-{
-    Form::showEvent(e);
-    // Shown while the launcher starts, then the bar shows and takes the
-    // keyboard: the reminders take it back once the start is done, so they
-    // can be answered at once.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && !isUnloading() && !isActiveWindow())
-            bringToFront();
-    });
-}
 
 void frmLembrete::Form_Load()
 {

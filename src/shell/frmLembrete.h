@@ -42,7 +42,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void CountPayablesToday();

@@ -258,7 +258,7 @@ struct Model {
         const bool finished = typed.isEmpty();
         const Rational v = -shown();
         current() = v;
-        if (!finished && v != 0) {
+        if (!finished) {
             if (typed.startsWith(u'-'))
                 typed.remove(0, 1);
             else

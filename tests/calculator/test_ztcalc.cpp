@@ -126,6 +126,28 @@ TEST(ZtCalc, TypingBuildsTheDisplayAndTheOperand)
     pressKeys(t.calc, QStringLiteral("+ 12345678901234567 bs"));
     EXPECT_EQ(t.calc.operand2(), Decimal("1234567890123456"));
 
+    // +/- on a typed zero keeps its typed form as on any typed number: the
+    // digits after it go on behind the zeros, as after a pasted negative zero.
+    struct Twins { const char* keys; const char* pasted; const char* display; const char* operand; };
+    const Twins twins[] = {
+        {"0 . 0 +/-", "paste:-0,0", "-0.0", "0"},
+        {"0 . 0 +/- 5", "paste:-0,0 5", "-0.05", "-0.05"},
+        {". +/- 5", "paste:-0, 5", "-0.5", "-0.5"},
+        {"0 +/- 5", "paste:-0 5", "-5.", "-5"},
+        {"0 . 0 +/- +/- 5", "paste:0,0 5", "0.05", "0.05"},
+        {"0 . 0 +/- 5 +/-", "paste:0,05", "0.05", "0.05"},
+        {"5 + 0 . +/- 5 =", "paste:5 + paste:-0,5 =", "4.5", "4.5"},
+    };
+    for (const Twins& tw : twins) {
+        for (const char* keys : {tw.keys, tw.pasted}) {
+            Calc c;
+            pressKeys(c.calc, QString::fromUtf8(keys));
+            EXPECT_EQ(c.calc.displayText(), QString::fromUtf8(tw.display)) << keys;
+            const Decimal operand = c.calc.pending() ? c.calc.operand2() : c.calc.operand1();
+            EXPECT_EQ(operand, Decimal(tw.operand)) << keys;
+        }
+    }
+
     // Down to zeros, the operand is 0 and the point stays a decimal point.
     pressKeys(t.calc, QStringLiteral("C 0 . 05 +/- bs"));
     EXPECT_EQ(t.calc.typedText(), QStringLiteral("-0.0"));

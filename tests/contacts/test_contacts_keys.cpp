@@ -117,24 +117,64 @@ TEST_F(ContactsKeys, APasteIntoTheCommentsWithAnEmptyClipboardChangesNothing)
     QApplication::clipboard()->clear();
 }
 
-// "Pesquisar Contatos": a kind typed into the field's line stays when Tab
-// goes on into the list, and the arrows move through the list without the
+// "Pesquisar Contatos": a kind's name typed into the field's line and left
+// with Tab or Enter chooses the kind as a click does, so the term typed next
+// goes into the search text; the arrows move through the list without the
 // focus going to the search text or another list dropping down.
-TEST_F(ContactsKeys, TheSearchKindTypedIsKeptAndTheArrowsStayInTheList)
+TEST_F(ContactsKeys, TheSearchKindTypedIsChosenAndTheArrowsStayInTheList)
 {
+    addContact({{"nome", "Ana"}, {"cidade", "Rio Claro"}});
+    addContact({{"nome", "Bia"}, {"cidade", "Recife"}});
+    addContact({{"nome", "Caio"}, {"bairro", "Rio Vermelho"}});
     formContatos& book = openBook();
+    struct Case { const char* typed; int leave; const char* term; QStringList found; };
+    const Case cases[] = {
+        {"Cidade", Qt::Key_Tab, "Rio", {"Ana"}},
+        {"cidade", Qt::Key_Tab, "Recife", {"Bia"}},
+        {"Bairro", Qt::Key_Return, "Rio", {"Caio"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        book.ctbpesquisa_Click();
+        QPointer<formPesquisaContatos> search(Forms::loaded<formPesquisaContatos>());
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(takeKeys(*search));
+        QLineEdit* line = search->Combo1->lineEdit();
+        line->setFocus();
+        QTest::keyClicks(line, QString::fromUtf8(c.typed));
+        QTest::keyClick(line, Qt::Key(c.leave));
+        ASSERT_EQ(QApplication::focusWidget(), search->Text1);
+        EXPECT_EQ(search->Combo1->text(), QString::fromUtf8(c.typed).left(1).toUpper() + QString::fromUtf8(c.typed).mid(1));
+        EXPECT_EQ(search->Label2->text().left(7), QStringLiteral("Digite "));
+        QTest::keyClicks(search->Text1, QString::fromUtf8(c.term));
+        QTest::keyClick(search->Text1, Qt::Key_Return);
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(!search || search->isUnloading());
+        EXPECT_EQ(names(book), c.found);
+        book.ctbfechar_Click();
+    }
+
+    // A name typed and never chosen searches nothing: Ok says so.
     book.ctbpesquisa_Click();
     auto* search = Forms::loaded<formPesquisaContatos>();
     ASSERT_NE(search, nullptr);
     ASSERT_TRUE(takeKeys(*search));
     QLineEdit* line = search->Combo1->lineEdit();
     QListWidget* list = search->Combo1->list();
-    line->setFocus();
-    QTest::keyClicks(line, QStringLiteral("Cidade"));
-    QTest::keyClick(line, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), list);
-    EXPECT_EQ(search->Combo1->text(), QStringLiteral("Cidade"));
+    for (const char* typed : {"", "Cidade"}) {
+        line->setFocus();
+        line->clear();
+        QTest::keyClicks(line, QString::fromUtf8(typed));
+        search->ctbok(0)->click();
+        ASSERT_EQ(dialogs.messages().size(), 1) << typed;
+        EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Escolha um campo da lista."));
+        EXPECT_EQ(names(book).size(), 3);
+        EXPECT_EQ(Forms::loaded<formPesquisaContatos>(), search);
+        dialogs.clear();
+    }
+    EXPECT_FALSE(search->Text1->isEnabled());
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Cidade"));
+    list->setFocus();
 
     // From the top of the list down to its end.
     QTest::keyClick(list, Qt::Key_Home);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <functional>
 
 namespace {
 
@@ -360,4 +361,59 @@ TEST_F(EntryForm, APartialOrImpossibleDateEmptiesTheSignAndKeepsTheAge)
     d.msknascimento->setText(QStringLiteral("05/03/____"));
     d.button1(0)->click();
     EXPECT_EQ(stored(lastCode(), QStringLiteral("nascimento")).toString(), QStringLiteral("05/03/____"));
+}
+
+// The sign and the age belong to the date shown, whatever road saves the
+// contact: one that leaves the date first, or one straight from it.
+TEST_F(EntryForm, EverySaveRoadStoresTheSignAndTheAgeOfTheDateTyped)
+{
+    setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    struct Road {
+        const char* name;
+        std::function<void(formContatos&, formDados&)> save;
+    };
+    const Road roads[] = {
+        {"Alt+S", [](formContatos&, formDados&) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+         }},
+        {"a click on Salvar", [](formContatos&, formDados& d) { QTest::mouseClick(d.button1(0), Qt::LeftButton); }},
+        {"Salvar by code", [](formContatos&, formDados& d) { d.Button1_Click(0); }},
+        {"the close box, Sim", [this](formContatos&, formDados& d) {
+             dialogs.answerMsgBox(Msg::Yes);
+             d.close();
+         }},
+        {"Escape, Sim", [this](formContatos&, formDados&) {
+             dialogs.answerMsgBox(Msg::Yes);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"the book's Novo, Sim", [this](formContatos& book, formDados&) {
+             dialogs.answerMsgBox(Msg::Yes);
+             book.button1(0)->click();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        formContatos& book = openBook();
+        formDados& d = novo(book);
+        ASSERT_TRUE(activateWindow(d));
+        QTest::keyClicks(d.txtnome, QStringLiteral("Ana"));
+        QTest::keyClick(d.txtnome, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), d.msknascimento);
+        QTest::keyClicks(d.msknascimento, QStringLiteral("15071985"));
+        const int before = storedCount();
+        road.save(book, d);
+        QTRY_COMPARE(storedCount(), before + 1);
+        const qint64 code = lastCode();
+        EXPECT_EQ(stored(code, QStringLiteral("nascimento")).toString(), QStringLiteral("15/07/1985"));
+        EXPECT_EQ(stored(code, QStringLiteral("signo")).toString(), QStringLiteral("Câncer"));
+        EXPECT_EQ(stored(code, QStringLiteral("idade")).toInt(), 41);
+        if (auto* open = Forms::loaded<formDados>()) {
+            open->Button1_Click(1);
+            open->unload();
+        }
+        book.unload();
+        // Only the scripted question was asked.
+        EXPECT_LE(dialogs.messages().size(), 1);
+        dialogs.clear();
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/controls/RichTextBox.h"
 #include "support/ShownBoxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -122,4 +123,28 @@ TEST_F(DiaryFind, EveryCaptionIsWholeAlsoTheLongerOnes)
     QTest::mouseClick(find.cmdFind, Qt::LeftButton);
     ASSERT_EQ(find.cmdFind->text(), QStringLiteral("&Localizar Próxima"));
     EXPECT_EQ(clippedCaptions(&find), QStringList());
+}
+
+// Tab from "Localizar:" goes to "Substituir:", then the options and the buttons.
+TEST_F(DiaryFind, TabGoesFromTheSearchTextToTheReplacement)
+{
+    auto& diary = openDiary();
+    diary.rtbAstros->setPlainText(QStringLiteral("sol e sol"));
+    auto& find = openFind(diary);
+    find.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == find.windowHandle(); }));
+    find.cboFind->setFocus();
+    find.cboFind->setEditText(QStringLiteral("sol"));
+    const QList<QWidget*> order = {find.cboReplace, find.chkMatchCase, find.chkWholeWord, find.cmdFind, find.cmdCancel};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(next == QApplication::focusWidget() || next->isAncestorOf(QApplication::focusWidget()))
+            << next->objectName().toStdString();
+    }
+    // Typed after the one Tab, the text is the replacement's.
+    find.cboFind->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lua"));
+    EXPECT_EQ(find.cboReplace->currentText(), QStringLiteral("lua"));
+    EXPECT_TRUE(find.cmdReplaceAll->isEnabled());
 }

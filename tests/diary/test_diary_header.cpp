@@ -4,6 +4,8 @@
 #include "platform/services/Settings.h"
 #include "support/ShownBoxes.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,4 +170,43 @@ TEST_F(DiaryHeader, AnEditThatCannotStartSaysWhyAndLeavesTheLabelsAndTheListAlon
     newEntry(diary, QStringLiteral("Depois"), QStringLiteral("Casa"));
     diary.button1_Click(1);
     EXPECT_EQ(storedCount(), 1);
+}
+
+// The header is one line: line breaks pasted into the title or the place
+// become blanks, in the box and in the entry stored.
+TEST_F(DiaryHeader, ATitlePastedWithLineBreaksIsOneLine)
+{
+    auto& diary = openDiary();
+    diary.button1_Click(0);
+    auto& header = Forms::get<formAgendar>();
+    struct Case { const char* pasted; const char* line; };
+    const Case cases[] = {
+        {"Dia\nde sol", "Dia de sol"},
+        {"Dia\r\nde sol\r\n", "Dia de sol "},
+        {"Dia\rde\u2029sol", "Dia de sol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        for (QLineEdit* box : {header.Text2, header.text1}) {
+            box->clear();
+            box->setFocus();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.line));
+            // The caret stays after what was pasted, so typing goes on from there.
+            QTest::keyClick(box, Qt::Key_Exclam);
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.line) + u'!');
+        }
+    }
+    header.Text2->clear();
+    header.Text2->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("Primeira\nSegunda"));
+    QTest::keyClick(header.Text2, Qt::Key_V, Qt::ControlModifier);
+    header.text1->setText(QStringLiteral("Casa"));
+    QTest::mouseClick(header.btok, Qt::LeftButton);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Primeira Segunda"));
+    diary.button1_Click(1);
+    EXPECT_EQ(stored(QStringLiteral("Primeira Segunda"), QStringLiteral("assunto")).toString(),
+              QStringLiteral("Primeira Segunda"));
+    QApplication::clipboard()->clear();
 }

@@ -209,3 +209,60 @@ TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
         }
     EXPECT_EQ(n, 3);
 }
+
+// A key that would change an entry only shown is not dropped without a
+// sign: the first of a run says to use "Editar", the rest of the run beeps,
+// and a click in the text starts a new run. Keys that only read say nothing.
+TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
+{
+    add(QStringLiteral("Lida"), QDate(2026, 3, 1), rtf(QStringLiteral("texto guardado")));
+    auto& diary = openDiary();
+    const QString useEditar = QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\".");
+    QApplication::clipboard()->setText(QStringLiteral("colado"));
+    struct Key { const char* name; Qt::Key key; Qt::KeyboardModifiers mods; };
+    const Key changing[] = {
+        {"a letter", Qt::Key_X, Qt::NoModifier}, {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier}, {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+    };
+    for (const Key& k : changing) {
+        SCOPED_TRACE(k.name);
+        dialogs.clear();
+        // A click in the text starts the run.
+        QTest::mouseClick(diary.rtbAstros->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        diary.rtbAstros->selectAll();
+        QTest::keyClick(diary.rtbAstros, k.key, k.mods);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
+        EXPECT_EQ(dialogs.beeps(), 0);
+        // The rest of the run: a beep each, no further message.
+        QTest::keyClicks(diary.rtbAstros, QStringLiteral("yz"));
+        EXPECT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.beeps(), 2);
+        EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+    }
+
+    // Keys that read, select or copy say nothing.
+    dialogs.clear();
+    QTest::mouseClick(diary.rtbAstros->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(diary.rtbAstros, Qt::Key_End);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.beeps(), 0);
+
+    // In edit the same keys type, silently.
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    typeInto(diary.rtbAstros, QStringLiteral("!"));
+    EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado!"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // Back to only shown: a new run says it again.
+    diary.button1_Click(4);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Q);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
+    QApplication::clipboard()->clear();
+}

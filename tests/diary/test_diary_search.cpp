@@ -1,12 +1,14 @@
 #include "DiaryFixture.h"
 
 #include "diary/DiarySearch.h"
+#include "diary/formAgendar.h"
 #include "diary/formPesquisas.h"
 #include "platform/controls/RtfCodePage.h"
 #include "platform/controls/RtfWriter.h"
 #include "platform/db/DataControl.h"
 #include "support/ShownBoxes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,4 +141,41 @@ TEST_F(DiarySearchRows, EveryCaptionIsWhole)
     EXPECT_EQ(clippedCaptions(&dialog), QStringList());
     dialog.Option1_Click(1);
     EXPECT_EQ(clippedCaptions(&dialog), QStringList());
+}
+
+// The search dialog rests while an entry is edited; when the edit ends, its
+// text takes the keys again.
+TEST_F(DiarySearchRows, ASearchLeftOpenOverAnEditGetsItsKeysBackWhenTheEditEnds)
+{
+    add(QStringLiteral("Praia"), QDate(2004, 3, 1), rtf(QStringLiteral("mar")));
+    add(QStringLiteral("Serra"), QDate(2004, 3, 2), rtf(QStringLiteral("frio")));
+    auto& diary = openDiary();
+    diary.ctbpesquisa_Click();
+    auto& dialog = Forms::get<formPesquisas>();
+    const auto takeKeys = [](QWidget& window) {
+        window.activateWindow();
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); });
+    };
+    ASSERT_TRUE(takeKeys(dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.Text2);
+
+    struct End { const char* name; int button; };
+    for (const End& end : {End{"Cancelar", 4}, End{"Salvar", 1}}) {
+        SCOPED_TRACE(end.name);
+        diary.button1_Click(2);
+        QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+        ASSERT_TRUE(diary.isEditing());
+        EXPECT_FALSE(dialog.isEnabled());
+        diary.button1_Click(end.button);
+        ASSERT_FALSE(diary.isEditing());
+        EXPECT_TRUE(dialog.isEnabled());
+        ASSERT_TRUE(takeKeys(dialog));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Text2);
+    }
+    dialog.Text2->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Serra"));
+    dialog.Option1_Click(1);
+    dialog.Option1(1)->setChecked(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(titles(diary), QStringList({QStringLiteral("Serra")}));
 }

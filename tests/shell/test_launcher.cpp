@@ -133,7 +133,8 @@ TEST_F(LauncherTest, OneOverdueBillOpensTheRemindersAloneAndTheyCloseWhenSwitche
     EXPECT_TRUE(modShared::RemindersAutoShown);
     auto* lembrete = Forms::loaded<frmLembrete>();
     ASSERT_NE(lembrete, nullptr);
-    EXPECT_TRUE(lembrete->isVisible());
+    // Loaded by the count; shown once the bar is up.
+    EXPECT_FALSE(lembrete->isVisible());
     EXPECT_EQ(lembrete->FraHoje->title(), QStringLiteral("Hoje -    17/03/2004"));
 
     activate(*lembrete);

@@ -6,7 +6,8 @@ class QListWidget;
 
 // A combo box whose list is always open under its text line. Choosing an
 // item with the mouse or the keys puts it into the text and raises clicked();
-// typing changes only the text.
+// typing changes only the text, until Tab or Enter leaves an item's name
+// typed: that chooses the item too.
 class SimpleCombo : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -37,8 +38,14 @@ private:
     // A typed text marks its item in the list without choosing it, so the
     // list taking the focus keeps the text instead of choosing its first item.
     void markTyped(const QString& text);
+    // Chooses the item whose name was typed and not yet chosen; false when
+    // there is none.
+    bool chooseTyped();
+    void tellChoice();
 
     QLineEdit* m_edit;
     QListWidget* m_list;
     bool m_byKeys = false;
+    // The text was typed since the last choice.
+    bool m_typedUnchosen = false;
 };
