@@ -263,6 +263,8 @@ void formAgenda::buildEntryPane()
     // A subject longer than a line shows whole: the box grows as it is
     // typed or shown, and when it narrows.
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] { mcsplitbar2_Resize(); });
+    for (TextBox* box : {Text1, Text2})
+        connect(box, &TextBox::editRefused, this, [this] { entryEditRefused(); });
     Text1->installEventFilter(this);
 
     imgCript = makeControl<QLabel>(Picture3, "imgCript", twipsRect(4935, 75, 240, 240));
@@ -521,10 +523,26 @@ void formAgenda::holdEntryToRecord()
     // so the boxes only show (a caret is kept to read them by) and the flag
     // takes no click until a record is there.
     const bool none = !Data1->currentRecordset().hasCurrentRecord();
-    Text1->setReadOnly(none);
-    Text2->setReadOnly(none);
+    // The boxes of an enciphered appointment hold its cipher text: a
+    // character typed into them would be stored with it and garble what
+    // "Decifrar" shows, since the cipher is kept as it was written.
+    const bool locked = none || isEnciphered();
+    Text1->setReadOnly(locked);
+    Text2->setReadOnly(locked);
     Option3->setEnabled(!none);
     Option4->setEnabled(!none);
+}
+
+bool formAgenda::isEnciphered() const
+{
+    return txtCript->text() == QLatin1String("sim");
+}
+
+void formAgenda::entryEditRefused()
+{
+    Dialogs::beep();
+    if (isEnciphered())
+        Lblstatus->setText(QStringLiteral("Compromisso cifrado: o texto mostrado é a cifra e não pode ser alterado."));
 }
 
 void formAgenda::Option3_Click()

@@ -201,8 +201,13 @@ private:
     void refreshData();
     void showDataError(const QString& text);
     void unselectViews();
-    // The entry pane takes input only while a record is current.
+    // The entry pane takes input only while a record is current, and the
+    // subject and details none while it is enciphered.
     void holdEntryToRecord();
+    bool isEnciphered() const;
+    // A key for the subject or details that they do not take: heard, and
+    // told why when the appointment is enciphered.
+    void entryEditRefused();
 
     // Layout helpers: controls read into twips and written back.
     QWidget* layoutControl(const QString& name) const;

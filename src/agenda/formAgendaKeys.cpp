@@ -164,6 +164,7 @@ void formAgenda::txtCript_Change()
     // reached while the panel is open cannot be enciphered again.
     m_keyPanel.setCript(cript);
     showKeyButtons();
+    holdEntryToRecord();
 }
 
 void formAgenda::cmdCrypt_Click()

@@ -3,6 +3,7 @@
 #include "contacts/ContactRecord.h"
 #include "contacts/formContatos.h"
 #include "platform/forms/FocusChain.h"
+#include "platform/controls/FieldInput.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/MaskedField.h"
@@ -13,6 +14,7 @@
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
+#include "platform/format/TextRules.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -36,16 +38,18 @@ QLabel* fieldCaption(QWidget* page, const QString& text, int left, int top, int 
     return l;
 }
 
-// A multi-line box keeps to the field's width in characters.
+// A multi-line box keeps to the field's width in characters, counted and
+// cut as the book counts them.
 void limitText(QPlainTextEdit* box, int limit)
 {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, limit] {
         const QString text = box->toPlainText();
-        if (text.size() <= limit)
+        if (Fmt::charCount(text) <= limit)
             return;
         QTextCursor at = box->textCursor();
-        const int pos = std::min(at.position(), limit);
-        box->setPlainText(text.left(limit));
+        const QString kept = Fmt::leftChars(text, limit);
+        const int pos = std::min<int>(at.position(), int(kept.size()));
+        box->setPlainText(kept);
         at = box->textCursor();
         at.setPosition(pos);
         box->setTextCursor(at);
@@ -131,8 +135,8 @@ void formDados::buildControls()
         if (auto* masked = qobject_cast<MaskedField*>(edit)) {
             if (masked->editMask().isEmpty())
                 masked->setMaxLength(f.limit);
-        } else {
-            edit->setMaxLength(f.limit);
+        } else if (!(f.keys & Digits)) {
+            FieldInput::limitLength(edit, f.limit);
         }
         *f.member = edit;
         Data1->bind(edit, QString::fromUtf8(f.field));
@@ -263,7 +267,7 @@ void formDados::buildControls()
 
     // Outside the pages: the sign, the reminder mark and the work fields of the sign.
     txtsigno = makeControl<QLineEdit>(this, "txtsigno", twipsRect(4980, 4530, 1920, 315));
-    txtsigno->setMaxLength(15);
+    FieldInput::limitLength(txtsigno, 15);
     Data1->bind(txtsigno, QStringLiteral("signo"));
     Check2 = makeControl<QCheckBox>(this, "Check2", twipsRect(4980, 4920, 1920, 315));
     Check2->setText(QStringLiteral("Lembrar data"));

@@ -7,6 +7,7 @@
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h"
+#include "platform/controls/FieldInput.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
@@ -68,7 +69,7 @@ formAgendar::formAgendar()
     Label4 = makeControl<QLabel>(Frame2, "Label4", twipsRect(150, 150, 900, 255));
     Label4->setText(QStringLiteral("Local:"));
     text1 = makeControl<QLineEdit>(Frame2, "text1", twipsRect(1080, 120, 2490, 315));
-    text1->setMaxLength(25);
+    FieldInput::limitLength(text1, 25);
     Label3 = makeControl<QLabel>(Frame2, "Label3", twipsRect(150, 600, 900, 255));
     Label3->setText(QStringLiteral("Título:"));
     Text2 = makeControl<QLineEdit>(Frame2, "Text2", twipsRect(1080, 570, 2490, 315));

@@ -228,7 +228,7 @@ void formContabil::buildFields()
 
     Label8 = labelControl(this, "Label8", twipsRect(60, 4290, 1260, 255), QStringLiteral("Referente a:"));
     txtReferencia = makeControl<QLineEdit>(this, "txtReferencia", twipsRect(1380, 4245, 3420, 315));
-    txtReferencia->setMaxLength(50);
+    FieldInput::limitLength(txtReferencia, 50);
     lblAgente = labelControl(this, "lblAgente", twipsRect(60, 4665, 1260, 255), QStringLiteral("Recebido de:"));
     txtagente = makeControl<QLineEdit>(this, "txtagente", twipsRect(1380, 4620, 3420, 315));
 
@@ -289,7 +289,7 @@ void formContabil::buildMeansFrame()
     CboBanco = makeControl<DataCombo>(Frame1, "CboBanco", twipsRect(780, 630, 2100, 315));
     Label12 = labelControl(Frame1, "Label12", twipsRect(2960, 675, 260, 255), QStringLiteral("nº"));
     txtNumero = makeControl<QLineEdit>(Frame1, "txtNumero", twipsRect(3240, 630, 1260, 315));
-    txtNumero->setMaxLength(15);
+    FieldInput::limitLength(txtNumero, 15);
     Label13 = labelControl(Frame1, "Label13", twipsRect(120, 1095, 640, 255), kCartao);
     CboCartao = makeControl<DataCombo>(Frame1, "CboCartao", twipsRect(780, 1050, 2100, 315));
 
@@ -321,7 +321,7 @@ void formContabil::buildBanksPage()
         QWidget* page = SSTab1->addPage(titles[i]);
         const Tab& t = tabs[i];
         *t.box = makeControl<QLineEdit>(page, t.boxName, twipsRect(90, 60, 2700, 315));
-        (*t.box)->setMaxLength(25);
+        FieldInput::limitLength(*t.box, 25);
         *t.list = makeControl<DataList>(page, t.listName, twipsRect(90, 420, 2700, 720));
         *t.add = makeControl<Button3D>(page, t.addName, twipsRect(2940, 60, 1380, 330));
         (*t.add)->setCaption(QStringLiteral("Adicionar"));

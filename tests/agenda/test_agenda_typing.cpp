@@ -6,9 +6,11 @@
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/MonthCalendar.h"
 #include "platform/controls/TextBox.h"
+#include "support/TypedText.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -115,4 +117,110 @@ TEST_F(AgendaTyping, TypingIntoAShownAppointmentIsStoredOnEveryWayOffIt)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(AgendaTyping, SubjectAndDetailsStoreWhatTheyShowAtTheirLimits)
+{
+    formAgenda& f = openAgenda();
+    struct Box { const char* name; TextBox* box; const char* field; int limit; };
+    const Box boxes[] = {{"subject", f.Text1, "compromisso", 60}, {"details", f.Text2, "detalhes", 255}};
+    struct Road { const char* name; std::function<void(QWidget*, const QString&)> in; };
+    const Road roads[] = {{"typed", TypedText::type}, {"pasted", TypedText::paste}};
+    for (const Box& b : boxes)
+        for (const Road& road : roads)
+            for (const TypedText::Row& row : TypedText::rowsFor(b.limit)) {
+                SCOPED_TRACE(std::string(b.name) + ", " + road.name + ", " + row.name);
+                // "Agendar", its OK, the text, "Salvar": the road of a new appointment.
+                f.button1(0)->click();
+                formAgendar* dialog = Forms::loaded<formAgendar>();
+                ASSERT_NE(dialog, nullptr);
+                dialog->btok->click();
+                road.in(b.box, row.in);
+                EXPECT_EQ(b.box->text(), row.kept);
+                f.button1(1)->click();
+                EXPECT_TRUE(dialogs.messages().isEmpty());
+                const qint64 last = db().scalar(QStringLiteral("select max(codigo) from agenda")).toLongLong();
+                EXPECT_EQ(stored(last, QString::fromUtf8(b.field)).toString(), row.kept);
+                EXPECT_TRUE(f.button1(0)->isEnabled());   // back to browsing: nothing left unsaved
+                dialogs.clear();
+            }
+}
+
+TEST_F(AgendaTyping, AnEncipheredAppointmentTakesNoEditAndSaysWhy)
+{
+    const QString cipherSubject = QStringLiteral("k#9Qz!");
+    const QString cipherDetails = QStringLiteral("Wv@2 pL");
+    const qint64 locked = add(QDate(2004, 3, 2), QStringLiteral("10:00"), cipherSubject, QStringLiteral("Não"),
+                              cipherDetails, QStringLiteral("sim"));
+    add(QDate(2004, 3, 1), QStringLiteral("10:00"), QStringLiteral("aberto"));
+    formAgenda& f = openAgenda();
+    ASSERT_EQ(f.Text1->text(), cipherSubject);
+    EXPECT_TRUE(f.Text1->isReadOnly());
+    EXPECT_TRUE(f.Text2->isReadOnly());
+    // The done flag is no part of the cipher: it still takes a click.
+    EXPECT_TRUE(f.Option3->isEnabled());
+
+    struct Road { const char* name; std::function<void(TextBox*)> edit; };
+    const Road roads[] = {
+        {"typed", [](TextBox* box) { QTest::keyClicks(box, QStringLiteral("XYZ")); }},
+        {"pasted", [](TextBox* box) { TypedText::paste(box, QStringLiteral("XYZ")); }},
+        {"deleted", [](TextBox* box) { QTest::keyClick(box, Qt::Key_Backspace); }},
+        {"dropped", [](TextBox* box) {
+             QMimeData data;
+             data.setText(QStringLiteral("XYZ"));
+             const QPoint at(4, 4);
+             QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box->viewport(), &enter);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(box->viewport(), &drop);
+         }},
+    };
+    for (TextBox* box : {f.Text1, f.Text2})
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(box->objectName().toUtf8().constData()) + ", " + road.name);
+            f.Lblstatus->clear();
+            dialogs.clear();
+            box->setFocus();
+            box->moveCursor(QTextCursor::End);
+            road.edit(box);
+            EXPECT_EQ(f.Text1->text(), cipherSubject);
+            EXPECT_EQ(f.Text2->text(), cipherDetails);
+            if (QString::fromUtf8(road.name) != QLatin1String("dropped")) {
+                EXPECT_GE(dialogs.beeps(), 1);
+                EXPECT_EQ(f.Lblstatus->text(),
+                          QStringLiteral("Compromisso cifrado: o texto mostrado é a cifra e não pode ser alterado."));
+            }
+        }
+    clickRow(f, 1);
+    EXPECT_EQ(stored(locked, QStringLiteral("compromisso")).toString(), cipherSubject);
+    EXPECT_EQ(stored(locked, QStringLiteral("detalhes")).toString(), cipherDetails);
+
+    // A plain appointment takes typing again; the lock follows the row both ways.
+    EXPECT_FALSE(f.Text1->isReadOnly());
+    clickRow(f, 0);
+    EXPECT_TRUE(f.Text1->isReadOnly());
+
+    // "Editar" on it does not open it either.
+    f.button1(2)->click();
+    formAgendar* dialog = Forms::loaded<formAgendar>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->btok->click();
+    EXPECT_TRUE(f.Text1->isReadOnly());
+    QTest::keyClicks(f.Text1, QStringLiteral("XYZ"));
+    f.button1(1)->click();
+    EXPECT_EQ(stored(locked, QStringLiteral("compromisso")).toString(), cipherSubject);
+}
+
+TEST_F(AgendaTyping, CifrarLocksTheBoxesAtOnce)
+{
+    add(QDate(2004, 3, 2), QStringLiteral("10:00"), QStringLiteral("Dentista"), QStringLiteral("Não"),
+        QStringLiteral("Levar exames"));
+    formAgenda& f = openAgenda();
+    ASSERT_FALSE(f.Text1->isReadOnly());
+    f.ctbCript->click();
+    QTest::keyClicks(f.TxtChave, QStringLiteral("chave"));
+    f.cmdCrypt->click();
+    ASSERT_EQ(f.txtCript->text(), QStringLiteral("sim"));
+    EXPECT_TRUE(f.Text1->isReadOnly());
+    EXPECT_TRUE(f.Text2->isReadOnly());
 }

@@ -5,6 +5,7 @@
 #include "contacts/formDados.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/TabDialog.h"
+#include "support/TypedText.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -415,5 +416,42 @@ TEST_F(EntryForm, EverySaveRoadStoresTheSignAndTheAgeOfTheDateTyped)
         // Only the scripted question was asked.
         EXPECT_LE(dialogs.messages().size(), 1);
         dialogs.clear();
+    }
+}
+
+TEST_F(EntryForm, NameAndTheNicknameMadeOfItStoreWhatTheyShow)
+{
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    ASSERT_TRUE(activateWindow(d));
+    struct Road { const char* name; std::function<void(QWidget*, const QString&)> in; };
+    const Road roads[] = {{"typed", TypedText::type}, {"pasted", TypedText::paste}};
+    for (const Road& road : roads) {
+        // The name, 50 characters.
+        for (const TypedText::Row& row : TypedText::rowsFor(50)) {
+            SCOPED_TRACE(std::string("nome, ") + road.name + ", " + row.name);
+            if (!d.button1(0)->isEnabled())
+                d.button1(2)->click();
+            d.txtnome->setFocus();
+            road.in(d.txtnome, row.in);
+            EXPECT_EQ(d.txtnome->text(), row.kept);
+            d.button1(0)->click();
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            EXPECT_EQ(stored(lastCode(), QStringLiteral("nome")).toString(), row.kept);
+        }
+        // A name longer than a nickname: the nickname made of it, 17
+        // characters, the album's name too, never ends in half an emoji.
+        for (const TypedText::Row& row : TypedText::rowsFor(17)) {
+            SCOPED_TRACE(std::string("nick, ") + road.name + ", " + row.name);
+            d.button1(2)->click();
+            EXPECT_TRUE(d.Text1->text().isEmpty());
+            EXPECT_TRUE(d.txtnome->text().isEmpty());
+            d.txtnome->setFocus();
+            road.in(d.txtnome, row.in + QStringLiteral(" Silva"));
+            EXPECT_EQ(d.txtnome->text(), row.in + QStringLiteral(" Silva"));
+            d.button1(0)->click();
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            EXPECT_EQ(stored(lastCode(), QStringLiteral("nick")).toString(), row.kept);
+        }
     }
 }

@@ -7,6 +7,8 @@
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
 #include "platform/db/Recordset.h"
+#include "platform/format/TextRules.h"
+#include "support/TypedText.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -620,4 +622,63 @@ TEST_F(FinanceBook, TheCounterpartTakesTypingOnlyWhileAnEntryIsShown)
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(FinanceBook, ANewEntryTakesADateTypedAtOnce)
+{
+    auto& book = openBook();
+    activate(book);
+    struct Menu { const char* name; QAction* action; const char* kind; };
+    const Menu menus[] = {
+        {"Receita", book.mnuReceita, "Receita"},
+        {"Despesa", book.mnuDespesa, "Despesa"},
+        {"Conta a Receber", book.mnuReceber, "A Receber"},
+        {"Conta a Pagar", book.mnuPagar, "A Pagar"},
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.name);
+        clearEntries();
+        m.action->trigger();
+        ASSERT_EQ(QApplication::focusWidget(), book.mskData);
+        EXPECT_EQ(book.mskData->text(), Fmt::date(today()));
+        EXPECT_EQ(book.mskData->selectedText(), book.mskData->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01012027"));
+        EXPECT_EQ(book.mskData->text(), QStringLiteral("01/01/2027"));
+        // Enter goes on to "Referente a:", whose text is typed over as well.
+        QTest::keyClick(book.mskData, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), book.txtReferencia);
+        QTest::keyClicks(book.txtReferencia, QStringLiteral("Aluguel"));
+        book.button1(1)->click();
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT data FROM contabilidade WHERE tipo = ?"), {QString::fromUtf8(m.kind)})
+                      .toString(),
+                  QStringLiteral("2027-01-01"));
+    }
+}
+
+TEST_F(FinanceBook, ReferenceAndNotesStoreWhatTheyShowAtTheirLimits)
+{
+    auto& book = openBook();
+    struct Box { const char* name; QWidget* box; std::function<QString()> text; const char* field; int limit; };
+    const Box boxes[] = {
+        {"Referente a", book.txtReferencia, [&book] { return book.txtReferencia->text(); }, "referencia", 50},
+        {"Observações", book.txtdetalhes, [&book] { return book.txtdetalhes->text(); }, "detalhes", 255},
+    };
+    struct Road { const char* name; std::function<void(QWidget*, const QString&)> in; };
+    const Road roads[] = {{"typed", TypedText::type}, {"pasted", TypedText::paste}};
+    for (const Box& b : boxes)
+        for (const Road& road : roads)
+            for (const TypedText::Row& row : TypedText::rowsFor(b.limit)) {
+                SCOPED_TRACE(std::string(b.name) + ", " + road.name + ", " + row.name);
+                clearEntries();
+                book.mnuReceita->trigger();
+                b.box->setFocus();
+                road.in(b.box, row.in);
+                EXPECT_EQ(b.text(), row.kept);
+                book.button1(1)->click();
+                EXPECT_TRUE(dialogs.messages().isEmpty());
+                EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM contabilidade").arg(QString::fromUtf8(b.field))).toString(),
+                          row.kept);
+                dialogs.clear();
+            }
 }

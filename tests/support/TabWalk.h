@@ -19,3 +19,22 @@ inline QStringList tabStops(int count, const std::function<QString(QWidget*)>& n
     }
     return stops;
 }
+
+// Walks Tab `count` times from the control with the keyboard, that one
+// included: the names of the filled one-line fields that took the keyboard
+// without their whole text selected, where typing would not replace it.
+inline QStringList filledFieldsNotSelected(int count)
+{
+    QStringList found;
+    for (int i = 0; i < count; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at)
+            break;
+        const QString text = at->property("text").toString();
+        const bool field = at->inherits("QLineEdit") && !at->property("readOnly").toBool();
+        if (field && !text.isEmpty() && at->property("selectedText").toString() != text)
+            found << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return found;
+}

@@ -1,5 +1,6 @@
 #include "platform/controls/FieldInput.h"
 
+#include "platform/format/TextRules.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QLineEdit>
@@ -98,8 +99,62 @@ bool PhoneValidator::clean(QString& input, int& pos, int length)
     return true;
 }
 
+LengthValidator::LengthValidator(QLineEdit* field, int limit)
+    : QValidator(field), m_field(field), m_limit(limit), m_before(field->text())
+{
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+}
+
+QValidator::State LengthValidator::validate(QString& input, int& pos) const
+{
+    QString cut = input;
+    int cursor = pos;
+    if (!Fmt::cutBeforeCursor(cut, cursor, m_limit))
+        return Acceptable;
+    if (setByCode(m_field)) {
+        input = cut;
+        pos = cursor;
+        return Acceptable;
+    }
+    // Nothing of the edit fits: refused whole, which keeps the undo history.
+    if (cut == m_before)
+        return Invalid;
+    input = cut;
+    pos = cursor;
+    // Part of a paste or a drop went: heard as the box's own limit is.
+    if (m_field)
+        emit m_field->inputRejected();
+    return Acceptable;
+}
+
+void limitLength(QLineEdit* field, int characters)
+{
+    // The box's own count is in halves of characters: twice the limit lets
+    // every character through to the count here, and any text the box cuts
+    // at that length still holds more than the limit, so the cut here
+    // takes away a split half too.
+    field->setMaxLength(qBound(1, 2 * characters, 32767));
+    const QValidator* old = field->validator();
+    field->setValidator(new LengthValidator(field, characters));
+    if (dynamic_cast<const LengthValidator*>(old))
+        delete old;
+}
+
+int lengthLimit(const QLineEdit* field)
+{
+    if (const auto* limit = dynamic_cast<const LengthValidator*>(field->validator()))
+        return limit->limit();
+    return field->maxLength();
+}
+
 void amount(QLineEdit* field, int places)
 {
+    // An amount is digits and a comma, one unit each: a length set before
+    // is kept by the box's own count.
+    if (const auto* limit = dynamic_cast<const LengthValidator*>(field->validator())) {
+        field->setMaxLength(limit->limit());
+        delete limit;
+    }
     field->setValidator(new AmountValidator(field, places));
     beepOnRefusal(field);
 }

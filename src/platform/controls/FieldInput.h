@@ -45,6 +45,31 @@ private:
     int m_length;
 };
 
+// A field's longest length in characters, counted as the books count them
+// (an emoji is one character, not the two halves the box holds): typed
+// keys past it are refused, a paste or a drop is cut at it, and a cut never
+// splits a character. Text set by code is cut the same way, so what the
+// field shows is what a save stores.
+class LengthValidator : public QValidator {
+public:
+    LengthValidator(QLineEdit* field, int limit);
+    State validate(QString& input, int& pos) const override;
+    int limit() const { return m_limit; }
+
+private:
+    QPointer<QLineEdit> m_field;
+    int m_limit;
+    QString m_before; // the field's text before the change being judged
+};
+
+// Limits a free text field to `characters` characters (a LengthValidator).
+// A change cut or refused at the limit is told by inputRejected(), as the
+// box's own limit tells it (beepOnRefusal makes it heard).
+void limitLength(QLineEdit* field, int characters);
+// The field's limit in characters: the one set by limitLength, else the
+// box's own.
+int lengthLimit(const QLineEdit* field);
+
 // Installs the amount rule on the field and beeps on a refusal.
 void amount(QLineEdit* field, int places);
 // Installs the number rule; the field's own length limit is lifted so a

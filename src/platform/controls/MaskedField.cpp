@@ -1,6 +1,7 @@
 #include "platform/controls/MaskedField.h"
 
 #include "platform/controls/DisplayFormat.h"
+#include "platform/controls/FieldInput.h"
 #include "platform/forms/Dialogs.h"
 
 #include <QApplication>
@@ -47,9 +48,14 @@ void MaskedField::applyMask()
     const QString old = text();
     m_mask = InputMask(m_maskText, prompt);
     if (m_mask.isEmpty()) {
-        QLineEdit::setMaxLength(m_freeMaxLength);
+        FieldInput::limitLength(this, m_freeMaxLength);
         QLineEdit::setText(old);
         return;
+    }
+    // The mask holds the text to its own shape and length.
+    if (const QValidator* limit = dynamic_cast<const FieldInput::LengthValidator*>(validator())) {
+        setValidator(nullptr);
+        delete limit;
     }
     QLineEdit::setMaxLength(m_mask.length());
     // Whatever was there is typed into the new mask.
@@ -62,7 +68,7 @@ void MaskedField::setMaxLength(int length)
 {
     m_freeMaxLength = length;
     if (m_mask.isEmpty())
-        QLineEdit::setMaxLength(length);
+        FieldInput::limitLength(this, length);
 }
 
 void MaskedField::setText(const QString& text)

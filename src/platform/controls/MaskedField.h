@@ -7,7 +7,7 @@
 // separators and the prompt character for each position not yet typed
 // ("05/0_/____"), also after setText() through a plain QLineEdit pointer,
 // so data binding and the forms read the same text. Without a mask it is a
-// free text field limited to maxLength(). While it lacks the focus it shows
+// free text field of at most setMaxLength() characters. While it lacks the focus it shows
 // formattedText() when a display format is set.
 class MaskedField : public QLineEdit {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
     QString editMask() const { return m_maskText; }
     void setPromptChar(QChar prompt);
     QChar promptChar() const { return m_mask.prompt(); }
-    // With a mask the length is the mask's.
+    // With a mask the length is the mask's; without, the free text's length
+    // in characters (FieldInput::limitLength).
     void setMaxLength(int length);
 
     // The text put into the mask's shape; the cursor goes to the start.

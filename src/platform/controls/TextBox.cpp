@@ -1,5 +1,7 @@
 #include "platform/controls/TextBox.h"
 
+#include "platform/format/TextRules.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -19,9 +21,9 @@ int TextBox::room() const
 {
     if (m_maxLength <= 0)
         return INT_MAX;
+    // Counted in characters, as the books count them.
     const QTextCursor c = textCursor();
-    const int selected = c.selectionEnd() - c.selectionStart();
-    return m_maxLength - int(toPlainText().size()) + selected;
+    return m_maxLength - Fmt::charCount(toPlainText()) + Fmt::charCount(c.selectedText());
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e)
@@ -29,10 +31,27 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     const bool lineBreak = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
                            && !(e->modifiers() & Qt::ControlModifier);
     const QString typed = lineBreak ? QStringLiteral("\n") : e->text();
-    const bool types = lineBreak || (!typed.isEmpty() && typed.at(0).isPrint());
-    if (types && int(typed.size()) > room())
+    const bool types = lineBreak || (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).isSurrogate()));
+    if (isReadOnly()) {
+        // The box takes none of it; a key that is no edit (Enter, Tab)
+        // still goes on to the window.
+        if ((types && !lineBreak) || changesText(e))
+            emit editRefused();
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    if (types && Fmt::charCount(typed) > room())
         return;
     QPlainTextEdit::keyPressEvent(e);
+}
+
+bool TextBox::changesText(const QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo)
+        || e->matches(QKeySequence::Redo))
+        return true;
+    const int key = e->key();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
 
 bool TextBox::canInsertFromMimeData(const QMimeData* source) const
@@ -49,14 +68,13 @@ void TextBox::insertFromMimeData(const QMimeData* source)
     const int free = room();
     if (free <= 0)
         return;
-    insertPlainText(source->text().left(free));
+    insertPlainText(Fmt::leftChars(source->text(), free));
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!e->commitString().isEmpty() && int(e->commitString().size()) > room()) {
-        e->setCommitString(e->commitString().left(qMax(0, room())));
-    }
+    if (!e->commitString().isEmpty() && Fmt::charCount(e->commitString()) > room())
+        e->setCommitString(Fmt::leftChars(e->commitString(), room()));
     QPlainTextEdit::inputMethodEvent(e);
 }
 

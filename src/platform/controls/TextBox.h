@@ -3,7 +3,9 @@
 
 // A multi-line text box with a longest length, as the agenda's subject and
 // details boxes have: typing or pasting past the length is refused, while
-// text put in by code (a stored record) is shown whole.
+// text put in by code (a stored record) is shown whole. The length counts
+// characters as the books do (an emoji is one), and a paste cut at it keeps
+// every character whole.
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -19,6 +21,11 @@ public:
     // width (at least one line), frame and margins included.
     int heightForText() const;
 
+signals:
+    // A key that would change the text came to the box while it takes no
+    // edits, so its window can say why.
+    void editRefused();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     // Pastes and drops: text only, and only into a box that takes edits.
@@ -27,6 +34,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
+    static bool changesText(const QKeyEvent* e);
     // Characters that may still be typed over the current selection.
     int room() const;
 

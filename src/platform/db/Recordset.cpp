@@ -1,6 +1,7 @@
 // The record-set operations: moving, finding, bookmarks, adding, editing,
 // saving and deleting.
 #include "platform/db/RecordsetImpl.h"
+#include "platform/format/TextRules.h"
 
 #include <sqlite3.h>
 
@@ -473,7 +474,7 @@ bool Recordset::update()
     for (int i = 0; i < d->fields.size(); ++i) {
         const FieldInfo& f = d->fields[i];
         if (d->changed[i] && f.size > 0 && d->storage[i].metaType().id() == QMetaType::QString
-            && d->storage[i].toString().size() > f.size)
+            && Fmt::charCount(d->storage[i].toString()) > f.size)
             return d->fail(ErrorCode::FieldTooLong,
                            QStringLiteral("O campo \"%1\" aceita no máximo %2 caracteres.").arg(f.name).arg(f.size));
     }

@@ -1,6 +1,7 @@
 #include "platform/format/TextRules.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <cmath>
 #include <limits>
 
@@ -210,6 +211,56 @@ double val(const QString& text)
 qint64 roundHalfEven(double value)
 {
     return qint64(std::nearbyint(value)); // default rounding mode is to nearest, ties to even
+}
+
+int charCount(QStringView text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+QString leftChars(const QString& text, int limit)
+{
+    if (limit <= 0)
+        return QString();
+    if (text.size() <= limit)
+        return text;
+    // Whole characters as the user sees them, so a cut keeps a letter with
+    // its accent and an emoji with its parts.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    int counted = 0;
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) {
+        counted += charCount(QStringView(text).mid(end, next - end));
+        if (counted > limit)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
+bool cutBeforeCursor(QString& text, int& cursor, int limit)
+{
+    const int over = charCount(text) - limit;
+    if (over <= 0)
+        return false;
+    cursor = qBound(0, cursor, int(text.size()));
+    const QString head = text.left(cursor);
+    const int headRoom = charCount(head) - over;
+    if (headRoom < 0) {
+        text = leftChars(text, limit);
+        cursor = int(text.size());
+        return true;
+    }
+    const QString kept = leftChars(head, headRoom);
+    text = kept + text.mid(cursor);
+    cursor = int(kept.size());
+    return true;
 }
 
 int twips(int twipValue)

@@ -42,6 +42,21 @@ double val(const QString& text);
 // Whole number nearest to a value, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 qint64 roundHalfEven(double value);
 
+// A field's length as its limit counts it, the same in the boxes, the
+// save's check and the books (whose length() counts characters): a
+// character outside the basic plane (an emoji) counts once, not as the two
+// halves QString holds it in.
+int charCount(QStringView text);
+// The longest start of `text` of at most `limit` characters that ends
+// between two whole characters: never inside a surrogate pair, nor between
+// a letter and the accent or joiner that belongs to it.
+QString leftChars(const QString& text, int limit);
+// Brings `text` down to `limit` characters by cutting what stands just
+// before `cursor` (the end of what was typed or pasted there); the cursor
+// follows. When the text after the cursor alone is too long, the text is
+// cut at its end. False when the text already fits.
+bool cutBeforeCursor(QString& text, int& cursor, int limit);
+
 // Window geometry: 15 twips per pixel.
 constexpr int TwipsPerPixel = 15;
 int twips(int twipValue);

@@ -1,6 +1,7 @@
 #include "platform/forms/Application.h"
 
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FieldSelection.h"
 #include "platform/forms/FocusCue.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void setupApplication(QApplication& app, const QString& title)
     installToolkitTranslations(app);
     Dialogs::setAppTitle(title);
     FocusCue::install(app);
+    FieldSelection::install(app);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/services/Settings.h"
 
+#include "platform/format/TextRules.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
 #include "platform/services/PrivateFile.h"
@@ -183,7 +184,7 @@ bool InstallationSettings::readFile(bool* exists, QByteArray* bytes)
     m_makerAddress = ini.value(QStringLiteral("fabricante/endereco"), defaultMakerAddress()).toString();
     m_shutdownCommand = ini.value(QStringLiteral("sistema/desligar"), defaultShutdownCommand()).toString();
     m_dialCommand = ini.value(QStringLiteral("telefonia/discar")).toString();
-    m_diaryPlace = ini.value(QStringLiteral("diario/local"), defaultDiaryPlace()).toString().left(25);
+    m_diaryPlace = Fmt::leftChars(ini.value(QStringLiteral("diario/local"), defaultDiaryPlace()).toString(), 25);
     const Organization org = defaultOrganization();
     m_organization.shortName = ini.value(QStringLiteral("entidade/nome"), org.shortName).toString();
     m_organization.webAddress = ini.value(QStringLiteral("entidade/endereco"), org.webAddress).toString().trimmed();

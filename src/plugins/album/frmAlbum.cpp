@@ -20,6 +20,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/db/DataControl.h" // before BoundControls.h: its model needs the full type
 #include "platform/db/BoundControls.h"
+#include "platform/controls/FieldInput.h"
 #include "platform/format/TextRules.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Design.h"
@@ -220,6 +221,9 @@ void frmAlbum::buildPanels()
     row(1, "Label2", "Arquivo ( Imagem ):", txtPath, "txtPath");
     row(2, "Label3", "Legenda:", text1, "text1");
     row(3, "Label4", "Nome ( Álbum ) ou Nick:", txtNick, "txtNick");
+    // As long as the book keeps them.
+    FieldInput::limitLength(txtTitulo, 255);
+    FieldInput::limitLength(text1, 255);
     fields->setRowStretch(4, 1);
     txtId = makeControl<QLineEdit>(pictFields, "txtId");
     FieldKeys::computed(txtId);

@@ -20,10 +20,9 @@
 
 namespace {
 
-QLineEdit* greenBox(QWidget* parent, const char* name, const QRect& r, int maxLength)
+QLineEdit* greenBox(QWidget* parent, const char* name, const QRect& r)
 {
     auto* t = makeControl<QLineEdit>(parent, name, r);
-    t->setMaxLength(maxLength);
     t->setAlignment(Qt::AlignCenter);
     QPalette pal = t->palette();
     pal.setColor(QPalette::Base, Qt::black);
@@ -44,8 +43,9 @@ formUteis::formUteis()
     setFixedSize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     setWindowIcon(QIcon(Paths::inProgramFolder(QStringLiteral("telefone.ico"))));
 
-    txtnome = greenBox(this, "txtnome", twipsRect(60, 60, 2370, 345), 30);
-    txttel = greenBox(this, "txttel", twipsRect(60, 465, 2370, 345), 15);
+    txtnome = greenBox(this, "txtnome", twipsRect(60, 60, 2370, 345));
+    FieldInput::limitLength(txtnome, 30);
+    txttel = greenBox(this, "txttel", twipsRect(60, 465, 2370, 345));
     FieldKeys::digitsOnly(txttel, QStringLiteral(","));
     FieldInput::phoneNumber(txttel, 15);
     FieldInput::beepOnRefusal(txtnome);
@@ -119,7 +119,7 @@ void formUteis::Form_Load()
     const QFontMetrics fm = txtnome->fontMetrics();
     const int frame = txtnome->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
     const int letter = qMax(fm.horizontalAdvance(QLatin1Char('W')), fm.horizontalAdvance(QLatin1Char('M')));
-    const int nameRoom = letter * txtnome->maxLength() + frame + 1;
+    const int nameRoom = letter * FieldInput::lengthLimit(txtnome) + frame + 1;
     if (nameRoom > txtnome->width())
         setFixedWidth((width() * nameRoom + txtnome->width() - 1) / txtnome->width());
     Resize1->applyNow();

@@ -125,3 +125,52 @@ TEST(TestPrinters, TextShowsAsTextWithItsBlanksVisible)
     EXPECT_EQ(testing::PrintToString(QVariant(3)), "int(\"3\")");
     EXPECT_EQ(testing::PrintToString(QDate(2029, 1, 1)), "2029-01-01");
 }
+
+TEST(TextRules, FieldLengthsCountCharactersAndCutsKeepThemWhole)
+{
+    const QString emoji = QStringLiteral("\U0001F600");       // two halves in a QString
+    const QString accent = QStringLiteral("e\u0301");          // a letter and its combining accent
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one picture, five code points
+    struct Case { QString text; int count; int limit; QString cut; };
+    const Case cases[] = {
+        {QStringLiteral("abc"), 3, 2, QStringLiteral("ab")},
+        {QStringLiteral("ação"), 4, 3, QStringLiteral("açã")},
+        {QStringLiteral("ab") + emoji, 3, 3, QStringLiteral("ab") + emoji},
+        {QStringLiteral("ab") + emoji, 3, 2, QStringLiteral("ab")},
+        {emoji + emoji + QStringLiteral("x"), 3, 1, emoji},
+        {QStringLiteral("a") + accent, 3, 2, QStringLiteral("a")},
+        {QStringLiteral("a") + family, 6, 5, QStringLiteral("a")},
+        {QStringLiteral("a") + family, 6, 6, QStringLiteral("a") + family},
+        {QString(), 0, 5, QString()},
+        {QStringLiteral("abc"), 3, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " limit " + std::to_string(c.limit));
+        EXPECT_EQ(charCount(c.text), c.count);
+        EXPECT_EQ(leftChars(c.text, c.limit), c.cut);
+    }
+}
+
+TEST(TextRules, ACutBeforeTheCursorTakesTheEndOfWhatWasInserted)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    struct Case { QString text; int cursor; int limit; QString cut; int cursorAfter; bool cuts; };
+    const Case cases[] = {
+        // 59 letters and an emoji pasted at the end: 60 characters fit 60.
+        {QString(59, QLatin1Char('a')) + emoji, 61, 60, QString(59, QLatin1Char('a')) + emoji, 61, false},
+        // One past: the emoji goes whole, never half of it.
+        {QString(60, QLatin1Char('a')) + emoji, 62, 60, QString(60, QLatin1Char('a')), 60, true},
+        // Pasted in the middle: the end of the paste goes, the text after the cursor stays.
+        {QStringLiteral("ab") + emoji + QStringLiteral("XYcd"), 6, 5, QStringLiteral("ab") + emoji + QStringLiteral("cd"), 4, true},
+        // Set by code with the cursor at the start: the end goes.
+        {QStringLiteral("abcdef"), 0, 4, QStringLiteral("abcd"), 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString text = c.text;
+        int cursor = c.cursor;
+        EXPECT_EQ(cutBeforeCursor(text, cursor, c.limit), c.cuts);
+        EXPECT_EQ(text, c.cut);
+        EXPECT_EQ(cursor, c.cursorAfter);
+    }
+}
