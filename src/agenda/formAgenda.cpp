@@ -123,6 +123,7 @@ void formAgenda::buildControls()
     Option2->setText(QStringLiteral("Hoje"));
     Data1 = new DataControl(PictGrid);
     Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setUnsavedText(QStringLiteral("O compromisso não foi salvo."));
 
     mcsplitbar2 = makeControl<SplitBar>(mcsplitbar1, "mcsplitbar2", twipsRect(3410, 0, 5290, 5430));
     mcsplitbar2->setOrientation(SplitBar::Stacked);

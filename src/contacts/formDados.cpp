@@ -116,6 +116,7 @@ void formDados::buildControls()
 {
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setUnsavedText(QStringLiteral("O contato não foi salvo."));
     SSTab1 = makeControl<TabDialog>(this, "SSTab1", twipsRect(120, 120, 6780, 4290));
 
     struct Field {

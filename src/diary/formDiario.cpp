@@ -108,6 +108,7 @@ void formDiario::buildHidden()
 {
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->setUnsavedText(QStringLiteral("A nota não foi salva."));
     text1 = makeControl<BodyCarrier>(this, "text1");
     txtCript = makeHidden<QLineEdit>(this, "txtCript");
     imgCadApb = makeHidden<QLabel>(this, "imgCadApb");

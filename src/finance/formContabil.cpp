@@ -113,6 +113,9 @@ void formContabil::buildControls()
     Data2->setObjectName(QStringLiteral("Data2"));
     Data3 = new DataControl(this);
     Data3->setObjectName(QStringLiteral("Data3"));
+    Data1->setUnsavedText(QStringLiteral("O lançamento não foi salvo."));
+    Data2->setUnsavedText(QStringLiteral("O banco não foi salvo."));
+    Data3->setUnsavedText(QStringLiteral("O cartão não foi salvo."));
 
     buildTopBars();
     buildFields();

@@ -444,6 +444,10 @@ void FormSol::ctbSair_Click()
         return;
     }
     FecharForms();
+    // A window that stayed (a book that could not store what it holds has
+    // said why) keeps the program, and the bar with it.
+    if (!FormRegistry::instance().forms().isEmpty())
+        return;
     endProgram(0);
 }
 

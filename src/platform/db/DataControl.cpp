@@ -31,8 +31,10 @@ void DataControl::attachToWindow()
     m_attached = true;
     QWidget* window = w->window();
     window->installEventFilter(this);
-    if (auto* form = qobject_cast<Form*>(window))
+    if (auto* form = qobject_cast<Form*>(window)) {
+        connect(form, &Form::unloading, this, &DataControl::settleBeforeUnload);
         connect(form, &Form::unloaded, this, &DataControl::close);
+    }
 }
 
 bool DataControl::eventFilter(QObject* watched, QEvent* event)
@@ -214,8 +216,24 @@ void DataControl::close()
     m_rs.close();
 }
 
-bool DataControl::leaving(DataAction action)
+void DataControl::settleBeforeUnload(bool& cancel)
 {
+    // Stored while the window can still stay: every road that unloads it
+    // comes here, and a save the book refuses (busy, a full disk, a
+    // read-only file) keeps the window with what was typed, once the user
+    // has been told what was not saved and why. Saved later, or dropped by
+    // the window's own "Cancelar".
+    if (cancel || !m_rs.isOpen())
+        return;
+    bool told = false;
+    if (!leaving(DataAction::Unload, &told) && told)
+        cancel = true;
+}
+
+bool DataControl::leaving(DataAction action, bool* told)
+{
+    if (told)
+        *told = false;
     if (m_saving)
         return true;
     // A value typed while no row is current (an empty book) has no row to go
@@ -232,7 +250,10 @@ bool DataControl::leaving(DataAction action)
         const bool ok = m_rs.update();
         m_saving = false;
         if (!ok) {
-            report(m_rs.lastError());
+            const QString why = m_rs.lastError();
+            const bool shown = report(m_unsavedText.isEmpty() ? why : m_unsavedText + QStringLiteral("\r\n") + why);
+            if (told)
+                *told = shown;
             return false;
         }
     }
@@ -285,10 +306,12 @@ void DataControl::readFailed(const QString& text)
     QMetaObject::invokeMethod(this, [this, text] { report(text); }, Qt::QueuedConnection);
 }
 
-void DataControl::report(const QString& text)
+bool DataControl::report(const QString& text)
 {
     bool show = true;
     emit errorOccurred(text, show);
-    if (show && !text.isEmpty())
-        Dialogs::msgBox(qobject_cast<QWidget*>(parent()), text, Msg::Critical); // the form it belongs to
+    if (!show || text.isEmpty())
+        return false;
+    Dialogs::msgBox(qobject_cast<QWidget*>(parent()), text, Msg::Critical); // the form it belongs to
+    return true;
 }

@@ -74,6 +74,11 @@ public:
     // Saves bound changes and closes the record set (the window unloads).
     void close();
 
+    // What a refused save failed to store, said before the reason (for
+    // example "O compromisso não foi salvo."); empty: the reason alone.
+    void setUnsavedText(const QString& text) { m_unsavedText = text; }
+    QString unsavedText() const { return m_unsavedText; }
+
     // A read-only data control never stores what its bound controls hold.
     void setReadOnly(bool on) { m_readOnly = on; }
     bool isReadOnly() const { return m_readOnly; }
@@ -123,12 +128,16 @@ private:
         DataControl* m_dc;
     };
 
-    bool leaving(DataAction action);
+    // `told`, when given, says whether a refused save was shown to the user.
+    bool leaving(DataAction action, bool* told = nullptr);
+    // The window is about to unload: a save the book refuses keeps it.
+    void settleBeforeUnload(bool& cancel);
     bool writeBound();
     bool openNow(bool report);
     void attachToWindow();
     void showCurrent();
-    void report(const QString& text);
+    // True when the text was shown.
+    bool report(const QString& text);
     void readFailed(const QString& text);
     bool changed(const Binding& b) const;
     void load(Binding& b) const;
@@ -140,6 +149,7 @@ private:
     Recordset m_rs;
     std::vector<Binding> m_bindings;
     QString m_error;
+    QString m_unsavedText;
     bool m_opened = false;
     bool m_saving = false;
     bool m_readOnly = false;

@@ -51,6 +51,9 @@ bool Form::unloadWithMode(int mode)
     Form_QueryUnload(cancel, mode);
     if (!cancel && !endOwnedWindows())
         cancel = true;
+    // While the window can still stay: what it cannot store keeps it.
+    if (!cancel)
+        emit unloading(cancel);
     if (!cancel)
         Form_Unload(cancel);
     m_runningUnload = false;

@@ -87,6 +87,10 @@ public:
 signals:
     void activated();
     void hidden();
+    // The unload is about to go through, on every road (its close box, code,
+    // a close of all windows): set cancel to keep the window, after telling
+    // the user why. The window's data controls store what they hold here.
+    void unloading(bool& cancel);
     void unloaded();
 
 protected:

@@ -9,6 +9,7 @@
 #include "platform/services/PrivateFile.h"
 #include "platform/services/Settings.h"
 #include "support/AsAnotherUser.h"
+#include "support/OwnDisk.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -302,42 +303,6 @@ TEST_F(BookFiles, ANewPrivateFileIsTheUsersAloneBeforeAnyTightening)
 }
 
 namespace {
-
-// A small file system of its own over the program folder, to fill up or
-// make read only; nullopt when this machine does not let the test mount one.
-class OwnDisk {
-public:
-    explicit OwnDisk(const QString& folder, const char* size)
-        : m_folder(QFile::encodeName(folder))
-    {
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, (QByteArray("size=") + size).constData()) == 0;
-    }
-    ~OwnDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    bool makeReadOnly()
-    {
-        return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    // Fills the disk to its last byte.
-    bool fill()
-    {
-        QFile filler(QString::fromLocal8Bit(m_folder) + QStringLiteral("/enche"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray chunk(4096, 'x');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {
-        }
-        return true;
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
 
 QStringList entries(const QString& folder)
 {

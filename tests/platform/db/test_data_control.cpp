@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QSignalSpy>
 #include <QTableView>
@@ -345,6 +346,61 @@ TEST_F(DbDataControl, UnloadingTheWindowSavesItsChanges)
     f->Check4->click();
     ASSERT_TRUE(f->unload());
     EXPECT_EQ(stored(QStringLiteral("SELECT chkAtr || chkRec || chkContas FROM checkN")), QStringLiteral("011"));
+}
+
+// A save refused while the window unloads keeps the window with what was
+// typed, on every unload road, once the user has been told what and why; a
+// window that silences its data control's messages is never kept without a word.
+TEST_F(DbDataControl, ARefusedSaveKeepsTheUnloadingWindowOnlyWhenItIsSaid)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON agenda "
+                                          "BEGIN SELECT raise(abort, 'gravação recusada'); END")));
+    struct Case {
+        const char* name;
+        bool closeBox;  // else unload() from code
+        bool silenced;  // the window hides the data control's messages
+        bool kept;
+    };
+    const Case cases[] = {
+        {"unloaded by code", false, false, true},
+        {"closed by its close box", true, false, true},
+        {"a window that silences its messages", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        QPointer<AgendaWindow> w = new AgendaWindow;
+        w->Data1->setUnsavedText(QStringLiteral("O compromisso não foi salvo."));
+        if (c.silenced)
+            QObject::connect(w->Data1, &DataControl::errorOccurred, w, [](const QString&, bool& show) { show = false; });
+        w->open();
+        w->Text1->setPlainText(QStringLiteral("reunião adiada"));
+        const bool gone = c.closeBox ? w->close() : w->unload();
+        EXPECT_EQ(gone, !c.kept);
+        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso = 'reunião adiada'")),
+                  QStringLiteral("0"));
+        if (!c.kept) {
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isUnloading());
+        EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("reunião adiada"));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].prompt.section(QStringLiteral("\r\n"), 0, 0),
+                  QStringLiteral("O compromisso não foi salvo."));
+        EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("gravação recusada")));
+
+        // The cause gone, the same unload stores the typing and goes.
+        ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER recusa")));
+        EXPECT_TRUE(w->unload());
+        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM agenda WHERE compromisso = 'reunião adiada'")),
+                  QStringLiteral("1"));
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE agenda SET compromisso = 'dentista' WHERE compromisso = 'reunião adiada'")));
+        ASSERT_TRUE(db.execute(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON agenda "
+                                              "BEGIN SELECT raise(abort, 'gravação recusada'); END")));
+    }
 }
 
 TEST_F(DbDataControl, ASourceThatCannotOpenIsReportedWhenTheWindowShows)
