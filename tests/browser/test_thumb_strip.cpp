@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QThread>
@@ -255,6 +256,30 @@ TEST_F(ThumbStripTest, AFileRewrittenAtTheSameSizeIsDrawnAgainByItsTime)
     w.ctbRefresh_Click();
     ASSERT_TRUE(waitForStrip(w));
     EXPECT_TRUE(near(w.picSlide->cell(0).Picture.pixel(40, 40), Qt::red));
+}
+
+// A file another program keeps writing keeps one square in the cache, the
+// one of what it now is; a file gone takes its squares with it.
+TEST_F(ThumbStripTest, AFileWrittenAgainAndAgainKeepsOneSquareInTheCache)
+{
+    writePicture(QStringLiteral("w/fixo.png"), 40, 30, Qt::blue);
+    const QString path = writePicture(QStringLiteral("w/vivo.png"), 40, 30, Qt::blue);
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("w")));
+    ASSERT_TRUE(waitForStrip(w));
+    const qint64 two = ThumbnailBuilder::cacheBytes();
+    ASSERT_GT(two, 0);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::magenta};
+    for (int i = 0; i < 4; ++i) {
+        writePicture(QStringLiteral("w/vivo.png"), 40 + i, 30, colours[i]);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !w.isBuildingThumbnails() && near(w.picSlide->cell(1).Picture.pixel(40, 40), colours[i]);
+        }, 10000)) << i;
+        EXPECT_EQ(ThumbnailBuilder::cacheBytes(), two) << i;
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isBuildingThumbnails() && tags(w).size() == 1; }, 10000));
+    EXPECT_EQ(ThumbnailBuilder::cacheBytes(), two / 2);
 }
 
 TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
