@@ -296,8 +296,7 @@ bool frmPortfolio::applyEffects(const QString& path, const FileStamp& stamp, con
 {
     // The effects window is modeless: the browser may have moved to another
     // file meanwhile, or shown this one again as another program wrote it.
-    if (m_shownFile.isEmpty() || path != m_shownFile || path != lblPath->text()
-        || (stamp.exists && !stamp.sameAs(m_shownStamp)))
+    if (m_shownFile.isEmpty() || path != m_shownFile || (stamp.exists && !stamp.sameAs(m_shownStamp)))
         return false;
     if (picture.size() == Image1->picture().size()) {
         // Same shape: the view keeps its zoom and place.

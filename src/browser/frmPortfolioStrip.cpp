@@ -102,11 +102,6 @@ void frmPortfolio::optThumb_Click(int Index)
     // The list's road. A file that does not read (another program still
     // writing it) leaves nothing shown, and no command acts on a picture
     // that is not the file's.
-    if (!showFile(File1->path(), tag, ShowFrom::Strip)) {
-        ZOrder::bringToFront(Pictclips);
-        picSlide->press(-1);
-        lbltamanho->clear();
-        lblNome->clear();
-        DisableFileButtons();
-    }
+    if (!showFile(File1->path(), tag, ShowFrom::Strip))
+        CtbClips_Click();
 }

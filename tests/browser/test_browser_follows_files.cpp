@@ -249,11 +249,15 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == QSize(60, 20); }));
     expectMatchesDisk(w, at("quadro.png"));
     EXPECT_EQ(cellColour(w, "quadro.png"), QColor(Qt::red));
-    // Another file written over: the strip shows it anew, the view stays.
+    // Another file written over: the strip shows it anew, the view stays as
+    // the user left it, zoomed.
+    w.zoomStep(2);
+    const QSize zoomed = w.Image1->size();
     writePicture("fotos/b.png", 10, 40, Qt::green);
     ASSERT_TRUE(waitFor([&] { return cellColour(w, "b.png") == QColor(Qt::green); }));
     expectMatchesDisk(w, at("quadro.png"));
     EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(w.Image1->size(), zoomed);
     // Added.
     writePicture("fotos/novo.png", 8, 8, Qt::yellow);
     ASSERT_TRUE(waitFor([&] { return cellColour(w, "novo.png") == QColor(Qt::yellow); }));
@@ -298,7 +302,8 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         writeBytes("fotos/alvo.png", spoilt);
         dialogs.clear();
         if (road.strip)
-            w.optThumb_Click(w.picSlide->indexOf("alvo.png"));
+            QTest::mouseClick(w.picSlide, Qt::LeftButton, {},
+                              w.picSlide->cell(w.picSlide->indexOf("alvo.png")).geometry.center());
         else
             show(w, "alvo.png");
         EXPECT_EQ(lastText(), "Arquivo Inválido !");
@@ -330,10 +335,16 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         w.mnuCBmp_Click();
         EXPECT_FALSE(QFile::exists(at("alvo.bmp")));
         EXPECT_EQ(QFile::exists(at("verde.bmp")), !road.strip);
+        // The delete question names the file it would delete; with none shown there is none.
+        dialogs.clear();
+        dialogs.answerMsgBox(Msg::Cancel);
+        w.Button1_Click(3);
+        EXPECT_EQ(lastText(), road.strip ? QString() : "Você quer realmente Excluir esse Arquivo?\r\nverde.png");
         QFile f(at("alvo.png"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), spoilt);
         f.close();
+        EXPECT_TRUE(QFile::exists(at("verde.png")));
 
         // Heard of, the spoilt file loses its cell; written whole, it is back.
         ASSERT_TRUE(waitFor([&] { return w.picSlide->indexOf("alvo.png") < 0; }));
@@ -368,6 +379,10 @@ TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
     const QString pickedName = w.picSlide->cell(picked).Tag;
     w.optThumb_Click(picked);
     ASSERT_EQ(w.shownFile(), at(pickedName));
+    QScrollBar* listBar = w.File1->verticalScrollBar();
+    ASSERT_GT(listBar->maximum(), 0);
+    listBar->setValue(listBar->maximum() / 3);
+    const int listPlace = listBar->value();
     // Where a click on the window lands, at the centres the cells have now.
     QList<QPoint> points;
     for (int i = 0; i < 20; ++i)
@@ -385,12 +400,22 @@ TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
     struct Step {
         const char* what;
         std::function<void()> change;
-        const char* name;
+        QString name;
         QColor colour;   // invalid: the file has no cell then
     };
     const Step steps[] = {
         {"written over", [&] { writePicture("fotos/p03.png", 12, 12, Qt::red); }, "p03.png", Qt::red},
         {"added at the end", [&] { writePicture("fotos/z.png", 12, 12, Qt::yellow); }, "z.png", Qt::yellow},
+        {"the picked one written over", [&] { writePicture("fotos/" + pickedName, 12, 12, Qt::cyan); }, pickedName,
+         Qt::cyan},
+        // The second comes while the first is still drawn: both are.
+        {"two in a row",
+         [&] {
+             writePicture("fotos/p07.png", 12, 12, Qt::gray);
+             w.followOutsideChanges();
+             writePicture("fotos/p08.png", 12, 12, Qt::gray);
+         },
+         "p07.png", Qt::gray},
         {"spoilt", [&] { writeBytes("fotos/p05.png", "ainda não"); }, "p05.png", QColor()},
     };
     for (const Step& step : steps) {
@@ -406,7 +431,11 @@ TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
         EXPECT_EQ(w.picSlide->pressed(), w.picSlide->indexOf(pickedName));
         EXPECT_EQ(w.shownFile(), at(pickedName));
         EXPECT_EQ(cellColour(w, "p04.png"), QColor(Qt::darkCyan)) << "the squares of the others stay";
+        EXPECT_EQ(listBar->value(), listPlace) << "the list holds still too";
     }
+    EXPECT_EQ(cellColour(w, "p08.png"), QColor(Qt::gray));
+    EXPECT_EQ(cellColour(w, pickedName), QColor(Qt::cyan));
+    EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::cyan)) << "the picked one is shown as it now is";
     // The cells before the spoilt one are where they were; those after it moved up by one.
     const QStringList after = aimed();
     EXPECT_EQ(after.mid(0, 5), before.mid(0, 5));
@@ -418,6 +447,21 @@ TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
     EXPECT_EQ(w.vsbSlide->value(), place);
     EXPECT_EQ(aimed(), before);
     expectMatchesDisk(w, QString());
+}
+
+// Past the files watched one by one, the shown file is watched all the
+// same, before and after the folder is read again.
+TEST_F(FollowsFilesTest, TheShownFileOfALargeFolderIsFollowedWhenWrittenOver)
+{
+    for (int i = 0; i < 505; ++i)
+        writePicture(QStringLiteral("fotos/f%1.png").arg(i, 3, 10, QLatin1Char('0')), 2, 2);
+    auto& w = open();
+    show(w, "f504.png");
+    for (const QSize size : {QSize(6, 4), QSize(3, 9)}) {
+        writePicture("fotos/f504.png", size.width(), size.height(), Qt::red);
+        ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == size; })) << size.width();
+        expectMatchesDisk(w, at("f504.png"));
+    }
 }
 
 TEST_F(FollowsFilesTest, AnEntryThatVanishedIsSaidAsGoneAndTheViewStaysAsItWas)
