@@ -126,7 +126,8 @@ qint64 workingBytes(QFile& file)
         QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         const QSize size = reader.canRead() ? reader.size() : QSize();
-        if (size.isValid() && !reader.supportsOption(QImageIOHandler::ScaledSize))
+        // PNG takes a scaled size too, but only shrinks after a whole decode.
+        if (size.isValid() && (!reader.supportsOption(QImageIOHandler::ScaledSize) || reader.format() == "png"))
             bytes = qint64(size.width()) * size.height() * 4;
     }
     file.seek(0);

@@ -438,14 +438,80 @@ void PictureWindow::prepareSheet(int count)
 
 void PictureWindow::startThumbnails(const QString& folder, const QStringList& names, int size)
 {
+    m_updating = false;
+    m_updateFresh.clear();
+    m_squareSize = size;
     InitProgress();
     m_build = m_builder.start(folder, names, size, palette().color(QPalette::Button));
+}
+
+void PictureWindow::updateThumbnails(const QString& folder, const QStringList& names, const QStringList& changed,
+                                     int size)
+{
+    QStringList build;
+    if (size != m_squareSize) {
+        // The square size changed since the sheet was drawn: all anew.
+        build = names;
+    } else {
+        // What the update under way had still to build is built too.
+        for (const QString& name : names)
+            if (changed.contains(name) || (m_updating && m_updateChanged.contains(name)))
+                build << name;
+    }
+    m_updating = true;
+    m_squareSize = size;
+    m_updateNames = names;
+    m_updateChanged = build;
+    m_updateFresh.clear();
+    if (build.isEmpty()) {
+        m_builder.cancel();
+        finishUpdate();
+        return;
+    }
+    m_build = m_builder.start(folder, build, size, palette().color(QPalette::Button));
+}
+
+void PictureWindow::finishUpdate()
+{
+    m_updating = false;
+    const int pressedAt = picSlide->pressed();
+    const QString pressedTag = pressedAt >= 0 ? picSlide->cell(pressedAt).Tag : QString();
+    QHash<QString, ThumbSheet::Cell> kept;
+    for (int i = 0; i < picSlide->count(); ++i)
+        if (picSlide->cell(i).Visible)
+            kept.insert(picSlide->cell(i).Tag, picSlide->cell(i));
+    const QFontMetrics metrics(picSlide->font());
+    const int cellWidth = cellSize().width();
+    QList<ThumbSheet::Cell> cells;
+    for (const QString& name : std::as_const(m_updateNames)) {
+        const auto fresh = m_updateFresh.constFind(name);
+        if (fresh != m_updateFresh.cend()) {
+            // A file that no longer reads as a picture loses its cell.
+            if (!fresh->isNull())
+                cells.append({name, *fresh, ThumbLayout::shortenCaption(name, cellWidth, metrics), QRect(), false, true});
+        } else if (const auto old = kept.constFind(name); old != kept.cend()) {
+            cells.append(*old);
+        }
+    }
+    m_updateNames.clear();
+    m_updateChanged.clear();
+    m_updateFresh.clear();
+    picSlide->setCells(cells);
+    picSlide->press(pressedTag.isEmpty() ? -1 : picSlide->indexOf(pressedTag));
+    Redimens(false);
+    if (picSlide->cell(0).Visible)
+        picSlide->show();
 }
 
 void PictureWindow::thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total)
 {
     if (build != m_build)
         return;
+    if (m_updating) {
+        for (const ThumbnailBuilder::Result& r : results)
+            m_updateFresh.insert(r.name, r.picture);
+        return;
+    }
     const int before = picSlide->count();
     const QFontMetrics metrics(picSlide->font());
     const int cellWidth = cellSize().width();
@@ -464,6 +530,10 @@ void PictureWindow::thumbnailsFinished(int build)
 {
     if (build != m_build)
         return;
+    if (m_updating) {
+        finishUpdate();
+        return;
+    }
     picProgress->hide();
     picSlide->release(0);
     Redimens(false);

@@ -5,6 +5,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/forms/Form.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QSize>
@@ -95,6 +96,8 @@ public:
     void UpdateProgress(int percent, const QString& text);
     virtual void Status(const QString& Texto) = 0;
     bool isBuildingThumbnails() const { return m_builder.isRunning(); }
+    // A build that keeps the sheet as it is until it ends (updateThumbnails).
+    bool isUpdatingThumbnails() const { return m_updating; }
     ThumbnailBuilder& thumbnailBuilder() { return m_builder; }
 
     // The settings page opened on this window.
@@ -154,6 +157,12 @@ protected:
     // Empties the sheet for a build of count files.
     void prepareSheet(int count);
     void startThumbnails(const QString& folder, const QStringList& names, int size);
+    // The folder's files are now names: the squares of changed ones are
+    // built, and then the sheet takes the order of names in one step, the
+    // others keeping their squares. The place the user scrolled to and the
+    // pressed cell stay, so a click during or after it lands on the picture
+    // it was aimed at. An update under way is taken over with its names.
+    void updateThumbnails(const QString& folder, const QStringList& names, const QStringList& changed, int size);
     void thumbnailsArrived(int build, const QList<ThumbnailBuilder::Result>& results, int done, int total);
     void thumbnailsFinished(int build);
 
@@ -174,4 +183,14 @@ protected:
     const int m_designHeight;
     ThumbnailBuilder m_builder;
     int m_build = 0;
+
+private:
+    void finishUpdate();
+
+    // The square size of the sheet's pictures.
+    int m_squareSize = 0;
+    bool m_updating = false;
+    QStringList m_updateNames;
+    QStringList m_updateChanged;
+    QHash<QString, QImage> m_updateFresh;
 };

@@ -38,6 +38,35 @@ int ThumbSheet::addCell(const QString& tag, const QImage& picture, const QString
     return index;
 }
 
+void ThumbSheet::setCells(const QList<Cell>& cells)
+{
+    const QRect g = m_cells[0].geometry;
+    m_cells = cells;
+    if (m_cells.isEmpty())
+        m_cells.append(Cell{});
+    for (Cell& c : m_cells)
+        c.geometry = QRect(c.geometry.topLeft(), g.size());
+    if (cells.isEmpty())
+        m_cells[0].geometry = g;
+    update();
+}
+
+int ThumbSheet::indexOf(const QString& tag) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_cells.at(i).Visible && m_cells.at(i).Tag == tag)
+            return i;
+    return -1;
+}
+
+int ThumbSheet::pressed() const
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_cells.at(i).Value)
+            return i;
+    return -1;
+}
+
 void ThumbSheet::setGeometries(const QList<QPoint>& positions, const QSize& cellSize)
 {
     for (int i = 0; i < count() && i < positions.size(); ++i)

@@ -29,6 +29,13 @@ public:
     // Cell 0 is reused while hidden and empty; otherwise a new cell joins the end.
     // Gives its index.
     int addCell(const QString& tag, const QImage& picture, const QString& caption);
+    // These cells in place of all, in one step (cell 0 hidden and empty
+    // when there are none); the cells keep the size of cell 0.
+    void setCells(const QList<Cell>& cells);
+    // The visible cell of that tag, else -1.
+    int indexOf(const QString& tag) const;
+    // The pressed cell, else -1.
+    int pressed() const;
     void setGeometries(const QList<QPoint>& positions, const QSize& cellSize);
     void setCellSize(int index, const QSize& size);
     // Presses one cell and releases the others; -1 releases all.

@@ -1,10 +1,11 @@
 #include "browser/ThumbnailBuilder.h"
 
 #include "browser/PictureFile.h"
+#include "platform/files/FileStamp.h"
 
 #include <QCache>
-#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -17,6 +18,7 @@ namespace {
 
 struct Square {
     QImage picture;
+    FileStamp stamp;   // the file as it was when the square was drawn
 };
 
 // Never destroyed: a job still running while the program ends may reach them.
@@ -33,14 +35,42 @@ QCache<QString, Square>& cache()
     return *c;
 }
 
+// The keys each file's squares are kept under (one a square size and face).
+QHash<QString, QStringList>& keysOf()
+{
+    static auto* k = new QHash<QString, QStringList>;
+    return *k;
+}
+
 std::atomic<int> g_decodes{0};
 
 constexpr int LargeBlockBytes = 4 * 1024 * 1024;
 
-QString cacheKey(const QFileInfo& info, int size)
+// One square a file, a size and a face: a file written anew replaces its
+// square instead of adding one beside it.
+QString cacheKey(const QString& file, int size, const QColor& face)
 {
-    return info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) + QLatin1Char('\n')
-           + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n') + QString::number(size);
+    return file + QLatin1Char('\n') + QString::number(size) + QLatin1Char('\n') + face.name();
+}
+
+// Drops the file's squares that are not of stamp (all of them for a
+// missing stamp). Called with the lock held.
+void dropOlder(const QString& file, const FileStamp& stamp)
+{
+    const auto keys = keysOf().find(file);
+    if (keys == keysOf().end())
+        return;
+    for (auto key = keys->begin(); key != keys->end();) {
+        const Square* s = cache().object(*key);
+        if (!s || !stamp.exists || !s->stamp.sameAs(stamp)) {
+            cache().remove(*key);
+            key = keys->erase(key);
+        } else {
+            ++key;
+        }
+    }
+    if (keys->isEmpty())
+        keysOf().erase(keys);
 }
 
 QImage makeSquare(const QString& path, int size, const QColor& face)
@@ -48,17 +78,25 @@ QImage makeSquare(const QString& path, int size, const QColor& face)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    const QString key = cacheKey(info, size) + QLatin1Char('\n') + face.name();
+    const QString file = info.absoluteFilePath();
+    const QString key = cacheKey(file, size, face);
+    // Taken before the decode: a change while it runs leaves the square older
+    // than the file, and the next look draws it again.
+    const FileStamp stamp = FileStamp::of(path);
     {
         QMutexLocker lock(&cacheLock());
-        if (const Square* s = cache().object(key))
+        if (const Square* s = cache().object(key); s && s->stamp.sameAs(stamp))
             return s->picture;
+        dropOlder(file, stamp);
     }
     ++g_decodes;
     QImage picture = PictureFile::thumbnail(path, size, face);
     if (!picture.isNull()) {
         QMutexLocker lock(&cacheLock());
-        cache().insert(key, new Square{picture}, int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
+        dropOlder(file, stamp);
+        cache().insert(key, new Square{picture, stamp}, int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
+        if (cache().contains(key) && !keysOf()[file].contains(key))
+            keysOf()[file].append(key);
     }
     return picture;
 }
@@ -171,6 +209,13 @@ void ThumbnailBuilder::clearCache()
 {
     QMutexLocker lock(&cacheLock());
     cache().clear();
+    keysOf().clear();
+}
+
+void ThumbnailBuilder::forget(const QString& path)
+{
+    QMutexLocker lock(&cacheLock());
+    dropOlder(QFileInfo(path).absoluteFilePath(), FileStamp());
 }
 
 qint64 ThumbnailBuilder::cacheBytes()

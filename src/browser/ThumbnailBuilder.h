@@ -18,9 +18,11 @@
 // them), about every 50 ms. A new build or cancel() ends the one under way:
 // its queued jobs return at once and its late results are dropped.
 //
-// Squares are kept for the program's run in a cache bounded by bytes and
-// keyed by path, size, modification time and square size, so a folder seen
-// again decodes nothing and a changed file is drawn again.
+// Squares are kept for the program's run in a cache bounded by bytes, one
+// for each file, square size and face, with the stamp of the file as it was
+// drawn: a folder seen again decodes nothing, and a changed file is drawn
+// again in place of its old square, so a file another program keeps writing
+// does not fill the cache with squares of what it was.
 class ThumbnailBuilder : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
     // Files decoded since the program started (cache hits are not).
     static int decodeCount();
     static void clearCache();
+    // The squares of a file that is gone.
+    static void forget(const QString& path);
     static qint64 cacheBytes();
     static constexpr qint64 CacheLimitBytes = 256ll * 1024 * 1024;
 

@@ -247,8 +247,9 @@ void frmCopyMove::prepareSettings(SettingsHost& host)
 
 bool frmCopyMove::askReplace()
 {
+    // Enter keeps the file that is there.
     return Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
-                           Msg::OKCancel | Msg::Question, kTitle)
+                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
            == Msg::OK;
 }
 
@@ -277,7 +278,8 @@ void frmCopyMove::transferTo(bool move)
         return move ? FileTransfer::moveFile(source, target, replace) : FileTransfer::copyFile(source, target, replace);
     };
     Result r = run(false);
-    if (r == Result::TargetExists) {
+    // A move never replaces: both files stay, and the error says why.
+    if (r == Result::TargetExists && !move) {
         if (!askReplace())
             return;
         r = run(true);

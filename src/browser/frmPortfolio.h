@@ -196,10 +196,16 @@ private:
     frmCopyMove& copyMoveDialog();
     void LoadSettings();
     void LoadThumbnails();
-    // quiet: a file that does not load says so in the status line instead
-    // of a box (another program may still be writing it). False when it
-    // was not shown.
-    bool showFile(const QString& folder, const QString& name, bool quiet = false);
+    // What asks for a file to be shown: the list, a cell of the strip (its
+    // size without the list's leading blank), or another program's change
+    // (a file that does not load is said in the status line instead of a
+    // box: that program may still be writing it).
+    enum class ShowFrom { List, Strip, Outside };
+    // The one road to a shown picture: the file is read first, and only a
+    // picture read becomes the one shown, marked in the list and the strip,
+    // the one the commands act on. False, and nothing changed, when it does
+    // not read.
+    bool showFile(const QString& folder, const QString& name, ShowFrom from = ShowFrom::List);
     // A chosen entry that is no longer there is said as gone, and the list
     // and the strip follow; true when it is there.
     bool stillThere(const QString& path);

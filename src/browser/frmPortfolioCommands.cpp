@@ -103,8 +103,13 @@ void frmPortfolio::Button1_Click(int Index)
 
 void frmPortfolio::deleteShownFile(const QString& path)
 {
-    if (Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir esse Arquivo?"), Msg::OKCancel,
-                        QStringLiteral("Excluir Arquivo"))
+    // Only the picture read and shown is ever deleted.
+    if (m_shownFile.isEmpty() || path != m_shownFile)
+        return;
+    // The question names the file, and Enter keeps it.
+    if (Dialogs::msgBox(this,
+                        QStringLiteral("Você quer realmente Excluir esse Arquivo?\r\n") + QFileInfo(path).fileName(),
+                        Msg::OKCancel | Msg::DefaultButton2, QStringLiteral("Excluir Arquivo"))
         != Msg::OK)
         return;
     const QString cannot = QStringLiteral("Impossível apagar este Arquivo!\r\n");
@@ -128,7 +133,7 @@ void frmPortfolio::deleteShownFile(const QString& path)
         gone = FileSystem::moveToTrash(path);
         if (!gone && QFileInfo::exists(path)) {
             if (Dialogs::msgBox(this, QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
-                                Msg::OKCancel | Msg::Question, kTitle)
+                                Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
                 != Msg::OK) {
                 CtbClips_Click();
                 return;
@@ -217,6 +222,9 @@ void frmPortfolio::convertShown(const QString& ending)
 {
     using FileTransfer::Result;
     const QString path = lblPath->text();
+    // The picture on screen is written only while it is the file read and shown.
+    if (m_shownFile.isEmpty() || path != m_shownFile)
+        return;
     const QString target = Module1::withExtension(path, ending);
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
@@ -240,7 +248,7 @@ void frmPortfolio::convertShown(const QString& ending)
         Result r = FileTransfer::writePicture(picture, target, format.constData(), -1, false);
         if (r == Result::TargetExists) {
             if (Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
-                                Msg::OKCancel | Msg::Question, kTitle)
+                                Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
                 != Msg::OK)
                 return;
             r = FileTransfer::writePicture(picture, target, format.constData(), -1, true);
@@ -270,6 +278,9 @@ void frmPortfolio::mnuCIco_Click()
 
 void frmPortfolio::ctbefeito_Click()
 {
+    // The effects save over the file they were handed: only a picture read and shown goes.
+    if (m_shownFile.isEmpty() || lblPath->text() != m_shownFile)
+        return;
     EffectsHandOff::Request request;
     request.folder = EffectsHandOff::folderOf(lblPath->text(), CurrentFileName);
     request.name = CurrentFileName;
@@ -285,7 +296,7 @@ bool frmPortfolio::applyEffects(const QString& path, const FileStamp& stamp, con
 {
     // The effects window is modeless: the browser may have moved to another
     // file meanwhile, or shown this one again as another program wrote it.
-    if (path != lblPath->text() || (stamp.exists && !stamp.sameAs(m_shownStamp)))
+    if (m_shownFile.isEmpty() || path != m_shownFile || (stamp.exists && !stamp.sameAs(m_shownStamp)))
         return false;
     if (picture.size() == Image1->picture().size()) {
         // Same shape: the view keeps its zoom and place.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace {
 
@@ -30,6 +31,11 @@ constexpr int MaxWatchedFiles = 500;
 QString fullPath(const QString& folder, const QString& name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString folderOf(const QString& path)
+{
+    return path.isEmpty() || path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
 void deviceUnavailable(QWidget* owner)
@@ -150,35 +156,36 @@ bool frmPortfolio::stillThere(const QString& path)
     return false;
 }
 
-bool frmPortfolio::showFile(const QString& folder, const QString& name, bool quiet)
+bool frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom from)
 {
+    const bool quiet = from == ShowFrom::Outside;
     const QString full = fullPath(folder, name);
     BusyPointer hourglass;
     // Taken before the picture is read: a change while it is read makes the
     // stamp older than the file, so nothing is later written over it unasked.
     const FileStamp stamp = FileStamp::of(full);
-    auto unreadable = [&](const QString& boxText) {
+    // Read before anything changes: a file that does not read leaves the
+    // view, the labels and what the commands act on as they were.
+    const QImage picture = PictureFile::load(full);
+    if (picture.isNull()) {
         if (quiet)
             Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
         else
-            Dialogs::msgBox(this, boxText, Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
         return false;
-    };
-    const QString size = QLatin1Char(' ') + QString::number(stamp.size) + QStringLiteral(" bytes");
+    }
+    ZOrder::bringToFront(PictImagem);
+    Image1->setStretch(false);
+    Image1->setPicture(picture);
+    lblPath->setText(full);
+    lbltamanho->setText((from == ShowFrom::Strip ? QString() : QStringLiteral(" ")) + QString::number(stamp.size)
+                        + QStringLiteral(" bytes"));
+    bool still = true;
+    bool truncated = false;
     if (full.toLower().contains(QStringLiteral(".gif"))) {
-        const QImage picture = PictureFile::load(full);
-        if (quiet && picture.isNull())
-            return unreadable(QString());
-        ZOrder::bringToFront(PictImagem);
         Image1->hide();
-        Image1->setStretch(false);
         ZOrder::bringToFront(mcGif);
         mcGif->show();
-        lblPath->setText(full);
-        lbltamanho->setText(size);
-        if (picture.isNull())
-            return unreadable(QStringLiteral("Arquivo Inválido !"));
-        Image1->setPicture(picture);
         mcGif->resize(Image1->width(), Image1->height());
         if (mcGif->height() <= PictImagem->height() && mcGif->width() <= PictImagem->width()) {
             mcGif->move((PictImagem->width() - mcGif->width()) / 2, (PictImagem->height() - mcGif->height()) / 2);
@@ -188,24 +195,17 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
             ssScroll1->setScrollMode(4);
         }
         mcGif->setFileName(full);
-        if (!mcGif->load())
-            return unreadable(QStringLiteral("Arquivo Truncado: ") + full);
-        mcGif->play();
-    } else {
-        // Loaded before anything changes, so a bad file leaves the view and
-        // the labels as they were.
-        const QImage picture = PictureFile::load(full);
-        if (picture.isNull())
-            return unreadable(QStringLiteral("Arquivo Inválido !"));
-        ZOrder::bringToFront(PictImagem);
+        // A cut file the viewer refuses is shown as the still picture it gave.
+        truncated = !mcGif->load();
+        still = truncated;
+        if (!still)
+            mcGif->play();
+    }
+    if (still) {
         mcGif->stop();
         mcGif->hide();
         Image1->show();
         ZOrder::bringToFront(Image1);
-        Image1->setStretch(false);
-        Image1->setPicture(picture);
-        lblPath->setText(full);
-        lbltamanho->setText(size);
         Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
         ssScroll1->setScrollMode(0);
     }
@@ -215,6 +215,10 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
     m_shownStamp = stamp;
     m_notice.clear();
     watchShown();
+    // The list and the strip mark the file shown, whichever chose it.
+    if (const QList<QListWidgetItem*> found = File1->findItems(name, Qt::MatchExactly); !found.isEmpty())
+        File1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
+    picSlide->press(picSlide->indexOf(name));
     // Once the picture shows: a file that cannot be read leaves the mail as it was.
     ctbmail->setEnabled(!folder.endsWith(QLatin1Char('/')));
     for (int i = 0; i < 5; ++i)
@@ -223,18 +227,44 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
         b->setEnabled(true);
     UpdateConvertMenus();
     ArrangeToolbars();
+    if (truncated && !quiet)
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
     return true;
 }
 
 void frmPortfolio::rereadFolder(const QString& selected)
 {
+    const QHash<QString, FileStamp> before = m_seen;
+    // The list keeps where the user scrolled it, as the strip does.
+    const int listTop = File1->verticalScrollBar()->value();
     File1->refresh();
     const QList<QListWidgetItem*> found = File1->findItems(selected, Qt::MatchExactly);
     if (!selected.isEmpty() && !found.isEmpty())
         File1->setCurrentItem(found.first(), QItemSelectionModel::ClearAndSelect);
-    // The strip is built again; lblPath keeps naming the shown picture.
-    picSlide->clearCells();
-    LoadThumbnails();
+    File1->verticalScrollBar()->setValue(listTop);
+    if (isBuildingThumbnails() && !isUpdatingThumbnails()) {
+        // The first build of the folder is still under way: it starts again.
+        picSlide->clearCells();
+        LoadThumbnails();
+        return;
+    }
+    watchFolder();
+    const QString folder = folderOf(File1->path());
+    // Only the squares of files added or changed are drawn; those of the
+    // files gone are dropped from the cache.
+    QStringList names;
+    QStringList changed;
+    for (int i = 0; i < File1->count(); ++i) {
+        const QString name = File1->list(i);
+        names << name;
+        const auto was = before.constFind(name);
+        if (was == before.cend() || !was->sameAs(m_seen.value(name)))
+            changed << name;
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!m_seen.contains(it.key()))
+            ThumbnailBuilder::forget(folder + it.key());
+    updateThumbnails(folder, names, changed, numberOf(Text3));
 }
 
 void frmPortfolio::watchFolder()
@@ -293,7 +323,7 @@ void frmPortfolio::followOutsideChanges()
         return;
     if (shown.isEmpty() || shownNow.exists) {
         // Written over: shown as it now is (once it reads as a picture).
-        if (shownChanged && showFile(folder, QFileInfo(shown).fileName(), true))
+        if (shownChanged && showFile(folder, QFileInfo(shown).fileName(), ShowFrom::Outside))
             Status(QString());
         rereadFolder(QFileInfo(shown).fileName());
         return;

@@ -97,105 +97,11 @@ void frmPortfolio::optThumb_Click(int Index)
     if (Index < 0 || Index >= picSlide->count())
         return;
     const QString tag = picSlide->cell(Index).Tag;
-    const QString folder = folderOf(File1->path());
-    if (!stillThere(folder + tag))
+    if (!stillThere(folderOf(File1->path()) + tag))
         return;
-    picSlide->press(Index);
-    lblPath->setText(folder + tag);
-    CurrentFileName = tag;
-    lblNome->setText(CurrentFileName);
-    const QString full = lblPath->text();
-    ctbSlide->setEnabled(true);
-    // Not from a drive's root, as a file shown from the list.
-    ctbmail->setEnabled(!File1->path().endsWith(QLatin1Char('/')));
-    BusyPointer hourglass;
-    // One click, one message: the steps after a failed one still run.
-    bool told = false;
-    auto invalid = [this, &told] {
-        if (!told)
-            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
-        told = true;
-    };
-    // Taken before the picture is read, as the list's display does.
-    const FileStamp stamp = FileStamp::of(full);
-    const QFileInfo info(full);
-    auto sizeText = [&info] { return QString::number(info.size()) + QStringLiteral(" bytes"); };
-    auto load = [&](bool report) {
-        const QImage picture = PictureFile::load(full);
-        if (picture.isNull()) {
-            if (report)
-                invalid();
-            return;
-        }
-        Image1->setPicture(picture);
-    };
-    if (full.toLower().contains(QStringLiteral(".gif"))) {
-        Image1->hide();
-        Image1->setStretch(false);
-        ZOrder::bringToFront(mcGif);
-        mcGif->show();
-        lblPath->setText(full);
-        load(true);
-        if (info.exists())
-            lbltamanho->setText(sizeText());
-        else
-            invalid();
-        mcGif->resize(Image1->width(), Image1->height());
-        if (mcGif->height() <= PictImagem->height() && mcGif->width() <= PictImagem->width()) {
-            mcGif->move((PictImagem->width() - mcGif->width()) / 2, (PictImagem->height() - mcGif->height()) / 2);
-            ssScroll1->setScrollMode(0);
-        } else {
-            mcGif->move(0, 0);
-            ssScroll1->setScrollMode(4);
-        }
-        mcGif->setFileName(full);
-        if (!mcGif->load()) {
-            Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + full, Msg::OKOnly, kTitle);
-            // Shown as a still picture instead.
-            mcGif->stop();
-            mcGif->hide();
-            Image1->show();
-            ZOrder::bringToFront(Image1);
-            Image1->setStretch(false);
-            load(false);
-            lblPath->setText(full);
-            if (info.exists())
-                lbltamanho->setText(sizeText());
-            Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-            ZOrder::bringToFront(PictImagem);
-            for (ToolButton* b : {ctbClips, ctbTela, ctbimprime})
-                b->setEnabled(true);
-            m_shownFile = full;
-            m_shownStamp = stamp;
-            m_notice.clear();
-            watchShown();
-            return;
-        }
-        mcGif->play();
-    } else {
-        mcGif->stop();
-        mcGif->hide();
-        Image1->show();
-        ZOrder::bringToFront(Image1);
-        Image1->setStretch(false);
-        lblPath->setText(full);
-        load(true);
-        if (info.exists())
-            lbltamanho->setText(sizeText());
-        else
-            invalid();
-        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-        ssScroll1->setScrollMode(0);
-    }
-    for (int i = 0; i < 5; ++i)
-        button1(i)->setEnabled(true);
-    for (ToolButton* b : {ctbClips, ctbTela, ctbSlide, ctbMoveTo, ctbCopyTo, ctbRename, ctbProps, ctbimprime})
-        b->setEnabled(true);
-    ZOrder::bringToFront(PictImagem);
-    m_shownFile = full;
-    m_shownStamp = stamp;
-    m_notice.clear();
-    watchShown();
-    UpdateConvertMenus();
-    ArrangeToolbars();
+    // The list's road. A file that does not read (another program still
+    // writing it) leaves nothing shown, and no command acts on a picture
+    // that is not the file's.
+    if (!showFile(File1->path(), tag, ShowFrom::Strip))
+        CtbClips_Click();
 }

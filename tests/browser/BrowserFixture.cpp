@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QThread>
 
 void BrowserFixture::SetUp()
@@ -48,9 +49,16 @@ QString BrowserFixture::writePicture(const QString& relative, int width, int hei
     image.fill(colour);
     const QString path = file(relative);
     QDir().mkpath(QFileInfo(path).path());
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    const char* format = suffix == QLatin1String("jpg") ? "JPEG" : suffix == QLatin1String("ico") ? "ICO" : "BMP";
-    return image.save(path, format) ? path : QString();
+    // The format the name says, so a reader that goes by the bytes sees what
+    // the name promises; an ending no writer takes gives no file.
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "jpg")
+        format = "jpeg";
+    if (!QImageWriter::supportedImageFormats().contains(format)) {
+        ADD_FAILURE() << "no writer for " << path.toStdString();
+        return {};
+    }
+    return image.save(path, format.constData()) ? path : QString();
 }
 
 QString BrowserFixture::writeBytes(const QString& relative, const QByteArray& data)

@@ -19,7 +19,7 @@ protected:
     // Runs events until the strip's build has ended.
     bool waitForStrip(frmPortfolio& w, int ms = 20000);
 
-    // A picture file of the given size; the format follows the name's ending.
+    // A picture file of the given size, in the format its name's ending says.
     QString writePicture(const QString& relative, int width, int height, const QColor& colour = Qt::darkCyan);
     QString writeBytes(const QString& relative, const QByteArray& data);
     QString makeFolder(const QString& relative);

@@ -70,9 +70,9 @@ TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
     ASSERT_EQ(w.lblPath->text(), a);
     dialogs.answerMsgBox(Msg::Cancel);
     w.Button1_Click(3);
-    EXPECT_EQ(lastText(), "Você quer realmente Excluir esse Arquivo?");
+    EXPECT_EQ(lastText(), "Você quer realmente Excluir esse Arquivo?\r\na.bmp");
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).title, "Excluir Arquivo");
-    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 1);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, Msg::OKCancel | Msg::DefaultButton2);
     EXPECT_TRUE(QFile::exists(a));
     EXPECT_FALSE(ZOrder::isInFront(w.Pictclips)) << "not even the picture area changes";
 
@@ -82,6 +82,101 @@ TEST_F(BrowserCommandsTest, DeleteSendsToTheTrashAndCancelChangesNothing)
     EXPECT_EQ(trashed(), QStringList{"a.bmp"});
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
     EXPECT_EQ(w.File1->count(), 0) << "the list follows at once";
+}
+
+// Every question whose OK destroys a file has "Cancelar" as its default, so
+// a double Enter keeps the file; the delete question names the file.
+TEST_F(BrowserCommandsTest, EveryQuestionThatDestroysAFileKeepsItOnEnter)
+{
+    const QString replace = QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?");
+    const int keeps = Msg::OKCancel | Msg::Question | Msg::DefaultButton2;
+    auto dialog = [](frmPortfolio& w, void (frmPortfolio::*open)()) {
+        (w.*open)();
+        return Forms::loaded<frmCopyMove>();
+    };
+    struct Row {
+        const char* name;
+        QString kept;   // the file OK would destroy
+        std::function<void(frmPortfolio&, int enter)> ask;
+        QString prompt;
+        int style;
+    };
+    const Row rows[] = {
+        {"Excluir", "a.png",
+         [&](frmPortfolio& w, int enter) {
+             dialogs.answerMsgBox(enter);
+             w.Button1_Click(3);
+         },
+         "Você quer realmente Excluir esse Arquivo?\r\na.png", Msg::OKCancel | Msg::DefaultButton2},
+        {"Excluir sem Lixeira", "a.png",
+         [&](frmPortfolio& w, int enter) {
+             writeBytes("plain", "a file, not a folder");
+             qputenv("XDG_DATA_HOME", (folder() + "/plain/share").toLocal8Bit());
+             dialogs.answerMsgBox(Msg::OK);
+             dialogs.answerMsgBox(enter);
+             w.Button1_Click(3);
+             qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
+         },
+         "Não foi possível enviar à Lixeira. Excluir definitivamente?", keeps},
+        {"Copiar para", "b.png",
+         [&](frmPortfolio& w, int enter) {
+             auto* d = dialog(w, &frmPortfolio::ctbCopyTo_Click);
+             d->txtTarget->setText(file("b.png"));
+             dialogs.answerMsgBox(enter);
+             d->cmdCopy_Click();
+         },
+         replace, keeps},
+        {"Renomear", "b.png",
+         [&](frmPortfolio& w, int enter) {
+             auto* d = dialog(w, &frmPortfolio::ctbRename_Click);
+             d->Text1->setText(file("b.png"));
+             dialogs.answerMsgBox(enter);
+             d->cmdCopy_Click();
+         },
+         replace, keeps},
+        {"Converter para .JPG", "a.jpg",
+         [&](frmPortfolio& w, int enter) {
+             auto* d = dialog(w, &frmPortfolio::mnuCJpg_Click);
+             dialogs.answerMsgBox(enter);
+             d->cmdCopy_Click();
+         },
+         replace, keeps},
+        {"Converter para .BMP", "a.bmp",
+         [&](frmPortfolio& w, int enter) {
+             dialogs.answerMsgBox(enter);
+             w.mnuCBmp_Click();
+         },
+         replace, keeps},
+        {"Converter para .ICO", "a.ico",
+         [&](frmPortfolio& w, int enter) {
+             dialogs.answerMsgBox(enter);
+             w.mnuCIco_Click();
+         },
+         replace, keeps},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writePicture("a.png", 16, 16, Qt::red);
+        for (const char* other : {"b.png", "a.jpg", "a.bmp", "a.ico"})
+            writeBytes(QString::fromLatin1(other), "mine");
+        const QString kept = file(row.kept);
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        f.close();
+        auto& w = showing("a.png");
+        dialogs.clear();
+        // Enter presses the default button: the second with DefaultButton2.
+        row.ask(w, row.style & Msg::DefaultButton2 ? Msg::Cancel : Msg::OK);
+        ASSERT_NE(dialogs.lastMessage(), nullptr);
+        EXPECT_EQ(lastText(), row.prompt);
+        EXPECT_EQ(dialogs.lastMessage()->style, row.style);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << "kept";
+        f.close();
+        if (auto* d = Forms::loaded<frmCopyMove>())
+            d->unload();
+    }
 }
 
 TEST_F(BrowserCommandsTest, AFreshAccountWithoutADataFolderStillGetsItsTrash)
@@ -120,6 +215,7 @@ TEST_F(BrowserCommandsTest, AFileTheTrashWouldMisplaceIsKeptUnlessTheUserDeletes
     const QStringList strays = QDir(folder()).entryList({"files", "info"}, QDir::Dirs);
     EXPECT_TRUE(strays.isEmpty()) << strays.join(',').toStdString();
 
+    showing("a.bmp");
     dialogs.answerMsgBox(Msg::OK);
     dialogs.answerMsgBox(Msg::OK);
     w.Button1_Click(3);

@@ -8,6 +8,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "platform/files/FileStamp.h"
 #include "platform/files/FileSystem.h"
 #include "support/AsAnotherUser.h"
 
@@ -17,8 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -57,6 +61,16 @@ protected:
     static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
     QString lastText() const { return dialogs.lastMessage() ? dialogs.lastMessage()->prompt : QString(); }
 
+    // The centre of a cell's square: the colour of the picture it was drawn
+    // from; invalid while the file has no cell.
+    static QColor cellColour(frmPortfolio& w, const QString& name)
+    {
+        const int at = w.picSlide->indexOf(name);
+        if (at < 0)
+            return {};
+        const QImage& square = w.picSlide->cell(at).Picture;
+        return square.pixelColor(square.width() / 2, square.height() / 2);
+    }
     static QStringList stripNames(frmPortfolio& w)
     {
         QStringList names;
@@ -66,9 +80,10 @@ protected:
         return names;
     }
     // The list and the strip hold what the folder holds, and the shown
-    // picture is the file at path, with its name and byte count; an empty
-    // path: the strip is in front and no file is shown.
-    void expectMatchesDisk(frmPortfolio& w, const QString& path)
+    // picture is the file at path, with its name and byte count (after a
+    // blank when the list showed it); an empty path: the strip is in front
+    // and no file is shown.
+    void expectMatchesDisk(frmPortfolio& w, const QString& path, const QString& sizeLead = " ")
     {
         ASSERT_TRUE(waitForStrip(w));
         const QStringList disk = FileSystem::listFiles(pictures, w.File1->pattern());
@@ -89,8 +104,9 @@ protected:
         EXPECT_EQ(w.lblPath->text(), path);
         EXPECT_EQ(w.CurrentFileName, name);
         EXPECT_EQ(w.lblNome->text(), name);
-        EXPECT_EQ(w.lbltamanho->text(), " " + QString::number(QFileInfo(path).size()) + " bytes");
+        EXPECT_EQ(w.lbltamanho->text(), sizeLead + QString::number(QFileInfo(path).size()) + " bytes");
         EXPECT_EQ(w.Image1->picture().size(), QImage(path).size());
+        EXPECT_EQ(w.shownFile(), path);
         EXPECT_EQ(w.File1->fileName(), name) << "the list marks the shown file";
     }
 
@@ -196,8 +212,9 @@ TEST_F(FollowsFilesTest, NamesOfTheLongestLengthConvertCopyMoveAndAreDrawnShorte
         d = Forms::loaded<frmCopyMove>();
         move ? d->prepareMove(at(name), name) : d->prepareCopy(at(name), name);
         d->txtTarget->setText(at("dest"));
-        if (QFile::exists(at("dest/" + name)))
-            dialogs.answerMsgBox(Msg::OK);
+        // A move never replaces: the copy makes way for it.
+        if (move)
+            QFile::remove(at("dest/" + name));
         d->cmdCopy_Click();
         EXPECT_EQ(lastText(), move ? "Arquivo Movido!" : "Arquivo Copiado!");
     }
@@ -223,7 +240,7 @@ TEST_F(FollowsFilesTest, NamesOfTheLongestLengthConvertCopyMoveAndAreDrawnShorte
 TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
 {
     writePicture("fotos/quadro.png", 40, 30);
-    writePicture("fotos/b.jpg", 20, 10);
+    writePicture("fotos/b.png", 20, 10, Qt::blue);
     auto& w = open();
     show(w, "quadro.png");
 
@@ -231,13 +248,19 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     writePicture("fotos/quadro.png", 60, 20, Qt::red);
     ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == QSize(60, 20); }));
     expectMatchesDisk(w, at("quadro.png"));
-    // Another file written over: the strip shows it anew, the view stays.
-    writePicture("fotos/b.jpg", 10, 40);
-    ASSERT_TRUE(waitFor([&] { return w.picSlide->count() == 2 && !w.thumbnailBuilder().isRunning(); }));
+    EXPECT_EQ(cellColour(w, "quadro.png"), QColor(Qt::red));
+    // Another file written over: the strip shows it anew, the view stays as
+    // the user left it, zoomed.
+    w.zoomStep(2);
+    const QSize zoomed = w.Image1->size();
+    writePicture("fotos/b.png", 10, 40, Qt::green);
+    ASSERT_TRUE(waitFor([&] { return cellColour(w, "b.png") == QColor(Qt::green); }));
     expectMatchesDisk(w, at("quadro.png"));
+    EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(w.Image1->size(), zoomed);
     // Added.
-    writePicture("fotos/novo.bmp", 8, 8);
-    ASSERT_TRUE(waitFor([&] { return w.File1->count() == 3; }));
+    writePicture("fotos/novo.png", 8, 8, Qt::yellow);
+    ASSERT_TRUE(waitFor([&] { return cellColour(w, "novo.png") == QColor(Qt::yellow); }));
     expectMatchesDisk(w, at("quadro.png"));
     // Renamed: still the same picture, under its new name.
     ASSERT_TRUE(QFile::rename(at("quadro.png"), at("quadro 2.png")));
@@ -251,6 +274,194 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     EXPECT_EQ(w.lblStatus->text(), "O arquivo não existe mais: quadro 2.png");
     EXPECT_GE(w.lblStatus->width(), w.lblStatus->sizeHint().width()) << "said whole";
     EXPECT_TRUE(dialogs.messages().isEmpty()) << "no box for what another program did";
+}
+
+// Another program spoils a file (a download still under way) and the user
+// picks it before the browser has heard of it: by a cell of the strip no
+// picture is shown at all, by the list the picture shown before stays under
+// its own name. Either way no command writes the picture on screen into the
+// spoilt file or beside it.
+TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
+{
+    const QByteArray spoilt("baixando... 22 bytes!!");
+    struct Road {
+        const char* name;
+        bool strip;
+    };
+    for (const Road road : {Road{"strip", true}, Road{"list", false}}) {
+        SCOPED_TRACE(road.name);
+        writePicture("fotos/alvo.png", 40, 30, Qt::blue);
+        writePicture("fotos/verde.png", 20, 10, Qt::green);
+        QFile::remove(at("alvo.bmp"));
+        QFile::remove(at("verde.bmp"));
+        auto& w = open();
+        ASSERT_TRUE(waitFor([&] { return cellColour(w, "alvo.png") == QColor(Qt::blue); }));
+        show(w, "verde.png");
+        if (road.strip)
+            w.CtbClips_Click();
+        writeBytes("fotos/alvo.png", spoilt);
+        dialogs.clear();
+        if (road.strip)
+            QTest::mouseClick(w.picSlide, Qt::LeftButton, {},
+                              w.picSlide->cell(w.picSlide->indexOf("alvo.png")).geometry.center());
+        else
+            show(w, "alvo.png");
+        EXPECT_EQ(lastText(), "Arquivo Inválido !");
+        const QString shown = road.strip ? QString() : at("verde.png");
+        EXPECT_EQ(w.shownFile(), shown);
+        if (road.strip) {
+            EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
+            EXPECT_TRUE(w.lblNome->text().isEmpty());
+            EXPECT_TRUE(w.lbltamanho->text().isEmpty());
+            EXPECT_EQ(w.picSlide->pressed(), -1);
+            for (ToolButton* b : {w.button1(3), w.button1(4), w.ctbEfeito, w.ctbMoveTo, w.ctbRename, w.ctbProps})
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        } else {
+            EXPECT_EQ(w.lblPath->text(), shown);
+            EXPECT_EQ(w.lblNome->text(), "verde.png");
+            EXPECT_EQ(w.lbltamanho->text(), " " + QString::number(QFileInfo(shown).size()) + " bytes");
+        }
+        // Pressed all the same (by code): the effects get nothing, or the
+        // picture shown under its own name.
+        std::optional<EffectsHandOff::Request> handed;
+        EffectsHandOff::setWindow([&handed](const EffectsHandOff::Request& r) { handed = r; });
+        w.ctbefeito_Click();
+        EffectsHandOff::setWindow({});
+        EXPECT_EQ(handed.has_value(), !road.strip);
+        if (handed)
+            EXPECT_EQ(handed->path, shown);
+        EXPECT_EQ(EffectsHandOff::giveBack(at("alvo.png"), FileStamp::of(at("alvo.png")), QImage(5, 5, QImage::Format_RGB32)),
+                  EffectsHandOff::GiveBack::ShowsAnotherFile);
+        w.mnuCBmp_Click();
+        EXPECT_FALSE(QFile::exists(at("alvo.bmp")));
+        EXPECT_EQ(QFile::exists(at("verde.bmp")), !road.strip);
+        // The delete question names the file it would delete; with none shown there is none.
+        dialogs.clear();
+        dialogs.answerMsgBox(Msg::Cancel);
+        w.Button1_Click(3);
+        EXPECT_EQ(lastText(), road.strip ? QString() : "Você quer realmente Excluir esse Arquivo?\r\nverde.png");
+        QFile f(at("alvo.png"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), spoilt);
+        f.close();
+        EXPECT_TRUE(QFile::exists(at("verde.png")));
+
+        // Heard of, the spoilt file loses its cell; written whole, it is back.
+        ASSERT_TRUE(waitFor([&] { return w.picSlide->indexOf("alvo.png") < 0; }));
+        EXPECT_EQ(w.shownFile(), shown);
+        writePicture("fotos/alvo.png", 40, 30, Qt::blue);
+        ASSERT_TRUE(waitFor([&] { return cellColour(w, "alvo.png") == QColor(Qt::blue); }));
+        w.optThumb_Click(w.picSlide->indexOf("alvo.png"));
+        expectMatchesDisk(w, at("alvo.png"), "");
+        EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::blue));
+        EXPECT_TRUE(w.picSlide->cell(w.picSlide->indexOf("alvo.png")).Value);
+        w.CtbClips_Click();
+    }
+}
+
+// While another program changes files the strip holds still: the place the
+// user scrolled to, the cell picked and every cell that did not change stay
+// where they were, during the update and after it, so a click lands on the
+// picture it was aimed at.
+TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
+{
+    for (int i = 0; i < 60; ++i)
+        writePicture(QStringLiteral("fotos/p%1.png").arg(i, 2, 10, QLatin1Char('0')), 12, 12, Qt::darkCyan);
+    auto& w = open();
+    w.resize(500, 400);
+    w.Redimens();
+    ASSERT_TRUE(w.vsbSlide->isEnabled());
+    const int place = w.vsbSlide->maximum() / 2;
+    ASSERT_GT(place, 0);
+    w.vsbSlide->setValue(place);
+    const int picked = w.picSlide->cellAt(QPoint(1, place + 1));
+    ASSERT_GT(picked, 10);
+    const QString pickedName = w.picSlide->cell(picked).Tag;
+    w.optThumb_Click(picked);
+    ASSERT_EQ(w.shownFile(), at(pickedName));
+    QScrollBar* listBar = w.File1->verticalScrollBar();
+    ASSERT_GT(listBar->maximum(), 0);
+    listBar->setValue(listBar->maximum() / 3);
+    const int listPlace = listBar->value();
+    // Where a click on the window lands, at the centres the cells have now.
+    QList<QPoint> points;
+    for (int i = 0; i < 20; ++i)
+        points << w.picSlide->mapTo(&w, w.picSlide->cell(i).geometry.center());
+    auto aimed = [&] {
+        QStringList tags;
+        for (const QPoint& p : std::as_const(points)) {
+            const int cell = w.picSlide->cellAt(w.picSlide->mapFrom(&w, p));
+            tags << (cell < 0 ? QString() : w.picSlide->cell(cell).Tag);
+        }
+        return tags;
+    };
+    const QStringList before = aimed();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QString name;
+        QColor colour;   // invalid: the file has no cell then
+    };
+    const Step steps[] = {
+        {"written over", [&] { writePicture("fotos/p03.png", 12, 12, Qt::red); }, "p03.png", Qt::red},
+        {"added at the end", [&] { writePicture("fotos/z.png", 12, 12, Qt::yellow); }, "z.png", Qt::yellow},
+        {"the picked one written over", [&] { writePicture("fotos/" + pickedName, 12, 12, Qt::cyan); }, pickedName,
+         Qt::cyan},
+        // The second comes while the first is still drawn: both are.
+        {"two in a row",
+         [&] {
+             writePicture("fotos/p07.png", 12, 12, Qt::gray);
+             w.followOutsideChanges();
+             writePicture("fotos/p08.png", 12, 12, Qt::gray);
+         },
+         "p07.png", Qt::gray},
+        {"spoilt", [&] { writeBytes("fotos/p05.png", "ainda não"); }, "p05.png", QColor()},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QStringList stripBefore = stripNames(w);
+        step.change();
+        // Heard of at once: until the new squares are drawn the sheet stays as it was.
+        w.followOutsideChanges();
+        EXPECT_EQ(stripNames(w), stripBefore);
+        ASSERT_TRUE(waitFor([&] { return cellColour(w, step.name) == step.colour && !w.isBuildingThumbnails(); }));
+        EXPECT_EQ(w.vsbSlide->value(), place);
+        EXPECT_EQ(w.picSlide->y(), -place);
+        EXPECT_EQ(w.picSlide->pressed(), w.picSlide->indexOf(pickedName));
+        EXPECT_EQ(w.shownFile(), at(pickedName));
+        EXPECT_EQ(cellColour(w, "p04.png"), QColor(Qt::darkCyan)) << "the squares of the others stay";
+        EXPECT_EQ(listBar->value(), listPlace) << "the list holds still too";
+    }
+    EXPECT_EQ(cellColour(w, "p08.png"), QColor(Qt::gray));
+    EXPECT_EQ(cellColour(w, pickedName), QColor(Qt::cyan));
+    EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::cyan)) << "the picked one is shown as it now is";
+    // The cells before the spoilt one are where they were; those after it moved up by one.
+    const QStringList after = aimed();
+    EXPECT_EQ(after.mid(0, 5), before.mid(0, 5));
+    EXPECT_EQ(after.mid(5, 14), before.mid(6, 14));
+    // With the strip in front, it keeps its place too.
+    w.CtbClips_Click();
+    writePicture("fotos/p05.png", 12, 12, Qt::magenta);
+    ASSERT_TRUE(waitFor([&] { return cellColour(w, "p05.png") == QColor(Qt::magenta); }));
+    EXPECT_EQ(w.vsbSlide->value(), place);
+    EXPECT_EQ(aimed(), before);
+    expectMatchesDisk(w, QString());
+}
+
+// Past the files watched one by one, the shown file is watched all the
+// same, before and after the folder is read again.
+TEST_F(FollowsFilesTest, TheShownFileOfALargeFolderIsFollowedWhenWrittenOver)
+{
+    for (int i = 0; i < 505; ++i)
+        writePicture(QStringLiteral("fotos/f%1.png").arg(i, 3, 10, QLatin1Char('0')), 2, 2);
+    auto& w = open();
+    show(w, "f504.png");
+    for (const QSize size : {QSize(6, 4), QSize(3, 9)}) {
+        writePicture("fotos/f504.png", size.width(), size.height(), Qt::red);
+        ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == size; })) << size.width();
+        expectMatchesDisk(w, at("f504.png"));
+    }
 }
 
 TEST_F(FollowsFilesTest, AnEntryThatVanishedIsSaidAsGoneAndTheViewStaysAsItWas)
@@ -328,7 +539,7 @@ TEST_F(FollowsFilesTest, DeletingInAFolderThatKeepsItsFilesSaysTheCauseFirst)
     QStringList said;
     for (const auto& m : dialogs.messages())
         said << m.prompt;
-    EXPECT_EQ(said, QStringList({"Você quer realmente Excluir esse Arquivo?",
+    EXPECT_EQ(said, QStringList({"Você quer realmente Excluir esse Arquivo?\r\na.jpg",
                                  "Impossível apagar este Arquivo!\r\nA pasta \"" + native(pictures)
                                      + "\" não permite gravação."}));
     EXPECT_TRUE(QFile::exists(at("a.jpg")));

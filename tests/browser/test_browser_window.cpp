@@ -355,7 +355,7 @@ TEST_F(BrowserWindowTest, AFifoInTheListAnswersAtOnce)
 {
     writePicture(QStringLiteral("fotos/boa.bmp"), 30, 20);
     writePicture(QStringLiteral("fotos/fila.jpg"), 30, 20);
-    writePicture(QStringLiteral("fotos/fila.gif"), 30, 20);
+    writeBytes(QStringLiteral("fotos/fila.gif"), twoFrameGif());
     auto& w = window();
     openFolder(w, QStringLiteral("fotos"));
     ASSERT_EQ(w.File1->listCount(), 3);
@@ -393,10 +393,15 @@ TEST_F(BrowserWindowTest, GifsPlayAndACutOneIsToldTruncated)
     EXPECT_FALSE(w.ctbEfeito->isEnabled());
     EXPECT_FALSE(w.mnuCJpg->isEnabled());
 
+    // Cut: said so, and shown as the still picture it gave, under its own name.
     clickFile(w, QStringLiteral("cortado.gif"));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Truncado: ") + file(QStringLiteral("anim/cortado.gif")));
-    EXPECT_EQ(w.lblNome->text(), QStringLiteral("ok.gif"));
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("cortado.gif"));
+    EXPECT_EQ(w.shownFile(), file(QStringLiteral("anim/cortado.gif")));
+    EXPECT_FALSE(w.mcGif->isVisibleTo(&w));
+    EXPECT_TRUE(w.Image1->isVisibleTo(&w));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(2, 1));
 }
 
 TEST_F(BrowserWindowTest, AFolderNamedLikeAGifSendsEveryFileDownTheGifRoad)

@@ -39,7 +39,7 @@ TEST_F(CopyMoveTest, CopyOverAnExistingTargetAsksAndCancelWritesNothing)
     dialogs.answerMsgBox(Msg::Cancel);
     QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
     EXPECT_EQ(lastText(), "Já existe um arquivo com esse nome. Deseja substituí-lo?");
-    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, 33);
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, Msg::OKCancel | Msg::Question | Msg::DefaultButton2);
     EXPECT_EQ(bytes(b), "old");
 
     dialogs.answerMsgBox(Msg::OK);
@@ -84,6 +84,28 @@ TEST_F(CopyMoveTest, CopyAndMoveErrorsNameTheirCauseAndLoseNothing)
     d.cmdCopy_Click();
     EXPECT_EQ(lastText(), "Erro. Impossível mover arquivo!\r\nO arquivo não existe mais: " + QDir::toNativeSeparators(a));
     EXPECT_FALSE(QFile::exists(file("c.bmp")));
+}
+
+// A move never replaces: onto an existing name it fails at once, without a
+// question, and both files stay as they were.
+TEST_F(CopyMoveTest, AMoveOntoAnExistingNameFailsAndKeepsBothFiles)
+{
+    const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+    const QByteArray before = bytes(a);
+    const QString b = writeBytes("dest/a.bmp", "old");
+    auto& d = dialog();
+    d.prepareMove(a, "a.bmp");
+    for (const QString& target : {b, file("dest"), " " + b}) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.clear();
+        d.txtTarget->setText(target);
+        QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(lastText(), "Erro. Impossível mover arquivo!\r\nJá existe um arquivo com esse nome: " + QDir::toNativeSeparators(b));
+        EXPECT_EQ(bytes(a), before);
+        EXPECT_EQ(bytes(b), "old");
+        EXPECT_TRUE(Forms::loaded<frmCopyMove>());
+    }
 }
 
 TEST_F(CopyMoveTest, AFolderAsTheTargetTakesTheFileUnderItsOwnName)

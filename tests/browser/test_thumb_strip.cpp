@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QThread>
@@ -257,6 +258,42 @@ TEST_F(ThumbStripTest, AFileRewrittenAtTheSameSizeIsDrawnAgainByItsTime)
     EXPECT_TRUE(near(w.picSlide->cell(0).Picture.pixel(40, 40), Qt::red));
 }
 
+// A file another program keeps writing keeps one square in the cache, the
+// one of what it now is; a file gone takes its squares with it.
+TEST_F(ThumbStripTest, AFileWrittenAgainAndAgainKeepsOneSquareInTheCache)
+{
+    writePicture(QStringLiteral("w/fixo.png"), 40, 30, Qt::blue);
+    const QString path = writePicture(QStringLiteral("w/vivo.png"), 40, 30, Qt::blue);
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("w")));
+    ASSERT_TRUE(waitForStrip(w));
+    const qint64 two = ThumbnailBuilder::cacheBytes();
+    ASSERT_GT(two, 0);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::magenta};
+    for (int i = 0; i < 4; ++i) {
+        writePicture(QStringLiteral("w/vivo.png"), 40 + i, 30, colours[i]);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !w.isBuildingThumbnails() && near(w.picSlide->cell(1).Picture.pixel(40, 40), colours[i]);
+        }, 10000)) << i;
+        EXPECT_EQ(ThumbnailBuilder::cacheBytes(), two) << i;
+    }
+    // Squares of another size, drawn after the setting changed, go as well.
+    w.txtThumbs->setText(QStringLiteral("100 x 100 - 64 x 64"));
+    w.ParseThumbSizes();
+    w.ctbRefresh_Click();
+    ASSERT_TRUE(waitForStrip(w));
+    const qint64 bothSizes = ThumbnailBuilder::cacheBytes();
+    ASSERT_GT(bothSizes, two);
+    writePicture(QStringLiteral("w/vivo.png"), 40, 30, Qt::blue);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !w.isBuildingThumbnails() && near(w.picSlide->cell(1).Picture.pixel(32, 32), Qt::blue);
+    }, 10000));
+    EXPECT_EQ(ThumbnailBuilder::cacheBytes(), bothSizes - two / 2);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isBuildingThumbnails() && tags(w).size() == 1; }, 10000));
+    EXPECT_EQ(ThumbnailBuilder::cacheBytes(), bothSizes / 2) << "the two squares of the file left";
+}
+
 TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
 {
     // Eight large photos under 200 names: each name is decoded on its own.
@@ -388,11 +425,15 @@ TEST_F(ThumbStripTest, OtherCellSizesReflowAtOnce)
     const int columns = std::max(1, (w.picFrame->width() - w.vsbSlide->width()) / 96);
     EXPECT_EQ(w.picSlide->width(), columns * 96);
     EXPECT_EQ(w.picSlide->cell(1).geometry.topLeft(), columns >= 2 ? QPoint(96, 0) : QPoint(0, 80));
-    // The pictures keep their size until the next build.
+    // The pictures keep their size until the next build; one that follows
+    // another program's change draws them all anew, never two sizes side by side.
     EXPECT_EQ(w.picSlide->cell(0).Picture.width(), 80);
-    w.ctbRefresh_Click();
+    writePicture(QStringLiteral("s/p6.bmp"), 30, 30, Qt::red);
+    w.followOutsideChanges();
     ASSERT_TRUE(waitForStrip(w));
-    EXPECT_EQ(w.picSlide->cell(0).Picture.width(), 64);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(w.picSlide->cell(i).Picture.width(), 64) << i;
+    EXPECT_TRUE(near(w.picSlide->cell(6).Picture.pixel(32, 32), Qt::red));
 }
 
 }

@@ -66,6 +66,21 @@ protected:
     {
         return open(folder(), QStringLiteral("foto.jpg"), picture);
     }
+    // The browser showing a file of the program folder, chosen in its list.
+    frmPortfolio& showing(const QString& name)
+    {
+        frmPortfolio& browser = window();
+        browser.File1->setPath(folder());
+        EXPECT_TRUE(waitForStrip(browser));
+        const auto found = browser.File1->findItems(name, Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << name.toStdString();
+        if (!found.isEmpty()) {
+            browser.File1->setCurrentItem(found.first());
+            browser.File1_Click();
+        }
+        EXPECT_EQ(browser.shownFile(), folder() + QLatin1Char('/') + name);
+        return browser;
+    }
     static bool waitIdle(frmEfeitos& w) { return QTest::qWaitFor([&] { return !w.busy(); }, 60000); }
     static QImage engine(int number, QImage image, int param)
     {
@@ -80,18 +95,16 @@ protected:
 
 TEST_F(EffectsWindowTest, TheBrowserHandsOverItsPictureAndGetsItBack)
 {
-    frmPortfolio& browser = window();
     const QImage shown = photo(60, 40);
-    browser.Image1->setPicture(shown);
-    browser.CurrentFileName = QStringLiteral("praia.jpg");
-    browser.lblPath->setText(folder() + QStringLiteral("/praia.jpg"));
+    ASSERT_TRUE(shown.save(folder() + QStringLiteral("/praia.png")));
+    frmPortfolio& browser = showing(QStringLiteral("praia.png"));
     browser.ctbefeito_Click();
     ASSERT_NE(Forms::loaded<frmEfeitos>(), nullptr);
     frmEfeitos& w = *Forms::loaded<frmEfeitos>();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.caption(), QStringLiteral("Efeitos"));
     EXPECT_EQ(w.txtPath->text(), folder());
-    EXPECT_EQ(w.lblNome->text(), QStringLiteral("praia.jpg"));
+    EXPECT_EQ(w.lblNome->text(), QStringLiteral("praia.png"));
     EXPECT_EQ(w.Picture1->picture(), shown);
     EXPECT_EQ(w.Picture3->picture(), shown);
     EXPECT_EQ(w.Picture1->size(), shown.size());
@@ -325,11 +338,9 @@ TEST_F(EffectsWindowTest, ANegativeOfATransparentPngIsSavedAsPngWithItsAlpha)
             png.setPixel(x, y, qRgba(x * 6, y * 8, 200, x < 20 ? 0 : (y < 15 ? 37 : 255)));
     const QString target = folder() + QStringLiteral("/vidro.png");
     ASSERT_TRUE(png.save(target, "PNG"));
-    frmPortfolio& browser = window();
-    browser.Image1->setPicture(QImage(target));
-    browser.CurrentFileName = QStringLiteral("vidro.png");
-    browser.lblPath->setText(target);
+    frmPortfolio& browser = showing(QStringLiteral("vidro.png"));
     browser.ctbefeito_Click();
+    ASSERT_NE(Forms::loaded<frmEfeitos>(), nullptr);
     frmEfeitos& w = *Forms::loaded<frmEfeitos>();
     w.runFilterItem(QStringLiteral("mnuNegative"));
     ASSERT_TRUE(waitIdle(w));
@@ -416,15 +427,11 @@ TEST_F(EffectsWindowTest, RotateDialogChecksTheAngleAndTurnsThePicture)
 
 TEST_F(EffectsWindowTest, AnAppliedQuarterTurnIsShownInItsOwnShape)
 {
-    frmPortfolio& browser = window();
-    browser.resize(1000, 700);
-    const QString path = writePicture(QStringLiteral("paisagem.jpg"), 400, 300);
-    browser.Image1->setStretch(false);
-    browser.Image1->setPicture(QImage(path));
-    Module1::FitImage(*browser.Image1, *browser.ssScroll1, *browser.PictImagem);
-    browser.CurrentFileName = QStringLiteral("paisagem.jpg");
-    browser.lblPath->setText(path);
+    window().resize(1000, 700);
+    writePicture(QStringLiteral("paisagem.jpg"), 400, 300);
+    frmPortfolio& browser = showing(QStringLiteral("paisagem.jpg"));
     browser.ctbefeito_Click();
+    ASSERT_NE(Forms::loaded<frmEfeitos>(), nullptr);
     frmEfeitos& w = *Forms::loaded<frmEfeitos>();
 
     // A filter keeps the shape: the view keeps its size.
@@ -776,7 +783,8 @@ TEST_F(EffectsFollowTest, APictureChangedByAnotherProgramIsNeverSavedOverFromThe
 // dialog to the effects window; the browser's close ends both first.
 TEST_F(EffectsWindowTest, TheEffectsWindowBelongsToTheBrowserAndItsDialogToIt)
 {
-    frmPortfolio& browser = window();
+    writePicture(QStringLiteral("foto.png"), 40, 30);
+    frmPortfolio& browser = showing(QStringLiteral("foto.png"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     // The browser's effects button, as the user opens it.
     browser.ctbefeito_Click();

@@ -160,7 +160,8 @@ void FilesRoadTest::run(quint32 seed, int steps)
             const QString target = intoSub ? at("sub/" + name) : at(pick(Names));
             const QString relative = QDir(root).relativeFilePath(target);
             const bool same = target == shown;
-            const bool proceeds = answerReplace(target);
+            // A move never replaces: onto a name that is there it fails, asking nothing.
+            const bool proceeds = action == 3 ? !QFileInfo::exists(target) : answerReplace(target);
             if (action == 1) {
                 w.ctbRename_Click();
                 Forms::loaded<frmCopyMove>()->Text1->setText(target);
