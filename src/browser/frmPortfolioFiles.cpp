@@ -177,7 +177,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
         lblPath->setText(full);
         lbltamanho->setText(size);
         if (picture.isNull())
-            return unreadable(QStringLiteral("Arquivo Inválido !"));
+            return unreadable(PictureFile::notShownMessage(full));
         Image1->setPicture(picture);
         mcGif->resize(Image1->width(), Image1->height());
         if (mcGif->height() <= PictImagem->height() && mcGif->width() <= PictImagem->width()) {
@@ -196,7 +196,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, bool qui
         // the labels as they were.
         const QImage picture = PictureFile::load(full);
         if (picture.isNull())
-            return unreadable(QStringLiteral("Arquivo Inválido !"));
+            return unreadable(PictureFile::notShownMessage(full));
         ZOrder::bringToFront(PictImagem);
         mcGif->stop();
         mcGif->hide();

@@ -111,9 +111,9 @@ void frmPortfolio::optThumb_Click(int Index)
     BusyPointer hourglass;
     // One click, one message: the steps after a failed one still run.
     bool told = false;
-    auto invalid = [this, &told] {
+    auto invalid = [this, &told, &full] {
         if (!told)
-            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, PictureFile::notShownMessage(full), Msg::OKOnly, kTitle);
         told = true;
     };
     // Taken before the picture is read, as the list's display does.
