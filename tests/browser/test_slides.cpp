@@ -209,6 +209,8 @@ TEST_F(SlidesTest, AFileRemovedDuringAPassIsSkippedAndTheCountFollows)
             if (r.listFollows) {
                 w.followOutsideChanges();
                 QCoreApplication::processEvents();
+                // At once, not after the pause.
+                EXPECT_EQ(w.lblStat->text().section(" de ", 1), QString::number(w.File1->count()));
             }
         });
         EXPECT_EQ(seen, r.seen);
