@@ -79,7 +79,10 @@ void WaitSeconds(float seconds)
     while (!deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(int(std::max<qint64>(1, deadline.remainingTime())), &loop, &QEventLoop::quit);
-        loop.exec();
+        // Once the program is ending no loop runs any more: waiting on would
+        // only spin until the time is up, and hold the end.
+        if (loop.exec() != 0)
+            return;
     }
 }
 

@@ -36,7 +36,8 @@ QString GetExtension(QString name, bool withDot);
 // x.jpeg and x.png give x.bmp; a name without one gets it added.
 QString withExtension(const QString& path, const QString& ending);
 
-// Lets events run until the seconds have passed; returns at once for 0 or less.
+// Lets events run until the seconds have passed; returns at once for 0 or
+// less, and as soon as the program is asked to end.
 void WaitSeconds(float seconds);
 
 // " 512 Bytes", " 1.5 Kb", " 3 Mb": a leading blank, "." as decimal point

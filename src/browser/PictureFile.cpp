@@ -136,6 +136,19 @@ qint64 workingBytes(QFile& file)
 
 }
 
+bool tooLarge(const QSize& size)
+{
+    return size.isValid() && qint64(size.width()) * size.height() > MaxPixels;
+}
+
+QString notShownMessage(const QString& path, const QString& otherwise)
+{
+    const QSize size = headerSize(path);
+    if (!tooLarge(size))
+        return otherwise;
+    return QStringLiteral("A imagem é grande demais: %1 × %2").arg(size.width()).arg(size.height());
+}
+
 QImage load(const QString& path)
 {
     return load(path, QSize());
@@ -148,8 +161,11 @@ QImage load(const QString& path, const QSize& shown)
         return {};
     QImageReader reader(file.get());
     prepare(reader);
+    // Refused before anything is decoded, whatever size it would be shown at.
+    const QSize natural = uprightSize(reader);
+    if (tooLarge(natural))
+        return {};
     if (shown.isValid() && !shown.isEmpty()) {
-        const QSize natural = uprightSize(reader);
         if (natural.isValid() && shown.width() <= natural.width() && shown.height() <= natural.height()
             && shown != natural) {
             QSize scaled = shown;
@@ -185,13 +201,17 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
     const auto file = openPicture(path);
     if (!file)
         return {};
-    // Waits for its share before its reader holds anything.
-    const DecodeBudget budget(workingBytes(*file));
+    const qint64 working = workingBytes(*file);
     QImageReader reader(file.get());
     prepare(reader);
     if (!reader.canRead())
         return {};
     QSize natural = uprightSize(reader);
+    // Past the budget only a decode that stays small is made.
+    if (tooLarge(natural) && working > 0)
+        return {};
+    // Waits for its share before its reader holds anything.
+    const DecodeBudget budget(working);
     QImage picture;
     if (natural.isValid()) {
         const ThumbLayout::Placement at = ThumbLayout::drawThumbnail(natural.width(), natural.height(), size);

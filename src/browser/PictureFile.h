@@ -8,13 +8,26 @@ class QSemaphore;
 
 // Reading picture files: bitmaps, JPEG, GIF, icons and cursors through Qt's
 // readers. A file no reader takes (a metafile among them), a damaged one or
-// one whose full decode would pass the memory limit gives a null image,
-// never a reduced copy. Only regular files are opened: a FIFO, a device or
-// a folder under a picture's name is no picture, and never blocks.
+// one whose picture passes the memory budget gives a null image, never a
+// reduced copy. Only regular files are opened: a FIFO, a device or a folder
+// under a picture's name is no picture, and never blocks.
 namespace PictureFile {
 
-// About 1 GiB for one full-size decode.
-constexpr int AllocationLimitMb = 1024;
+// The memory budget of one picture, in pixels: a small file can declare a
+// picture of gigabytes, and the browser, the album and the effects each hold
+// copies of what they show. 128 megapixels (512 MiB at four bytes a pixel)
+// takes the largest camera photos.
+constexpr qint64 MaxPixels = 128ll * 1024 * 1024;
+// What a reader may allocate for one decode, the budget at eight bytes a
+// pixel (16-bit formats): the guard for a file whose header gives no size.
+constexpr int AllocationLimitMb = int(MaxPixels * 8 / (1024 * 1024));
+
+// True when a picture of this size passes the budget.
+bool tooLarge(const QSize& size);
+// What the user is told of a file that gave no picture: its size when the
+// picture passes the budget ("A imagem é grande demais: 20000 × 20000"),
+// otherwise the given words.
+QString notShownMessage(const QString& path, const QString& otherwise = QStringLiteral("Arquivo Inválido !"));
 
 QImage load(const QString& path);
 // The picture read straight at shown (upright), when that is smaller than
@@ -55,7 +68,8 @@ private:
 };
 
 // The thumbnail square: the picture decoded small, centred on the button
-// face with its black frame. Null when the file does not load as a picture.
+// face with its black frame. Null when the file does not load as a picture,
+// and for a picture past the budget that cannot be decoded small.
 QImage thumbnail(const QString& path, int size, const QColor& face);
 
 }

@@ -311,9 +311,8 @@ void frmPortfolio::followSplitBar2()
 
 void frmPortfolio::Form_Unload(bool&)
 {
-    Timer1->stop();
+    endSlides();
     Timer2->stop();
-    m_slidesOn = false;
     m_builder.cancel();
     m_builder.waitForDone();
     Module1::UnloadAllForms();

@@ -20,6 +20,7 @@ class QListWidget;
 class QMenu;
 class QAction;
 class QScrollBar;
+class QShortcut;
 class QTimer;
 class QTreeWidgetItem;
 class TreeView;
@@ -161,6 +162,8 @@ public:
     void ctbSlideF_Click();
     void Timer1_Timer();
     void Timer2_Timer();
+    // The pause after the picture a pass shows (its timeout shows the next).
+    QTimer* slidePause() const { return m_slidePause; }
     void Picture4_DblClick();
     // Tests give their own screen; nullptr puts back the desktop.
     void setMagnifierScreen(Magnifier::Screen* screen);
@@ -187,6 +190,11 @@ private:
     void drawIdleCross();
     void fitStatusLine();
     QString slidePath(int index) const;
+    void nextSlide();
+    void showSlideCount();
+    // The list changed during a pass: the position and the count follow it.
+    void followSlideList();
+    void endSlides();
     // Centres a picture that fits, else puts it at the corner; setMode sets the scroll bars too.
     void placeZoomed(bool setMode);
     void deleteShownFile(const QString& path);
@@ -222,6 +230,11 @@ private:
     QColor m_fullScreenColor = Qt::black;
     bool m_slidesOn = false;
     bool m_inPass = false;
+    QTimer* m_slidePause = nullptr;
+    int m_slidePauseMs = 0;
+    // The file the pass shows, by name: the pass goes on after it.
+    QString m_slideName;
+    QShortcut* m_slideEscape = nullptr;
     Magnifier::Screen* m_screen = nullptr;
     QString m_shownFile;
     // The shown file as it was when its picture was read.

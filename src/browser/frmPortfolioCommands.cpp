@@ -197,7 +197,7 @@ void frmPortfolio::ctbProps_Click()
     // Measured in memory: no scratch file in the program folder.
     const QImage picture = PictureFile::load(path);
     if (picture.isNull()) {
-        Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, PictureFile::notShownMessage(path), Msg::OKOnly, kTitle);
         return;
     }
     QBuffer bitmap;

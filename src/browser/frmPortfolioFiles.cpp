@@ -171,7 +171,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom
         if (quiet)
             Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
         else
-            Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+            Dialogs::msgBox(this, PictureFile::notShownMessage(full), Msg::OKOnly, kTitle);
         return false;
     }
     ZOrder::bringToFront(PictImagem);

@@ -15,15 +15,21 @@
 #include "platform/files/FileSystem.h"
 #include "platform/format/TextRules.h"
 
-#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+// A pause beyond a day is taken as a day (the timer counts in milliseconds).
+constexpr double MaxPauseSeconds = 24.0 * 60 * 60;
+}
 
 void frmPortfolio::connectTimers()
 {
@@ -31,6 +37,22 @@ void frmPortfolio::connectTimers()
     connect(Timer2, &QTimer::timeout, this, &frmPortfolio::Timer2_Timer);
     connect(ctbSlide, &ToolButton::clicked, this, &frmPortfolio::ctbSlide_Click);
     connect(ctbSlideF, &ToolButton::clicked, this, &frmPortfolio::ctbSlideF_Click);
+    // The pause between pictures is a timer of its own, not a wait that runs
+    // the event loop inside a pass: a close, the stop button or Escape act at
+    // once, whatever moment of the pause they come in.
+    m_slidePause = new QTimer(this);
+    m_slidePause->setObjectName(QStringLiteral("SlidePause"));
+    m_slidePause->setSingleShot(true);
+    connect(m_slidePause, &QTimer::timeout, this, &frmPortfolio::nextSlide);
+    m_slideEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_slideEscape->setContext(Qt::WindowShortcut);
+    m_slideEscape->setEnabled(false);
+    connect(m_slideEscape, &QShortcut::activated, this, &frmPortfolio::ctbSlideF_Click);
+    // Files removed or added by another program during a pass: the position
+    // and the count follow the list as it is now.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(File1->model(), signal, this, &frmPortfolio::followSlideList, Qt::QueuedConnection);
+    connect(File1->model(), &QAbstractItemModel::modelReset, this, &frmPortfolio::followSlideList, Qt::QueuedConnection);
 }
 
 void frmPortfolio::ctbSlide_Click()
@@ -49,6 +71,7 @@ void frmPortfolio::ctbSlide_Click()
     lbltamanho->clear();
     lblNome->clear();
     m_slidesOn = true;
+    m_slideEscape->setEnabled(true);
     Timer1->start();
 }
 
@@ -64,39 +87,86 @@ void frmPortfolio::Timer1_Timer()
         return;
     m_inPass = true;
     Timer1->stop();
-    QPointer<frmPortfolio> alive(this);
-    const float pause = float(Fmt::val(txtSlide->text()));
-    const int last = File1->count() - 1;
-    for (SlideIndex = 0; SlideIndex <= last; ++SlideIndex) {
-        Image1->setStretch(false);
-        Image1->hide();
-        if (SlideIndex < File1->count()) {
-            const QImage picture = PictureFile::load(slidePath(SlideIndex));
-            if (!picture.isNull())
-                Image1->setPicture(picture);
-        }
-        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-        Image1->show();
-        lblCount->setText(QStringLiteral("Imagem:"));
-        lblStat->setText(QStringLiteral("%1 de %2").arg(SlideIndex + 1).arg(File1->count()));
-        // In short slices, so a window closed during the pause ends the pass
-        // at once; the stop button lets the pause run out.
-        QDeadlineTimer deadline(qint64(std::max(0.0f, pause) * 1000.0f));
-        do {
-            Module1::WaitSeconds(float(std::min<qint64>(deadline.remainingTime(), 100)) / 1000.0f);
-            if (!alive || isUnloading())
-                return;
-        } while (!deadline.hasExpired());
+    // Read at the start of each pass: a new setting applies from the next one.
+    const double seconds = float(Fmt::val(txtSlide->text()));
+    m_slidePauseMs = seconds > 0 ? int(std::min(seconds, MaxPauseSeconds) * 1000.0) : 0;
+    m_slideName.clear();
+    SlideIndex = -1;
+    nextSlide();
+}
+
+void frmPortfolio::nextSlide()
+{
+    if (!m_inPass)
+        return;
+    // The pass goes on after the file shown last, found by its name: a file
+    // removed meanwhile neither brings a picture back nor is counted. When
+    // the shown one itself went, the one after it now stands in its place.
+    int next = 0;
+    if (!m_slideName.isEmpty()) {
+        const QList<QListWidgetItem*> found = File1->findItems(m_slideName, Qt::MatchExactly);
+        next = found.isEmpty() ? SlideIndex : File1->row(found.first()) + 1;
     }
+    // A file gone before the list learnt of it is passed over without a pause.
+    while (next < File1->count() && !QFileInfo::exists(slidePath(next)))
+        ++next;
+    if (next >= File1->count()) {
+        // The pass has ended; the next one starts one interval later while the show is on.
+        m_inPass = false;
+        m_slideName.clear();
+        if (m_slidesOn)
+            Timer1->start();
+        return;
+    }
+    SlideIndex = next;
+    m_slideName = File1->item(next)->text();
+    Image1->setStretch(false);
+    Image1->hide();
+    // A file that does not load leaves the picture before it for this pause.
+    const QImage picture = PictureFile::load(slidePath(next));
+    if (!picture.isNull())
+        Image1->setPicture(picture);
+    Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+    Image1->show();
+    showSlideCount();
+    m_slidePause->start(m_slidePauseMs);
+}
+
+void frmPortfolio::showSlideCount()
+{
+    lblCount->setText(QStringLiteral("Imagem:"));
+    lblStat->setText(QStringLiteral("%1 de %2").arg(SlideIndex + 1).arg(File1->count()));
+}
+
+void frmPortfolio::followSlideList()
+{
+    if (!m_inPass || !m_slidePause->isActive())
+        return;
+    const QList<QListWidgetItem*> found = File1->findItems(m_slideName, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        // The picture on show is gone: the pass goes on with the next one now.
+        m_slidePause->stop();
+        nextSlide();
+        return;
+    }
+    SlideIndex = File1->row(found.first());
+    showSlideCount();
+}
+
+void frmPortfolio::endSlides()
+{
+    Timer1->stop();
+    m_slidePause->stop();
+    m_slideEscape->setEnabled(false);
+    m_slidesOn = false;
     m_inPass = false;
-    if (m_slidesOn)
-        Timer1->start();
+    m_slideName.clear();
 }
 
 void frmPortfolio::ctbSlideF_Click()
 {
-    Timer1->stop();
-    m_slidesOn = false;
+    // The pass ends now, without waiting out its pause.
+    endSlides();
     SlideIndex = File1->count() - 1;
     // An empty list or a last file that does not load leaves the pane as it is.
     if (SlideIndex >= 0) {

@@ -205,7 +205,7 @@ void frmTemp::txtFileName_Change()
         // Nothing to print: the page stays without a picture.
         QvPrintPicture1->setPicture(QImage());
         cmdPrint->setEnabled(false);
-        Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, PictureFile::notShownMessage(txtFileName->text()), Msg::OKOnly, kTitle);
         DrawPreview();
         return;
     }

@@ -137,7 +137,11 @@ bool frmFlip::eventFilter(QObject* watched, QEvent* e)
     if (watched == txtCusa && e->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
-        if (!t.isEmpty() && t != QLatin1String("\b") && !(t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) {
+        // Only typed characters are filtered: Enter, Escape, Tab and the
+        // editing keys go on to the box and the dialog (Enter is Ok, Escape
+        // Cancelar).
+        const bool typed = !t.isEmpty() && t.at(0).isPrint();
+        if (typed && !(t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9'))) {
             Dialogs::beep();
             return true;
         }

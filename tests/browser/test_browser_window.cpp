@@ -13,6 +13,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
 #include "support/FifoWatchdog.h"
+#include "support/HugePicture.h"
 #include "support/TabWalk.h"
 #include "support/ShownBoxes.h"
 
@@ -279,6 +280,26 @@ TEST_F(BrowserWindowTest, APhonePhotoStandsUprightInTheListStripAndFullScreenRea
     EXPECT_GT(w.Image1->height(), w.Image1->width());
 }
 
+// The budget counts pixels: a small file that declares more is neither read
+// nor thumbnailed at full size, at any size asked, and its size is said.
+TEST_F(BrowserWindowTest, APicturePastTheBudgetIsNeitherReadNorThumbnailed)
+{
+    EXPECT_FALSE(PictureFile::tooLarge(QSize(8192, 16384)));
+    EXPECT_TRUE(PictureFile::tooLarge(QSize(8192, 16385)));
+    EXPECT_FALSE(PictureFile::tooLarge(QSize()));
+    const QString huge = writeBytes(QStringLiteral("grande.bmp"), smallFileOfAHugePicture(16000, 12000));
+    EXPECT_EQ(PictureFile::headerSize(huge), QSize(16000, 12000));
+    EXPECT_TRUE(PictureFile::load(huge).isNull());
+    EXPECT_TRUE(PictureFile::load(huge, QSize(160, 120)).isNull());
+    EXPECT_TRUE(PictureFile::thumbnail(huge, 90, Qt::lightGray).isNull());
+    EXPECT_EQ(PictureFile::notShownMessage(huge), QStringLiteral("A imagem é grande demais: 16000 × 12000"));
+    // The same file within the budget reads.
+    const QString fits = writeBytes(QStringLiteral("cabe.bmp"), smallFileOfAHugePicture(100, 80));
+    EXPECT_EQ(PictureFile::load(fits).size(), QSize(100, 80));
+    EXPECT_FALSE(PictureFile::thumbnail(fits, 90, Qt::lightGray).isNull());
+    EXPECT_EQ(PictureFile::notShownMessage(fits), QStringLiteral("Arquivo Inválido !"));
+}
+
 TEST_F(BrowserWindowTest, PngAndJpegFilesAreListedAndArrowKeysShowThem)
 {
     writePicture(QStringLiteral("fotos/a.bmp"), 30, 20);
@@ -323,20 +344,31 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     writeBytes(QStringLiteral("fotos/vazia.bmp"), QByteArray());
     writeBytes(QStringLiteral("fotos/desenho.wmf"), QByteArray::fromHex("d7cdc69a0000"));
     writeBytes(QStringLiteral("fotos/enorme.bmp"), hugeBitmap());
+    // About a kilobyte that unpacks to 16000 x 16000: refused, not read.
+    writeBytes(QStringLiteral("fotos/pequena-enorme.bmp"), smallFileOfAHugePicture(16000, 16000));
     auto& w = window();
     openFolder(w, QStringLiteral("fotos"));
-    EXPECT_EQ(w.File1->listCount(), 5);
-    // Only the good one has a cell.
+    EXPECT_EQ(w.File1->listCount(), 6);
+    // Only the good one has a cell: none is decoded at full size for its thumbnail.
     EXPECT_EQ(w.picSlide->count(), 1);
     EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("boa.bmp"));
     clickFile(w, QStringLiteral("boa.bmp"));
     const QString path = w.lblPath->text();
     const QString size = w.lbltamanho->text();
-    for (const char* name : {"quebrada.jpg", "vazia.bmp", "desenho.wmf", "enorme.bmp"}) {
+    const QString invalid = QStringLiteral("Arquivo Inválido !");
+    const QList<QPair<const char*, QString>> rows{
+        {"quebrada.jpg", invalid},
+        {"vazia.bmp", invalid},
+        {"desenho.wmf", invalid},
+        // Its header asks for more pixel data than the file holds: no picture at all.
+        {"enorme.bmp", invalid},
+        {"pequena-enorme.bmp", QStringLiteral("A imagem é grande demais: 16000 × 16000")},
+    };
+    for (const auto& [name, message] : rows) {
         dialogs.clear();
         clickFile(w, QString::fromLatin1(name));
         ASSERT_EQ(dialogs.messages().size(), 1) << name;
-        EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Arquivo Inválido !"));
+        EXPECT_EQ(dialogs.lastMessage()->prompt, message);
         EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Zavadeviv"));
         EXPECT_EQ(dialogs.lastMessage()->style, 0);
         EXPECT_EQ(w.lblPath->text(), path);

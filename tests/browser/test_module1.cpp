@@ -120,6 +120,20 @@ TEST_F(Module1Test, ShortWaitRunsPostedEventsWithoutSpinning)
     EXPECT_LT(cpuSeconds, 0.1);
 }
 
+// The program's end during a wait ends the wait, so the end is not held
+// for the rest of it (the test's own time limit is the watchdog).
+TEST_F(Module1Test, AWaitEndsWhenTheProgramEnds)
+{
+    bool waited = false;
+    QTimer::singleShot(0, [&waited] {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        Module1::WaitSeconds(600);
+        waited = true;
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(waited);
+}
+
 class FirstForm : public Form {
 protected:
     void Form_Unload(bool&) override

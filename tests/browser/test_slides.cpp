@@ -8,11 +8,15 @@
 #include "platform/controls/TreeView.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "platform/forms/Application.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QFile>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -59,37 +63,56 @@ public:
 
 class SlidesTest : public BrowserFixture {
 protected:
-    frmPortfolio& folderOf(int count, int damaged = -1)
+    // count pictures s00.bmp, s01.bmp ... in the folder, 20, 21 ... pixels wide.
+    void writeFolder(const QString& sub, int count, int damaged = -1)
     {
         for (int i = 0; i < count; ++i) {
-            const QString name = QString("s%1.bmp").arg(i, 2, 10, QChar('0'));
+            const QString name = QString("%1/s%2.bmp").arg(sub).arg(i, 2, 10, QChar('0'));
             if (i == damaged)
                 writeBytes(name, "BMdamaged");
             else
                 writePicture(name, 20 + i, 10);
         }
+    }
+    // The browser on the folder, with a pause long enough that only the
+    // test ends it.
+    frmPortfolio& openOn(const QString& sub)
+    {
         auto& w = window();
-        w.File1->setPath(folder());
+        w.File1->setPath(file(sub));
         EXPECT_TRUE(waitForStrip(w));
-        w.txtSlide->setText("0.05");
+        w.txtSlide->setText("8");
         return w;
     }
-    // Runs one pass; at every shown position the watcher may act.
+    frmPortfolio& folderOf(int count, int damaged = -1)
+    {
+        writeFolder("fotos", count, damaged);
+        return openOn("fotos");
+    }
+    static QString shown(frmPortfolio& w) { return w.lblStat->text() + " " + QString::number(w.Image1->picture().width()); }
+    // The pause runs out now: the pass shows its next picture, or ends.
+    static void endPause(frmPortfolio& w)
+    {
+        ASSERT_TRUE(w.slidePause()->isActive());
+        w.slidePause()->start(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.slidePause()->isActive() || w.slidePause()->remainingTime() > 0; }));
+    }
+    // Runs one pass from its tick; at every picture the watcher may act.
     QStringList runPass(frmPortfolio& w, std::function<void(const QString&)> watcher = {})
     {
         QStringList seen;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            const QString s = w.lblStat->text() + " " + QString::number(w.Image1->picture().width());
-            if (!w.lblStat->text().isEmpty() && (seen.isEmpty() || seen.last() != s)) {
-                seen << s;
-                if (watcher)
-                    watcher(w.lblStat->text());
-            }
-        });
-        poll.start();
         w.Timer1_Timer();
+        while (w.slidePause()->isActive()) {
+            seen << shown(w);
+            if (watcher) {
+                watcher(w.lblStat->text());
+                // What the watcher's act showed.
+                if (!w.lblStat->text().isEmpty() && shown(w) != seen.last())
+                    seen << shown(w);
+            }
+            if (w.slidePause()->isActive())
+                endPause(w);
+        }
         return seen;
     }
 };
@@ -106,15 +129,24 @@ TEST_F(SlidesTest, StoppingAtTheFifthOfTwelveShowsNoSixthAndLoadsTheLast)
         if (at == "5 de 12")
             w.ctbSlideF_Click();
     });
+    EXPECT_EQ(seen.size(), 5);
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_EQ(seen.last(), "5 de 12 24") << seen.join("|").toStdString();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.slidePause()->isActive());
     EXPECT_EQ(w.Image1->picture().width(), 31) << "the twelfth file";
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
     EXPECT_TRUE(w.lblStat->text().isEmpty());
     EXPECT_TRUE(w.File1->isEnabled());
     EXPECT_FALSE(w.ctbSlide->isHidden());
     EXPECT_TRUE(w.ctbSlideF->isHidden());
+
+    // Started again, the show begins with the first picture.
+    w.ctbSlide_Click();
+    w.Timer1_Timer();
+    EXPECT_EQ(shown(w), "1 de 12 20");
+    w.ctbSlideF_Click();
 }
 
 TEST_F(SlidesTest, ADamagedFileKeepsThePictureBeforeAndPassesNeverNest)
@@ -148,15 +180,141 @@ TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
     EXPECT_TRUE(w.tView->isEnabled());
 }
 
-TEST_F(SlidesTest, ClosingDuringAPauseEndsCleanly)
+// A file that another program removes during a pass is passed over and no
+// longer counted: no picture comes back and no position passes the count.
+TEST_F(SlidesTest, AFileRemovedDuringAPassIsSkippedAndTheCountFollows)
 {
-    auto& w = folderOf(3);
-    w.txtSlide->setText("5");
-    w.ctbSlide_Click();
-    QTimer::singleShot(50, &w, [&w] { w.unload(); });
-    w.Timer1_Timer();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(Forms::loaded<frmPortfolio>());
+    struct Row {
+        const char* name;
+        const char* at;        // the position shown when the file goes
+        const char* removed;
+        bool listFollows;      // the list has learnt of it before the pause ends
+        QStringList seen;      // at each picture, and once the list has followed
+    };
+    const Row rows[] = {
+        {"next", "1 de 3", "s01.bmp", true, {"1 de 3 20", "1 de 2 20", "2 de 2 22"}},
+        {"next-unlisted", "1 de 3", "s01.bmp", false, {"1 de 3 20", "3 de 3 22"}},
+        {"shown", "2 de 3", "s01.bmp", true, {"1 de 3 20", "2 de 3 21", "2 de 2 22"}},
+        {"last", "2 de 3", "s02.bmp", true, {"1 de 3 20", "2 de 3 21", "2 de 2 21"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        writeFolder(r.name, 3);
+        auto& w = openOn(r.name);
+        w.ctbSlide_Click();
+        const QStringList seen = runPass(w, [&](const QString& at) {
+            if (at != r.at)
+                return;
+            ASSERT_TRUE(QFile::remove(file(QString("%1/%2").arg(r.name, r.removed))));
+            if (r.listFollows) {
+                w.followOutsideChanges();
+                QCoreApplication::processEvents();
+                // At once, not after the pause.
+                EXPECT_EQ(w.lblStat->text().section(" de ", 1), QString::number(w.File1->count()));
+            }
+        });
+        EXPECT_EQ(seen, r.seen);
+        if (!r.listFollows) {
+            w.followOutsideChanges();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(w.File1->count(), 2);
+        w.ctbSlideF_Click();
+        w.unload();
+    }
+}
+
+// The show ends within a moment by each road, at any moment of its pause:
+// as the picture comes, while the pause runs, and when the pause is up and
+// the next picture due. The pause is long and a watchdog far longer ends a
+// show that holds the window.
+TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
+{
+    enum Road { Fechar, CloseBox, Stop, Escape };
+    enum Moment { AsThePictureComes, DuringThePause, WhenTheNextIsDue };
+    const char* roadNames[] = {"Fechar", "close box", "Interromper Slides", "Escape"};
+    const char* momentNames[] = {"as the picture comes", "during the pause", "when the next is due"};
+    writeFolder("fotos", 24);
+    for (Road road : {Fechar, CloseBox, Stop, Escape}) {
+        for (Moment moment : {AsThePictureComes, DuringThePause, WhenTheNextIsDue}) {
+            SCOPED_TRACE(std::string(roadNames[road]) + ", " + momentNames[moment]);
+            auto& w = openOn("fotos");
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QPointer<frmPortfolio> alive(&w);
+            bool held = false;
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [&] {
+                held = true;
+                if (alive)
+                    alive->unload();
+                QCoreApplication::exit(1);
+            });
+            watchdog.start(30000);
+            endRequests.clear();
+            // The program's own end: its main loop returns.
+            if (road == Fechar)
+                setEndProgramHandler({});
+            int code = -1;
+            auto run = [&] {
+                QTest::mouseClick(w.ctbSlide, Qt::LeftButton);
+                ASSERT_TRUE(w.Timer1->isActive());
+                w.Timer1_Timer();   // the first tick: the first picture and its pause
+                ASSERT_EQ(shown(w), "1 de 24 20");
+                if (moment == DuringThePause) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return w.slidePause()->remainingTime() < 7800; }, 20000));
+                }
+                if (moment == WhenTheNextIsDue)
+                    w.slidePause()->start(0);
+                switch (road) {
+                case Fechar: QTest::mouseClick(w.cmdFechar, Qt::LeftButton); break;
+                case CloseBox: {
+                    // The window system's close, as the title bar's button or Alt+F4 gives it.
+                    QCloseEvent close;
+                    QCoreApplication::sendEvent(w.windowHandle(), &close);
+                    break;
+                }
+                case Stop: QTest::mouseClick(w.ctbSlideF, Qt::LeftButton); break;
+                case Escape: QTest::keyClick(&w, Qt::Key_Escape); break;
+                }
+            };
+            if (road == Fechar) {
+                QTimer::singleShot(0, &w, run);
+                code = QCoreApplication::exec();
+                setEndProgramHandler([this](int c) { endRequests.append(c); });
+            } else {
+                run();
+            }
+            EXPECT_FALSE(held) << "the show held the window";
+            watchdog.stop();
+            QCoreApplication::processEvents();
+            switch (road) {
+            case Fechar:
+                EXPECT_EQ(code, 0) << "the program ended";
+                break;
+            case CloseBox:
+                EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::loaded<frmPortfolio>(); }));
+                break;
+            case Stop:
+            case Escape:
+                EXPECT_FALSE(w.Timer1->isActive());
+                EXPECT_FALSE(w.slidePause()->isActive());
+                EXPECT_TRUE(w.lblStat->text().isEmpty());
+                EXPECT_TRUE(w.ctbSlideF->isHidden());
+                EXPECT_TRUE(w.File1->isEnabled());
+                EXPECT_EQ(w.Image1->picture().width(), 43) << "the last file, behind the strip";
+                break;
+            }
+            // Nothing shows after the end, not even a picture that was due.
+            if (alive) {
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(road == Fechar || alive->lblStat->text().isEmpty());
+                alive->ctbSlideF_Click();
+                alive->unload();
+            }
+        }
+    }
 }
 
 TEST_F(SlidesTest, TheMagnifierCopiesOverThePictureAndDrawsTheCrossElsewhere)

@@ -561,6 +561,55 @@ TEST_F(EffectsWindowTest, CancelClosesTheDialog)
     EXPECT_EQ(Forms::loaded<frmFlip>(), nullptr);
 }
 
+// With the caret in the "Custom" angle box, Enter is Ok and Escape is
+// Cancelar; only typed characters other than digits are refused there.
+TEST_F(EffectsWindowTest, TheAngleBoxTakesEnterAsOkAndEscapeAsCancelar)
+{
+    const QImage original = photo(30, 20);
+    struct Row {
+        const char* typed;
+        Qt::Key key;
+        bool closes;
+        QImage working;
+    };
+    const Row rows[] = {
+        {"180", Qt::Key_Return, true, original.transformed(QTransform().rotate(180))},
+        {"180", Qt::Key_Enter, true, original.transformed(QTransform().rotate(180))},
+        {"45", Qt::Key_Escape, true, original},
+        {"361", Qt::Key_Return, false, original},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + " " + std::to_string(int(r.key)));
+        frmEfeitos& w = openPhoto(original);
+        w.mnuDesfaz_Click();
+        ASSERT_FALSE(w.mnuSave->isEnabled());
+        w.mnuDef_Click();
+        frmFlip* f = Forms::loaded<frmFlip>();
+        ASSERT_NE(f, nullptr);
+        f->OptCustom->click();
+        f->txtCusa->setFocus();
+        f->txtCusa->selectAll();
+        dialogs.clear();
+        QTest::keyClicks(f->txtCusa, QString::fromLatin1(r.typed));
+        EXPECT_EQ(f->txtCusa->text(), QString::fromLatin1(r.typed));
+        QTest::keyClick(f->txtCusa, r.key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Forms::loaded<frmFlip>() == nullptr, r.closes);
+        EXPECT_EQ(working(w), r.working);
+        EXPECT_EQ(w.mnuSave->isEnabled(), r.working != original);
+        if (r.closes) {
+            EXPECT_EQ(dialogs.beeps(), 0);
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+        } else {
+            // Out of range: its message, and the dialog stays for another angle.
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("O ângulo de rotação deve estar entre 0°-360°"));
+            f->ctbCancelar->click();
+        }
+        w.unload();
+    }
+}
+
 namespace {
 
 // A picture with every kind of alpha: a clear left quarter, a half-clear

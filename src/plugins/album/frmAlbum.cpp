@@ -307,8 +307,9 @@ void frmAlbum::OpenAlbum()
     if (!selectAlbum())
         return;
     selectMusic();
-    for (ToolButton* b : {ctbimprime, ctbmail, ZazedTBButton1})
+    for (ToolButton* b : {ctbimprime, ZazedTBButton1})
         b->setEnabled(true);
+    followShownPicture();
     ctbSlide->setEnabled(false);
     ZOrder::bringToFront(PictGrid);
     ZOrder::bringToFront(Pictclips);
@@ -444,8 +445,11 @@ bool frmAlbum::showPicture(const QString& path, bool fitted)
                             ? Module1::fittedSize(natural, ssScroll1->size())
                             : QSize();
     const QImage picture = PictureFile::load(path, shown);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // What the view still holds is no longer read from a file.
+        m_shownPath.clear();
         return false;
+    }
     Image1->setStretch(false);
     if (shown.isValid() && picture.size() == shown)
         Image1->setPicture(picture, natural);
@@ -464,11 +468,21 @@ QImage frmAlbum::naturalPicture() const
     return full.isNull() ? held.scaled(Image1->naturalSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : full;
 }
 
+void frmAlbum::followShownPicture()
+{
+    // The envelope mails the picture the album shows, so it is off while the
+    // album shows none: an empty album, a new row, a file that did not load.
+    const QString path = lblPath->text();
+    ctbmail->setEnabled(!path.isEmpty() && path == m_shownPath && QFileInfo(path).isFile());
+}
+
 void frmAlbum::txtPath_Change()
 {
     ZazedTBButton1->setEnabled(true);
     lblPath->setText(txtPath->text());
-    if (!showPicture(txtPath->text()))
+    const bool shown = showPicture(txtPath->text());
+    followShownPicture();
+    if (!shown)
         return;
     const qint64 size = QFileInfo(txtPath->text()).size();
     lbltamanho->setText((size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QStringLiteral(" bytes"));
@@ -551,9 +565,12 @@ void frmAlbum::ZazedTBButton2_Click()
 void frmAlbum::ctbmail_Click()
 {
     lblstatus->clear();
+    // Pressed by code while off: nothing goes without its picture.
+    followShownPicture();
+    if (!ctbmail->isEnabled())
+        return;
     Mail::Message message;
-    if (!lblPath->text().isEmpty())
-        message.attachments << lblPath->text();
+    message.attachments << lblPath->text();
     Mail::compose(message);
 }
 

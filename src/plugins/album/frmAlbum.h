@@ -168,6 +168,8 @@ private:
     // With fitted, only the size FitImage will give is read: the view asks
     // for the whole picture when a zoom goes past it.
     bool showPicture(const QString& path, bool fitted = true);
+    // The envelope on only while the picture lblPath names is the one shown.
+    void followShownPicture();
     // The open picture at its natural size, for printing.
     QImage naturalPicture() const;
     void showSlide(int index);

@@ -18,6 +18,8 @@
 void frmAlbum::ctbSlide_Click()
 {
     ctbimprime->setEnabled(false);
+    // The show's pictures are not the one lblPath names.
+    ctbmail->setEnabled(false);
     ZOrder::bringToFront(ctbSlideF);
     ZOrder::bringToFront(PictImagem);
     lblstatus->clear();
@@ -49,6 +51,7 @@ void frmAlbum::ctbSlideF_Click()
     ctbSlide->setEnabled(false);
     ZOrder::bringToFront(Pictclips);
     ctbimprime->setEnabled(false);
+    followShownPicture();
 }
 
 void frmAlbum::stopMarquee()

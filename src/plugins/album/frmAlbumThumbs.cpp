@@ -119,7 +119,7 @@ void frmAlbum::optThumb_Click(int Index)
     ctbSlide->setEnabled(true);
     BusyPointer hourglass;
     // Each failing step is told once and the next step runs.
-    auto invalid = [this] { Dialogs::msgBox(this, QStringLiteral("Arquivo Inválido !"), Msg::Critical, Dialogs::appTitle()); };
+    auto invalid = [this, &s] { Dialogs::msgBox(this, PictureFile::notShownMessage(s), Msg::Critical, Dialogs::appTitle()); };
     const QFileInfo info(s);
     auto stillPicture = [&] {
         mcGif->stop();
@@ -133,7 +133,8 @@ void frmAlbum::optThumb_Click(int Index)
         Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
         return loaded;
     };
-    if (s.toLower().contains(QStringLiteral(".gif"))) {
+    // A picture past the memory budget goes the still road, which refuses it and says why.
+    if (s.toLower().contains(QStringLiteral(".gif")) && !PictureFile::tooLarge(PictureFile::headerSize(s))) {
         Image1->hide();
         ZOrder::bringToFront(mcGif);
         mcGif->show();
@@ -150,9 +151,12 @@ void frmAlbum::optThumb_Click(int Index)
             ZOrder::bringToFront(PictImagem);
             for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbimprime})
                 b->setEnabled(true);
+            followShownPicture();
             return;
         }
         mcGif->play();
+        // Its first frame is the picture printed, shown full screen and mailed.
+        showPicture(s);
         const QSize size = mcGif->movie() ? mcGif->movie()->currentImage().size() : QSize();
         if (size.isValid()) {
             mcGif->resize(size);
@@ -165,6 +169,7 @@ void frmAlbum::optThumb_Click(int Index)
     // The row of this picture: the path is a bound value, so any path finds itself.
     Data1->recordset().findFirst(QStringLiteral("caminho = ?"), {s});
     ZOrder::bringToFront(PictImagem);
+    followShownPicture();
 }
 
 void frmAlbum::Image1_MouseUp(Qt::MouseButton Button)

@@ -14,9 +14,11 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "support/FifoWatchdog.h"
+#include "support/HugePicture.h"
 #include "support/PaneChecks.h"
 
 #include <QDir>
+#include <QFile>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -307,6 +309,63 @@ TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
     EXPECT_TRUE(album.lblstatus->text().isEmpty());
 }
 
+// The envelope mails the picture shown: off in an album without pictures, on
+// a new row and on a row whose file does not load, whatever the reason; a
+// click by code then sends nothing.
+TEST_F(AlbumThumbsTest, TheEnvelopeIsOffWhileNoPictureIsShown)
+{
+    Mail::FakeClient mail;
+    Mail::setClient(&mail);
+    frmAlbum& fresh = open(QStringLiteral("Novo Álbum"));
+    EXPECT_FALSE(fresh.ctbmail->isEnabled()) << "a new album";
+    fresh.ctbmail_Click();
+    EXPECT_TRUE(mail.composed().isEmpty());
+    fresh.unload();
+
+    const QString a = picture(QStringLiteral("a.png"));
+    const QString b = picture(QStringLiteral("b.png"));
+    const QString huge = file(QStringLiteral("grande.bmp"));
+    QFile bomb(huge);
+    ASSERT_TRUE(bomb.open(QIODevice::WriteOnly));
+    bomb.write(smallFileOfAHugePicture(16000, 16000));
+    bomb.close();
+    for (const QString& path : {a, file(QStringLiteral("sumiu.png")), huge, b})
+        addPicture(QStringLiteral("viagem"), path);
+    frmAlbum& album = open(QStringLiteral("viagem"));
+    Recordset& rows = album.Data1->recordset();
+    const bool on[] = {true, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(album.lblPath->text(), rows.value(QStringLiteral("caminho")).toString());
+        EXPECT_EQ(album.ctbmail->isEnabled(), on[i]);
+        rows.moveNext();
+    }
+    // Only the readable pictures have cells.
+    ASSERT_EQ(album.picSlide->count(), 2);
+    album.optThumb_Click(0);
+    EXPECT_TRUE(album.ctbmail->isEnabled());
+    album.ctbmail_Click();
+    ASSERT_EQ(mail.composed().size(), 1);
+    EXPECT_EQ(mail.composed()[0].attachments, QStringList{a});
+
+    // Written over after the strip was built: the picture it is now is too large, and said so.
+    QFile::remove(a);
+    ASSERT_TRUE(QFile::copy(huge, a));
+    dialogs.clear();
+    album.optThumb_Click(0);
+    ASSERT_TRUE(dialogs.lastMessage());
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("A imagem é grande demais: 16000 × 16000"));
+    EXPECT_FALSE(album.ctbmail->isEnabled());
+
+    album.optThumb_Click(1);
+    ASSERT_TRUE(album.ctbmail->isEnabled());
+    album.button1_Click(0);   // a new row: no path, no picture
+    EXPECT_FALSE(album.ctbmail->isEnabled());
+    album.ctbmail_Click();
+    Mail::setClient(nullptr);
+    EXPECT_EQ(mail.composed().size(), 1);
+}
+
 TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
 {
     frmAlbum& album = open(QStringLiteral("Novo Álbum"));
@@ -326,7 +385,7 @@ TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
         QEvent out(QEvent::Leave);
         QCoreApplication::sendEvent(w, &out);
     };
-    for (ToolButton* b : {album.ctbmail, album.ctbSom}) {
+    for (ToolButton* b : {album.ctbajuda, album.ctbSom}) {
         enter(b);
         EXPECT_EQ(album.lblstatus->text(), b->hint());
         leave(b);
