@@ -145,13 +145,12 @@ void formAgendar::Form_Unload(bool& cancel)
 void formAgendar::showEvent(QShowEvent* e)
 {
     Form::showEvent(e);
-    // The first field of the tab order as the caller left it, its text
-    // selected as Tab selects it, so what is typed at once replaces it.
+    // The first field of the tab order as the caller left it; reached so,
+    // its text shows selected (FieldSelection), and what is typed at once
+    // replaces it.
     for (QWidget* w : std::as_const(m_tabOrder))
         if (w->isEnabled() && w->isVisibleTo(this) && !FocusChain::isCovered(w)) {
             w->setFocus(Qt::OtherFocusReason);
-            if (auto* field = qobject_cast<QLineEdit*>(w))
-                field->selectAll();
             break;
         }
 }

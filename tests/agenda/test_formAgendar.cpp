@@ -301,3 +301,21 @@ TEST_F(EntryDialog, ActivationClearsTheCreditsFlag)
 }
 
 #include "test_formAgendar.moc"
+
+TEST_F(EntryDialog, TheShownDateAndAnHourAreTypedOverAtOnce)
+{
+    formAgenda& book = openAgenda();
+    formAgendar& d = startNew(book);
+    ASSERT_TRUE(activate(d));
+    ASSERT_EQ(QApplication::focusWidget(), d.mskData);
+    EXPECT_EQ(d.mskData->selectedText(), d.mskData->text());
+    QTest::keyClicks(d.mskData, QStringLiteral("05032004"));
+    EXPECT_EQ(d.mskData->text(), QStringLiteral("05/03/2004"));
+    QTest::keyClick(d.mskData, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0930"));
+    d.btok->click();
+    book.button1(1)->click();
+    const qint64 last = db().scalar(QStringLiteral("select max(codigo) from agenda")).toLongLong();
+    EXPECT_EQ(stored(last, QStringLiteral("data")).toString(), QStringLiteral("2004-03-05"));
+    EXPECT_EQ(stored(last, QStringLiteral("hora")).toString(), QStringLiteral("09:30"));
+}

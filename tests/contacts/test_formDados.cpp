@@ -5,6 +5,7 @@
 #include "contacts/formDados.h"
 #include "platform/controls/MaskedField.h"
 #include "platform/controls/TabDialog.h"
+#include "support/TabWalk.h"
 #include "support/TypedText.h"
 
 #include <QCheckBox>
@@ -454,4 +455,29 @@ TEST_F(EntryForm, NameAndTheNicknameMadeOfItStoreWhatTheyShow)
             EXPECT_EQ(stored(lastCode(), QStringLiteral("nick")).toString(), row.kept);
         }
     }
+}
+
+TEST_F(EntryForm, EditarTypesOverEachFilledFieldReachedByTheKeyboard)
+{
+    addContact({{QStringLiteral("nome"), QStringLiteral("Bia Reis")}, {QStringLiteral("nascimento"), QStringLiteral("05/08/1975")},
+                {QStringLiteral("profissao"), QStringLiteral("Bióloga")}, {QStringLiteral("endereco"), QStringLiteral("Rua A, 1")},
+                {QStringLiteral("bairro"), QStringLiteral("Centro")}, {QStringLiteral("cidade"), QStringLiteral("Rio")},
+                {QStringLiteral("uf"), QStringLiteral("RJ")}, {QStringLiteral("cep"), QStringLiteral("20000-000")},
+                {QStringLiteral("país"), QStringLiteral("Brasil")}});
+    formContatos& book = openBook();
+    book.button1(2)->click();
+    formDados* d = Forms::loaded<formDados>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(activateWindow(*d));
+    ASSERT_EQ(QApplication::focusWidget(), d->txtnome);
+    EXPECT_EQ(filledFieldsNotSelected(10), QStringList());
+    // Typed over at once, from the window's first field.
+    d->txtnome->setFocus();
+    QTest::keyClicks(d->txtnome, QStringLiteral("Ana"));
+    QTest::keyClick(d->txtnome, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01021990"));
+    d->button1(0)->click();
+    const qint64 code = lastCode();
+    EXPECT_EQ(stored(code, QStringLiteral("nome")).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(stored(code, QStringLiteral("nascimento")).toString(), QStringLiteral("01/02/1990"));
 }

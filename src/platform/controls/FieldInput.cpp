@@ -132,7 +132,7 @@ void limitLength(QLineEdit* field, int characters)
     // The box's own count is in halves of characters: twice the limit lets
     // every character through to the count here, and any text the box cuts
     // at that length still holds more than the limit, so the cut here
-    // takes away a split half too.
+    // takes away a split half too (limits up to half the box's 32767).
     field->setMaxLength(qBound(1, 2 * characters, 32767));
     const QValidator* old = field->validator();
     field->setValidator(new LengthValidator(field, characters));

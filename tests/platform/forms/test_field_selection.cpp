@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -66,11 +65,10 @@ TEST_F(FieldSelectionTest, MovedThereWhileAMenuIsUpStillSelects)
     QMenu menu(form);
     QAction* chosen = menu.addAction(QStringLiteral("Receita"));
     QObject::connect(chosen, &QAction::triggered, form, [this] { second->setFocus(); });
-    QTimer::singleShot(0, &menu, [&menu, chosen] {
-        menu.setActiveAction(chosen);
-        QTest::keyClick(&menu, Qt::Key_Return);
-    });
-    menu.exec(form->mapToGlobal(QPoint(20, 20)));
+    menu.popup(form->mapToGlobal(QPoint(20, 20)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    chosen->trigger();
+    menu.close();
     QTRY_VERIFY(second->hasFocus());
     EXPECT_TRUE(second->hasSelectedText());
 }
@@ -83,8 +81,9 @@ TEST_F(FieldSelectionTest, ComingBackFromAMenuOrAnotherWindowKeepsTheCaret)
 
     QMenu menu(form);
     menu.addAction(QStringLiteral("nada"));
-    QTimer::singleShot(0, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
-    menu.exec(form->mapToGlobal(QPoint(20, 20)));
+    menu.popup(form->mapToGlobal(QPoint(20, 20)));
+    QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+    menu.close();
     QTRY_VERIFY(second->hasFocus());
     EXPECT_FALSE(second->hasSelectedText());
     EXPECT_EQ(second->cursorPosition(), 3);

@@ -41,6 +41,19 @@ TEST_F(SettingsTest, ExistingValuesAreRead)
     EXPECT_EQ(s.makerAddress(), QStringLiteral("https://exemplo.com.br"));
 }
 
+TEST_F(SettingsTest, TheDiaryPlaceKeepsToItsFieldWithoutHalfACharacter)
+{
+    // The diary's place field holds 25 characters; an emoji is one.
+    const QString emoji = QStringLiteral("\U0001F600");
+    {
+        QSettings w(ini(), QSettings::IniFormat);
+        w.setValue(QStringLiteral("banco/senha"), QStringLiteral("x"));
+        w.setValue(QStringLiteral("diario/local"), QString(24, QLatin1Char('r')) + emoji + emoji);
+    }
+    InstallationSettings::reload();
+    EXPECT_EQ(InstallationSettings::instance().diaryPlace(), QString(24, QLatin1Char('r')) + emoji);
+}
+
 TEST_F(SettingsTest, DamagedFileIsReportedAndNeverOverwritten)
 {
     QFile f(ini());

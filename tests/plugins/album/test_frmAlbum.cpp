@@ -148,15 +148,19 @@ TEST_F(FrmAlbumTest, AFailedWriteIsToldAndKeepsTheEdit)
 {
     frmAlbum& album = open(QStringLiteral("Novo Álbum"));
     album.txtNick->setText(QStringLiteral("Natal"));
-    album.txtTitulo->setText(QString(300, QLatin1Char('x')));
+    album.txtTitulo->setText(QStringLiteral("Ceia"));
+    // The book refuses the row.
+    Database db = book();
+    ASSERT_TRUE(db.execute(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE INSERT ON portfolio BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     album.button1_Click(1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("Não foi possível salvar este Registro!")));
     EXPECT_TRUE(album.isEditing());
-    EXPECT_EQ(album.txtTitulo->text().size(), 300);
+    EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Ceia"));
     EXPECT_EQ(album.caption(), QStringLiteral("Album: Novo Álbum"));
-    // Shortened, the same row goes in.
-    album.txtTitulo->setText(QStringLiteral("curto"));
+    // Taken again, the same row goes in.
+    ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER recusa")));
     album.button1_Click(1);
     EXPECT_FALSE(album.isEditing());
     EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 1);
@@ -368,4 +372,19 @@ TEST_F(FrmAlbumTest, TabFollowsTheReadingOrder)
                                   "ctbimprime", "ctbajuda", "cmdFechar", "button1_1", "button1_4", "ctbGrid",
                                   "ZazedTBButton1", "ctbSlide", "ctbTools", "ctbVideo", "ctbSom", "txtTitulo"}));
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(FrmAlbumTest, TitleAndCaptionTakeNoMoreThanTheBookKeeps)
+{
+    frmAlbum& album = open(QStringLiteral("Novo Álbum"));
+    album.txtNick->setText(QStringLiteral("Natal"));
+    const QString emoji = QStringLiteral("\U0001F600");
+    album.txtTitulo->setText(QString(254, QLatin1Char('t')) + emoji + QStringLiteral("x"));
+    album.text1->setText(QString(255, QLatin1Char('l')) + emoji);
+    EXPECT_EQ(album.txtTitulo->text(), QString(254, QLatin1Char('t')) + emoji);
+    EXPECT_EQ(album.text1->text(), QString(255, QLatin1Char('l')));
+    album.button1_Click(1);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
+    EXPECT_EQ(book().scalar(QStringLiteral("select titulo from portfolio where nick = 'Natal'")).toString(),
+              QString(254, QLatin1Char('t')) + emoji);
 }

@@ -9,6 +9,7 @@
 #include "platform/services/Telephony.h"
 #include "support/Clipping.h"
 #include "support/CorvaneFixture.h"
+#include "support/TypedText.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -373,6 +374,26 @@ TEST_F(FormUteisTest, TypingPastThirtyLettersBeeps)
     QTest::keyClicks(f.txtnome, QString(32, QLatin1Char('n')));
     EXPECT_EQ(f.txtnome->text(), QString(30, QLatin1Char('n')));
     EXPECT_EQ(dialogs.beeps(), 2);
+}
+
+TEST_F(FormUteisTest, ANameStoresWhatItShowsAtItsLimit)
+{
+    auto& f = open();
+    struct Road { const char* name; std::function<void(QWidget*, const QString&)> in; };
+    const Road roads[] = {{"typed", TypedText::type}, {"pasted", TypedText::paste}};
+    for (const Road& road : roads)
+        for (const TypedText::Row& row : TypedText::rowsFor(30)) {
+            SCOPED_TRACE(std::string(road.name) + ", " + row.name);
+            QTest::mouseClick(f.button1(0), Qt::LeftButton);
+            road.in(f.txtnome, row.in);
+            EXPECT_EQ(f.txtnome->text(), row.kept);
+            QTest::keyClicks(f.txttel, QStringLiteral("193"));
+            QTest::mouseClick(f.button1(2), Qt::LeftButton);
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            EXPECT_EQ(Database::openBook(QStringLiteral("cadastro.mdb"))
+                          .scalar(QStringLiteral("select nome from uteis order by rowid desc limit 1")).toString(),
+                      row.kept);
+        }
 }
 
 TEST_F(FormUteisTest, APastedNumberKeepsItsDigits)
