@@ -81,6 +81,13 @@ formAgenda::formAgenda()
     setHelpContextId(2);
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     buildControls();
+    // A close the book refused (Data1 could not store the record and said
+    // why) leaves the typing pending, also typing over a record while
+    // browsing: "Salvar" stores it once the cause is gone, "Cancelar" drops it.
+    connect(this, &Form::unloading, this, [this](bool& cancel) {
+        if (cancel && Data1->dataChanged())
+            setEntryState(true);
+    });
 }
 
 formAgenda::~formAgenda() = default;

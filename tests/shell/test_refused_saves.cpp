@@ -135,6 +135,22 @@ const QList<Entry>& entries()
          [](Form& f) { static_cast<formAgenda&>(f).button1(4)->click(); },
          QStringLiteral("select count(*) from agenda where compromisso = 'Consulta marcada' and hora = '09:00'"),
          QStringLiteral("O compromisso não foi salvo.")},
+        {"an appointment typed over while browsing",
+         [](Database& db) {
+             ASSERT_TRUE(db.execute(QStringLiteral("insert into agenda (data, hora, compromisso, realizado, cript) "
+                                                   "values ('2004-03-17', '08:00', '', 'Não', 'nao')")));
+         },
+         [](FormSol& bar) -> Form* {
+             formAgenda* book = openAgenda(bar);
+             typeInto(book->Text1, kTyped);
+             return book;
+         },
+         [](Form& f) { return static_cast<formAgenda&>(f).Text1->text(); },
+         [](Form& f) { static_cast<formAgenda&>(f).cmdFechar->click(); },
+         [](Form& f) { static_cast<formAgenda&>(f).button1(1)->click(); },
+         [](Form& f) { static_cast<formAgenda&>(f).button1(4)->click(); },
+         QStringLiteral("select count(*) from agenda where compromisso = 'Consulta marcada' and hora = '08:00'"),
+         QStringLiteral("O compromisso não foi salvo.")},
         {"a new finance entry",
          [](Database&) {},
          [](FormSol& bar) -> Form* {
