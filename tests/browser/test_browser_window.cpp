@@ -346,9 +346,10 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     writeBytes(QStringLiteral("fotos/enorme.bmp"), hugeBitmap());
     // About a kilobyte that unpacks to 16000 x 16000: refused, not read.
     writeBytes(QStringLiteral("fotos/pequena-enorme.bmp"), smallFileOfAHugePicture(16000, 16000));
+    writeBytes(QStringLiteral("fotos/grande.png"), pngHeaderOfAHugePicture(20000, 20000));
     auto& w = window();
     openFolder(w, QStringLiteral("fotos"));
-    EXPECT_EQ(w.File1->listCount(), 6);
+    EXPECT_EQ(w.File1->listCount(), 7);
     // Only the good one has a cell: none is decoded at full size for its thumbnail.
     EXPECT_EQ(w.picSlide->count(), 1);
     EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("boa.bmp"));
@@ -363,6 +364,7 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
         // Its header asks for more pixel data than the file holds: no picture at all.
         {"enorme.bmp", invalid},
         {"pequena-enorme.bmp", QStringLiteral("A imagem é grande demais: 16000 × 16000")},
+        {"grande.png", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
     };
     for (const auto& [name, message] : rows) {
         dialogs.clear();

@@ -31,3 +31,33 @@ inline QByteArray smallFileOfAHugePicture(int width, int height)
             d[FileHeader + InfoHeader + 4 * i + c] = char(i);
     return d + pixels;
 }
+
+// A PNG of its header and one row that declares width x height, 8-bit RGB.
+inline QByteArray pngHeaderOfAHugePicture(int width, int height)
+{
+    auto crc32 = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char ch : bytes) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto chunk = [&crc32](const char* type, const QByteArray& data) {
+        QByteArray body = QByteArray(type) + data;
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(quint32(data.size()), out.data());
+        QByteArray crc(4, '\0');
+        qToBigEndian<quint32>(crc32(body), crc.data());
+        return out + body + crc;
+    };
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(quint32(width), ihdr.data());
+    qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
+    ihdr[8] = 8;   // bits a sample
+    ihdr[9] = 2;   // RGB
+    // qCompress puts the length before the zlib stream.
+    const QByteArray row = qCompress(QByteArray(1 + 3 * width, '\0')).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", row) + chunk("IEND", QByteArray());
+}
