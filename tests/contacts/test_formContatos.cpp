@@ -5,6 +5,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/forms/Clock.h"
 #include "platform/services/Settings.h"
+#include "support/ShownBoxes.h"
 
 #include <QAction>
 #include <QFile>
@@ -367,4 +368,3 @@ TEST_F(ContactsBook, GridRowsLeavePhotosForTheCurrentRow)
 }
 
 #include "test_formContatos.moc"
-#include "support/ShownBoxes.h"
