@@ -55,11 +55,14 @@ protected:
     {
         BrowserFixture::SetUp();
         frmEfeitos::install();
+        opener.showModeless(Form::OwnsItself);
     }
-    // What the browser's effects button hands over.
+    // What the browser's effects button hands over, from the window it opens over.
     frmEfeitos& open(const QString& folder, const QString& name, const QImage& picture)
     {
-        EXPECT_TRUE(EffectsHandOff::open({folder, name, picture}));
+        EffectsHandOff::Request request {folder, name, picture};
+        request.opener = &opener;
+        EXPECT_TRUE(EffectsHandOff::open(request));
         return *Forms::loaded<frmEfeitos>();
     }
     frmEfeitos& openPhoto(const QImage& picture = photo(40, 30))
@@ -89,6 +92,8 @@ protected:
         return image;
     }
     static QImage working(frmEfeitos& w) { return w.Picture1->image(); }
+
+    Form opener;
 };
 
 } // namespace

@@ -258,6 +258,27 @@ TEST_F(MonthCalendarTest, TypingLeavesTheOtherKeysToTheDays)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
+// A calendar that picks no day takes no typed date, and one kept to a range
+// of days refuses a typed day outside it.
+TEST_F(MonthCalendarTest, ATypedDateKeepsToWhatTheCalendarAllows)
+{
+    QSignalSpy picked(&calendar, &MonthCalendar::dateRangeSelect);
+    calendar.setSelectionMode(QCalendarWidget::NoSelection);
+    view->setFocus();
+    QTest::keyClick(view, '1');
+    EXPECT_FALSE(typedBox()->isVisible());
+    calendar.setSelectionMode(QCalendarWidget::SingleSelection);
+
+    calendar.setDateRange(QDate(2004, 1, 1), QDate(2004, 12, 31));
+    view->setFocus();
+    type(QStringLiteral("01/01/2005"));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(calendar.dDate(), QDate(2004, 3, 17));
+    EXPECT_EQ(picked.count(), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Data Inválida"));
+}
+
 TEST_F(MonthCalendarTest, TheCalendarKeepsToTheYearsTheBooksStore)
 {
     EXPECT_EQ(calendar.minimumDate(), QDate(100, 1, 1));
@@ -295,6 +316,30 @@ TEST(TypedDate, SectionsEndAtTwoDigitsOrASeparator)
     EXPECT_EQ(typed(QStringLiteral("12/\b5")).text(), QStringLiteral("12/5"));
     EXPECT_EQ(typed(QStringLiteral("3/\b/4")).text(), QStringLiteral("3/4"));
     EXPECT_EQ(typed(QStringLiteral("1/2/20261")).text(), QStringLiteral("1/2/2026"));
+    // Keys that have no place: each refused, the date as it was.
+    const struct {
+        const char* before;
+        QChar key;
+        const char* shown;
+    } refused[] = {
+        {"1/2/2026", QLatin1Char('1'), "1/2/2026"},  // a fifth year digit
+        {"1/2/20", QLatin1Char('/'), "1/2/20"},      // a separator after the year
+        {"1", QLatin1Char('a'), "1"},
+        {"1", QChar(0x0663), "1"},                   // a digit of another script
+    };
+    for (const auto& r : refused) {
+        TypedDate d = typed(QString::fromLatin1(r.before));
+        EXPECT_FALSE(d.type(r.key)) << r.before;
+        EXPECT_EQ(d.text(), QString::fromLatin1(r.shown)) << r.before;
+    }
+    EXPECT_EQ(typed(QStringLiteral("1/2/2026\b")).text(), QStringLiteral("1/2/202"));
+    // Backspace with nothing typed takes nothing away from what comes next.
+    TypedDate empty;
+    EXPECT_FALSE(empty.backspace());
+    for (const QChar c : QStringLiteral("1/2/2026"))
+        empty.type(c);
+    EXPECT_EQ(empty.text(), QStringLiteral("1/2/2026"));
+    EXPECT_EQ(empty.date(), QDate(2026, 2, 1));
     TypedDate t;
     EXPECT_FALSE(t.type(QLatin1Char('/')));
     EXPECT_FALSE(t.type(QLatin1Char('a')));

@@ -2,6 +2,9 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/FileDialogModel.h"
 #include "support/CorvaneFixture.h"
+#include "support/ShownBoxes.h"
+
+#include <gtest/gtest-spi.h>
 
 #include <QApplication>
 #include <QDir>
@@ -103,4 +106,15 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
     Dialogs::setProvider(&dialogs);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(seen, QStringLiteral("2 KB|18/12/2026 02:54|Pasta|Data de modificação"));
+}
+
+// A test that reads a box that never came fails at that read, and goes on.
+TEST_F(DialogsTest, ReadingABoxThatNeverCameFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(ShownBoxes::lastMessage(dialogs).prompt.isEmpty()), "no message box was shown");
+    EXPECT_NONFATAL_FAILURE(ShownBoxes::last(dialogs), "no box was shown");
+    EXPECT_NONFATAL_FAILURE(ShownBoxes::lastPreview(dialogs), "no print preview was shown");
+    Dialogs::msgBox(Forms::OwnsItself, QStringLiteral("Data Inválida"));
+    EXPECT_EQ(ShownBoxes::message(dialogs, 0).prompt, QStringLiteral("Data Inválida"));
+    EXPECT_NONFATAL_FAILURE(ShownBoxes::message(dialogs, 1), "no such message box was shown");
 }

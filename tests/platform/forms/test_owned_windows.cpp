@@ -2,6 +2,7 @@
 // transient for it, over it, ended through their own "Cancelar" before it
 // closes; a window on its own belongs to none; Escape and Enter in a dialog;
 // the first field takes the focus; a minimised window comes back.
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Owners.h"
 #include "support/CorvaneFixture.h"
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <cstddef>
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -318,4 +321,60 @@ TEST_F(OwnedWindows, AMinimisedWindowComesBackWhenCalledAgain)
         EXPECT_TRUE(book.isVisible());
         EXPECT_EQ(book.windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
     }
+}
+
+namespace {
+// Which owners a show, a modal show and a named owner take: a window, or the
+// mark of a window on its own; never a null pointer.
+template <class Owner>
+concept ShowsOver = requires(Form& f, Owner owner) {
+    f.showModeless(owner);
+    f.showModal(owner);
+    f.setOwner(owner);
+};
+template <class Owner>
+concept AsksOver = requires(Owner owner) { Dialogs::msgBox(owner, QString()); };
+static_assert(ShowsOver<Form*> && ShowsOver<Form::OwnsItselfTag>);
+static_assert(!ShowsOver<std::nullptr_t> && !ShowsOver<int>);
+static_assert(!std::is_convertible_v<std::nullptr_t, Form::OwnsItselfTag>);
+static_assert(!std::is_convertible_v<Form::OwnsItselfTag, Form*>);
+static_assert(AsksOver<QWidget*> && AsksOver<Forms::OwnsItselfTag> && !AsksOver<std::nullptr_t>);
+} // namespace
+
+// An owner lost at run time (a null pointer where a window was meant) is a
+// caller's fault: the window shows on its own and the fault is noted, once
+// for each show, so a test fails on it.
+TEST_F(OwnedWindows, ANullOwnerShowsTheWindowOnItsOwnAndIsNoted)
+{
+    formLivro& book = shownBook();
+    formCaixa& box = Forms::get<formCaixa>();
+    box.showModeless(&book);
+    ASSERT_EQ(box.owner(), &book);
+    box.hide();
+    Form* lost = nullptr;
+    box.showModeless(lost);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.owner(), nullptr);
+    EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
+    EXPECT_EQ(Forms::takeOwnerless(), QStringList{QStringLiteral("formCaixa")});
+    box.showModeless(Form::OwnsItself);
+    EXPECT_TRUE(Forms::takeOwnerless().isEmpty());
+}
+
+// Bringing a window to the front raises one that is shown; one that is not
+// stays hidden, since only a show names its owner.
+TEST_F(OwnedWindows, BringingToTheFrontShowsNothingThatIsHidden)
+{
+    formLivro& book = shownBook();
+    formCaixa& box = Forms::get<formCaixa>();
+    EXPECT_FALSE(box.bringToFront());
+    EXPECT_FALSE(box.isVisible());
+    box.showModeless(&book);
+    book.activateWindow();
+    EXPECT_TRUE(box.bringToFront());
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.owner(), &book);
+    box.hide();
+    EXPECT_FALSE(box.bringToFront());
+    EXPECT_FALSE(box.isVisible());
 }
