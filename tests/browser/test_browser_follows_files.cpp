@@ -244,6 +244,11 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     writePicture("fotos/b.png", 20, 10, Qt::blue);
     auto& w = open();
     show(w, "quadro.png");
+    // A report of the watch with nothing changed leaves the list as it is.
+    w.File1->setCurrentItem(w.File1->findItems("b.png", Qt::MatchExactly).value(0));
+    w.followOutsideChanges();
+    EXPECT_EQ(w.File1->fileName(), "b.png");
+    w.File1->setCurrentItem(w.File1->findItems("quadro.png", Qt::MatchExactly).value(0));
 
     // Written over where it stands: shown as it now is, with its new size.
     writePicture("fotos/quadro.png", 60, 20, Qt::red);
@@ -331,9 +336,10 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         EXPECT_EQ(handed.has_value(), !road.strip);
         if (handed)
             EXPECT_EQ(handed->path, shown);
-        for (const FileStamp& stamp : {FileStamp::of(at("alvo.png")), FileStamp()})
-            EXPECT_EQ(EffectsHandOff::giveBack(at("alvo.png"), stamp, QImage(5, 5, QImage::Format_RGB32)),
-                      EffectsHandOff::GiveBack::ShowsAnotherFile);
+        for (const QString& path : {at("alvo.png"), QString()})
+            for (const FileStamp& stamp : {FileStamp::of(path), FileStamp()})
+                EXPECT_EQ(EffectsHandOff::giveBack(path, stamp, QImage(5, 5, QImage::Format_RGB32)),
+                          EffectsHandOff::GiveBack::ShowsAnotherFile);
         EXPECT_NE(w.Image1->picture().size(), QSize(5, 5));
         dialogs.clear();
         w.mnuCBmp_Click();
