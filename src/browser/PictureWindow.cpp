@@ -463,11 +463,7 @@ void PictureWindow::updateThumbnails(const QString& folder, const QStringList& n
     m_updateNames = names;
     m_updateChanged = build;
     m_updateFresh.clear();
-    if (build.isEmpty()) {
-        m_builder.cancel();
-        finishUpdate();
-        return;
-    }
+    // Nothing to draw (a file only gone) ends at the builder's next tick all the same.
     m_build = m_builder.start(folder, build, size, palette().color(QPalette::Button));
 }
 

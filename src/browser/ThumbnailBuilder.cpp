@@ -54,7 +54,7 @@ QString cacheKey(const QString& file, int size, const QColor& face)
 }
 
 // Drops the file's squares that are not of stamp (all of them for a
-// missing stamp). Called with the lock held.
+// missing one: two missing files are not the same). Called with the lock held.
 void dropOlder(const QString& file, const FileStamp& stamp)
 {
     const auto keys = keysOf().find(file);
@@ -62,7 +62,7 @@ void dropOlder(const QString& file, const FileStamp& stamp)
         return;
     for (auto key = keys->begin(); key != keys->end();) {
         const Square* s = cache().object(*key);
-        if (!s || !stamp.exists || !s->stamp.sameAs(stamp)) {
+        if (!s || !s->stamp.sameAs(stamp)) {
             cache().remove(*key);
             key = keys->erase(key);
         } else {
@@ -84,6 +84,7 @@ QImage makeSquare(const QString& path, int size, const QColor& face)
     // than the file, and the next look draws it again.
     const FileStamp stamp = FileStamp::of(path);
     {
+        // Squares of what the file was go now, even when it no longer reads.
         QMutexLocker lock(&cacheLock());
         if (const Square* s = cache().object(key); s && s->stamp.sameAs(stamp))
             return s->picture;
@@ -93,7 +94,6 @@ QImage makeSquare(const QString& path, int size, const QColor& face)
     QImage picture = PictureFile::thumbnail(path, size, face);
     if (!picture.isNull()) {
         QMutexLocker lock(&cacheLock());
-        dropOlder(file, stamp);
         cache().insert(key, new Square{picture, stamp}, int(std::max<qint64>(1, picture.sizeInBytes() / 1024)));
         if (cache().contains(key) && !keysOf()[file].contains(key))
             keysOf()[file].append(key);

@@ -131,8 +131,9 @@ void frmPortfolio::File1_PathChange()
 {
     m_notice.clear();
     ZOrder::bringToFront(Pictclips);
-    RefreshThumbnails();
+    // Nothing of the folder left stays shown, nor watched.
     DisableFileButtons();
+    RefreshThumbnails();
 }
 
 void frmPortfolio::File1_Click()
@@ -319,7 +320,8 @@ void frmPortfolio::followOutsideChanges()
     const QString shown = m_shownFile;
     const FileStamp shownNow = FileStamp::of(shown);
     const bool shownChanged = !shown.isEmpty() && !shownNow.sameAs(m_shownStamp);
-    if (same && !shownChanged)
+    // The shown file is one of the listed ones: a change of it is a change of the folder's.
+    if (same)
         return;
     if (shown.isEmpty() || shownNow.exists) {
         // Written over: shown as it now is (once it reads as a picture).

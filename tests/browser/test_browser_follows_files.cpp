@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -243,6 +244,11 @@ TEST_F(FollowsFilesTest, ChangesMadeByAnotherProgramAreFollowed)
     writePicture("fotos/b.png", 20, 10, Qt::blue);
     auto& w = open();
     show(w, "quadro.png");
+    // A report of the watch with nothing changed leaves the list as it is.
+    w.File1->setCurrentItem(w.File1->findItems("b.png", Qt::MatchExactly).value(0));
+    w.followOutsideChanges();
+    EXPECT_EQ(w.File1->fileName(), "b.png");
+    w.File1->setCurrentItem(w.File1->findItems("quadro.png", Qt::MatchExactly).value(0));
 
     // Written over where it stands: shown as it now is, with its new size.
     writePicture("fotos/quadro.png", 60, 20, Qt::red);
@@ -330,9 +336,14 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         EXPECT_EQ(handed.has_value(), !road.strip);
         if (handed)
             EXPECT_EQ(handed->path, shown);
-        EXPECT_EQ(EffectsHandOff::giveBack(at("alvo.png"), FileStamp::of(at("alvo.png")), QImage(5, 5, QImage::Format_RGB32)),
-                  EffectsHandOff::GiveBack::ShowsAnotherFile);
+        for (const QString& path : {at("alvo.png"), QString()})
+            for (const FileStamp& stamp : {FileStamp::of(path), FileStamp()})
+                EXPECT_EQ(EffectsHandOff::giveBack(path, stamp, QImage(5, 5, QImage::Format_RGB32)),
+                          EffectsHandOff::GiveBack::ShowsAnotherFile);
+        EXPECT_NE(w.Image1->picture().size(), QSize(5, 5));
+        dialogs.clear();
         w.mnuCBmp_Click();
+        EXPECT_EQ(lastText(), road.strip ? QString() : "Arquivo convertido para: " + at("verde.bmp"));
         EXPECT_FALSE(QFile::exists(at("alvo.bmp")));
         EXPECT_EQ(QFile::exists(at("verde.bmp")), !road.strip);
         // The delete question names the file it would delete; with none shown there is none.
@@ -462,6 +473,17 @@ TEST_F(FollowsFilesTest, TheShownFileOfALargeFolderIsFollowedWhenWrittenOver)
         ASSERT_TRUE(waitFor([&] { return w.Image1->picture().size() == size; })) << size.width();
         expectMatchesDisk(w, at("f504.png"));
     }
+    // The system's watches are shared by all the user's programs: the folder
+    // and 500 of its files, the shown one among them, and none of a folder left.
+    auto* watch = w.findChild<QFileSystemWatcher*>();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->directories(), QStringList{pictures});
+    EXPECT_EQ(watch->files().size(), 500);
+    EXPECT_TRUE(watch->files().contains(at("f504.png")));
+    w.File1->setPath(makeFolder("outra"));
+    ASSERT_TRUE(waitForStrip(w));
+    EXPECT_EQ(watch->directories(), QStringList{file("outra")});
+    EXPECT_TRUE(watch->files().isEmpty());
 }
 
 TEST_F(FollowsFilesTest, AnEntryThatVanishedIsSaidAsGoneAndTheViewStaysAsItWas)
