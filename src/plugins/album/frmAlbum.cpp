@@ -550,7 +550,7 @@ void frmAlbum::ctbmail_Click()
     Mail::Message message;
     if (!lblPath->text().isEmpty())
         message.attachments << lblPath->text();
-    Mail::compose(message);
+    Mail::composeFrom(this, message);
 }
 
 void frmAlbum::Picture4_DblClick()

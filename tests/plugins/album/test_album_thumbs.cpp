@@ -16,6 +16,7 @@
 #include "support/FifoWatchdog.h"
 #include "support/PaneChecks.h"
 
+#include <QTest>
 #include <QDir>
 #include <QEnterEvent>
 #include <QLabel>
@@ -301,10 +302,17 @@ TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
     album.optThumb_Click(0);
     album.lblstatus->setText(QStringLiteral("x"));
     album.ctbmail_Click();
-    Mail::setClient(nullptr);
     ASSERT_EQ(mail.composed().size(), 1);
     EXPECT_EQ(mail.composed()[0].attachments, QStringList{a});
     EXPECT_TRUE(album.lblstatus->text().isEmpty());
+    // No mail program took it: said over the album.
+    mail.setFails(true);
+    const auto said = dialogs.messages().size();
+    album.ctbmail_Click();
+    QTRY_COMPARE(dialogs.messages().size(), said + 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &album);
+    Mail::setClient(nullptr);
 }
 
 TEST_F(AlbumThumbsTest, ButtonsShowTheirHints)
