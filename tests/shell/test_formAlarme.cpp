@@ -554,7 +554,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
     struct Road {
         const char* name;
         std::vector<Step> steps;
-        bool barAgain = false; // the bar closed before the alarm, and loaded again by another start
+        // The alarm loaded first: the bar and the agenda closed, the alarm
+        // started alone, the bar loaded again by another start.
+        bool alarmFirst = false;
     };
     const Road roads[] = {
         {"the agenda first, then the bar", {{AgendaBox, 0}, {BarBox, Msg::Cancel}, {BarBox, Msg::OK}}},
@@ -562,7 +564,7 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
          {{BarBox, 0}, {AgendaFechar, Msg::Cancel}, {AgendaBox, Msg::Cancel}, {AgendaFechar, Msg::OK}}},
         {"the bar's Fechar", {{BarFechar, Msg::Cancel}, {BarFechar, Msg::OK}}},
         {"the agenda's Fechar, then the bar's", {{AgendaFechar, 0}, {BarFechar, Msg::OK}}},
-        {"the bar's Fechar, the bar loaded after the alarm", {{BarFechar, Msg::OK}}, true},
+        {"the bar's Fechar, the alarm loaded before the bar", {{BarFechar, Msg::OK}}, true},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -573,17 +575,24 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
         bar->showModeless(Form::OwnsItself);
         auto* agenda = &Forms::get<formAgenda>();
         agenda->showModeless(Form::OwnsItself);
-        if (road.barAgain)
+        if (road.alarmFirst)
             ASSERT_TRUE(bar->close());
         agenda->ctbAlarme_Click();
         QPointer<formAlarme> a = Forms::loaded<formAlarme>();
         ASSERT_TRUE(a);
         setTime(*a, 17, 0);
+        if (road.alarmFirst) {
+            ASSERT_TRUE(agenda->close());
+            QTest::mouseClick(a->cmdStart, Qt::LeftButton);
+            ASSERT_TRUE(a->isMinimized());
+            FormSol::showForAnotherStart(Ipc::WindowMode::Normal);
+            // Back from the task bar, switched off and on again beside the bar.
+            a->showModeless(Form::OwnsItself);
+            a->cmdDisable_Click();
+        }
         QTest::mouseClick(a->cmdStart, Qt::LeftButton);
         ASSERT_TRUE(a->isWaiting());
         EXPECT_FALSE(a->isVisible()) << "hidden: other windows are in sight";
-        if (road.barAgain)
-            FormSol::showForAnotherStart(Ipc::WindowMode::Normal);
 
         for (const Step& step : road.steps) {
             Form* closing = step.close == BarBox || step.close == BarFechar ? static_cast<Form*>(Forms::loaded<FormSol>())
