@@ -408,7 +408,7 @@ TEST_F(AgendaBook, MailOpensANewMessageWithTheStoredTexts)
     // No mail program took it: said over the agenda, never passed over.
     mail.setFails(true);
     f.ctbmail->click();
-    QTRY_COMPARE(dialogs.messages().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &f);
 }

@@ -244,7 +244,7 @@ TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
     mail.setFails(true);
     const auto said = dialogs.messages().size();
     w.ctbmail_Click();
-    QTRY_COMPARE(dialogs.messages().size(), said + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == said + 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &w);
     Mail::setClient(nullptr);

@@ -203,7 +203,7 @@ TEST_F(ContactRecordView, MailClickComposesOneMailThroughTheMailProgramOnly)
     // No mail program took it: said over the book.
     mail.setFails(true);
     QTest::mouseClick(f.hyLabel1, Qt::LeftButton);
-    QTRY_COMPARE(dialogs.messages().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &f);
 

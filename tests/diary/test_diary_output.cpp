@@ -96,7 +96,7 @@ TEST_F(DiaryOutput, MailCarriesTheTitleAndTheRawMarkupToNoOne)
     // No mail program took it: said over the diary.
     mail.setFails(true);
     diary.ctbmail_Click();
-    QTRY_COMPARE(dialogs.messages().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &diary);
 }

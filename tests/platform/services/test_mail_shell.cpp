@@ -200,11 +200,11 @@ TEST_F(MailProgram, TheAnswerWaitsForTheHelperWithoutHoldingTheCaller)
         taken = t;
     });
     // Still running: the caller goes on and hears nothing yet.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_dir.filePath(QStringLiteral("started"))), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m_dir.filePath(QStringLiteral("started"))); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_FALSE(came);
     QFile(go).open(QIODevice::WriteOnly);
-    QTRY_VERIFY_WITH_TIMEOUT(came, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return came; }, 10000));
     EXPECT_FALSE(taken);
 }
 
@@ -224,7 +224,7 @@ TEST_F(MailFromAWindow, TheFakeRecordsOrFailsAsSetAndAFailureIsToldOverTheWindow
     fake.setFails(true);
     Mail::composeFrom(&window, m);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << "not before the answer";
-    QTRY_COMPARE(dialogs.messages().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Nenhum programa de e-mail aceitou a mensagem."));
     EXPECT_EQ(dialogs.lastMessage()->owner, &window);
     EXPECT_EQ(dialogs.lastMessage()->style & Msg::Exclamation, int(Msg::Exclamation));

@@ -309,7 +309,7 @@ TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
     mail.setFails(true);
     const auto said = dialogs.messages().size();
     album.ctbmail_Click();
-    QTRY_COMPARE(dialogs.messages().size(), said + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == said + 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &album);
     Mail::setClient(nullptr);

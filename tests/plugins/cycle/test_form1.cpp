@@ -320,7 +320,7 @@ TEST_F(Form1Test, MailAndOrganisationComeFromTheSettings)
     mail.setFails(true);
     f.ctbMail_Click();
     EXPECT_EQ(mail.composed().size(), 1);
-    QTRY_COMPARE(dialogs.messages().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
     EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
     EXPECT_EQ(dialogs.lastMessage()->owner, &f);
     dialogs.clear();
