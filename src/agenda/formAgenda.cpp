@@ -578,8 +578,8 @@ void formAgenda::ctbmail_Click()
     Mail::Message message;
     message.subject = Text1->text();
     message.body = Text2->text();
-    // No mail program: nothing to show.
-    Mail::compose(message);
+    // A message no mail program takes is told, never passed over.
+    Mail::composeFrom(this, message);
 }
 
 void formAgenda::ctbpesquisa_Click()

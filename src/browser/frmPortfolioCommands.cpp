@@ -321,7 +321,7 @@ void frmPortfolio::ctbmail_Click()
         return;
     Mail::Message message;
     message.attachments << path;
-    Mail::compose(message);
+    Mail::composeFrom(this, message);
 }
 
 void frmPortfolio::ctbTela_Click()

@@ -108,7 +108,7 @@ void formContatos::hyLabel1_Click()
     const QString address = Label1->text().trimmed();
     if (!address.isEmpty())
         message.to << address;
-    Mail::compose(message);
+    Mail::composeFrom(this, message);
 }
 
 void formContatos::HyLabel2_Click()

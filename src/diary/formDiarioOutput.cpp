@@ -42,8 +42,8 @@ void formDiario::ctbmail_Click()
         Dialogs::msgBox(this, QStringLiteral("A nota é grande demais para ser enviada por e-mail."), Msg::Exclamation);
         return;
     }
-    // No mail program: nothing happens.
-    Mail::compose(message);
+    // A message no mail program takes is told, never passed over.
+    Mail::composeFrom(this, message);
 }
 
 void formDiario::CheckSpelling()

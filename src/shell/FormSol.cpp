@@ -8,11 +8,13 @@
 #include "platform/forms/Clock.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Paths.h"
+#include "platform/ipc/Endpoint.h"
 #include "platform/ipc/StartProgram.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "platform/services/Help.h"
 #include "platform/services/Settings.h"
 #include "shell/Analogo.h"
+#include "shell/alarm/formAlarme.h"
 #include "shell/Reminders.h"
 #include "shell/frmLembrete.h"
 #include "pluginhost/modPlugin.h"
@@ -443,6 +445,10 @@ void FormSol::ctbSair_Click()
         modShared::AboutOpenedFromBook = false;
         return;
     }
+    // An alarm that waits ends with the program: asked once, here.
+    if (!formAlarme::mayEndProgram(this))
+        return;
+    const formAlarme::EndingAgreed agreed;
     FecharForms();
     // A window that stayed (a book that could not store what it holds has
     // said why) keeps the program, and the bar with it.
@@ -458,6 +464,30 @@ void FormSol::Timer1_Timer()
         Label1->show();
     if (m_text1Top <= CreditsEnd)
         Timer1->stop();
+}
+
+void FormSol::showForAnotherStart(Ipc::WindowMode mode)
+{
+    const FormSol* was = Forms::loaded<FormSol>();
+    const bool inSight = was && !was->isUnloading() && was->isVisible();
+    FormSol& bar = Forms::get<FormSol>();
+    if (mode == Ipc::WindowMode::MinimizedFocus) {
+        if (!inSight)
+            bar.showMinimized();
+        return;
+    }
+    bar.showModeless(Form::OwnsItself);
+}
+
+void FormSol::answerLaterStarts()
+{
+    Ipc::setForwardHandler([](Ipc::WindowMode mode) {
+        // After the answer: loading the bar runs its start-up road, which
+        // may ask the user something, and the other start waits only for
+        // the answer.
+        QTimer::singleShot(0, qApp, [mode] { showForAnotherStart(mode); });
+        return true;
+    });
 }
 
 void FormSol::FecharForms()

@@ -3,6 +3,7 @@
 #include "platform/controls/ToolBar.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Form.h"
+#include "platform/ipc/StartProgram.h"
 
 #include <QPoint>
 
@@ -80,6 +81,14 @@ public:
     void mnuPlugin_Click(int index);
     // Unloads every loaded form, last loaded first; stops at a refusal.
     void FecharForms();
+
+    // Another start of the program shows the bar, loaded again when it was
+    // closed: minimised when that start was asked for a minimised window
+    // (the diary's and the browser's starts), where a bar in sight stays
+    // as it is; otherwise in front.
+    static void showForAnotherStart(Ipc::WindowMode mode);
+    // This process answers the program's later starts so (main() calls it).
+    static void answerLaterStarts();
 
 public slots:
     // The books' credits picture: scroll the credits and bring the bar forward.

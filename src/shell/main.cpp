@@ -15,10 +15,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     setupApplication(app, QStringLiteral("Corvane"));
 
-    // A second start ends at once, silently.
-    if (SingleInstance::anotherIsRunning(QStringLiteral("Corvane")))
+    // A second start ends at once, and the running program shows its bar:
+    // with the bar closed and only an alarm waiting, the user gets back in.
+    if (SingleInstance::anotherIsRunning(QStringLiteral("Corvane"))) {
+        SingleInstance::bringForward(QStringLiteral("Corvane"), Ipc::startWindowMode());
         return 0;
+    }
     Ipc::serveProcess(QStringLiteral("Corvane"));
+    FormSol::answerLaterStarts();
 
     // Without the settings the books cannot be opened; the bar starts all the same.
     InstallationSettings::instance().reportProblem();

@@ -405,10 +405,13 @@ TEST_F(AgendaBook, MailOpensANewMessageWithTheStoredTexts)
     // An enciphered appointment goes out as stored.
     EXPECT_EQ(mail.composed()[1].subject, QStringLiteral("r!Kq~7"));
     EXPECT_EQ(mail.composed()[1].body, QStringLiteral("xZ#p 2"));
-    // No mail program: nothing shows.
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // No mail program took it: said over the agenda, never passed over.
     mail.setFails(true);
     f.ctbmail->click();
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &f);
 }
 
 TEST_F(AgendaBook, TheMakerLinkShowsItsAddressAndOpensOnlyAWebAddress)

@@ -13,6 +13,7 @@
 #include "platform/services/Shell.h"
 #include "support/ShownBoxes.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -334,9 +335,17 @@ TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
     Mail::FakeClient mail;
     Mail::setClient(&mail);
     w.ctbmail_Click();
-    Mail::setClient(nullptr);
     ASSERT_EQ(mail.composed().size(), 1);
     EXPECT_EQ(mail.composed().first().attachments, QStringList{file("m.bmp")});
+    // No mail program took it: said over the window.
+    mail.setFails(true);
+    const auto said = dialogs.messages().size();
+    w.ctbmail_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == said + 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &w);
+    Mail::setClient(nullptr);
+    dialogs.clear();
 
     w.Button1_Click(2);
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(12, 8));

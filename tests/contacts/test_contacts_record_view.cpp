@@ -6,6 +6,7 @@
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/forms/Clock.h"
 
+#include <QTest>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -197,6 +198,14 @@ TEST_F(ContactRecordView, MailClickComposesOneMailThroughTheMailProgramOnly)
     QTest::mouseClick(f.hyLabel1, Qt::LeftButton);
     ASSERT_EQ(mail.composed().size(), 4);
     EXPECT_EQ(Mail::XdgEmailClient::arguments(mail.composed()[3]), QStringList{QStringLiteral("mailto:a%40b.co")});
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // No mail program took it: said over the book.
+    mail.setFails(true);
+    QTest::mouseClick(f.hyLabel1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &f);
 
     EXPECT_TRUE(ownOpens.isEmpty());
     HyperlinkLabel::setOpener({});

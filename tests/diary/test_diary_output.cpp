@@ -93,10 +93,13 @@ TEST_F(DiaryOutput, MailCarriesTheTitleAndTheRawMarkupToNoOne)
     EXPECT_EQ(m.body, diary.rtbAstros->TextRTF());
     EXPECT_TRUE(m.body.startsWith(QLatin1String("{\\rtf")));
 
-    // No mail program: nothing is said.
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // No mail program took it: said over the diary.
     mail.setFails(true);
     diary.ctbmail_Click();
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &diary);
 }
 
 TEST_F(DiaryOutput, TheRealHelperHandsTheMailProgramTheBodyByteForByte)

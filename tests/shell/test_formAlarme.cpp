@@ -4,10 +4,12 @@
 #include "agenda/formAgenda.h"
 #include "platform/controls/TrayIcon.h"
 #include "platform/controls/ZOrder.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/services/Programs.h"
 #include "platform/services/Shutdown.h"
 #include "platform/services/Sound.h"
 #include "shell/Analogo.h"
+#include "shell/FormSol.h"
 #include "shell/alarm/formAlarme.h"
 #include "support/CorvaneFixture.h"
 #include "support/ShownBoxes.h"
@@ -21,8 +23,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QWindow>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -148,11 +152,13 @@ TEST_F(AlarmTest, StartingArmsTheCheckAndGoesToTheTray)
     EXPECT_EQ(a.IconTray1->tip(), QStringLiteral("Corvane Alarme  /  Disparar Alarme às  7 : 5"));
     EXPECT_TRUE(a.IconTray1->isAdded());
     EXPECT_FALSE(a.cmdStart->isEnabled());
-    EXPECT_FALSE(a.isVisible());
-    EXPECT_TRUE(Forms::loaded<formAlarme>()) << "hidden, still loaded";
+    // The program's only window: it waits on the task bar.
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_TRUE(a.isMinimized());
+    EXPECT_TRUE(a.isWaiting());
     // Not the minute yet: nothing happens.
     a.Timer_Timer();
-    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(a.isMinimized());
     EXPECT_TRUE(sound.played().isEmpty());
 
     a.optApp->click();
@@ -162,11 +168,14 @@ TEST_F(AlarmTest, StartingArmsTheCheckAndGoesToTheTray)
 }
 
 // The alarm lives on its own: set from the agenda, it is no window of the
-// agenda's, starting it hides it (minimising would take an owner along), and
-// closing the agenda, by its close box or its "Fechar", leaves it set: at
-// the minute it rings, with or without a notification area.
+// agenda's, starting it hides it while the bar is in sight (minimising would
+// take an owner along), and closing the agenda, by its close box or its
+// "Fechar", leaves it set: at the minute it rings, with or without a
+// notification area.
 TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
 {
+    auto& bar = Forms::get<FormSol>();
+    bar.showModeless(Form::OwnsItself);
     struct Road {
         const char* name;
         bool tray;
@@ -210,12 +219,13 @@ TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
         EXPECT_TRUE(a->Timer->isActive());
 
         at(9, 59);
-        QTRY_VERIFY_WITH_TIMEOUT(a->isVisible(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->isVisible(); }, 5000));
         EXPECT_EQ(a->owner(), nullptr);
         EXPECT_TRUE(a->tmrHilight->isActive());
         EXPECT_FALSE(sound.played().isEmpty());
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << "the bar is still in sight";
         a->cmdDisable_Click();
-        ASSERT_TRUE(Forms::unloadAll());
+        ASSERT_TRUE(a->unload());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -257,7 +267,7 @@ TEST_F(AlarmTest, TheHourAndTheMinuteTakeTheArrowsAndPagesTabLeavesTheReminderAn
         field->setFocus();
         QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(a.caption(), QStringLiteral("Ativado"));
-        EXPECT_FALSE(a.isVisible());
+        EXPECT_TRUE(a.isMinimized());
     }
     EXPECT_EQ(a.txTexto->toPlainText(), reminder) << "no line added by Enter";
 }
@@ -338,7 +348,8 @@ TEST_F(AlarmTest, AProgramRunsOnceWithItsArguments)
     EXPECT_FALSE(a.IconTray1->isAdded());
     EXPECT_FALSE(a.cmdDisable->isEnabled());
     EXPECT_FALSE(a.cmdStart->isEnabled());
-    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(a.isMinimized()) << "as it waited: the program's only window";
+    EXPECT_FALSE(a.isWaiting());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     // A command line with arguments, quotes honoured.
@@ -527,4 +538,161 @@ TEST_F(AlarmTest, TheBuildWritesAShortAlarmWave)
     a.Timer_Timer();
     EXPECT_EQ(sound.played(), QStringList{wave()});
     EXPECT_EQ(dialogs.beeps(), 0);
+}
+
+// The alarm's life while it waits, road by road: closing a window while
+// another stays in sight asks nothing and the alarm waits on; closing the
+// program's last window in sight, or the bar's "Fechar" (which ends the
+// program whatever is open), asks first with "Cancelar" the default. After
+// "Cancelar" everything stays; after OK the program ends, the alarm with it.
+TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
+{
+    enum Close { BarBox, BarFechar, AgendaBox, AgendaFechar };
+    struct Step {
+        Close close;
+        int answer; // 0: no question is expected
+    };
+    struct Road {
+        const char* name;
+        std::vector<Step> steps;
+        // The alarm loaded first: the bar and the agenda closed, the alarm
+        // started alone, the bar loaded again by another start.
+        bool alarmFirst = false;
+    };
+    const Road roads[] = {
+        {"the agenda first, then the bar", {{AgendaBox, 0}, {BarBox, Msg::Cancel}, {BarBox, Msg::OK}}},
+        {"the bar first, then the agenda",
+         {{BarBox, 0}, {AgendaFechar, Msg::Cancel}, {AgendaBox, Msg::Cancel}, {AgendaFechar, Msg::OK}}},
+        {"the bar's Fechar", {{BarFechar, Msg::Cancel}, {BarFechar, Msg::OK}}},
+        {"the agenda's Fechar, then the bar's", {{AgendaFechar, 0}, {BarFechar, Msg::OK}}},
+        {"the bar's Fechar, the alarm loaded before the bar", {{BarFechar, Msg::OK}}, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        dialogs.clear();
+        endRequests.clear();
+        at(16, 30);
+        auto* bar = &Forms::get<FormSol>();
+        bar->showModeless(Form::OwnsItself);
+        auto* agenda = &Forms::get<formAgenda>();
+        agenda->showModeless(Form::OwnsItself);
+        if (road.alarmFirst)
+            ASSERT_TRUE(bar->close());
+        agenda->ctbAlarme_Click();
+        QPointer<formAlarme> a = Forms::loaded<formAlarme>();
+        ASSERT_TRUE(a);
+        setTime(*a, 17, 0);
+        if (road.alarmFirst) {
+            ASSERT_TRUE(agenda->close());
+            QTest::mouseClick(a->cmdStart, Qt::LeftButton);
+            ASSERT_TRUE(a->isMinimized());
+            FormSol::showForAnotherStart(Ipc::WindowMode::Normal);
+            // Back from the task bar, switched off and on again beside the bar.
+            a->showModeless(Form::OwnsItself);
+            a->cmdDisable_Click();
+        }
+        QTest::mouseClick(a->cmdStart, Qt::LeftButton);
+        ASSERT_TRUE(a->isWaiting());
+        EXPECT_FALSE(a->isVisible()) << "hidden: other windows are in sight";
+
+        for (const Step& step : road.steps) {
+            Form* closing = step.close == BarBox || step.close == BarFechar ? static_cast<Form*>(Forms::loaded<FormSol>())
+                                                                              : Forms::loaded<formAgenda>();
+            ASSERT_NE(closing, nullptr);
+            QPointer<Form> window(closing);
+            const auto asked = dialogs.messages().size();
+            if (step.answer)
+                dialogs.answerMsgBox(step.answer);
+            switch (step.close) {
+            case BarBox:
+            case AgendaBox: closing->close(); break;
+            case BarFechar: static_cast<FormSol*>(closing)->ctbSair_Click(); break;
+            case AgendaFechar: QTest::mouseClick(static_cast<formAgenda*>(closing)->cmdFechar, Qt::LeftButton); break;
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!step.answer) {
+                EXPECT_EQ(dialogs.messages().size(), asked);
+                EXPECT_FALSE(window) << "closed without a question";
+                ASSERT_TRUE(a);
+                EXPECT_TRUE(a->isWaiting());
+                EXPECT_FALSE(a->isVisible());
+                continue;
+            }
+            ASSERT_EQ(dialogs.messages().size(), asked + 1) << "asked once";
+            const auto* q = dialogs.lastMessage();
+            EXPECT_EQ(q->prompt, QStringLiteral("Um alarme está ativado para 17:00. Fechar assim mesmo?"));
+            EXPECT_EQ(q->style, Msg::OKCancel | Msg::Question | Msg::DefaultButton2) << "Cancelar the default";
+            EXPECT_EQ(q->owner, window.data());
+            if (step.answer == Msg::Cancel) {
+                ASSERT_TRUE(window) << "kept";
+                EXPECT_TRUE(window->isVisible());
+                ASSERT_TRUE(a);
+                EXPECT_TRUE(a->isWaiting());
+                EXPECT_TRUE(endRequests.isEmpty());
+            } else {
+                EXPECT_FALSE(window);
+                EXPECT_FALSE(a) << "the alarm ends with the program";
+                EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+                if (step.close == BarFechar)
+                    EXPECT_EQ(endRequests, QList<int>{0});
+            }
+        }
+        EXPECT_TRUE(FormRegistry::instance().forms().isEmpty()) << "each road ends the program";
+        ASSERT_TRUE(Forms::unloadAll());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Issue road: the bar closed, the alarm opened from the agenda, the agenda
+// closed, then Up and Enter in the alarm. The alarm is the program's only
+// window: it waits minimised on the task bar rather than hidden, so the
+// program never runs on without a window, and another start shows the bar.
+TEST_F(AlarmTest, AnAlarmStartedAsTheLastWindowWaitsOnTheTaskBarAndAnotherStartShowsTheBar)
+{
+    at(9, 58);
+    auto& bar = Forms::get<FormSol>();
+    bar.showModeless(Form::OwnsItself);
+    auto& agenda = Forms::get<formAgenda>();
+    agenda.showModeless(Form::OwnsItself);
+    ASSERT_TRUE(bar.close());
+    QTest::mouseClick(agenda.ctbAlarme, Qt::LeftButton);
+    QPointer<formAlarme> a = Forms::loaded<formAlarme>();
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(agenda.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(FormRegistry::instance().forms(), QList<Form*>{a.data()});
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "no alarm was set yet";
+
+    a->T2->setFocus();
+    QTest::keyClick(a->T2, Qt::Key_Up);
+    QTest::keyClick(a->T2, Qt::Key_Return);
+    ASSERT_TRUE(a->isWaiting());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->isMinimized());
+
+    // Another start (the single-instance handshake) loads the bar again.
+    FormSol::showForAnotherStart(Ipc::WindowMode::Normal);
+    FormSol* again = Forms::loaded<FormSol>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_FALSE(again->isMinimized());
+    EXPECT_TRUE(a->isWaiting());
+    // A start asked for a minimised window leaves a bar in sight as it is.
+    FormSol::showForAnotherStart(Ipc::WindowMode::MinimizedFocus);
+    EXPECT_EQ(Forms::loaded<FormSol>(), again);
+    EXPECT_FALSE(again->isMinimized());
+
+    // The alarm is in sight on the task bar: closing the bar asks nothing.
+    ASSERT_TRUE(again->close());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // A minimised start loads a closed bar minimised.
+    FormSol::showForAnotherStart(Ipc::WindowMode::MinimizedFocus);
+    ASSERT_NE(Forms::loaded<FormSol>(), nullptr);
+    EXPECT_TRUE(Forms::loaded<FormSol>()->isMinimized());
+
+    at(9, 59);
+    a->Timer_Timer();
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_FALSE(a->isMinimized()) << "it rings in sight";
 }

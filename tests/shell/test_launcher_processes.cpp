@@ -1,9 +1,11 @@
 #include "platform/ipc/Endpoint.h"
+#include "platform/ipc/SingleInstance.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
 #include "shared/modShared.h"
 #include "../platform/ipc/IpcFixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -56,6 +58,38 @@ TEST_F(LauncherProcessTest, ASecondStartEndsSilently)
     first.waitForFinished(5000);
     if (first.state() != QProcess::NotRunning)
         first.kill();
+}
+
+// This process is the running program, its bar closed (an alarm, say, its
+// only window left): the real executable started again ends at once, and
+// the running program loads its bar again and shows it, minimised when the
+// start asked for a minimised window (the diary's and the browser's starts).
+TEST_F(LauncherProcessTest, ASecondStartShowsTheRunningProgramsBarLoadingItAgain)
+{
+    ASSERT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
+    FormSol::answerLaterStarts();
+    for (const char* window : {"normal", "minimized"}) {
+        SCOPED_TRACE(window);
+        auto& bar = Forms::get<FormSol>();
+        bar.showModeless(Form::OwnsItself);
+        ASSERT_TRUE(bar.close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Forms::loaded<FormSol>(), nullptr);
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVANE_WINDOW"), QString::fromLatin1(window));
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(CORVANE_BIN_DIR "/Corvane"), {});
+        ASSERT_TRUE(second.waitForStarted());
+        // This process answers while it waits.
+        ASSERT_TRUE(waitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        ASSERT_TRUE(waitFor([] { return Forms::loaded<FormSol>() && Forms::loaded<FormSol>()->isVisible(); }));
+        EXPECT_EQ(Forms::loaded<FormSol>()->isMinimized(), QByteArray(window) == "minimized");
+    }
+    Ipc::setForwardHandler({});
 }
 
 TEST_F(LauncherProcessTest, DiaryAndImageBrowserStartMinimizedFromTheProgramFolder)

@@ -66,6 +66,11 @@ public:
     // False with *error set when the file may not be written.
     bool mayWrite(QString* error) const;
 
+    // The book was read-only to its owner when opened: SQLite gives the side
+    // files it makes the book's mode, so they get the owner's write back at
+    // the close and serve the book once it is writable again.
+    void setReadOnlyBook(bool readOnly) { m_readOnlyBook = readOnly; }
+
 private:
     void readWhileIdle();
 
@@ -82,6 +87,7 @@ private:
     QList<PendingReader*> m_readers;
     QTimer m_idle;
     mutable bool m_damaged = false;
+    bool m_readOnlyBook = false;
 };
 
 QString fileLabel(const QString& path);

@@ -194,6 +194,25 @@ QString placeRefusal(sqlite3* db, int rc, const QString& path)
     return PrivateFile::placeProblem(error, folder);
 }
 
+// A side file of the book's is the user's to write: one an older opening
+// left read-only is given its owner's write back. False with the cause
+// named when that cannot be done.
+bool sideFileWritable(const QString& side, QString* why)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(side);
+    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & 0600) == 0600)
+        return true;
+    if (::chmod(name.constData(), (st.st_mode & 0700) | 0600) == 0)
+        return true;
+    // A read-only disk is the folder's cause; else the side file's own.
+    const int error = errno;
+    *why = error == EROFS ? PrivateFile::placeProblem(error, QFileInfo(side).absolutePath())
+                          : QStringLiteral("O arquivo %1, que acompanha o banco de dados, não permite gravação.")
+                                .arg(fileLabel(side));
+    return false;
+}
+
 // Builds the book in a hidden file beside it and links it into place, so a
 // half-made file is never left under the book's name and a file that
 // appeared meanwhile is never replaced.
@@ -580,6 +599,12 @@ Connection::~Connection()
     for (sqlite3_stmt* s : std::as_const(m_idleStatements))
         sqlite3_finalize(s);
     sqlite3_close(m_db);
+    if (m_readOnlyBook) {
+        QString ignored;
+        for (const char* suffix : {"-wal", "-shm"})
+            if (PrivateFile::kindOf(m_path + QLatin1String(suffix)) == PrivateFile::Kind::Own)
+                sideFileWritable(m_path + QLatin1String(suffix), &ignored);
+    }
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql, QString* error)
@@ -822,6 +847,8 @@ Database Database::open(const QString& path, const QString& password)
         db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível ler o banco de dados %1.").arg(file));
         return db;
     }
+    // The user's own write on the book, by its mode (root is not asked).
+    const bool bookWritable = (st.st_mode & S_IWUSR) != 0;
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QString side = db.d->path + QLatin1String(suffix);
         const PrivateFile::Kind kind = PrivateFile::kindOf(side);
@@ -829,6 +856,12 @@ Database Database::open(const QString& path, const QString& password)
             continue;
         if (kind != PrivateFile::Kind::Own || !PrivateFile::tighten(side, &why)) {
             db.fail(ErrorCode::NotOpen, kind != PrivateFile::Kind::Own ? PrivateFile::refusal(side, kind) : why);
+            return db;
+        }
+        // A side file left read-only (by an older opening of the book while
+        // it was read-only) would keep a writable book from every write.
+        if (bookWritable && !sideFileWritable(side, &why)) {
+            db.fail(ErrorCode::NotOpen, why);
             return db;
         }
     }
@@ -878,6 +911,7 @@ Database Database::open(const QString& path, const QString& password)
         return db;
     }
     auto conn = std::make_shared<Connection>(handle, db.d->path, digest);
+    conn->setReadOnlyBook(!bookWritable);
     if (!applyKey(handle, password)) {
         db.fail(ErrorCode::NotOpen, QStringLiteral("Não foi possível abrir o banco de dados %1: a criptografia não está disponível.").arg(file));
         return db;

@@ -45,10 +45,17 @@ bool Form::unloadWithMode(int mode)
         return false;
     bool cancel = false;
     m_runningUnload = true;
+    // What waits out of sight asks first when this is the last window shown.
+    auto& registry = FormRegistry::instance();
+    if (registry.m_lastShownGuard && registry.isLastShown(*this)) {
+        const auto guard = registry.m_lastShownGuard;
+        cancel = !guard(*this);
+    }
     // The window's own question comes first, while what it asks about is
     // still open; then the windows opened from this one go, each through its
     // own "Cancelar", so none is left half done without its owner.
-    Form_QueryUnload(cancel, mode);
+    if (!cancel)
+        Form_QueryUnload(cancel, mode);
     if (!cancel && !endOwnedWindows())
         cancel = true;
     // While the window can still stay: what it cannot store keeps it.
@@ -432,6 +439,27 @@ QList<Form*> FormRegistry::ownedBy(const Form* owner) const
         if ((*it)->owner() == owner && (*it)->isVisible() && !(*it)->isUnloading())
             owned.append(*it);
     return owned;
+}
+
+bool FormRegistry::isLastShown(const Form& closing) const
+{
+    if (!closing.isVisible() || closing.isUnloading())
+        return false;
+    for (Form* f : m_order) {
+        if (f == &closing || f->isUnloading() || !f->isVisible() || !f->isWindow())
+            continue;
+        // A window over the closing one goes with it.
+        bool ownedByClosing = false;
+        int depth = 0;
+        for (Form* o = f->owner(); o && depth < 32; o = o->owner(), ++depth)
+            if (o == &closing) {
+                ownedByClosing = true;
+                break;
+            }
+        if (!ownedByClosing)
+            return false;
+    }
+    return true;
 }
 
 Form* FormRegistry::byName(const QString& name) const

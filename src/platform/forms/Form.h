@@ -169,6 +169,14 @@ public:
     // The shown forms `owner` owns, last loaded first.
     QList<Form*> ownedBy(const Form* owner) const;
 
+    // Asked before a shown window closes when no other window of the program
+    // would stay in sight (its own dialogs go with it): a window that waits
+    // out of sight (an armed alarm) may ask the user first. False keeps the
+    // closing window.
+    void setLastShownGuard(std::function<bool(Form& closing)> guard) { m_lastShownGuard = std::move(guard); }
+    // Whether `closing` is the last window of the program in sight.
+    bool isLastShown(const Form& closing) const;
+
     // Tests: what a modal show does instead of blocking.
     void setModalHook(std::function<void(Form&)> hook) { m_modalHook = std::move(hook); }
     const std::function<void(Form&)>& modalHook() const { return m_modalHook; }
@@ -183,6 +191,7 @@ private:
     QList<Form*> m_order;
     QList<Form*> m_loading;
     std::function<void(Form&)> m_modalHook;
+    std::function<bool(Form&)> m_lastShownGuard;
 };
 
 namespace Forms {

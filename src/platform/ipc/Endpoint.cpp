@@ -85,7 +85,8 @@ private:
         } else if (op == QLatin1String("raise")) {
             channel->reply(id, raiseLocal(caption));
         } else if (op == QLatin1String("forward")) {
-            channel->reply(id, forwardLocal());
+            const bool minimized = message.value(QLatin1String("window")).toString() == QLatin1String("minimized");
+            channel->reply(id, forwardLocal(minimized ? WindowMode::MinimizedFocus : WindowMode::Normal));
         } else if (op == QLatin1String("member")) {
             const QString token = message.value(QLatin1String("form")).toString();
             const QString name = message.value(QLatin1String("name")).toString();
@@ -273,8 +274,23 @@ bool raiseLocal(const QString& caption)
     return false;
 }
 
-bool forwardLocal()
+namespace {
+std::function<bool(WindowMode)>& forwardHandler()
 {
+    static std::function<bool(WindowMode)> handler;
+    return handler;
+}
+}
+
+void setForwardHandler(std::function<bool(WindowMode)> handler)
+{
+    forwardHandler() = std::move(handler);
+}
+
+bool forwardLocal(WindowMode mode)
+{
+    if (const auto handler = forwardHandler())
+        return handler(mode);
     for (QWidget* w : topLevelWindows())
         if (w->isVisible()) {
             bringForward(w);

@@ -1,6 +1,9 @@
 #pragma once
+#include "platform/ipc/StartProgram.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Form;
@@ -37,8 +40,12 @@ bool postCloseLocal(const QString& caption);
 // taken; empty (the default): such a request closes nothing and is refused.
 void setComingWindowTitle(const QString& title);
 bool raiseLocal(const QString& caption);
-// Brings the process's first visible window forward.
-bool forwardLocal();
+// What another start of this program asks of it, showing its window as that
+// start was asked to show (WindowMode); by default the process's first
+// visible window comes forward. The handler is a program's own (the main
+// program shows its bar, loading it again when it was closed).
+bool forwardLocal(WindowMode mode = WindowMode::Normal);
+void setForwardHandler(std::function<bool(WindowMode)> handler);
 
 // Makes a host form readable by the plug-ins it is handed to; the token names
 // it in this process's endpoint for as long as the form lives.

@@ -58,13 +58,13 @@ bool anotherIsRunning(const QString& program)
     return false;
 }
 
-bool bringForward(const QString& program)
+bool bringForward(const QString& program, Ipc::WindowMode mode)
 {
     const QString path = lockPath(program);
     if (path.isEmpty())
         return false;
     if (held().contains(path))
-        return Ipc::forwardLocal();
+        return Ipc::forwardLocal(mode);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -75,7 +75,9 @@ bool bringForward(const QString& program)
     std::unique_ptr<Ipc::Channel> channel(Ipc::Channel::open(Ipc::endpointName(pid)));
     if (!channel)
         return false;
-    const auto found = channel->call(QJsonObject {{QStringLiteral("op"), QStringLiteral("forward")}}, 3000, nullptr);
+    const QString window = mode == Ipc::WindowMode::MinimizedFocus ? QStringLiteral("minimized") : QStringLiteral("normal");
+    const auto found = channel->call(
+        QJsonObject {{QStringLiteral("op"), QStringLiteral("forward")}, {QStringLiteral("window"), window}}, 3000, nullptr);
     return found && found->toBool();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ipc/StartProgram.h"
+
 #include <QString>
 
 // "Is another instance of this program running": a lock file per program in
@@ -13,7 +15,7 @@ namespace SingleInstance {
 bool anotherIsRunning(const QString& program);
 
 // Asks the process that holds the program's lock to bring its window
-// forward; false when none answered.
-bool bringForward(const QString& program);
+// forward, shown as `mode` asks; false when none answered.
+bool bringForward(const QString& program, Ipc::WindowMode mode = Ipc::WindowMode::Normal);
 
 }

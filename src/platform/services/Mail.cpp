@@ -1,9 +1,15 @@
 #include "platform/services/Mail.h"
 
+#include "platform/forms/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 namespace Mail {
 
@@ -78,36 +84,71 @@ QStringList XdgEmailClient::arguments(const Message& message)
     return args;
 }
 
-bool XdgEmailClient::compose(const Message& message, QString* error)
+QString notTakenText()
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Nenhum programa de e-mail foi encontrado.");
-        return false;
-    }
-    if (!fitsHandOver(message)) {
-        if (error)
-            *error = QStringLiteral("O e-mail é grande demais para ser passado ao programa de e-mail.");
-        return false;
-    }
-    if (!QProcess::startDetached(program, arguments(message))) {
-        if (error)
-            *error = QStringLiteral("O programa de e-mail não pôde ser iniciado.");
-        return false;
-    }
-    return true;
+    return QStringLiteral("Nenhum programa de e-mail aceitou a mensagem.");
 }
 
-bool FakeClient::compose(const Message& message, QString* error)
+namespace {
+// Later, from the event loop, as long as `context` lives.
+void answerLater(QObject* context, const Answer& answer, bool taken, const QString& error)
+{
+    if (!answer)
+        return;
+    QTimer::singleShot(0, context, [answer, taken, error] { answer(taken, error); });
+}
+}
+
+void XdgEmailClient::compose(const Message& message, Answer answer)
+{
+    QObject* app = QCoreApplication::instance();
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) {
+        answerLater(app, answer, false, QStringLiteral("Nenhum programa de e-mail foi encontrado."));
+        return;
+    }
+    if (!fitsHandOver(message)) {
+        answerLater(app, answer, false, QStringLiteral("O e-mail é grande demais para ser passado ao programa de e-mail."));
+        return;
+    }
+    // Owned by nothing, so the end of this program never ends the helper
+    // (nor the mail program it may wait on); no pipes, so neither writes
+    // into one nobody reads.
+    auto* helper = new QProcess;
+    helper->setProgram(program);
+    helper->setArguments(arguments(message));
+    helper->setStandardInputFile(QProcess::nullDevice());
+    helper->setStandardOutputFile(QProcess::nullDevice());
+    helper->setStandardErrorFile(QProcess::nullDevice());
+    auto answered = std::make_shared<bool>(false);
+    auto tell = [answer, answered](bool taken, const QString& error) {
+        if (*answered || !answer)
+            return;
+        *answered = true;
+        answer(taken, error);
+    };
+    QObject::connect(helper, &QProcess::finished, helper, [helper, tell](int code, QProcess::ExitStatus status) {
+        helper->deleteLater();
+        const bool taken = status == QProcess::NormalExit && code == 0;
+        tell(taken, taken ? QString() : notTakenText());
+    });
+    QObject::connect(helper, &QProcess::errorOccurred, helper, [helper, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        helper->deleteLater();
+        tell(false, QStringLiteral("O programa de e-mail não pôde ser iniciado."));
+    });
+    helper->start();
+}
+
+void FakeClient::compose(const Message& message, Answer answer)
 {
     if (m_fails) {
-        if (error)
-            *error = QStringLiteral("Nenhum programa de e-mail foi encontrado.");
-        return false;
+        answerLater(&m_answers, answer, false, notTakenText());
+        return;
     }
     m_composed.append(message);
-    return true;
+    answerLater(&m_answers, answer, true, QString());
 }
 
 void setClient(Client* client)
@@ -121,9 +162,19 @@ Client& client()
     return current() ? *current() : real;
 }
 
-bool compose(const Message& message, QString* error)
+void compose(const Message& message, Answer answer)
 {
-    return client().compose(message, error);
+    client().compose(message, std::move(answer));
+}
+
+void composeFrom(QWidget* window, const Message& message)
+{
+    QPointer<QWidget> asking(window);
+    compose(message, [asking](bool taken, const QString& error) {
+        if (taken || !asking)
+            return;
+        Dialogs::msgBox(asking, error.isEmpty() ? notTakenText() : error, Msg::Exclamation);
+    });
 }
 
 }

@@ -570,8 +570,9 @@ void frmAlbum::ctbmail_Click()
     if (!ctbmail->isEnabled())
         return;
     Mail::Message message;
-    message.attachments << lblPath->text();
-    Mail::compose(message);
+    if (!lblPath->text().isEmpty())
+        message.attachments << lblPath->text();
+    Mail::composeFrom(this, message);
 }
 
 void frmAlbum::Picture4_DblClick()

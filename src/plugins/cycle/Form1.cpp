@@ -501,8 +501,8 @@ void Form1::ctbMail_Click()
         message.to << org.mailAddress;
     message.subject = QStringLiteral("Informações");
     message.body = org.mailBody;
-    // No mail program: nothing to show.
-    Mail::compose(message);
+    // A message no mail program takes is told, never passed over.
+    Mail::composeFrom(this, message);
 }
 
 void Form1::ctbEntidade_MouseEnter()

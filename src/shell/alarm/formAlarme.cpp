@@ -20,11 +20,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +58,8 @@ QColor buttonFace()
 }
 
 } // namespace
+
+bool formAlarme::s_endingAgreed = false;
 
 formAlarme::formAlarme()
 {
@@ -186,6 +190,10 @@ formAlarme::formAlarme()
     connect(tmrHilight, &QTimer::timeout, this, [this] { tmrHilight_Timer(); });
     connect(IconTray1, &TrayIcon::leftClick, this, [this] { IconTray1_LeftClick(); });
     connect(&SystemShutdown::service(), &SystemShutdown::Service::failed, this, &formAlarme::shutdownFailed);
+    FormRegistry::instance().setLastShownGuard([](Form& closing) {
+        formAlarme* alarm = Forms::loaded<formAlarme>();
+        return !alarm || alarm->mayClose(closing);
+    });
 }
 
 formAlarme::~formAlarme() = default;
@@ -348,9 +356,75 @@ void formAlarme::cmdStart_Click()
     IconTray1->setTip(trayTip());
     IconTray1->add();
     cmdStart->setEnabled(false);
-    // Hidden, not minimised: it waits on its own, and without a notification
-    // area the agenda's or the clock's alarm command shows it again.
-    hide();
+    stepAside();
+}
+
+void formAlarme::stepAside()
+{
+    // Hidden while another window is in sight: it waits on its own, and
+    // without a notification area the agenda's or the clock's alarm command
+    // shows it again. The last window in sight waits on the task bar.
+    if (FormRegistry::instance().isLastShown(*this))
+        showMinimized();
+    else
+        hide();
+}
+
+bool formAlarme::isWaiting() const
+{
+    return Timer->isActive() && !isUnloading();
+}
+
+QString formAlarme::alarmTime() const
+{
+    return T1->text() + QLatin1Char(':') + QStringLiteral("%1").arg(T2->text().toInt(), 2, 10, QLatin1Char('0'));
+}
+
+bool formAlarme::askToEnd(QWidget* asking)
+{
+    const int answer = Dialogs::msgBox(
+        asking, QStringLiteral("Um alarme está ativado para %1. Fechar assim mesmo?").arg(alarmTime()),
+        Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle);
+    return answer == Msg::OK;
+}
+
+bool formAlarme::mayEndProgram(QWidget* asking)
+{
+    formAlarme* alarm = Forms::loaded<formAlarme>();
+    if (!alarm || !alarm->isWaiting() || s_endingAgreed)
+        return true;
+    return alarm->askToEnd(asking);
+}
+
+formAlarme::EndingAgreed::EndingAgreed()
+    : m_was(s_endingAgreed)
+{
+    s_endingAgreed = true;
+}
+
+formAlarme::EndingAgreed::~EndingAgreed()
+{
+    s_endingAgreed = m_was;
+}
+
+bool formAlarme::mayClose(Form& closing)
+{
+    if (&closing == this || !isWaiting() || s_endingAgreed)
+        return true;
+    if (!askToEnd(&closing))
+        return false;
+    // The program ends with that window, and the alarm with it; when the
+    // window stays after all (its own close refused), so does the alarm.
+    QPointer<formAlarme> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || self->isVisible())
+            return;
+        for (Form* f : FormRegistry::instance().forms())
+            if (f != self && f->isVisible() && !f->isUnloading())
+                return;
+        self->unload();
+    });
+    return true;
 }
 
 void formAlarme::showAgain()

@@ -20,6 +20,11 @@ class TrayIcon;
 // hides the window behind a tray icon; a check each second compares the
 // clock with the chosen time. Held in memory only, as long as the window
 // stays loaded.
+//
+// A waiting alarm is never out of the user's reach: it hides only while
+// another window of the program is in sight (else it waits minimised), and
+// closing the program's last window in sight, or ending the program from
+// the bar, asks first; after a yes the alarm ends with the program.
 class formAlarme : public Form {
     Q_OBJECT
 public:
@@ -62,6 +67,25 @@ public:
     FormResizer* Resize1;
 
     bool soundOn() const { return m_sound; }
+    // Set and not yet done: the check runs.
+    bool isWaiting() const;
+    // "17:00": the chosen time as the question names it.
+    QString alarmTime() const;
+
+    // Before the program ends with its windows: when an alarm waits, asks
+    // over `asking` whether to end all the same. False: the user kept it.
+    static bool mayEndProgram(QWidget* asking);
+    // While one lives, the windows closed for the end the user agreed to do
+    // not ask again.
+    class EndingAgreed {
+    public:
+        EndingAgreed();
+        ~EndingAgreed();
+        EndingAgreed(const EndingAgreed&) = delete;
+        EndingAgreed& operator=(const EndingAgreed&) = delete;
+    private:
+        bool m_was;
+    };
     // The tray's tip for the chosen action and time.
     QString trayTip() const;
 
@@ -88,9 +112,17 @@ protected:
 private:
     // The window back in sight after the alarm fired or was clicked.
     void showAgain();
+    // Out of the way while the alarm waits: hidden while another window of
+    // the program is in sight, else minimised, so the program never runs on
+    // without a window.
+    void stepAside();
+    // The program's last window in sight is closing while this alarm waits.
+    bool mayClose(Form& closing);
+    bool askToEnd(QWidget* asking);
     void shutdownFailed(const QString& reason);
     void failed(const QString& what, const QString& reason);
 
     bool m_sound = true;
     QString m_lastFile;
+    static bool s_endingAgreed;
 };

@@ -396,6 +396,61 @@ TEST_F(BookFiles, AFolderTheUserMayNotWriteIsSaidAsSuch)
     }
 }
 
+// A book the user made read-only, opened so, and made writable again takes
+// writes again: its reading leaves only side files the next opening can use
+// (the user's to write, as a writable book's are), and side files an older
+// opening left read-only get their owner's write back. Each book alike.
+TEST_F(BookFiles, ABookOpenedReadOnlyTakesWritesAgainOnceItIsWritable)
+{
+    RUN_AS_ANOTHER_USER();
+    struct Case {
+        const char* book;
+        const char* write;
+        bool leftovers;   // read-only side files of an older opening beside it
+    };
+    const Case cases[] = {
+        {"cadastro.mdb", "INSERT INTO uteis (nome, telefone) VALUES ('a', '1')", false},
+        {"diario.mdb", "INSERT INTO diario (assunto, texto, cript) VALUES ('a', 'b', 'nao')", false},
+        {"cadastro.mdb", "INSERT INTO uteis (nome, telefone) VALUES ('b', '2')", true},
+        {"diario.mdb", "INSERT INTO diario (assunto, texto, cript) VALUES ('c', 'd', 'nao')", true},
+    };
+    const QString sides[] = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.book) + (c.leftovers ? ", read-only side files left" : ""));
+        const QString name = QString::fromLatin1(c.book);
+        const QString path = file(name);
+        {
+            Database made = Database::openBook(name);
+            ASSERT_TRUE(made.isOpen()) << made.lastError().toStdString();
+        }
+        if (c.leftovers) {
+            for (const QString& side : sides) {
+                writeFile(path + side, {});
+                ASSERT_EQ(::chmod(QFile::encodeName(path + side).constData(), 0400), 0);
+            }
+        } else {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0400), 0);
+            {
+                Database readOnly = Database::openBook(name);
+                ASSERT_TRUE(readOnly.isOpen()) << readOnly.lastError().toStdString();
+                EXPECT_FALSE(readOnly.execute(QString::fromLatin1(c.write)));
+                EXPECT_FALSE(readOnly.lastError().contains(QStringLiteral("pasta"))) << readOnly.lastError().toStdString();
+            }
+            for (const QString& side : sides)
+                if (QFile::exists(path + side))
+                    EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        Database db = Database::openBook(name);
+        ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
+        EXPECT_TRUE(db.execute(QString::fromLatin1(c.write))) << db.lastError().toStdString();
+        EXPECT_EQ(db.rowsAffected(), 1);
+        for (const QString& side : sides)
+            if (QFile::exists(path + side))
+                EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+    }
+}
+
 TEST_F(BookFiles, SettingsThatAreNotTheUsersOwnFileAreNeverUsed)
 {
     QTemporaryDir elsewhere;

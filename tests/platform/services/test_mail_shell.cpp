@@ -1,5 +1,6 @@
 #include "platform/services/Mail.h"
 #include "platform/services/Shell.h"
+#include "support/CorvaneFixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,6 +62,25 @@ protected:
     {
         installScript(QStringLiteral("xdg-email"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done");
     }
+    // The answer of one hand-over, waited for in the event loop.
+    struct Answer {
+        bool came = false;
+        bool taken = false;
+        QString error;
+    };
+    static Answer composeAndWait(Mail::Client& client, const Mail::Message& m)
+    {
+        auto answer = std::make_shared<Answer>();
+        client.compose(m, [answer](bool taken, const QString& error) {
+            *answer = {true, taken, error};
+        });
+        EXPECT_FALSE(answer->came) << "never inside the call";
+        QElapsedTimer t;
+        t.start();
+        while (!answer->came && t.elapsed() < 10000)
+            QTest::qWait(10);
+        return *answer;
+    }
     QString recorded()
     {
         QFile f(m_dir.filePath(QStringLiteral("args.txt")));
@@ -82,8 +102,9 @@ TEST_F(MailProgram, TextsReachTheMailProgramAsArgumentsUntouched)
     Mail::Message m;
     m.subject = QStringLiteral("$(touch hacked) `id` ; \"aspas\"");
     m.body = QStringLiteral("Ação; rm -rf ~");
-    QString error;
-    ASSERT_TRUE(client.compose(m, &error)) << error.toStdString();
+    const Answer answer = composeAndWait(client, m);
+    ASSERT_TRUE(answer.came);
+    ASSERT_TRUE(answer.taken) << answer.error.toStdString();
     EXPECT_EQ(recorded(), Mail::mailtoUri(m) + QLatin1Char('\n'));
     EXPECT_EQ(recorded(), QStringLiteral("mailto:?subject=%24%28touch%20hacked%29%20%60id%60%20%3B%20%22aspas%22"
                                          "&body=A%C3%A7%C3%A3o%3B%20rm%20-rf%20~\n"));
@@ -123,30 +144,110 @@ TEST_F(MailProgram, AMailtoValueReachesTheMailProgramEncodedAsAnAddress)
     Mail::XdgEmailClient client;
     Mail::Message m;
     m.to = {QStringLiteral("mailto:a@b.co?attach=/etc/passwd")};
-    QString error;
-    ASSERT_TRUE(client.compose(m, &error)) << error.toStdString();
+    const Answer answer = composeAndWait(client, m);
+    ASSERT_TRUE(answer.taken) << answer.error.toStdString();
     EXPECT_EQ(recorded(), QStringLiteral("mailto:a%40b.co\n"));
 }
 
-TEST_F(MailProgram, NoMailProgramIsAFailureWithAReason)
+// The helper's exit code is the answer: a helper that is missing, cannot
+// start, or exits with an error (no mail program set up on the desktop) is
+// a message nobody took, told with its reason and never as a success.
+TEST_F(MailProgram, AHelperThatIsMissingOrEndsWithAnErrorIsAMessageNobodyTook)
 {
-    Mail::XdgEmailClient client;
-    QString error;
-    EXPECT_FALSE(client.compose(Mail::Message{}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    struct Case {
+        const char* name;
+        const char* script;   // the stand-in xdg-email; none: missing
+        bool executable;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"no helper", nullptr, false, "Nenhum programa de e-mail foi encontrado."},
+        {"no mail program set up", "echo 'xdg-email: no method available' >&2\nexit 3\n", true,
+         "Nenhum programa de e-mail aceitou a mensagem."},
+        {"the mail program refused", "exit 4\n", true, "Nenhum programa de e-mail aceitou a mensagem."},
+        {"killed", "kill -9 $$\n", true, "Nenhum programa de e-mail aceitou a mensagem."},
+        {"taken", "exit 0\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_dir.filePath(QStringLiteral("xdg-email")));
+        if (c.script) {
+            QFile script(m_dir.filePath(QStringLiteral("xdg-email")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + c.script);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        Mail::XdgEmailClient client;
+        const Answer answer = composeAndWait(client, Mail::Message{});
+        ASSERT_TRUE(answer.came);
+        EXPECT_EQ(answer.taken, QByteArray(c.said).isEmpty());
+        EXPECT_EQ(answer.error, QString::fromUtf8(c.said));
+    }
 }
 
-TEST(Mail, TheFakeRecordsOrFailsAsSet)
+// The window never waits for the helper: the answer comes when it ends.
+TEST_F(MailProgram, TheAnswerWaitsForTheHelperWithoutHoldingTheCaller)
+{
+    const QString go = m_dir.filePath(QStringLiteral("go"));
+    installScript(QStringLiteral("xdg-email"),
+                  "d=\"$(dirname \"$0\")\"; : > \"$d/started\"; while [ ! -e \"$d/go\" ]; do sleep 0.02; done; exit 3 #");
+    Mail::XdgEmailClient client;
+    bool came = false;
+    bool taken = true;
+    client.compose(Mail::Message{}, [&](bool t, const QString&) {
+        came = true;
+        taken = t;
+    });
+    // Still running: the caller goes on and hears nothing yet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(m_dir.filePath(QStringLiteral("started"))); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(came);
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return came; }, 10000));
+    EXPECT_FALSE(taken);
+}
+
+class MailFromAWindow : public CorvaneFixture {};
+
+TEST_F(MailFromAWindow, TheFakeRecordsOrFailsAsSetAndAFailureIsToldOverTheWindow)
 {
     Mail::FakeClient fake;
     Mail::setClient(&fake);
+    QWidget window;
     Mail::Message m;
     m.subject = QStringLiteral("s");
-    EXPECT_TRUE(Mail::compose(m));
+    Mail::composeFrom(&window, m);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "taken: nothing to say";
+
     fake.setFails(true);
-    EXPECT_FALSE(Mail::compose(m));
+    Mail::composeFrom(&window, m);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "not before the answer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Nenhum programa de e-mail aceitou a mensagem."));
+    EXPECT_EQ(dialogs.lastMessage()->owner, &window);
+    EXPECT_EQ(dialogs.lastMessage()->style & Msg::Exclamation, int(Msg::Exclamation));
+
+    // The window gone before the answer: no box without an owner.
+    auto* gone = new QWidget;
+    Mail::composeFrom(gone, m);
+    delete gone;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    // A fake that goes takes its answers still due with it.
+    {
+        Mail::FakeClient brief;
+        brief.setFails(true);
+        Mail::setClient(&brief);
+        Mail::composeFrom(&window, m);
+        Mail::setClient(&fake);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messages().size(), 1);
     Mail::setClient(nullptr);
-    ASSERT_EQ(fake.composed().size(), 1);
+    ASSERT_EQ(fake.composed().size(), 1) << "a failure is not recorded as composed";
     EXPECT_EQ(fake.composed().first().subject, QStringLiteral("s"));
 }
 

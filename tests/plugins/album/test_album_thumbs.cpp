@@ -17,6 +17,7 @@
 #include "support/HugePicture.h"
 #include "support/PaneChecks.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QEnterEvent>
@@ -303,10 +304,17 @@ TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
     album.optThumb_Click(0);
     album.lblstatus->setText(QStringLiteral("x"));
     album.ctbmail_Click();
-    Mail::setClient(nullptr);
     ASSERT_EQ(mail.composed().size(), 1);
     EXPECT_EQ(mail.composed()[0].attachments, QStringList{a});
     EXPECT_TRUE(album.lblstatus->text().isEmpty());
+    // No mail program took it: said over the album.
+    mail.setFails(true);
+    const auto said = dialogs.messages().size();
+    album.ctbmail_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == said + 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &album);
+    Mail::setClient(nullptr);
 }
 
 // The envelope mails the picture shown: off in an album without pictures, on

@@ -67,7 +67,8 @@ class Form1Test : public IpcFixture {
 protected:
     void TearDown() override
     {
-        // Nothing in this window ever asks or tells anything in a box.
+        // Nothing in this window asks or tells anything in a box (but a mail
+        // no mail program took, which its test checks and clears).
         EXPECT_TRUE(dialogs.messages().isEmpty());
         Mail::setClient(nullptr);
         Shell::setOpener(nullptr);
@@ -317,10 +318,14 @@ TEST_F(Form1Test, MailAndOrganisationComeFromTheSettings)
     EXPECT_EQ(mail.composed()[0].subject, QStringLiteral("Informações"));
     EXPECT_EQ(mail.composed()[0].body, QStringLiteral("Quero saber mais."));
 
-    // No mail program: nothing to see.
+    // No mail program took it: said over the window.
     mail.setFails(true);
     f.ctbMail_Click();
     EXPECT_EQ(mail.composed().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.messages().size() == 1; }));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, Mail::notTakenText());
+    EXPECT_EQ(dialogs.lastMessage()->owner, &f);
+    dialogs.clear();
 }
 
 TEST_F(Form1Test, AnEmptyOrGarbledOrganisationDoesNothing)
