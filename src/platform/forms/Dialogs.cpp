@@ -311,6 +311,24 @@ int msgBox(QWidget* owner, const QString& prompt, int style, const QString& t)
     return provider().msgBox(windowOf(owner), prompt, style, orAppTitle(t));
 }
 
+namespace {
+bool g_ownerlessOnPurpose = false;
+}
+
+int msgBox(NoWindowYet, const QString& prompt, int style, const QString& t)
+{
+    const bool outer = g_ownerlessOnPurpose;
+    g_ownerlessOnPurpose = true;
+    const int answer = provider().msgBox(nullptr, prompt, style, orAppTitle(t));
+    g_ownerlessOnPurpose = outer;
+    return answer;
+}
+
+bool ownerlessOnPurpose()
+{
+    return g_ownerlessOnPurpose;
+}
+
 QString inputBox(QWidget* owner, const QString& prompt, const QString& t, const QString& defaultText)
 {
     return provider().inputBox(windowOf(owner), prompt, orAppTitle(t), defaultText).value_or(QString());

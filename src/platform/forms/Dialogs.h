@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <QColor>
 #include <QFont>
@@ -98,12 +99,24 @@ void setAppTitle(const QString& title);
 QString appTitle();
 
 // `owner` is the asking form or a control of it: the box belongs to its
-// window. None for a box that belongs to no window (before any is shown).
+// window. A box told before any window is shown says so with BeforeAnyWindow;
+// a null owner is never written, and one met at run time is a fault.
 int msgBox(QWidget* owner, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+struct NoWindowYet {
+    explicit constexpr NoWindowYet() = default;
+};
+inline constexpr NoWindowYet BeforeAnyWindow{};
+int msgBox(NoWindowYet, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+int msgBox(std::nullptr_t, const QString&, int = Msg::OKOnly, const QString& = {}) = delete;
+// True while a box that said BeforeAnyWindow is up (a provider may check owners).
+bool ownerlessOnPurpose();
 // An empty text when cancelled, as the books expect.
 QString inputBox(QWidget* owner, const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+QString inputBox(std::nullptr_t, const QString&, const QString& = {}, const QString& = {}) = delete;
 QString openFile(QWidget* owner, const FileDialogRequest& request);
 QString saveFile(QWidget* owner, const FileDialogRequest& request);
+QString openFile(std::nullptr_t, const FileDialogRequest&) = delete;
+QString saveFile(std::nullptr_t, const FileDialogRequest&) = delete;
 // An empty title leaves the dialog its own.
 std::optional<QColor> chooseColor(QWidget* owner, const QColor& initial = Qt::black, const QString& title = {});
 std::optional<QFont> chooseFont(QWidget* owner, const QFont& initial);

@@ -265,10 +265,10 @@ bool InstallationSettings::reportProblem() const
 {
     // Told at start, before any window is shown: the boxes belong to none.
     for (const QString& warning : m_warnings)
-        Dialogs::msgBox(nullptr, warning, Msg::Exclamation);
+        Dialogs::msgBox(Dialogs::BeforeAnyWindow, warning, Msg::Exclamation);
     if (ok())
         return true;
-    Dialogs::msgBox(nullptr, m_error, Msg::Critical);
+    Dialogs::msgBox(Dialogs::BeforeAnyWindow, m_error, Msg::Critical);
     return false;
 }
 

@@ -55,7 +55,7 @@ TEST_F(BoxKeys, TheCloseQuestionsCancelarHasItsAltLetter)
         SCOPED_TRACE(style);
         QStringList captions;
         pressCancelLetterWhenShown(captions);
-        const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Deseja salvar as alterações?"), style | Msg::Question);
+        const int answer = Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Deseja salvar as alterações?"), style | Msg::Question);
         EXPECT_EQ(answer, Msg::Cancel);
         EXPECT_TRUE(captions.contains(QStringLiteral("&Cancelar"))) << captions.join(QLatin1Char(' ')).toStdString();
         // No two answers share a letter.

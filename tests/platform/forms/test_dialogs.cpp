@@ -16,10 +16,10 @@ class DialogsTest : public CorvaneFixture {};
 TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 {
     dialogs.answerMsgBox(Msg::Cancel);
-    const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(answer, Msg::Cancel);
-    EXPECT_EQ(Dialogs::msgBox(nullptr, QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
+    EXPECT_EQ(Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Data Inválida"), Msg::Information), Msg::OK);
 
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.messages()[0].style, 33);
@@ -31,9 +31,10 @@ TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 
 TEST_F(DialogsTest, InputBoxCancelGivesEmptyTextAndBeepsAreCounted)
 {
+    QWidget asking;
     dialogs.answerInput(QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(nullptr, QStringLiteral("Nome")), QString());
+    EXPECT_EQ(Dialogs::inputBox(&asking, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
+    EXPECT_EQ(Dialogs::inputBox(&asking, QStringLiteral("Nome")), QString());
     Dialogs::beep();
     Dialogs::beep();
     EXPECT_EQ(dialogs.beeps(), 2);
@@ -99,7 +100,8 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
                + proxy->headerData(3, Qt::Horizontal).toString();
         d->reject();
     });
-    const QString chosen = Dialogs::openFile(nullptr, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
+    QWidget asking;
+    const QString chosen = Dialogs::openFile(&asking, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
     Dialogs::setProvider(&dialogs);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(seen, QStringLiteral("2 KB|18/12/2026 02:54|Pasta|Data de modificação"));

@@ -142,7 +142,7 @@ TEST_F(RealMessageBox, ButtonsIconDefaultAndWhatEachAnswerGives)
         for (const auto& [press, expected] : presses) {
             Seen seen;
             answerWhenShown(press, seen);
-            const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"), c.style,
+            const int answer = Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Você quer realmente Excluir este Registro?"), c.style,
                                                QStringLiteral("Excluir Registro"));
             EXPECT_FALSE(seen.ignored) << "style " << c.style << ", way " << int(press);
             EXPECT_EQ(answer, expected) << "style " << c.style << ", way " << int(press);
@@ -181,7 +181,7 @@ TEST_F(RealMessageBox, EachButtonGivesItsOwnAnswer)
             QTest::mouseClick(box->button(button), Qt::LeftButton);
         });
         poll->start(10);
-        EXPECT_EQ(Dialogs::msgBox(nullptr, QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
+        EXPECT_EQ(Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Escolha"), c.style), c.answer) << "style " << c.style;
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(RealMessageBox, HasATitleAndACloseButtonOnly)
 {
     Qt::WindowFlags flags;
     closeBoxWhenShown([&flags](QMessageBox* box) { flags = box->windowFlags(); });
-    Dialogs::msgBox(nullptr, QStringLiteral("Data Inválida"), Msg::Information);
+    Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Data Inválida"), Msg::Information);
     // Without the customise hint a desktop adds every button it knows.
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));

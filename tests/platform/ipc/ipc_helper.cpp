@@ -190,7 +190,7 @@ int question()
             box->done(-1);
     });
     poll.start(20);
-    const int answer = Dialogs::msgBox(nullptr, QStringLiteral("Você quer realmente Excluir este Registro?"),
+    const int answer = Dialogs::msgBox(Dialogs::BeforeAnyWindow, QStringLiteral("Você quer realmente Excluir este Registro?"),
                                        Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
     say(answer == Msg::Cancel ? "answer=cancel" : "answer=other");
     return 0;
