@@ -45,11 +45,12 @@ void WaitSeconds(float seconds);
 QString FormatFileSize(qint64 bytes);
 
 // True when the file's date can be read; false when it, its folder or its
-// device is missing. Any other failure is shown in an "Error" box and gives false.
-bool FileExists(const QString& path, QWidget* owner = nullptr);
+// device is missing. Any other failure is shown in an "Error" box over the
+// owner's window and gives false.
+bool FileExists(const QString& path, QWidget* owner);
 
 // Opens a document with the desktop's program for it; nothing for "".
-void OpenDocument(const QString& path, QWidget* owner = nullptr);
+void OpenDocument(const QString& path, QWidget* owner);
 
 // Unloads the loaded forms, last loaded first; stops at a form that stays
 // (one that refused, or the one whose own unload called this).

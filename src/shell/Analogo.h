@@ -52,7 +52,8 @@ protected:
 private:
     void drawHands(const QTime& t);
 
-    QTimer m_timer;
+    // Its child, as every timer of a window, so whoever drives the window's timers finds it.
+    QTimer m_timer{this};
     // No parent: the menu takes the desktop's colours, not the black of the
     // picture the clock sits on.
     std::unique_ptr<QMenu> m_menu;

@@ -20,6 +20,8 @@ TEST_F(BrowserRandomInput, NoCrashNoStrandedProgramNoDamage)
     copyPicturesFromBin();
     frmEfeitos::install();
     RandomRun run;
+    // Thumbnails are drawn again for each seed, as in a program just started.
+    run.prepare = [] { ThumbnailBuilder::clearCache(); };
     run.seeds = {21, 22};
     run.events = 250;
     run.folder = folder();
@@ -39,8 +41,20 @@ TEST_F(BrowserRandomInput, NoCrashNoStrandedProgramNoDamage)
         }
     };
     run.endRequests = [this] { return int(endRequests.size()); };
+    // Each step waits for the thumbnails and the filter runs it started.
+    run.settled = [] {
+        for (Form* f : FormRegistry::instance().forms()) {
+            if (auto* pictures = qobject_cast<PictureWindow*>(f); pictures && pictures->isBuildingThumbnails())
+                return false;
+            if (auto* effects = qobject_cast<frmEfeitos*>(f); effects && effects->busy())
+                return false;
+        }
+        return true;
+    };
+    // The slide show's pass waits on the wall clock inside its timer, where
+    // no step can follow a seed's clock: its button is left alone.
     run.avoid = [](QWidget* w) {
-        return qobject_cast<TreeView*>(w) || qobject_cast<FolderList*>(w)
+        return qobject_cast<TreeView*>(w) || qobject_cast<FolderList*>(w) || w->objectName() == QLatin1String("ctbSlide")
                || (qobject_cast<QComboBox*>(w) && w->objectName() == QLatin1String("Drive1"));
     };
     expectRandomInputHolds(run);

@@ -182,17 +182,19 @@ TEST_F(Module1Test, FileExistsTellsMissingFromUnreadable)
     QFile f(file(QStringLiteral("foto.jpg")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_TRUE(Module1::FileExists(file(QStringLiteral("foto.jpg"))));
-    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("nada.jpg"))));
-    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("sem/pasta.jpg"))));
-    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("foto.jpg/dentro"))));
+    QWidget asking;
+    EXPECT_TRUE(Module1::FileExists(file(QStringLiteral("foto.jpg")), &asking));
+    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("nada.jpg")), &asking));
+    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("sem/pasta.jpg")), &asking));
+    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("foto.jpg/dentro")), &asking));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     // Links in a ring cannot be read: the box, then false, and the program goes on.
     ASSERT_TRUE(QFile::link(file(QStringLiteral("b")), file(QStringLiteral("a"))));
     ASSERT_TRUE(QFile::link(file(QStringLiteral("a")), file(QStringLiteral("b"))));
-    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("a"))));
+    EXPECT_FALSE(Module1::FileExists(file(QStringLiteral("a")), &asking));
     ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->owner, &asking);
     EXPECT_EQ(dialogs.lastMessage()->title, QStringLiteral("Error"));
     EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("Error Number: ")));
     EXPECT_TRUE(dialogs.lastMessage()->prompt.contains(QStringLiteral("\n\r ")));
@@ -203,8 +205,9 @@ TEST_F(Module1Test, OpenDocumentHandsTheDesktopAFileAddress)
 {
     Shell::FakeOpener opener;
     Shell::setOpener(&opener);
-    Module1::OpenDocument(QString());
-    Module1::OpenDocument(QStringLiteral("/tmp/minhas fotos/a;b&c.jpg"));
+    QWidget asking;
+    Module1::OpenDocument(QString(), &asking);
+    Module1::OpenDocument(QStringLiteral("/tmp/minhas fotos/a;b&c.jpg"), &asking);
     Shell::setOpener(nullptr);
     ASSERT_EQ(opener.opened().size(), 1);
     const QUrl url(opener.opened().first());

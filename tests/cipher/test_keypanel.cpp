@@ -40,13 +40,17 @@ public:
 const QString kSubject = QString::fromUtf16(u"Consulta médica");
 const QString kDetails = QString::fromUtf16(u"Levar os exames\r\nDr. Álvaro, sala 12");
 
-class KeyPanelTest : public CorvaneFixture {};
+class KeyPanelTest : public CorvaneFixture {
+protected:
+    // The book whose panel it is.
+    QWidget book;
+};
 
 } // namespace
 
 TEST_F(KeyPanelTest, ButtonsFollowTheKeyLengthAndTheRecordsCript)
 {
-    KeyPanel panel(nullptr);
+    KeyPanel panel(&book);
     const struct {
         bool isKey;
         const char* value;
@@ -77,7 +81,7 @@ TEST_F(KeyPanelTest, ButtonsFollowTheKeyLengthAndTheRecordsCript)
 TEST_F(KeyPanelTest, CifrarThenDecifrarGivesTheOriginalBack)
 {
     FakeAppointment appointment({kSubject, kDetails});
-    KeyPanel panel(nullptr);
+    KeyPanel panel(&book);
     panel.setCript(appointment.cript);
     panel.setKey(QStringLiteral("s3gr3do"));
 
@@ -100,7 +104,7 @@ TEST_F(KeyPanelTest, FailedSaveLeavesTheRecordAsItWasAndSaysWhy)
 {
     FakeAppointment appointment({kSubject, kDetails});
     appointment.failSave = true;
-    KeyPanel panel(nullptr);
+    KeyPanel panel(&book);
     panel.setCript(appointment.cript);
     panel.setKey(QStringLiteral("s3gr3do"));
 
@@ -116,7 +120,7 @@ TEST_F(KeyPanelTest, FailedSaveLeavesTheRecordAsItWasAndSaysWhy)
 TEST_F(KeyPanelTest, KeyTheWheelsCannotTakeIsRefusedWithoutTouchingTheRecord)
 {
     FakeAppointment appointment({kSubject, kDetails});
-    KeyPanel panel(nullptr);
+    KeyPanel panel(&book);
     panel.setCript(appointment.cript);
     panel.setKey(QString::fromUtf16(u"coração"));
     ASSERT_TRUE(panel.encipherEnabled()); // the panel takes any key of four or more

@@ -260,7 +260,7 @@ TEST_F(PluginHost, PluginsStartTogetherAndKeepTheMenuInNameOrder)
     // The first in name order is the slowest to come up: it still comes first.
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("lentos")));
     ASSERT_TRUE(QFile::link(helperPath(), file(QStringLiteral("lentos/CrPAlb"))));
-    ASSERT_TRUE(writeFile(QStringLiteral("CrPAlb"), "#!/bin/sh\nsleep 0.5\nexec \"$CORVANE_FOLDER/lentos/CrPAlb\"\n", true));
+    ASSERT_TRUE(writeFile(QStringLiteral("CrPAlb"), "#!/bin/sh\nsleep 0.5\nexec \"$CORVANE_FOLDER/lentos/CrPAlb\" \"$@\"\n", true));
     for (const char* name : {"CrPCic", "CrPSal", "CrPTel"})
         ASSERT_TRUE(installHelper(QString::fromLatin1(name)));
     auto& launcher = Forms::get<Launcher>();
@@ -334,7 +334,7 @@ TEST_F(PluginHost, PluginsStartedAheadAreListedWithoutStartingOthers)
         const QString n = QString::fromLatin1(name);
         ASSERT_TRUE(QFile::link(helperPath(), file(QStringLiteral("reais/") + n)));
         ASSERT_TRUE(writeFile(n, QStringLiteral("#!/bin/sh\necho início >> \"$CORVANE_FOLDER/%1.inicios\"\n"
-                                                "exec \"$CORVANE_FOLDER/reais/%1\"\n").arg(n).toUtf8(), true));
+                                                "exec \"$CORVANE_FOLDER/reais/%1\" \"$@\"\n").arg(n).toUtf8(), true));
     }
     modPlugin::StartPlugins();
     auto& launcher = Forms::get<Launcher>();

@@ -2,7 +2,20 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <gtest/gtest.h>
 #include <memory>
+
+namespace {
+
+// Every box belongs to the window that asks; only a box told before any
+// window is shown says it has none.
+void expectOwner(const QWidget* owner, const QString& kind, const QString& text)
+{
+    if (!owner && !Dialogs::ownerlessOnPurpose())
+        ADD_FAILURE() << "caixa sem dono (" << kind.toStdString() << "): " << text.toStdString();
+}
+
+} // namespace
 
 QList<FakeDialogs::Shown> FakeDialogs::messages() const
 {
@@ -36,6 +49,7 @@ void FakeDialogs::clear()
 
 int FakeDialogs::msgBox(QWidget* owner, const QString& prompt, int style, const QString& title)
 {
+    expectOwner(owner, QStringLiteral("msgbox"), prompt);
     m_shown.append({QStringLiteral("msgbox"), prompt, title, style, owner});
     if (onMsgBox)
         onMsgBox(m_shown.last());
@@ -52,12 +66,14 @@ int FakeDialogs::msgBox(QWidget* owner, const QString& prompt, int style, const 
 
 std::optional<QString> FakeDialogs::inputBox(QWidget* owner, const QString& prompt, const QString& title, const QString&)
 {
+    expectOwner(owner, QStringLiteral("input"), prompt);
     m_shown.append({QStringLiteral("input"), prompt, title, 0, owner});
     return m_input.isEmpty() ? std::nullopt : m_input.dequeue();
 }
 
 QString FakeDialogs::openFile(QWidget* owner, const FileDialogRequest& request)
 {
+    expectOwner(owner, QStringLiteral("open"), request.title + QLatin1Char(' ') + request.filter);
     m_shown.append({QStringLiteral("open"), request.filter, request.title, 0, owner});
     lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
@@ -65,6 +81,7 @@ QString FakeDialogs::openFile(QWidget* owner, const FileDialogRequest& request)
 
 QString FakeDialogs::saveFile(QWidget* owner, const FileDialogRequest& request)
 {
+    expectOwner(owner, QStringLiteral("save"), request.title + QLatin1Char(' ') + request.filter);
     m_shown.append({QStringLiteral("save"), request.filter, request.title, 0, owner});
     lastFileRequest = request;
     return m_files.isEmpty() ? QString() : m_files.dequeue();
@@ -72,18 +89,21 @@ QString FakeDialogs::saveFile(QWidget* owner, const FileDialogRequest& request)
 
 std::optional<QColor> FakeDialogs::chooseColor(QWidget* owner, const QColor&, const QString& title)
 {
+    expectOwner(owner, QStringLiteral("color"), title);
     m_shown.append({QStringLiteral("color"), {}, title, 0, owner});
     return m_colors.isEmpty() ? std::nullopt : m_colors.dequeue();
 }
 
 std::optional<QFont> FakeDialogs::chooseFont(QWidget* owner, const QFont&)
 {
+    expectOwner(owner, QStringLiteral("font"), {});
     m_shown.append({QStringLiteral("font"), {}, {}, 0, owner});
     return m_fonts.isEmpty() ? std::nullopt : m_fonts.dequeue();
 }
 
 bool FakeDialogs::printSetup(QWidget* owner, QPrinter&)
 {
+    expectOwner(owner, QStringLiteral("print"), {});
     m_shown.append({QStringLiteral("print"), {}, {}, 0, owner});
     return m_prints.isEmpty() ? false : m_prints.dequeue();
 }
@@ -110,6 +130,7 @@ PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
         pdf->setPageOrientation(job.orientation);
         pages = job.paint(*pdf, &why);
     }
+    expectOwner(job.parent, QStringLiteral("preview"), job.title);
     m_shown.append({QStringLiteral("preview"), {}, job.title, pages, job.parent ? job.parent->window() : nullptr});
     if (pages < 0) {
         if (error)
@@ -122,6 +143,7 @@ PreviewResult FakeDialogs::printPreview(const PrintJob& job, QString* error)
 SpellAnswer FakeDialogs::spellWord(QWidget* owner, const SpellQuestion& question)
 {
     spellQuestions.append(question);
+    expectOwner(owner, QStringLiteral("spelling"), question.word);
     m_shown.append({QStringLiteral("spelling"), question.word, {}, 0, owner});
     return m_spelling.isEmpty() ? SpellAnswer() : m_spelling.dequeue();
 }

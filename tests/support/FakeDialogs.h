@@ -9,6 +9,8 @@
 #include <functional>
 
 // Scripted answers for every modal interaction, and a log of what was asked.
+// A box asked without an owner fails the running test (a box told before any
+// window is shown says so, and passes).
 class FakeDialogs : public DialogProvider {
 public:
     struct Shown {

@@ -1,23 +1,32 @@
 #include "support/RandomInput.h"
 
 #include "platform/db/Database.h"
+#include "platform/forms/Clock.h"
 #include "platform/forms/Form.h"
 #include "platform/ipc/Endpoint.h"
+#include "platform/services/Settings.h"
+#include "support/FakeDialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,13 +45,76 @@ bool isProgramWindow(const QWidget* w)
            && type != Qt::SplashScreen && type != Qt::Desktop && (g_pluginEnds || w->testAttribute(Qt::WA_QuitOnClose));
 }
 
+// The toolkit lists its windows in the order of a hash of their addresses,
+// which differ from one run to the next: the input takes them in the order
+// they appeared, those that appeared in one step by what they are.
+class WindowOrder {
+public:
+    QList<QWidget*> windows()
+    {
+        const QList<QWidget*> now = QApplication::topLevelWidgets();
+        const QSet<QWidget*> present(now.cbegin(), now.cend());
+        std::erase_if(m_known, [&](const QPointer<QWidget>& w) { return !w || !present.contains(w.data()); });
+        QSet<QWidget*> known;
+        for (const QPointer<QWidget>& w : m_known)
+            known.insert(w.data());
+        QList<QWidget*> fresh;
+        for (QWidget* w : now)
+            if (!known.contains(w))
+                fresh.append(w);
+        auto key = [this](const QWidget* w) {
+            return std::make_tuple(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(),
+                                   position(w->parentWidget()), int(w->children().size()));
+        };
+        std::stable_sort(fresh.begin(), fresh.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
+        for (QWidget* w : fresh)
+            m_known.emplace_back(w);
+        QList<QWidget*> ordered;
+        for (const QPointer<QWidget>& w : m_known)
+            ordered.append(w.data());
+        return ordered;
+    }
+
+private:
+    int position(const QWidget* owner) const
+    {
+        if (!owner)
+            return -1;
+        const QWidget* window = owner->window();
+        for (std::size_t i = 0; i < m_known.size(); ++i)
+            if (m_known[i].data() == window)
+                return int(i);
+        return -1;
+    }
+
+    std::vector<QPointer<QWidget>> m_known;
+};
+
+WindowOrder& windowOrder()
+{
+    static WindowOrder order;
+    return order;
+}
+
 QList<QWidget*> programWindows()
 {
     QList<QWidget*> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : windowOrder().windows())
         if (isProgramWindow(w))
             windows.append(w);
     return windows;
+}
+
+// Queued events, zero-time timers and deferred deletes, until none is left
+// (a reader that fills a grid while idle stops the count at its bound).
+void drainEvents()
+{
+    for (int round = 0; round < 50; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QString describe(const QWidget* w)
@@ -69,6 +141,121 @@ const int kLetters[] = {Qt::Key_A, Qt::Key_C, Qt::Key_E, Qt::Key_F, Qt::Key_N, Q
 
 } // namespace
 
+// The program's timers on a clock of their own. Every timer of a window, of
+// a control or of the application object with a wait above zero is kept from
+// firing by the wall clock; the driver finds the timers started in a step,
+// each due its wait after that step, and fires them in due order as the
+// clock moves. Timers of no window (a local loop's, the driver's own, a
+// worker's) keep the wall clock.
+class SteppedTimers : public QObject {
+public:
+    SteppedTimers() { qApp->installEventFilter(this); }
+
+    qint64 now() const { return m_now; }
+
+    // Finds the timers started and stopped since the last look.
+    void look(const QList<QWidget*>& windows)
+    {
+        ++m_round;
+        auto visit = [this](QObject* o) {
+            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(o);
+            for (const auto& t : timers) {
+                if (t.interval <= 0)
+                    continue;
+                Entry* e = find(o, t.timerId);
+                if (e && e->interval != t.interval) {
+                    e->object = nullptr;
+                    e = nullptr;
+                }
+                if (!e) {
+                    m_entries.push_back({o, o, t.timerId, t.interval, m_now + t.interval, m_next++, m_round});
+                } else {
+                    e->round = m_round;
+                }
+            }
+        };
+        auto visitTree = [&](QObject* root) {
+            visit(root);
+            for (QObject* c : root->findChildren<QObject*>())
+                visit(c);
+        };
+        visitTree(qApp);
+        for (QWidget* w : windows)
+            if (!w->parentWidget())
+                visitTree(w);
+        std::erase_if(m_entries, [this](const Entry& e) { return !e.object || e.round != m_round; });
+    }
+
+    // Moves the clock on and fires each timer come due, earliest first,
+    // `settle` after each.
+    void advance(int ms, const std::function<void()>& settle)
+    {
+        m_now += ms;
+        for (int fired = 0; fired < 1000; ++fired) {
+            auto due = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+                return std::tie(a.due, a.order) < std::tie(b.due, b.order);
+            });
+            if (due == m_entries.end() || due->due > m_now)
+                return;
+            QPointer<QObject> object = due->object;
+            const int id = due->id;
+            due->due += due->interval;
+            if (!object)
+                continue;
+            QTimerEvent event(id);
+            m_passing = &event;
+            QCoreApplication::sendEvent(object, &event);
+            m_passing = nullptr;
+            settle();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Timer || e == m_passing || !onWindows(o))
+            return false;
+        const int id = static_cast<QTimerEvent*>(e)->timerId();
+        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(o))
+            if (t.timerId == id)
+                return t.interval > 0;
+        return false;
+    }
+
+private:
+    struct Entry {
+        QPointer<QObject> object;
+        const QObject* address;
+        int id;
+        int interval;
+        qint64 due;
+        quint64 order;
+        quint64 round;
+    };
+
+    static bool onWindows(const QObject* o)
+    {
+        const QObject* root = o;
+        while (root->parent())
+            root = root->parent();
+        return root == qApp || root->isWidgetType();
+    }
+
+    Entry* find(const QObject* o, int id)
+    {
+        for (Entry& e : m_entries)
+            if (e.object && e.address == o && e.id == id)
+                return &e;
+        return nullptr;
+    }
+
+    std::vector<Entry> m_entries;
+    QEvent* m_passing = nullptr;
+    qint64 m_now = 0;
+    quint64 m_next = 0;
+    quint64 m_round = 0;
+};
+
 QList<quint32> RandomInput::seeds(const QList<quint32>& fixed)
 {
     const QString given = qEnvironmentVariable("CORVANE_RANDOM_SEED");
@@ -90,6 +277,8 @@ int RandomInput::events(int fixed)
 RandomInput::RandomInput(quint32 seed)
     : m_seed(seed)
     , m_random(seed)
+    , m_clockStart(Clock::now())
+    , m_timers(std::make_unique<SteppedTimers>())
 {
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &m_watchdog, [this] { m_quitRoad = true; });
     // A window that runs a loop of its own outside the scripted dialogs would
@@ -103,6 +292,11 @@ RandomInput::RandomInput(quint32 seed)
         if (QWidget* menu = QApplication::activePopupWidget(); menu && m_inEvent.elapsed() > 200) {
             m_inEvent.start();
             ++m_step;
+            // What the menu's opening queued runs first, as after any step.
+            drainEvents();
+            menu = QApplication::activePopupWidget();
+            if (!menu)
+                return;
             if (pick(2) == 0) {
                 note(QStringLiteral("Escape no menu que espera"));
                 QTest::keyClick(menu, Qt::Key_Escape);
@@ -143,7 +337,11 @@ void RandomInput::problem(const QString& text)
 
 void RandomInput::note(const QString& text)
 {
-    m_recent << QStringLiteral("%1 %2").arg(m_step).arg(text);
+    QString line = QStringLiteral("%1 %2").arg(m_step).arg(text);
+    if (!folder.isEmpty())
+        line.replace(folder, QStringLiteral("<pasta>"));
+    m_trace << line;
+    m_recent << line;
     if (m_recent.size() > 60)
         m_recent.removeFirst();
 }
@@ -151,6 +349,14 @@ void RandomInput::note(const QString& text)
 QString RandomInput::recent() const
 {
     return m_recent.join(QLatin1Char('\n'));
+}
+
+QString RandomInput::traceDigest() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& line : m_trace)
+        hash.addData(line.toUtf8() + '\n');
+    return QString::fromLatin1(hash.result().toHex().left(12));
 }
 
 bool RandomInput::avoided(QWidget* w) const
@@ -182,21 +388,45 @@ void RandomInput::cleanUp()
         if (!last->unload() && registry.forms().contains(last))
             delete last;
     }
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : windowOrder().windows())
         if (w->isVisible())
             w->hide();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drainEvents();
 }
 
 void RandomInput::startProgram()
 {
     ++m_starts;
+    note(QStringLiteral("começo %1").arg(m_starts));
     if (endRequests)
         m_endsSeen = endRequests();
     start();
-    QCoreApplication::processEvents();
+    settle();
+}
+
+void RandomInput::waitForWork()
+{
+    if (!settled || settled())
+        return;
+    if (!QTest::qWaitFor(settled, 30000))
+        problem(QStringLiteral("o trabalho fora da linha das janelas não terminou"));
+    drainEvents();
+}
+
+void RandomInput::settle()
+{
+    drainEvents();
+    waitForWork();
+    m_timers->look(windowOrder().windows());
+    if (programEnded())
+        return;
+    const auto afterTimer = [this] {
+        drainEvents();
+        waitForWork();
+        m_timers->look(windowOrder().windows());
+    };
+    Clock::set(m_clockStart.addMSecs(m_timers->now() + StepMs));
+    m_timers->advance(StepMs, afterTimer);
 }
 
 int RandomInput::drive(const std::function<void()>& oneStep, int count)
@@ -256,6 +486,7 @@ int RandomInput::drive(const std::function<void()>& oneStep, int count)
         oneStep();
         m_inEvent.invalidate();
         m_inStep = false;
+        settle();
         checkOwners();
     });
     ticker.start();
@@ -279,7 +510,7 @@ void RandomInput::run(int count)
     while (left > 0) {
         if (programEnded()) {
             QStringList seen;
-            for (QWidget* w : QApplication::topLevelWidgets())
+            for (QWidget* w : windowOrder().windows())
                 if (w->isVisible())
                     seen << QStringLiteral("%1 tipo %2 quit %3").arg(describe(w)).arg(int(w->windowType()), 0, 16).arg(w->testAttribute(Qt::WA_QuitOnClose));
             problem(QStringLiteral("o programa não mostrou janela ao começar (fim pedido: %1; à vista: %2)").arg(ownEnd()).arg(seen.join(QStringLiteral(", "))));
@@ -295,7 +526,7 @@ void RandomInput::run(int count)
 
 void RandomInput::checkOwners()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
+    for (QWidget* w : windowOrder().windows()) {
         if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             continue;
         if (auto* f = qobject_cast<Form*>(w)) {
@@ -603,15 +834,67 @@ QStringList bookIntegrityProblems(const QString& folder)
     return found;
 }
 
+namespace {
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    bool ok = true;
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir() && !entry.isSymLink())
+            ok = copyTree(entry.filePath(), target) && ok;
+        else
+            ok = QFile::copy(entry.filePath(), target) && ok;
+    }
+    return ok;
+}
+
+// The folder as it was before the first seed, whatever the last one did to it.
+bool restoreFolder(const QString& saved, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+    return copyTree(saved, folder);
+}
+
+// The first difference of two traces, to read with a seed that did not replay.
+QString firstDifference(const QStringList& a, const QStringList& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("primeira vez:\n    %1\nde novo:\n    %2").arg(a[i], b[i]);
+    return QStringLiteral("%1 linhas na primeira vez, %2 de novo").arg(a.size()).arg(b.size());
+}
+
+} // namespace
+
 void expectRandomInputHolds(const RandomRun& run)
 {
     OutsideServices outside;
-    for (quint32 seed : RandomInput::seeds(run.seeds)) {
+    QTemporaryDir saved;
+    ASSERT_TRUE(saved.isValid());
+    ASSERT_TRUE(copyTree(run.folder, saved.path()));
+    const QDateTime firstMoment = Clock::now();
+    // Letters typed into a list add to one search, whatever time passed.
+    const int typingPause = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(24 * 3600 * 1000);
+
+    auto runSeed = [&](quint32 seed) {
         SCOPED_TRACE(QStringLiteral("CORVANE_RANDOM_SEED=%1").arg(seed).toStdString());
-        // Fresh books for each seed, so a seed runs alike alone or after others.
-        const QDir folder(run.folder);
-        for (const QString& book : folder.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.mdb-*")}, QDir::Files))
-            QFile::remove(folder.filePath(book));
+        EXPECT_TRUE(restoreFolder(saved.path(), run.folder));
+        InstallationSettings::reload();
+        Clock::set(firstMoment);
+        QGuiApplication::clipboard()->clear();
+        if (auto* fake = dynamic_cast<FakeDialogs*>(&Dialogs::provider()))
+            fake->clear();
         if (run.prepare)
             run.prepare();
         RandomInput input(seed);
@@ -619,14 +902,35 @@ void expectRandomInputHolds(const RandomRun& run)
         input.start = run.start;
         input.endRequests = run.endRequests;
         input.avoid = run.avoid;
+        input.settled = run.settled;
+        input.folder = run.folder;
         input.onTheirOwn = run.onTheirOwn;
         input.run(RandomInput::events(run.events));
         input.closeAll();
         g_pluginEnds = false;
-        std::printf("semente %u: %d passos, %d começos do programa\n", seed, input.steps(), input.starts());
+        std::printf("semente %u: %d passos, %d começos do programa, rastro %s\n", seed, input.steps(), input.starts(),
+                    qPrintable(input.traceDigest()));
+        std::fflush(stdout);
         EXPECT_TRUE(input.problems().isEmpty())
             << input.problems().join(QLatin1Char('\n')).toStdString() << "\núltimos passos:\n" << input.recent().toStdString();
         EXPECT_EQ(bookIntegrityProblems(run.folder), QStringList());
         EXPECT_EQ(outside.foldersAsFiles(), QStringList());
+        return input.trace();
+    };
+
+    const QList<quint32> seeds = RandomInput::seeds(run.seeds);
+    QStringList firstTrace;
+    for (quint32 seed : seeds) {
+        const QStringList trace = runSeed(seed);
+        if (firstTrace.isEmpty())
+            firstTrace = trace;
     }
+    // The first seed again, now after the others: the same steps on the same windows.
+    if (!seeds.isEmpty()) {
+        const QStringList again = runSeed(seeds.first());
+        EXPECT_TRUE(again == firstTrace)
+            << "a semente " << seeds.first() << " não repetiu seus passos depois de outras (CORVANE_RANDOM_SEED="
+            << seeds.first() << "): " << firstDifference(firstTrace, again).toStdString();
+    }
+    QApplication::setKeyboardInputInterval(typingPause);
 }

@@ -7,6 +7,7 @@
 #include "platform/services/Sound.h"
 #include "platform/services/Telephony.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
 #include <QRandomGenerator>
@@ -17,14 +18,21 @@
 #include <memory>
 
 class QWidget;
+class SteppedTimers;
 
 // Seeded random input over whatever windows of the program are up, as a user
 // who presses anything would: letters, digits, Tab, Enter, Escape, arrows,
 // Delete, Backspace, Ctrl+Z/Y/C/V, Shift+Insert, Alt letters, Alt+F4 and
 // clicks on random points, with the clipboard now empty, now text, now a
-// picture. The same seed gives the same events. The program is started again
-// whenever the input ends it, and every end is checked: the program's last
-// window going ends it (the toolkit's quit road, or the program's own end).
+// picture. The program is started again whenever the input ends it, and every
+// end is checked: the program's last window going ends it (the toolkit's quit
+// road, or the program's own end).
+//
+// The same seed gives the same events, alone or after other seeds, in this
+// process or another: the windows are taken in the order they appeared, each
+// step waits for the program's work off the GUI thread and for its queued
+// events, and the program's timers run on a clock of their own that moves
+// 100 ms a step (the set clock moves with it), never on the wall clock.
 class RandomInput {
 public:
     // The fixed seeds, or those of CORVANE_RANDOM_SEED ("7" or "7,8,9").
@@ -41,6 +49,11 @@ public:
     std::function<int()> endRequests;
     // Widgets never touched, nor their children (places outside the test's folder).
     std::function<bool(QWidget*)> avoid;
+    // True once the program's work off the GUI thread is done (pictures
+    // drawn, a filter run); each step waits for it.
+    std::function<bool()> settled;
+    // Left out of the trace: the test's folder differs from one process to another.
+    QString folder;
     // The form classes that live on their own, as their openers say; any
     // other window that is no main window must have its owner.
     QStringList onTheirOwn;
@@ -57,6 +70,12 @@ public:
     QString recent() const;
     int starts() const { return m_starts; }
     int steps() const { return m_step; }
+    // Every step taken, with the window and control it hit, and every start.
+    const QStringList& trace() const { return m_trace; }
+    // A short digest of the trace, to compare runs of one seed.
+    QString traceDigest() const;
+    // Each step moves the program's timers and the set clock this far.
+    static constexpr int StepMs = 100;
 
 private:
     bool ownEnd() const;
@@ -65,6 +84,10 @@ private:
     // Runs up to `count` steps in the program's event loop; how many it took.
     int drive(const std::function<void()>& oneStep, int count);
     void cleanUp();
+    // Runs what the last event queued, waits for the work off the GUI thread,
+    // then moves the program's clock one step and fires the timers due.
+    void settle();
+    void waitForWork();
     void step();
     void closingStep();
     void checkOwners();
@@ -82,6 +105,9 @@ private:
     QRandomGenerator m_random;
     QStringList m_problems;
     QStringList m_recent;
+    QStringList m_trace;
+    QDateTime m_clockStart;
+    std::unique_ptr<SteppedTimers> m_timers;
     int m_step = 0;
     int m_starts = 0;
     int m_endsSeen = 0;
@@ -119,6 +145,10 @@ QStringList bookIntegrityProblems(const QString& folder);
 // says how many), then every window closed; after each seed: no dialog
 // without its owner, no end without the program ending, every book of the
 // folder whole, and no outside program asked to open a folder as a file.
+// Each seed starts from what the folder held before the first (books,
+// settings, pictures), the set clock at its first moment, an empty clipboard
+// and no form loaded. The first seed runs again after the others and must
+// take the same steps, so a seed printed by a failure replays alone.
 struct RandomRun {
     QList<quint32> seeds;
     int events = 250;
@@ -128,6 +158,7 @@ struct RandomRun {
     std::function<void()> start;
     std::function<int()> endRequests;
     std::function<bool(QWidget*)> avoid;
+    std::function<bool()> settled;
     QStringList onTheirOwn;
     // A plug-in: it ends by its own server once no window of it is loaded.
     bool plugin = false;

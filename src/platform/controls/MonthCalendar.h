@@ -60,5 +60,6 @@ private:
     TypedDate m_typed;
     QFrame* m_typedBox = nullptr;
     QLabel* m_typedText = nullptr;
-    QTimer m_typedPause;
+    // Its child, as every timer of a window, so whoever drives the window's timers finds it.
+    QTimer m_typedPause{this};
 };

@@ -311,6 +311,46 @@ int msgBox(QWidget* owner, const QString& prompt, int style, const QString& t)
     return provider().msgBox(windowOf(owner), prompt, style, orAppTitle(t));
 }
 
+namespace {
+bool g_ownerlessOnPurpose = false;
+
+// Marks the box as meant to have no window for as long as it is up.
+template <typename Show>
+auto onItsOwn(Show show)
+{
+    const bool outer = g_ownerlessOnPurpose;
+    g_ownerlessOnPurpose = true;
+    auto answer = show();
+    g_ownerlessOnPurpose = outer;
+    return answer;
+}
+}
+
+int msgBox(Forms::OwnsItselfTag, const QString& prompt, int style, const QString& t)
+{
+    return onItsOwn([&] { return provider().msgBox(nullptr, prompt, style, orAppTitle(t)); });
+}
+
+QString inputBox(Forms::OwnsItselfTag, const QString& prompt, const QString& t, const QString& defaultText)
+{
+    return onItsOwn([&] { return provider().inputBox(nullptr, prompt, orAppTitle(t), defaultText).value_or(QString()); });
+}
+
+QString openFile(Forms::OwnsItselfTag, const FileDialogRequest& request)
+{
+    return onItsOwn([&] { return openFile(static_cast<QWidget*>(nullptr), request); });
+}
+
+QString saveFile(Forms::OwnsItselfTag, const FileDialogRequest& request)
+{
+    return onItsOwn([&] { return saveFile(static_cast<QWidget*>(nullptr), request); });
+}
+
+bool ownerlessOnPurpose()
+{
+    return g_ownerlessOnPurpose;
+}
+
 QString inputBox(QWidget* owner, const QString& prompt, const QString& t, const QString& defaultText)
 {
     return provider().inputBox(windowOf(owner), prompt, orAppTitle(t), defaultText).value_or(QString());

@@ -104,6 +104,9 @@ QString appTitle();
 // window. A box that belongs to no window (a warning before any is shown)
 // says so with Forms::OwnsItself; a null owner does not compile.
 int msgBox(QWidget* owner, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+// True while a box that said Forms::OwnsItself is up: a provider that checks
+// owners tells such a box from one whose owner was lost.
+bool ownerlessOnPurpose();
 // An empty text when cancelled, as the books expect.
 QString inputBox(QWidget* owner, const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 QString openFile(QWidget* owner, const FileDialogRequest& request);
@@ -117,24 +120,10 @@ PreviewResult printPreview(const PrintJob& job, QString* error);
 SpellAnswer spellWord(QWidget* owner, const SpellQuestion& question);
 void beep();
 
-inline QWidget* onItsOwn(Forms::OwnsItselfTag) { return nullptr; }
-inline int msgBox(Forms::OwnsItselfTag own, const QString& prompt, int style = Msg::OKOnly, const QString& title = {})
-{
-    return msgBox(onItsOwn(own), prompt, style, title);
-}
-inline QString inputBox(Forms::OwnsItselfTag own, const QString& prompt, const QString& title = {},
-                        const QString& defaultText = {})
-{
-    return inputBox(onItsOwn(own), prompt, title, defaultText);
-}
-inline QString openFile(Forms::OwnsItselfTag own, const FileDialogRequest& request)
-{
-    return openFile(onItsOwn(own), request);
-}
-inline QString saveFile(Forms::OwnsItselfTag own, const FileDialogRequest& request)
-{
-    return saveFile(onItsOwn(own), request);
-}
+int msgBox(Forms::OwnsItselfTag, const QString& prompt, int style = Msg::OKOnly, const QString& title = {});
+QString inputBox(Forms::OwnsItselfTag, const QString& prompt, const QString& title = {}, const QString& defaultText = {});
+QString openFile(Forms::OwnsItselfTag, const FileDialogRequest& request);
+QString saveFile(Forms::OwnsItselfTag, const FileDialogRequest& request);
 int msgBox(std::nullptr_t, const QString&, int = Msg::OKOnly, const QString& = {}) = delete;
 QString inputBox(std::nullptr_t, const QString&, const QString& = {}, const QString& = {}) = delete;
 QString openFile(std::nullptr_t, const FileDialogRequest&) = delete;

@@ -6,6 +6,7 @@
 #include "platform/ipc/Channel.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFolder.h"
+#include "platform/ipc/PluginServer.h"
 #include "platform/ipc/StartProgram.h"
 
 #include <QDeadlineTimer>
@@ -152,7 +153,8 @@ pid_t spawnServer(const QString& file)
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     QByteArray program = QFile::encodeName(file);
-    char* argv[] = {program.data(), nullptr};
+    QByteArray served(PluginServer::hostArgument);
+    char* argv[] = {program.data(), served.data(), nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;

@@ -1,5 +1,6 @@
 #include "platform/ipc/PluginServer.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/ipc/Channel.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFolder.h"
@@ -146,10 +147,24 @@ bool lockClass(const QString& progId)
 
 } // namespace
 
+QString startedAloneText()
+{
+    return QStringLiteral("Este plugin é aberto pelo Corvane: clique no botão PlugIns da barra do Corvane "
+                          "e escolha-o na Lista de Plugins.");
+}
+
 int exec(QApplication& app, clsPluginInterface& plugin)
 {
     // The class is named after the executable as it was started (a copy or a link keeps its own name).
     const QString name = QFileInfo(app.arguments().value(0)).fileName();
+    if (!app.arguments().mid(1).contains(QLatin1String(hostArgument))) {
+        // Its window needs the host that runs it; the box is this process's
+        // only window, so the suite's closes and lists see it.
+        Ipc::serveProcess(name);
+        Dialogs::msgBox(Forms::OwnsItself, startedAloneText(), Msg::Information);
+        Ipc::stopServing();
+        return 0;
+    }
     const QString progId = name + QStringLiteral(".clsPluginInterface");
     if (!lockClass(progId))
         return 0;

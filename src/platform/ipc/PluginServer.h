@@ -62,7 +62,14 @@ namespace PluginServer {
 // Serves "<executable name>.clsPluginInterface" and this process's windows
 // until no object is held and no window is left. A second process of the same
 // plug-in ends at once, since the first serves every object. Returns the exit code.
+// Started without hostArgument (from a file manager or a shell), it serves
+// nothing: a box says where the plug-in opens, and the process ends with it.
 int exec(QApplication& app, clsPluginInterface& plugin);
+
+// The argument a host starts a plug-in's server with.
+inline constexpr char hostArgument[] = "--servidor";
+// What a plug-in started on its own says.
+QString startedAloneText();
 
 // How long a process started for an object waits for its first object.
 constexpr int firstObjectWaitMs = 10000;

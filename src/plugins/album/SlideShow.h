@@ -38,8 +38,9 @@ private:
     void step();
     void afterWait();
 
-    QTimer m_timer1;
-    QTimer m_wait;
+    // Its children, as every timer of a window, so whoever drives the window's timers finds them.
+    QTimer m_timer1{this};
+    QTimer m_wait{this};
     bool m_on = false;
     bool m_running = false;
     bool m_firstPass = false;

@@ -213,7 +213,8 @@ TEST_F(BookFiles, DamageMetWhileReadingReachesTheWindowAndNothingIsWrittenAfter)
 {
     fill(3000);
     const QString path = file(QStringLiteral("cadastro.mdb"));
-    DataControl data;
+    QWidget book;
+    DataControl data(&book);
     data.setDatabaseName(path);
     data.setRecordSource(QStringLiteral("SELECT * FROM agenda ORDER BY codigo"));
     ASSERT_TRUE(data.refresh()) << data.lastError().toStdString();
@@ -236,6 +237,7 @@ TEST_F(BookFiles, DamageMetWhileReadingReachesTheWindowAndNothingIsWrittenAfter)
     EXPECT_TRUE(said[0].contains(QStringLiteral("danificado")));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, said[0]);
+    EXPECT_EQ(dialogs.messages()[0].owner, &book);
 
     // Nothing more goes into the file.
     ASSERT_TRUE(rs.moveFirst());

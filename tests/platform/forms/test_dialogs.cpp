@@ -34,9 +34,10 @@ TEST_F(DialogsTest, MessageBoxesAreScriptedAndRecorded)
 
 TEST_F(DialogsTest, InputBoxCancelGivesEmptyTextAndBeepsAreCounted)
 {
+    QWidget asking;
     dialogs.answerInput(QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(Forms::OwnsItself, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
-    EXPECT_EQ(Dialogs::inputBox(Forms::OwnsItself, QStringLiteral("Nome")), QString());
+    EXPECT_EQ(Dialogs::inputBox(&asking, QStringLiteral("Nome")), QStringLiteral("Banco do Brasil"));
+    EXPECT_EQ(Dialogs::inputBox(&asking, QStringLiteral("Nome")), QString());
     Dialogs::beep();
     Dialogs::beep();
     EXPECT_EQ(dialogs.beeps(), 2);
@@ -102,7 +103,8 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
                + proxy->headerData(3, Qt::Horizontal).toString();
         d->reject();
     });
-    const QString chosen = Dialogs::openFile(Forms::OwnsItself, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
+    QWidget asking;
+    const QString chosen = Dialogs::openFile(&asking, {QStringLiteral("Abrir"), QStringLiteral("Imagens (*.jpg)"), folder(), {}});
     Dialogs::setProvider(&dialogs);
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(seen, QStringLiteral("2 KB|18/12/2026 02:54|Pasta|Data de modificação"));

@@ -1,5 +1,7 @@
 #include "platform/ipc/IpcFixture.h"
 
+#include "platform/ipc/PluginServer.h"
+
 #include "platform/ipc/Channel.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/IpcFolder.h"
@@ -124,10 +126,11 @@ bool IpcFixture::isServed(const QString& progId)
     return QFile::exists(Ipc::path(progId.toLower()));
 }
 
-QProcess* IpcFixture::startBuilt(const QString& program)
+QProcess* IpcFixture::startBuilt(const QString& program, const QStringList& arguments)
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral(CORVANE_BIN_DIR "/") + program);
+    process->setArguments(arguments);
     process->setWorkingDirectory(folder());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start();
@@ -236,7 +239,7 @@ void IpcFixture::expectEachPluginRunClosedCleanly(const QString& plugin, const Q
     const QString progId = plugin + QStringLiteral(".clsPluginInterface");
     for (int start = 0; start < starts; ++start) {
         SCOPED_TRACE(start);
-        QProcess* process = startBuilt(plugin);
+        QProcess* process = startBuilt(plugin, {QLatin1String(PluginServer::hostArgument)});
         ASSERT_NE(process, nullptr);
         const qint64 pid = process->processId();
         ASSERT_TRUE(waitFor([&] { return isServed(progId); }));

@@ -42,7 +42,7 @@ protected:
 
     // Starts a program of the build (a file of CORVANE_BIN_DIR) from the
     // program folder, the test's own process ending it at the latest in TearDown.
-    QProcess* startBuilt(const QString& program);
+    QProcess* startBuilt(const QString& program, const QStringList& arguments = {});
     // Asks the process to close its window with this caption as soon as its
     // endpoint answers, again until a window of that caption takes the
     // request; false when the process ended first or never took it.

@@ -66,9 +66,11 @@ protected:
     }
     bool print(const QString& query, const QString& report, QString* error)
     {
-        return Reports::printStoredQuery(nullptr, db, query, file(report), error);
+        return Reports::printStoredQuery(&asking, db, query, file(report), error);
     }
     Database db;
+    // The window whose button prints.
+    QWidget asking;
 };
 
 TEST_F(Reports_, EveryRowHeadingsAndPageNumbersReachThePdf)

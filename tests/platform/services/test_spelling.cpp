@@ -52,7 +52,8 @@ TEST_F(SpellingTest, TheDialogsAnswersCorrectIgnoreAndCancel)
     dialogs.answerSpelling({SpellAnswer::ChangeAll, QStringLiteral("gato")});
     dialogs.answerSpelling({SpellAnswer::Ignore, {}});
     QString out;
-    EXPECT_EQ(Spelling::checkText(nullptr, text, &out), Spelling::Outcome::Corrected);
+    QWidget asking;
+    EXPECT_EQ(Spelling::checkText(&asking, text, &out), Spelling::Outcome::Corrected);
     EXPECT_EQ(out, QStringLiteral("O gato e o gato. Um cachorru.\nFim do dia"));
     ASSERT_EQ(dialogs.spellQuestions.size(), 2);
     EXPECT_EQ(dialogs.spellQuestions[0].word, QStringLiteral("gatu"));
@@ -60,7 +61,7 @@ TEST_F(SpellingTest, TheDialogsAnswersCorrectIgnoreAndCancel)
     EXPECT_TRUE(dialogs.spellQuestions[0].suggestions.contains(QStringLiteral("gato")));
 
     out.clear();
-    EXPECT_EQ(Spelling::checkText(nullptr, text, &out), Spelling::Outcome::Cancelled);
+    EXPECT_EQ(Spelling::checkText(&asking, text, &out), Spelling::Outcome::Cancelled);
     EXPECT_TRUE(out.isEmpty());
 }
 

@@ -16,6 +16,7 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.folder = folder();
     run.plugin = true;
     run.prepare = [this] {
+        ThumbnailBuilder::clearCache();
         addPicture(QStringLiteral("Férias"), picture(QStringLiteral("praia.bmp")));
         addPicture(QStringLiteral("Férias"), picture(QStringLiteral("serra.jpg"), 30, 40));
     };
@@ -26,6 +27,13 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
         open(QStringLiteral("Férias")).showModeless(Form::OwnsItself);
     };
     run.endRequests = [this] { return int(endRequests.size()); };
+    // Each step waits for the thumbnails it started.
+    run.settled = [] {
+        for (Form* f : FormRegistry::instance().forms())
+            if (auto* pictures = qobject_cast<PictureWindow*>(f); pictures && pictures->isBuildingThumbnails())
+                return false;
+        return true;
+    };
     run.avoid = [](QWidget* w) {
         return qobject_cast<FolderList*>(w) || (qobject_cast<QComboBox*>(w) && w->objectName() == QLatin1String("Drive1"));
     };

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/format/TextRules.h"
 #include "platform/ipc/IpcFixture.h"
+#include "platform/ipc/PluginServer.h"
 #include "platform/ipc/WindowDirectory.h"
 #include "shell/FormSol.h"
 #include "support/BookDamage.h"
@@ -51,7 +52,8 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_cycle->setProcessEnvironment(env);
         m_cycle->setProcessChannelMode(QProcess::SeparateChannels);
-        m_cycle->start(file(QStringLiteral("CrPCic")), {});
+        // As a host starts it: on its own it only says where it opens.
+        m_cycle->start(file(QStringLiteral("CrPCic")), {QLatin1String(PluginServer::hostArgument)});
         EXPECT_TRUE(m_cycle->waitForStarted());
         EXPECT_TRUE(waitFor([] { return isServed(QStringLiteral("CrPCic.clsPluginInterface")); }));
         return m_cycle.get();
