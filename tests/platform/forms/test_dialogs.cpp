@@ -111,6 +111,29 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
 }
 
 // A test that reads a box that never came fails at that read, and goes on.
+namespace {
+bool g_neverTrue = false;
+int g_counted = 0;
+}
+
+// The toolkit's waits and checks, as every test source sees them: each one
+// that does not hold fails the test it is in.
+TEST(FailingWaits, AWaitOrCheckThatDoesNotHoldFailsTheTest)
+{
+    EXPECT_FATAL_FAILURE(QTRY_VERIFY_WITH_TIMEOUT(g_neverTrue, 20), "g_neverTrue");
+    EXPECT_FATAL_FAILURE(QTRY_VERIFY(g_neverTrue), "5000 ms");
+    EXPECT_FATAL_FAILURE(QTRY_COMPARE_WITH_TIMEOUT(g_counted, 1, 20), "g_counted");
+    EXPECT_FATAL_FAILURE(QVERIFY(g_neverTrue), "g_neverTrue");
+    EXPECT_FATAL_FAILURE(QCOMPARE(g_counted, 1), "g_counted");
+    // What holds, or comes to hold while the wait runs, passes.
+    QTimer::singleShot(10, [] { g_counted = 1; });
+    QTRY_COMPARE(g_counted, 1);
+    g_neverTrue = true;
+    QTRY_VERIFY(g_neverTrue);
+    g_neverTrue = false;
+    g_counted = 0;
+}
+
 TEST_F(DialogsTest, ReadingABoxThatNeverCameFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(ShownBoxes::lastMessage(dialogs).prompt.isEmpty()), "no message box was shown");

@@ -1,0 +1,26 @@
+#pragma once
+// Included into every test source. The toolkit's QTRY_/QVERIFY/QCOMPARE
+// report a failure to a test runner we do not use: under GoogleTest a
+// failing wait returned quietly and the test passed. Here they fail the test.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#undef QVERIFY
+#undef QCOMPARE
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_COMPARE
+#undef QTRY_COMPARE_WITH_TIMEOUT
+
+#define QVERIFY(expr) ASSERT_TRUE(expr) << #expr
+#define QCOMPARE(actual, expected) ASSERT_EQ(actual, expected)
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                      \
+    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, timeout))         \
+        << "waited " << (timeout) << " ms for: " #expr
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                         \
+    do {                                                                                             \
+        QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, timeout);                  \
+        ASSERT_EQ(actual, expected) << "after waiting " << (timeout) << " ms";                       \
+    } while (false)
+#define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)
