@@ -104,7 +104,8 @@ void formAgendar::setPlaceFirst()
 void formAgendar::Form_Load()
 {
     Resize1->setEnabled(true);
-    text1->setSelection(0, 25);
+    // Whole characters: an emoji in the place is not cut in half.
+    text1->setSelection(0, int(Fmt::leftChars(text1->text(), 25).size()));
 }
 
 void formAgendar::Form_Unload(bool& cancel)

@@ -51,10 +51,8 @@ TEST_F(BrowserRandomInput, NoCrashNoStrandedProgramNoDamage)
         }
         return true;
     };
-    // The slide show's pass waits on the wall clock inside its timer, where
-    // no step can follow a seed's clock: its button is left alone.
     run.avoid = [](QWidget* w) {
-        return qobject_cast<TreeView*>(w) || qobject_cast<FolderList*>(w) || w->objectName() == QLatin1String("ctbSlide")
+        return qobject_cast<TreeView*>(w) || qobject_cast<FolderList*>(w)
                || (qobject_cast<QComboBox*>(w) && w->objectName() == QLatin1String("Drive1"));
     };
     expectRandomInputHolds(run);

@@ -114,6 +114,25 @@ TEST_F(DiaryHeader, ThePlaceTakesAtMostTwentyFiveCharacters)
     EXPECT_EQ(header.text1->text().size(), 25);
 }
 
+// The header's own load selects the place by whole characters: an emoji
+// at the limit is taken whole, never half of it.
+TEST_F(DiaryHeader, ThePlaceIsSelectedByWholeCharactersWhenTheHeaderLoads)
+{
+    struct Loaded : formAgendar {
+        using formAgendar::Form_Load;
+    };
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString places[] = {QString(25, QLatin1Char('a')), QString(24, QLatin1Char('a')) + emoji,
+                              QStringLiteral("Praça ") + emoji + QStringLiteral(" da Sé"), emoji.repeated(25)};
+    for (const QString& place : places) {
+        SCOPED_TRACE(place.toStdString());
+        Loaded header;
+        header.text1->setText(place);
+        header.Form_Load();
+        EXPECT_EQ(header.text1->selectedText(), place);
+    }
+}
+
 TEST_F(DiaryHeader, AfterEachMessageTypingGoesIntoTheBoxItNamesAndEnterIsOk)
 {
     auto& diary = openDiary();

@@ -66,6 +66,13 @@ public:
     // False with *error set when the file may not be written.
     bool mayWrite(QString* error) const;
 
+    // After a write refused because SQLite opened the book read-only: when
+    // the book is the user's to write now, the connection opens it again
+    // read-write, the same for every handle that shares it. False when it
+    // could not (the book still read-only, a transaction or a reader open);
+    // the caller then retries its write once on true.
+    bool reopenWritable();
+
     // The book was read-only to its owner when opened: SQLite gives the side
     // files it makes the book's mode, so they get the owner's write back at
     // the close and serve the book once it is writable again.

@@ -770,6 +770,57 @@ bool Connection::mayWrite(QString* error) const
     return false;
 }
 
+bool Connection::reopenWritable()
+{
+    // Only a connection SQLite opened read-only, outside a transaction (a
+    // new handle would lose it), with no statement of a reader still out.
+    if (sqlite3_db_readonly(m_db, "main") != 1 || !sqlite3_get_autocommit(m_db) || m_damaged || !m_readers.isEmpty())
+        return false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0 || !(st.st_mode & S_IWUSR))
+        return false;
+    // The key is the installation's, asked again: the connection keeps none.
+    const QString password = Database::passwordFor(m_path);
+    if (digestOf(password) != m_keyDigest)
+        return false;
+    QString why;
+    for (const char* suffix : {"-wal", "-shm"})
+        if (PrivateFile::kindOf(m_path + QLatin1String(suffix)) == PrivateFile::Kind::Own
+            && !sideFileWritable(m_path + QLatin1String(suffix), &why))
+            return false;
+    sqlite3* handle = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK
+              && applyKey(handle, password);
+    if (ok) {
+        sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+        registerFunctions(handle);
+        ok = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK
+             && sqlite3_db_readonly(handle, "main") == 0;
+    }
+    if (!ok) {
+        sqlite3_close(handle);
+        return false;
+    }
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : std::as_const(m_idleStatements))
+        sqlite3_finalize(s);
+    m_statements.clear();
+    m_statementOrder.clear();
+    m_idleStatements.clear();
+    if (sqlite3_close(m_db) != SQLITE_OK) {
+        // A statement taken by a record set still runs on the old handle.
+        sqlite3_close(handle);
+        return false;
+    }
+    m_db = handle;
+    m_readOnlyBook = false;
+    return true;
+}
+
 } // namespace Db
 
 using namespace Db;
@@ -1059,22 +1110,27 @@ bool Database::execute(const QString& sql, const QVariantList& params)
     if (QString why; !d->conn->mayWrite(&why))
         return fail(ErrorCode::Database, why);
     d->conn->finishReaders();
-    sqlite3* db = d->conn->db();
-    sqlite3_stmt* s = nullptr;
     const QByteArray text = sql.toUtf8();
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, &tail);
-    if (rc != SQLITE_OK)
-        return fail(ErrorCode::Database, d->conn->message(rc));
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(s, i + 1, params[i]);
-    do
-        rc = sqlite3_step(s);
-    while (rc == SQLITE_ROW);
-    sqlite3_finalize(s);
+    auto run = [&] {
+        sqlite3_stmt* s = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(d->conn->db(), text.constData(), int(text.size()), &s, &tail);
+        if (rc != SQLITE_OK)
+            return rc;
+        for (int i = 0; i < params.size(); ++i)
+            bindValue(s, i + 1, params[i]);
+        do
+            rc = sqlite3_step(s);
+        while (rc == SQLITE_ROW);
+        sqlite3_finalize(s);
+        return rc;
+    };
+    int rc = run();
+    if ((rc & 0xff) == SQLITE_READONLY && d->conn->reopenWritable())
+        rc = run();
     if (rc != SQLITE_DONE)
         return fail(ErrorCode::Database, d->conn->message(rc));
-    d->changes = sqlite3_changes(db);
+    d->changes = sqlite3_changes(d->conn->db());
     d->code = ErrorCode::None;
     d->error.clear();
     return true;
@@ -1087,7 +1143,12 @@ bool Database::executeScript(const QString& sql)
         return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
     d->conn->finishReaders();
     char* msg = nullptr;
-    const int rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    int rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    if ((rc & 0xff) == SQLITE_READONLY && d->conn->reopenWritable()) {
+        sqlite3_free(msg);
+        msg = nullptr;
+        rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
+    }
     const QString text = msg ? QString::fromUtf8(msg) : QString();
     sqlite3_free(msg);
     if (rc != SQLITE_OK)

@@ -74,16 +74,25 @@ bool Recordset::Impl::run(qint64 id, const QString& sql, const QVariantList& val
     QString err;
     if (!conn->mayWrite(&err))
         return fail(ErrorCode::Database, err);
-    sqlite3_stmt* s = conn->statement(sql, &err);
-    if (!s)
+    auto step = [&] {
+        sqlite3_stmt* s = conn->statement(sql, &err);
+        if (!s)
+            return -1;
+        ResetOnExit reset{s};
+        int i = 1;
+        for (const QVariant& v : values)
+            bindValue(s, i++, v);
+        if (id >= 0)
+            sqlite3_bind_int64(s, i, id);
+        return sqlite3_step(s);
+    };
+    int rc = step();
+    // A book opened read-only and made writable since: the connection
+    // opens it again and the write is tried once more.
+    if ((rc & 0xff) == SQLITE_READONLY && conn->reopenWritable())
+        rc = step();
+    if (rc < 0)
         return fail(ErrorCode::Database, err);
-    ResetOnExit reset{s};
-    int i = 1;
-    for (const QVariant& v : values)
-        bindValue(s, i++, v);
-    if (id >= 0)
-        sqlite3_bind_int64(s, i, id);
-    const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
         return fail(ErrorCode::Database, conn->message(rc));
     if (changes)

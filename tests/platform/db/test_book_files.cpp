@@ -453,6 +453,46 @@ TEST_F(BookFiles, ABookOpenedReadOnlyTakesWritesAgainOnceItIsWritable)
     }
 }
 
+// A book opened read-only and made writable while it stays open takes the
+// save tried again, without a restart, by a statement and by a record set:
+// the shared connection opens the book again read-write, and every handle
+// on it sees the row.
+TEST_F(BookFiles, ABookMadeWritableWhileOpenTakesTheSaveTriedAgain)
+{
+    RUN_AS_ANOTHER_USER();
+    const QString name = QStringLiteral("cadastro.mdb");
+    const QByteArray path = QFile::encodeName(file(name));
+    {
+        Database made = Database::openBook(name);
+        ASSERT_TRUE(made.isOpen()) << made.lastError().toStdString();
+    }
+    for (const bool byRecordset : {false, true}) {
+        SCOPED_TRACE(byRecordset ? "record set" : "statement");
+        const QString who = byRecordset ? QStringLiteral("conjunto") : QStringLiteral("comando");
+        ASSERT_EQ(::chmod(path.constData(), 0400), 0);
+        Database db = Database::openBook(name);
+        ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
+        Database other = Database::openBook(name);
+        auto rs = db.openRecordset(QStringLiteral("uteis"));
+        ASSERT_TRUE(rs->isOpen()) << rs->lastError().toStdString();
+        auto save = [&] {
+            if (!byRecordset)
+                return db.execute(QStringLiteral("INSERT INTO uteis (nome, telefone) VALUES (?, '1')"), {who});
+            return rs->update();
+        };
+        if (byRecordset) {
+            ASSERT_TRUE(rs->addNew());
+            ASSERT_TRUE(rs->setValue(QStringLiteral("nome"), who));
+            ASSERT_TRUE(rs->setValue(QStringLiteral("telefone"), QStringLiteral("1")));
+        }
+        EXPECT_FALSE(save());
+        EXPECT_TRUE((byRecordset ? rs->lastError() : db.lastError()).contains(QStringLiteral("não pode ser alterado")));
+        ASSERT_EQ(::chmod(path.constData(), 0644), 0);
+        EXPECT_TRUE(save()) << (byRecordset ? rs->lastError() : db.lastError()).toStdString();
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM uteis WHERE nome = ?"), {who}).toInt(), 1);
+    }
+}
+
 TEST_F(BookFiles, SettingsThatAreNotTheUsersOwnFileAreNeverUsed)
 {
     QTemporaryDir elsewhere;
