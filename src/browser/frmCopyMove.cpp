@@ -245,12 +245,17 @@ void frmCopyMove::prepareSettings(SettingsHost& host)
     Text2->setFocus();
 }
 
-bool frmCopyMove::askReplace()
+bool frmCopyMove::askReplace(const QString& target)
 {
     // Enter keeps the file that is there.
-    return Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
-                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
-           == Msg::OK;
+    if (Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
+                        Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
+        != Msg::OK)
+        return false;
+    // The file replaced can still be had back from the trash; where no trash
+    // takes it, it is replaced as the user agreed.
+    FileSystem::moveToTrash(target);
+    return true;
 }
 
 void frmCopyMove::cmdCopy_Click()
@@ -280,7 +285,7 @@ void frmCopyMove::transferTo(bool move)
     Result r = run(false);
     // A move never replaces: both files stay, and the error says why.
     if (r == Result::TargetExists && !move) {
-        if (!askReplace())
+        if (!askReplace(target))
             return;
         r = run(true);
     }
@@ -302,7 +307,7 @@ void frmCopyMove::renameTo()
     const QString target = Text1->text();
     Result r = FileTransfer::sameFile(source, target) ? Result::Done : FileTransfer::moveFile(source, target, false);
     if (r == Result::TargetExists) {
-        if (!askReplace())
+        if (!askReplace(target))
             return;
         r = FileTransfer::moveFile(source, target, true);
     }
@@ -328,7 +333,7 @@ void frmCopyMove::convertToJpg()
     } else if (!picture.isNull()) {
         r = FileTransfer::writePicture(picture, target, "jpg", quality, false);
         if (r == Result::TargetExists) {
-            if (!askReplace())
+            if (!askReplace(target))
                 return;
             r = FileTransfer::writePicture(picture, target, "jpg", quality, true);
         }

@@ -126,7 +126,7 @@ private:
     void renameTo();
     void convertToJpg();
     // Asks before replacing; true when the user chose to replace.
-    bool askReplace();
+    bool askReplace(const QString& target);
     void buildSettingsPage();
     void readSettings();
     void PickWindowColor();

@@ -7,6 +7,8 @@
 #include "support/FifoWatchdog.h"
 #include "support/ShownBoxes.h"
 
+#include <functional>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,48 @@ TEST_F(CopyMoveTest, AMoveOntoAnExistingNameFailsAndKeepsBothFiles)
         EXPECT_EQ(bytes(a), before);
         EXPECT_EQ(bytes(b), "old");
         EXPECT_TRUE(Forms::loaded<frmCopyMove>());
+    }
+}
+
+// A file replaced with the user's OK can still be had back from the trash.
+TEST_F(CopyMoveTest, AFileReplacedWithOkGoesToTheTrash)
+{
+    struct Road {
+        const char* name;
+        std::function<void(frmCopyMove&, const QString& source, const QString& target)> run;
+    };
+    const Road roads[] = {
+        {"Copiar", [](frmCopyMove& d, const QString& a, const QString& b) {
+             d.prepareCopy(a, "a.bmp");
+             d.txtTarget->setText(b);
+             d.cmdCopy_Click();
+         }},
+        {"Renomear", [](frmCopyMove& d, const QString& a, const QString& b) {
+             d.prepareRename(a, "a.bmp");
+             d.Text1->setText(b);
+             d.cmdCopy_Click();
+         }},
+        {"Converter para .JPG", [](frmCopyMove& d, const QString& a, const QString& b) {
+             d.prepareConvertJpg(a, "a.bmp");
+             d.Text1->setText(b);
+             d.cmdCopy_Click();
+         }},
+    };
+    const QString trashRoot = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Trash";
+    const QString trash = trashRoot + "/files";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        QDir(trashRoot).removeRecursively();
+        const QString a = writePicture("a.bmp", 4, 4, Qt::red);
+        const QString b = writeBytes("dest/b.jpg", "old");
+        dialogs.answerMsgBox(Msg::OK);
+        road.run(dialog(), a, b);
+        EXPECT_NE(bytes(b), "old");
+        EXPECT_EQ(QDir(trash).entryList(QDir::Files), QStringList{"b.jpg"});
+        EXPECT_EQ(bytes(trash + "/b.jpg"), "old");
+        if (auto* open = Forms::loaded<frmCopyMove>())
+            open->unload();
+        dialogs.clear();
     }
 }
 

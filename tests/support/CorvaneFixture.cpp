@@ -20,6 +20,10 @@ void CorvaneFixture::SetUp()
     ASSERT_TRUE(m_runtime.isValid());
     m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    // What a test sends to the trash stays in its own.
+    ASSERT_TRUE(m_data.isValid());
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_data.path().toLocal8Bit());
     InstallationSettings::reload();
     Clock::set(defaultNow());
     Dialogs::setProvider(&dialogs);
@@ -55,6 +59,10 @@ void CorvaneFixture::TearDown()
         qunsetenv("XDG_RUNTIME_DIR");
     else
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+    if (m_oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_oldData);
 }
 
 QString CorvaneFixture::file(const QString& name) const

@@ -35,6 +35,9 @@ protected:
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime;
+    // The user's data folder, where the trash is.
+    QTemporaryDir m_data;
     QByteArray m_oldFolder;
     QByteArray m_oldRuntime;
+    QByteArray m_oldData;
 };
