@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -851,6 +852,22 @@ bool copyTree(const QString& from, const QString& to)
     return ok;
 }
 
+// The toolkit counts presses of an Alt letter that several buttons share
+// ("&Salvar" and "&Sair") to move among them, and keeps that count for the
+// whole process until another shortcut is pressed: one is, before a seed.
+void forgetSharedAltLetters()
+{
+    QWidget anchor;
+    QShortcut other(QKeySequence(Qt::Key_F35), &anchor);
+    other.setContext(Qt::ApplicationShortcut);
+    bool pressed = false;
+    QObject::connect(&other, &QShortcut::activated, [&pressed] { pressed = true; });
+    anchor.show();
+    QApplication::setActiveWindow(&anchor);
+    QTest::keyClick(&anchor, Qt::Key_F35);
+    EXPECT_TRUE(pressed) << "the shortcut that resets the shared Alt letters was not taken";
+}
+
 // The folder as it was before the first seed, whatever the last one did to it.
 bool restoreFolder(const QString& saved, const QString& folder)
 {
@@ -893,6 +910,7 @@ void expectRandomInputHolds(const RandomRun& run)
         InstallationSettings::reload();
         Clock::set(firstMoment);
         QGuiApplication::clipboard()->clear();
+        forgetSharedAltLetters();
         if (auto* fake = dynamic_cast<FakeDialogs*>(&Dialogs::provider()))
             fake->clear();
         if (run.prepare)
