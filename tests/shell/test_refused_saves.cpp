@@ -90,10 +90,27 @@ formContabil* openFinance(FormSol& bar)
     return Forms::loaded<formContabil>();
 }
 
+// The agenda and the finance book share their buttons: the red "Fechar",
+// "Salvar" (1) and "Cancelar" (4).
+template <typename Book>
+Entry bookRow(const char* name, std::function<void(Database&)> seed, std::function<Form*(FormSol&)> start,
+              std::function<QString(Book&)> typed, const QString& storedSql, const QString& unsaved)
+{
+    return {name,
+            std::move(seed),
+            std::move(start),
+            [typed](Form& f) { return typed(static_cast<Book&>(f)); },
+            [](Form& f) { static_cast<Book&>(f).cmdFechar->click(); },
+            [](Form& f) { static_cast<Book&>(f).button1(1)->click(); },
+            [](Form& f) { static_cast<Book&>(f).button1(4)->click(); },
+            storedSql,
+            unsaved};
+}
+
 const QList<Entry>& entries()
 {
     static const QList<Entry> list = {
-        {"a new appointment",
+        bookRow<formAgenda>("a new appointment",
          [](Database&) {},
          [](FormSol& bar) -> Form* {
              formAgenda* book = openAgenda(bar);
@@ -106,13 +123,10 @@ const QList<Entry>& entries()
              typeInto(book->Text1, kTyped);
              return book;
          },
-         [](Form& f) { return static_cast<formAgenda&>(f).Text1->text(); },
-         [](Form& f) { static_cast<formAgenda&>(f).cmdFechar->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(1)->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(4)->click(); },
+         [](formAgenda& b) { return b.Text1->text(); },
          QStringLiteral("select count(*) from agenda where compromisso = 'Consulta marcada' and hora = '10:00'"),
-         QStringLiteral("O compromisso não foi salvo.")},
-        {"an appointment edited",
+         QStringLiteral("O compromisso não foi salvo.")),
+        bookRow<formAgenda>("an appointment edited",
          [](Database& db) {
              ASSERT_TRUE(db.execute(QStringLiteral("insert into agenda (data, hora, compromisso, realizado, cript) "
                                                    "values ('2004-03-17', '09:00', '', 'Não', 'nao')")));
@@ -129,13 +143,10 @@ const QList<Entry>& entries()
              typeInto(book->Text1, kTyped);
              return book;
          },
-         [](Form& f) { return static_cast<formAgenda&>(f).Text1->text(); },
-         [](Form& f) { static_cast<formAgenda&>(f).cmdFechar->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(1)->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(4)->click(); },
+         [](formAgenda& b) { return b.Text1->text(); },
          QStringLiteral("select count(*) from agenda where compromisso = 'Consulta marcada' and hora = '09:00'"),
-         QStringLiteral("O compromisso não foi salvo.")},
-        {"an appointment typed over while browsing",
+         QStringLiteral("O compromisso não foi salvo.")),
+        bookRow<formAgenda>("an appointment typed over while browsing",
          [](Database& db) {
              ASSERT_TRUE(db.execute(QStringLiteral("insert into agenda (data, hora, compromisso, realizado, cript) "
                                                    "values ('2004-03-17', '08:00', '', 'Não', 'nao')")));
@@ -145,13 +156,10 @@ const QList<Entry>& entries()
              typeInto(book->Text1, kTyped);
              return book;
          },
-         [](Form& f) { return static_cast<formAgenda&>(f).Text1->text(); },
-         [](Form& f) { static_cast<formAgenda&>(f).cmdFechar->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(1)->click(); },
-         [](Form& f) { static_cast<formAgenda&>(f).button1(4)->click(); },
+         [](formAgenda& b) { return b.Text1->text(); },
          QStringLiteral("select count(*) from agenda where compromisso = 'Consulta marcada' and hora = '08:00'"),
-         QStringLiteral("O compromisso não foi salvo.")},
-        {"a new finance entry",
+         QStringLiteral("O compromisso não foi salvo.")),
+        bookRow<formContabil>("a new finance entry",
          [](Database&) {},
          [](FormSol& bar) -> Form* {
              formContabil* book = openFinance(bar);
@@ -160,13 +168,10 @@ const QList<Entry>& entries()
              typeInto(book->mskValor, QStringLiteral("12,50"));
              return book;
          },
-         [](Form& f) { return static_cast<formContabil&>(f).txtReferencia->text(); },
-         [](Form& f) { static_cast<formContabil&>(f).cmdFechar->click(); },
-         [](Form& f) { static_cast<formContabil&>(f).button1(1)->click(); },
-         [](Form& f) { static_cast<formContabil&>(f).button1(4)->click(); },
+         [](formContabil& b) { return b.txtReferencia->text(); },
          QStringLiteral("select count(*) from contabilidade where referencia = 'Consulta marcada' and valor = 125000"),
-         QStringLiteral("O lançamento não foi salvo.")},
-        {"a finance entry edited",
+         QStringLiteral("O lançamento não foi salvo.")),
+        bookRow<formContabil>("a finance entry edited",
          [](Database& db) {
              ASSERT_TRUE(db.execute(QStringLiteral("insert into contabilidade (data, tipo, referencia, valor, especie) "
                                                    "values ('2004-03-10', 'Receita', '', 10000, 'Dinheiro')")));
@@ -177,12 +182,9 @@ const QList<Entry>& entries()
              typeInto(book->txtReferencia, kTyped);
              return book;
          },
-         [](Form& f) { return static_cast<formContabil&>(f).txtReferencia->text(); },
-         [](Form& f) { static_cast<formContabil&>(f).cmdFechar->click(); },
-         [](Form& f) { static_cast<formContabil&>(f).button1(1)->click(); },
-         [](Form& f) { static_cast<formContabil&>(f).button1(4)->click(); },
+         [](formContabil& b) { return b.txtReferencia->text(); },
          QStringLiteral("select count(*) from contabilidade where referencia = 'Consulta marcada' and valor = 10000"),
-         QStringLiteral("O lançamento não foi salvo.")},
+         QStringLiteral("O lançamento não foi salvo.")),
         {"a new contact in the entry form",
          [](Database&) {},
          [](FormSol& bar) -> Form* {
