@@ -603,7 +603,7 @@ void formAgenda::ctbAlarme_Click()
     const QString subject = Text1->text();
     alarm.txTexto->setPlainText(subject.isEmpty() ? QStringLiteral("Digite aqui o Compromisso") : subject);
     // The alarm lives on its own: closing the agenda leaves a set alarm set.
-    alarm.showModeless(Form::OwnsItself);
+    alarm.showModeless(Forms::OwnsItself);
 }
 
 void formAgenda::ctbajuda_Click()

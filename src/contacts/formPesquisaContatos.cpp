@@ -538,7 +538,7 @@ void formPesquisaContatos::CheckContactResult()
         return;
     }
     unload();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
 }
 
 void formPesquisaContatos::Optprint_Click(int index)

@@ -94,7 +94,7 @@ void Analogo::mnuAlarm_Click()
 {
     auto& alarm = Forms::get<formAlarme>();
     alarm.txTexto->setPlainText(QStringLiteral("Digite Aqui o Compromisso"));
-    alarm.showModeless(Form::OwnsItself);
+    alarm.showModeless(Forms::OwnsItself);
 }
 
 QSize Analogo::sizeHint() const

@@ -284,8 +284,8 @@ void FormSol::BuildTodayDayMonth()
 void FormSol::ctbButton_Click(int index)
 {
     switch (index) {
-    case 0: Forms::get<formAgenda>().showModeless(Form::OwnsItself); break;
-    case 1: Forms::get<formContatos>().showModeless(Form::OwnsItself); break;
+    case 0: Forms::get<formAgenda>().showModeless(Forms::OwnsItself); break;
+    case 1: Forms::get<formContatos>().showModeless(Forms::OwnsItself); break;
     case 2: mnuAllPlugins->popup(ctbButton(2)->popupPoint()); break;
     case 4:
         Lblstatus->clear();
@@ -295,7 +295,7 @@ void FormSol::ctbButton_Click(int index)
         Lblstatus->clear();
         Ipc::startProgram(QStringLiteral("portfolio"), Ipc::WindowMode::MinimizedFocus);
         break;
-    case 6: Forms::get<formContabil>().showModeless(Form::OwnsItself); break;
+    case 6: Forms::get<formContabil>().showModeless(Forms::OwnsItself); break;
     case 7: openReminderSettings(); break;
     default: break;
     }
@@ -352,7 +352,7 @@ void FormSol::showRemindersAtStart()
         return;
     // Shown at start by no window of the user's: it lives on its own, and
     // it takes the keyboard from the bar.
-    lembrete->showModeless(Form::OwnsItself);
+    lembrete->showModeless(Forms::OwnsItself);
     lembrete->activateWindow();
 }
 
@@ -423,7 +423,7 @@ void FormSol::startCreditsFromBook()
     startCredits();
     modShared::AboutOpenedFromBook = true;
     // The bar is a main window: it comes forward on its own.
-    showModeless(Form::OwnsItself);
+    showModeless(Forms::OwnsItself);
 }
 
 void FormSol::ctbajuda_Click()
@@ -476,7 +476,7 @@ void FormSol::showForAnotherStart(Ipc::WindowMode mode)
             bar.showMinimized();
         return;
     }
-    bar.showModeless(Form::OwnsItself);
+    bar.showModeless(Forms::OwnsItself);
 }
 
 void FormSol::answerLaterStarts()

@@ -172,9 +172,9 @@ void frmLembrete::ctbok_Click()
     if (caption == QLatin1String("Verificar")) {
         if ((chkCAt->isChecked() && modShared::HasOverdueBills) || (chkCaP->isChecked() && modShared::HasPayablesToday)
             || (chkCaR->isChecked() && modShared::HasReceivablesToday))
-            Forms::get<formContabil>().showModeless(Form::OwnsItself);
+            Forms::get<formContabil>().showModeless(Forms::OwnsItself);
         if (chkNiver->isChecked() && modShared::HasBirthdaysToday)
-            Forms::get<formContatos>().showModeless(Form::OwnsItself);
+            Forms::get<formContatos>().showModeless(Forms::OwnsItself);
         unload();
     } else if (caption == QLatin1String("OK")) {
         unload();

@@ -62,7 +62,7 @@ int AgendaFixture::storedCount() const
 formAgenda& AgendaFixture::openAgenda()
 {
     auto& book = Forms::get<formAgenda>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

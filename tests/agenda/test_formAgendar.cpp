@@ -240,7 +240,7 @@ TEST_F(EntryDialog, ANewBankGoesIntoItsTableAndCancelOnlyCloses)
         d.setCaption(caption);
         d.Frame2->setTitle(prompt);
         d.setTabIndex(d.Text1, 0);
-        d.showModeless(Form::OwnsItself);
+        d.showModeless(Forms::OwnsItself);
         return d;
     };
     formAgenda& book = openAgenda();

@@ -54,7 +54,7 @@ protected:
     Frmastros& open()
     {
         auto& texts = Forms::get<Frmastros>();
-        texts.showModeless(Form::OwnsItself);
+        texts.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         return texts;
     }

@@ -12,7 +12,7 @@ TEST_F(CalcRandomInput, NoCrashNoStrandedProgram)
     run.seeds = {41, 42};
     run.events = 300;
     run.folder = folder();
-    run.start = [] { Forms::get<frmCalc>().showModeless(Form::OwnsItself); };
+    run.start = [] { Forms::get<frmCalc>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
     expectRandomInputHolds(run);
 }

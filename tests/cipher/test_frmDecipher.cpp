@@ -18,7 +18,7 @@ TEST_F(frmDecipherTest, ShowsTheTextFillingItsWindow)
 
     // How the agenda hands over an appointment: subject, an empty line, details.
     viewer.Text1->setPlainText(QString::fromUtf16(u"Consulta\r\n\r\nLevar exames\r\nDr. Álvaro"));
-    viewer.showModeless(Form::OwnsItself);
+    viewer.showModeless(Forms::OwnsItself);
     EXPECT_EQ(viewer.Text1->toPlainText(), QString::fromUtf16(u"Consulta\n\nLevar exames\nDr. Álvaro"));
 
     // The boxes keep their proportions when the window is resized.

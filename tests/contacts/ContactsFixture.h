@@ -84,7 +84,7 @@ protected:
     static formContatos& openBook()
     {
         auto& book = Forms::get<formContatos>();
-        book.showModeless(Form::OwnsItself);
+        book.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         return book;
     }

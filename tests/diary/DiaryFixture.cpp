@@ -58,7 +58,7 @@ formDiario& DiaryFixture::openDiary()
 {
     auto& diary = Forms::get<formDiario>();
     diary.setPopupHook([this](QMenu* m) { popups << m; });
-    diary.showModeless(Form::OwnsItself);
+    diary.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     return diary;
 }

@@ -173,7 +173,7 @@ TEST_F(DiaryHeader, AnEditThatCannotStartSaysWhyAndLeavesTheLabelsAndTheListAlon
     header.setCaption(formAgendar::EditCaption());
     header.Text2->setText(QStringLiteral("Título"));
     header.text1->setText(QStringLiteral("Casa"));
-    header.showModeless(Form::OwnsItself);
+    header.showModeless(Forms::OwnsItself);
     header.btok_Click();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.lastMessage()->prompt.startsWith(QStringLiteral("Não foi possível editar a nota.")));

@@ -15,7 +15,7 @@ TEST_F(DiaryRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.events = 250;
     run.folder = folder();
     // Its menus pop up as in the program, for the input to choose from.
-    run.start = [] { Forms::get<formDiario>().showModeless(Form::OwnsItself); };
+    run.start = [] { Forms::get<formDiario>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
     expectRandomInputHolds(run);
 }

@@ -55,7 +55,7 @@ protected:
     {
         BrowserFixture::SetUp();
         frmEfeitos::install();
-        opener.showModeless(Form::OwnsItself);
+        opener.showModeless(Forms::OwnsItself);
     }
     // What the browser's effects button hands over, from the window it opens over.
     frmEfeitos& open(const QString& folder, const QString& name, const QImage& picture)

@@ -58,7 +58,7 @@ QVariant FinanceFixture::scalar(const QString& sql, const QVariantList& params) 
 formContabil& FinanceFixture::openBook()
 {
     auto& book = Forms::get<formContabil>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

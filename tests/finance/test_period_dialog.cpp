@@ -79,7 +79,7 @@ protected:
     formAgenda& openAgenda()
     {
         auto& agenda = Forms::get<formAgenda>();
-        agenda.showModeless(Form::OwnsItself);
+        agenda.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         return agenda;
     }

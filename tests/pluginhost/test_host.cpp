@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         return 2;
     auto& host = Forms::get<HostForm>();
     host.setCaption(app.arguments().value(1));
-    host.showModeless(Form::OwnsItself);
+    host.showModeless(Forms::OwnsItself);
     modPlugin::RunPlugin(app.arguments().value(2), host);
     std::puts("ran");
     std::fflush(stdout);

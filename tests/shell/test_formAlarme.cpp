@@ -56,7 +56,7 @@ protected:
     formAlarme& open()
     {
         auto& alarm = Forms::get<formAlarme>();
-        alarm.showModeless(Form::OwnsItself);
+        alarm.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         return alarm;
     }
@@ -175,7 +175,7 @@ TEST_F(AlarmTest, StartingArmsTheCheckAndGoesToTheTray)
 TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
 {
     auto& bar = Forms::get<FormSol>();
-    bar.showModeless(Form::OwnsItself);
+    bar.showModeless(Forms::OwnsItself);
     struct Road {
         const char* name;
         bool tray;
@@ -192,7 +192,7 @@ TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
         sound.clear();
         at(9, 58);
         auto& agenda = Forms::get<formAgenda>();
-        agenda.showModeless(Form::OwnsItself);
+        agenda.showModeless(Forms::OwnsItself);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&agenda));
         QTest::mouseClick(agenda.ctbAlarme, Qt::LeftButton);
         formAlarme* a = Forms::loaded<formAlarme>();
@@ -261,7 +261,7 @@ TEST_F(AlarmTest, TheHourAndTheMinuteTakeTheArrowsAndPagesTabLeavesTheReminderAn
     // Enter is "Iniciar" from each field, the reminder box too.
     for (QWidget* field : std::initializer_list<QWidget*>{a.T1, a.T2, a.optAlarm, a.chkBeep, a.txTexto}) {
         SCOPED_TRACE(field->objectName().toStdString());
-        a.showModeless(Form::OwnsItself);
+        a.showModeless(Forms::OwnsItself);
         a.cmdDisable_Click();
         ASSERT_TRUE(a.cmdStart->isEnabled());
         field->setFocus();
@@ -573,9 +573,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
         endRequests.clear();
         at(16, 30);
         auto* bar = &Forms::get<FormSol>();
-        bar->showModeless(Form::OwnsItself);
+        bar->showModeless(Forms::OwnsItself);
         auto* agenda = &Forms::get<formAgenda>();
-        agenda->showModeless(Form::OwnsItself);
+        agenda->showModeless(Forms::OwnsItself);
         if (road.alarmFirst)
             ASSERT_TRUE(bar->close());
         agenda->ctbAlarme_Click();
@@ -588,7 +588,7 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
             ASSERT_TRUE(a->isMinimized());
             FormSol::showForAnotherStart(Ipc::WindowMode::Normal);
             // Back from the task bar, switched off and on again beside the bar.
-            a->showModeless(Form::OwnsItself);
+            a->showModeless(Forms::OwnsItself);
             a->cmdDisable_Click();
         }
         QTest::mouseClick(a->cmdStart, Qt::LeftButton);
@@ -652,9 +652,9 @@ TEST_F(AlarmTest, AnAlarmStartedAsTheLastWindowWaitsOnTheTaskBarAndAnotherStartS
 {
     at(9, 58);
     auto& bar = Forms::get<FormSol>();
-    bar.showModeless(Form::OwnsItself);
+    bar.showModeless(Forms::OwnsItself);
     auto& agenda = Forms::get<formAgenda>();
-    agenda.showModeless(Form::OwnsItself);
+    agenda.showModeless(Forms::OwnsItself);
     ASSERT_TRUE(bar.close());
     QTest::mouseClick(agenda.ctbAlarme, Qt::LeftButton);
     QPointer<formAlarme> a = Forms::loaded<formAlarme>();

@@ -266,7 +266,7 @@ TEST_F(LauncherTest, BookButtonsOpenTheirBooks)
 TEST_F(LauncherTest, TabWalksTheBarAndEnterOrSpaceOpensTheBook)
 {
     auto& bar = Forms::get<FormSol>();
-    bar.showModeless(Form::OwnsItself);
+    bar.showModeless(Forms::OwnsItself);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
     // The bar opens with its first button in focus; Tab goes down the column.
     ASSERT_EQ(QApplication::focusWidget(), bar.ctbButton(0));
@@ -463,7 +463,7 @@ TEST_F(LauncherTest, RemindersWindowCountsCaptionsTicksAndFlags)
     EXPECT_TRUE(frame.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(frame.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(frame.testFlag(Qt::WindowMaximizeButtonHint));
-    lembrete.showModeless(Form::OwnsItself);
+    lembrete.showModeless(Forms::OwnsItself);
     activate(lembrete);
     EXPECT_EQ(lembrete.chkCAt->text(), QStringLiteral("3 Conta(s) Atrasadas"));
     EXPECT_TRUE(lembrete.chkCAt->isChecked());
@@ -496,7 +496,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     contact(QStringLiteral("Bia"), QDate(1980, 4, 17));
     remindOverdue(true);
     auto& lembrete = Forms::get<frmLembrete>();
-    lembrete.showModeless(Form::OwnsItself);
+    lembrete.showModeless(Forms::OwnsItself);
     activate(lembrete);
     lembrete.ctbok_Click();
     // Only the ticked bill reminder opens a book; birthdays wait for their box.
@@ -513,7 +513,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
 
     // With the birthday box ticked, the contacts book opens for today's birthdays.
     auto& ticked = Forms::get<frmLembrete>();
-    ticked.showModeless(Form::OwnsItself);
+    ticked.showModeless(Forms::OwnsItself);
     activate(ticked);
     ticked.chkNiver->setChecked(true);
     ticked.ctbok_Click();
@@ -527,7 +527,7 @@ TEST_F(LauncherTest, VerificarOpensTheBooksOfTheTickedRemindersAndSairClearsTheF
     EXPECT_FALSE(modShared::HasBirthdaysToday);
 
     auto& again = Forms::get<frmLembrete>();
-    again.showModeless(Form::OwnsItself);
+    again.showModeless(Forms::OwnsItself);
     activate(again);
     again.ZazedActiveCommand2_Click();
     EXPECT_FALSE(modShared::HasBirthdaysToday || modShared::HasOverdueBills);

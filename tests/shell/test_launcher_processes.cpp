@@ -71,7 +71,7 @@ TEST_F(LauncherProcessTest, ASecondStartShowsTheRunningProgramsBarLoadingItAgain
     for (const char* window : {"normal", "minimized"}) {
         SCOPED_TRACE(window);
         auto& bar = Forms::get<FormSol>();
-        bar.showModeless(Form::OwnsItself);
+        bar.showModeless(Forms::OwnsItself);
         ASSERT_TRUE(bar.close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(Forms::loaded<FormSol>(), nullptr);

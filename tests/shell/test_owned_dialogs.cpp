@@ -37,7 +37,7 @@ Form& openBook(Book which)
     case Book::Finance: book = &Forms::get<formContabil>(); break;
     case Book::Bar: book = &Forms::get<FormSol>(); break;
     }
-    book->showModeless(Form::OwnsItself);
+    book->showModeless(Forms::OwnsItself);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(book));
     return *book;
 }

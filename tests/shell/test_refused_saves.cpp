@@ -300,7 +300,7 @@ protected:
     QPointer<Form> startTyping(const Entry& entry)
     {
         auto& bar = Forms::get<FormSol>();
-        bar.showModeless(Form::OwnsItself);
+        bar.showModeless(Forms::OwnsItself);
         QPointer<Form> window = entry.start(bar);
         EXPECT_TRUE(window);
         if (window)

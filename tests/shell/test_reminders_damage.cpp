@@ -72,7 +72,7 @@ TEST_F(RemindersOnADamagedBook, CountNothingAndLeaveTheFileAlone)
     EXPECT_EQ(Forms::loaded<frmLembrete>(), nullptr);
 
     auto& reminders = Forms::get<frmLembrete>();
-    reminders.showModeless(Form::OwnsItself);
+    reminders.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     EXPECT_TRUE(reminders.chkCAt->text().startsWith(QLatin1Char('0'))) << reminders.chkCAt->text().toStdString();
     EXPECT_FALSE(reminders.chkCAt->isEnabled());

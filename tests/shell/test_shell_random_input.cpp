@@ -15,7 +15,7 @@ TEST_F(CorvaneRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.folder = folder();
     run.start = [] {
         auto& bar = Forms::get<FormSol>();
-        bar.showModeless(Form::OwnsItself);
+        bar.showModeless(Forms::OwnsItself);
         // The agenda, the contacts and the finance book, as the bar's buttons open them.
         for (int index : {0, 1, 6})
             bar.ctbButton_Click(index);

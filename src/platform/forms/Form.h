@@ -33,11 +33,10 @@ public:
     bool isRunningUnload() const { return m_runningUnload; }
 
     // Shows the window over `owner`, the window that opens it; a window that
-    // lives on its own passes Form::OwnsItself. A null owner is a caller's
+    // lives on its own passes Forms::OwnsItself. A null owner is a caller's
     // fault: the window then shows on its own, and the fault is noted
     // (Forms::takeOwnerless) so a test fails on it.
     using OwnsItselfTag = Forms::OwnsItselfTag;
-    static constexpr OwnsItselfTag OwnsItself{};
     void showModeless(Form* owner);
     void showModeless(OwnsItselfTag);
     void showModeless(std::nullptr_t) = delete;

@@ -254,7 +254,7 @@ bool bringForward(QWidget* w)
             return true;
         if (!f->isMainWindow())
             return false;
-        f->showModeless(Form::OwnsItself);
+        f->showModeless(Forms::OwnsItself);
         return true;
     }
     if (w->isMinimized())

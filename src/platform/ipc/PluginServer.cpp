@@ -22,7 +22,7 @@ QString clsPluginInterface::Run(const Ipc::HostRef& FormX)
 {
     try {
         Form& main = mainForm();
-        main.showModeless(Form::OwnsItself);
+        main.showModeless(Forms::OwnsItself);
         const QString error = extraStep(main, *FormX);
         if (!error.isEmpty())
             return error;

@@ -67,7 +67,7 @@ void showAsStarted(QWidget& window)
         window.showMinimized();
         window.activateWindow();
     } else if (auto* form = qobject_cast<Form*>(&window)) {
-        form->showModeless(Form::OwnsItself);
+        form->showModeless(Forms::OwnsItself);
     } else {
         window.show();
         window.raise();

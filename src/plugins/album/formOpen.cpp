@@ -111,7 +111,7 @@ void formOpen::cmdOk_Click()
     if (!album.isUnloading() && Forms::loaded<frmAlbum>() == &album) {
         album.lblnick->setText(name);
         album.setCaption(QStringLiteral("Album: ") + name);
-        album.showModeless(Form::OwnsItself);
+        album.showModeless(Forms::OwnsItself);
     }
 }
 

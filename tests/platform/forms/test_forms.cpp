@@ -97,7 +97,7 @@ TEST_F(FormsTest, LoadOrderKeptAndUnloadAllGoesLastFirstStoppingAtRefusal)
 TEST_F(FormsTest, ClosingTheWindowRunsTheUnload)
 {
     formUm& a = Forms::get<formUm>();
-    a.showModeless(Form::OwnsItself);
+    a.showModeless(Forms::OwnsItself);
     a.refuse = true;
     EXPECT_FALSE(a.close());
     EXPECT_TRUE(a.isVisible());
@@ -121,7 +121,7 @@ TEST_F(FormsTest, ModalShowReturnsUnderTheTestHook)
         EXPECT_TRUE(f.isShownModal());
         f.unload();
     });
-    Forms::get<formDois>().showModal(Form::OwnsItself);
+    Forms::get<formDois>().showModal(Forms::OwnsItself);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(Forms::loaded<formDois>(), nullptr);
 }
@@ -156,8 +156,8 @@ TEST_F(FormsTest, TheLastWindowGoingByAnyRoadEndsTheEventLoop)
             auto& two = Forms::get<formDois>();
             one.setMainWindow(true);
             two.setMainWindow(true);
-            one.showModeless(Form::OwnsItself);
-            two.showModeless(Form::OwnsItself);
+            one.showModeless(Forms::OwnsItself);
+            two.showModeless(Forms::OwnsItself);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&two));
             bool timedOut = false;
             QTimer::singleShot(0, [&] { first.close(one); });

@@ -112,7 +112,7 @@ protected:
     formLivro& shownBook()
     {
         formLivro& book = Forms::get<formLivro>();
-        book.showModeless(Form::OwnsItself);
+        book.showModeless(Forms::OwnsItself);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&book));
         return book;
     }
@@ -143,7 +143,7 @@ TEST_F(OwnedWindows, ADialogBelongsToTheWindowThatOpenedItWhereverTheUserLastWor
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         formLivro& book = shownBook();
-        Forms::get<formOutro>().showModeless(Form::OwnsItself);
+        Forms::get<formOutro>().showModeless(Forms::OwnsItself);
         road.open(book);
         formCaixa* dialog = Forms::loaded<formCaixa>();
         ASSERT_NE(dialog, nullptr);
@@ -177,14 +177,14 @@ TEST_F(OwnedWindows, AWindowOnItsOwnBelongsToNoWindowAndOutlivesTheOneItWasOpene
     formLivro& book = shownBook();
     QTest::mouseClick(book.cmdAbrir, Qt::LeftButton);
     formOutro& other = Forms::get<formOutro>();
-    other.showModeless(Form::OwnsItself);
+    other.showModeless(Forms::OwnsItself);
     EXPECT_EQ(other.owner(), nullptr);
     EXPECT_EQ(other.windowType(), Qt::Window);
     EXPECT_EQ(other.windowHandle()->transientParent(), nullptr);
 
     // A dialog-like window the book shows on its own: not the book's.
     formCaixa& box = Forms::get<formCaixa>();
-    box.showModeless(Form::OwnsItself);
+    box.showModeless(Forms::OwnsItself);
     EXPECT_EQ(box.owner(), nullptr);
     EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
     EXPECT_TRUE(book.close());
@@ -316,7 +316,7 @@ TEST_F(OwnedWindows, AMinimisedWindowComesBackWhenCalledAgain)
     for (const Qt::WindowState before : {Qt::WindowNoState, Qt::WindowMaximized}) {
         book.setWindowState(before | Qt::WindowMinimized);
         ASSERT_TRUE(book.isMinimized());
-        book.showModeless(Form::OwnsItself);
+        book.showModeless(Forms::OwnsItself);
         EXPECT_FALSE(book.isMinimized());
         EXPECT_TRUE(book.isVisible());
         EXPECT_EQ(book.windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
@@ -357,7 +357,7 @@ TEST_F(OwnedWindows, ANullOwnerShowsTheWindowOnItsOwnAndIsNoted)
     EXPECT_EQ(box.owner(), nullptr);
     EXPECT_EQ(box.windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(Forms::takeOwnerless(), QStringList{QStringLiteral("formCaixa")});
-    box.showModeless(Form::OwnsItself);
+    box.showModeless(Forms::OwnsItself);
     EXPECT_TRUE(Forms::takeOwnerless().isEmpty());
 }
 

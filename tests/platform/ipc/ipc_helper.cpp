@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         return 2;
     if (mode == QLatin1String("windows") || mode == QLatin1String("asking")) {
         for (const QString& caption : args.mid(3))
-            (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless(Form::OwnsItself);
+            (new LoggedForm(caption, args.value(2), mode == QLatin1String("asking")))->showModeless(Forms::OwnsItself);
         say("ready");
         return app.exec();
     }
@@ -231,13 +231,13 @@ int main(int argc, char** argv)
         fechar->setObjectName(QStringLiteral("cmdFechar"));
         QObject::connect(fechar, &QPushButton::clicked, last, [last] { last->unload(); });
         QObject::connect(first, &Form::unloaded, fechar, &QPushButton::click, Qt::QueuedConnection);
-        first->showModeless(Form::OwnsItself);
-        last->showModeless(Form::OwnsItself);
+        first->showModeless(Forms::OwnsItself);
+        last->showModeless(Forms::OwnsItself);
         say("ready");
         return app.exec();
     }
     if (mode == QLatin1String("limited")) {
-        (new LoggedForm(args.value(3), QString()))->showModeless(Form::OwnsItself);
+        (new LoggedForm(args.value(3), QString()))->showModeless(Forms::OwnsItself);
         app.processEvents();
         const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size());
         const rlimit limit {open + rlim_t(args.value(2).toInt()), open + rlim_t(args.value(2).toInt())};
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
             return 3;
         }
         auto* window = new LoggedForm(args.value(2), QString());
-        window->showModeless(Form::OwnsItself);
+        window->showModeless(Forms::OwnsItself);
         say("first");
         return app.exec();
     }

@@ -181,7 +181,7 @@ TEST_F(IpcProcesses, PostCloseToCaptionClosesTheFirstMatchOnly)
     ASSERT_EQ(line, QStringLiteral("ready"));
     auto& own = Forms::get<CaptionForm>();
     own.setCaption(QStringLiteral("Agenda Corvane"));
-    own.showModeless(Form::OwnsItself);
+    own.showModeless(Forms::OwnsItself);
 
     QStringList before = otherCaptions();
     before.sort();

@@ -49,7 +49,7 @@ protected:
 TEST_F(HelpTest, F1InAFieldOpensTheTopicOverItsWindow)
 {
     auto& f = Forms::get<formAjudado>();
-    f.showModeless(Form::OwnsItself);
+    f.showModeless(Forms::OwnsItself);
     QTest::keyClick(f.field, Qt::Key_F1);
     QTextBrowser* text = Help::text();
     ASSERT_NE(text, nullptr);

@@ -23,8 +23,8 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.start = [this] {
         picture(QStringLiteral("praia.bmp"));
         picture(QStringLiteral("serra.jpg"), 30, 40);
-        Forms::get<formOpen>().showModeless(Form::OwnsItself);
-        open(QStringLiteral("Férias")).showModeless(Form::OwnsItself);
+        Forms::get<formOpen>().showModeless(Forms::OwnsItself);
+        open(QStringLiteral("Férias")).showModeless(Forms::OwnsItself);
     };
     run.endRequests = [this] { return int(endRequests.size()); };
     // Each step waits for the thumbnails it started.

@@ -89,7 +89,7 @@ TEST_F(FormOpenTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
 TEST_F(FormOpenTest, ANewAlbumShowsWithTheKeysInItsSelectedName)
 {
     formOpen& chooser = Forms::get<formOpen>();
-    chooser.showModeless(Form::OwnsItself);
+    chooser.showModeless(Forms::OwnsItself);
     chooser.Combo1->setEditText(QString());
     chooser.cmdOk_Click();
     frmAlbum* album = Forms::loaded<frmAlbum>();

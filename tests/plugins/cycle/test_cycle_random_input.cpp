@@ -13,7 +13,7 @@ TEST_F(CycleRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.events = 250;
     run.folder = folder();
     run.plugin = true;
-    run.start = [] { Forms::get<Form1>().showModeless(Form::OwnsItself); };
+    run.start = [] { Forms::get<Form1>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
     expectRandomInputHolds(run);
 }

@@ -222,7 +222,7 @@ TEST_F(Form1Test, PagesCellsAndBack)
     auto& host = Forms::get<HostBook>();
     host.be(QStringLiteral("Agenda Corvane"), QStringLiteral("Agenda"), QStringLiteral("14/03/2004"), QStringLiteral("03:24"));
     auto& f = runFrom(host);
-    f.showModeless(Form::OwnsItself);
+    f.showModeless(Forms::OwnsItself);
 
     f.ctbInfo_Click();
     EXPECT_TRUE(f.txtRc2->toPlainText().startsWith(QStringLiteral("O Ciclo Diário dos 7 Períodos")));
@@ -274,7 +274,7 @@ TEST_F(Form1Test, OptionClicksSwitchTheMoment)
     auto& host = Forms::get<HostBook>();
     host.be(QStringLiteral("Agenda Corvane"), QStringLiteral("Agenda"), QStringLiteral("20/03/2004"), QStringLiteral("20:34"));
     auto& f = runFrom(host);
-    f.showModeless(Form::OwnsItself);
+    f.showModeless(Forms::OwnsItself);
     QTest::mouseClick(f.Option2, Qt::LeftButton);
     EXPECT_EQ(display(f), (TopBar{"Agora", "17/03/2004", "14:30:00", "F", "13:41:00", "17:07:00"}));
     EXPECT_TRUE(f.Option2->isChecked() && !f.Option1->isChecked());
@@ -410,7 +410,7 @@ TEST_F(Form1Test, HelpOpensTheCyclesTopicOverItsWindow)
     ASSERT_TRUE(QDir(folder()).mkdir(QStringLiteral("help")));
     ASSERT_TRUE(copyFromBin(QStringLiteral("help/6.html")));
     auto& f = Forms::get<Form1>();
-    f.showModeless(Form::OwnsItself);
+    f.showModeless(Forms::OwnsItself);
     QTest::mouseClick(f.ctbHelp, Qt::LeftButton);
     QTextBrowser* text = Help::text();
     ASSERT_NE(text, nullptr);

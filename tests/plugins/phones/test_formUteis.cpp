@@ -69,7 +69,7 @@ protected:
     formUteis& open()
     {
         auto& f = Forms::get<formUteis>();
-        f.showModeless(Form::OwnsItself);
+        f.showModeless(Forms::OwnsItself);
         return f;
     }
 

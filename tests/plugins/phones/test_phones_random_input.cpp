@@ -13,7 +13,7 @@ TEST_F(PhonesRandomInput, NoCrashNoStrandedProgramNoDamage)
     run.events = 250;
     run.folder = folder();
     run.plugin = true;
-    run.start = [] { Forms::get<formUteis>().showModeless(Form::OwnsItself); };
+    run.start = [] { Forms::get<formUteis>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
     expectRandomInputHolds(run);
 }

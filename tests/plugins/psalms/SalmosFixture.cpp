@@ -32,7 +32,7 @@ frmSalmo& SalmosFixture::reader()
 frmSalmo& SalmosFixture::shownReader()
 {
     frmSalmo& form = reader();
-    form.showModeless(Form::OwnsItself);
+    form.showModeless(Forms::OwnsItself);
     activate(form);
     return form;
 }

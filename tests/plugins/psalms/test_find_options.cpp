@@ -392,7 +392,7 @@ TEST_F(OptionsTest, TheStartPsalmBoxTakesDigitsAndRefusesPsalmsPast150)
 {
     shownReader().mnuOpt_Click();
     frmOpt& options = *Forms::loaded<frmOpt>();
-    options.showModeless(Form::OwnsItself);
+    options.showModeless(Forms::OwnsItself);
     options.Option2->click();
     options.Text1->setFocus();
     QTest::keyClick(options.Text1, Qt::Key_End);
