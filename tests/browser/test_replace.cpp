@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <functional>
 
@@ -61,6 +62,18 @@ public:
         return w;
     }
 protected:
+    // A picture that no format squeezes small: its file takes some room.
+    QString noisyPicture(const QString& relative)
+    {
+        QImage image(200, 200, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, random.generate() | 0xff000000u);
+        const QString path = file(relative);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
     static void plainFile(const QString& path)
     {
         QDir().mkpath(QFileInfo(path).path());
@@ -127,8 +140,7 @@ TEST_F(ReplaceTest, EveryReplacingRoadKeepsTheOldFileOrSaysWhereItWent)
                     continue;   // this machine does not let the test mount a disk
                 }
             }
-            const QString source = road.sourceOnDisk ? writePicture(place + "/foto.png", 64, 48, Qt::red)
-                                                     : writePicture(place + "-foto.png", 64, 48, Qt::red);
+            const QString source = noisyPicture(road.sourceOnDisk ? place + "/foto.png" : place + "-foto.png");
             const QByteArray sourceBytes = bytes(source);
             const QString target = writeBytes(place + "/" + road.targetName, "old");
             if (outcome == Outcome::NoTrashDeleted)
@@ -138,7 +150,10 @@ TEST_F(ReplaceTest, EveryReplacingRoadKeepsTheOldFileOrSaysWhereItWent)
                 plainFile(trash() + "/info");
             }
             if (own) {
+                // Room for the trash's few bytes, none for a new picture.
+                const QString room = writeBytes(place + "/sobra", QByteArray(16 << 10, 'r'));
                 ASSERT_TRUE(own->fill());
+                QFile::remove(room);
             }
 
             dialogs.answerMsgBox(Msg::OK);   // replace
