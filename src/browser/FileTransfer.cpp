@@ -138,14 +138,13 @@ Replaced putInPlace(const QByteArray& from, const QString& target, const AskFina
     if (trashed.trashed) {
         out.old = OldFile::Trashed;
         out.trashedAs = trashed.trashedAs;
+        out.trashInfo = trashed.infoFile;
         if (place(from, target, false, &existed, &error))
             return out;
         out.step = Step::Place;
         out.result = existed ? Result::TargetExists : failure(error);
-        if (Trash::restore(trashed, target)) {
+        if (Trash::restore(trashed, target))
             out.old = OldFile::InPlace;
-            out.trashedAs.clear();
-        }
         return out;
     }
     out.step = Step::Trash;
@@ -472,10 +471,19 @@ Replaced moveReplacing(const QString& source, const QString& target, const AskFi
         return putInPlace(native(source), target, askFinalDelete);
     Replaced out = copyInto(source, target, Mode::Replacing, true, askFinalDelete);
     if (out.result == Result::Done && !QFile::remove(source)) {
-        // The copy stays in place and the source where it was: the user
-        // finds the file twice rather than not at all.
+        // The source stays where it was, so the copy makes way for the old
+        // file coming back from the trash. An old file deleted for good
+        // cannot come back: the copy then stays, and the file is there twice.
         out.result = Result::Failed;
         out.step = Step::Place;
+        if (out.old == OldFile::Trashed) {
+            Trash::Outcome trashed;
+            trashed.trashed = true;
+            trashed.trashedAs = out.trashedAs;
+            trashed.infoFile = out.trashInfo;
+            if (QFile::remove(target) && Trash::restore(trashed, target))
+                out.old = OldFile::InPlace;
+        }
     }
     return out;
 }

@@ -51,6 +51,7 @@ struct Replaced {
     Step step = Step::Write;        // where a failure stopped
     OldFile old = OldFile::InPlace;
     QString trashedAs;              // the old file in the trash
+    QString trashInfo;              // and its information file, to put it back
     bool cancelled = false;         // the user kept the old file rather than delete it for good
 };
 // Asked only when no trash takes the old file; true deletes it for good.

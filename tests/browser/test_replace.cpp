@@ -205,6 +205,32 @@ TEST_F(ReplaceTest, EveryReplacingRoadKeepsTheOldFileOrSaysWhereItWent)
     }
 }
 
+// A rename onto another disk copies; where the source cannot leave its
+// read-only disk, the old file comes back from the trash into its place.
+TEST_F(ReplaceTest, ARenameWhoseSourceCannotLeaveBringsTheOldFileBack)
+{
+    const QString disk = makeFolder("somente-leitura");
+    OwnDisk own(disk, "4m");
+    if (!own.mounted())
+        GTEST_SKIP() << "this machine does not let the test mount a disk";
+    const QString source = noisyPicture("somente-leitura/foto.png");
+    const QByteArray sourceBytes = bytes(source);
+    ASSERT_TRUE(own.makeReadOnly());
+    const QString target = writeBytes("alvo.png", "old");
+    auto& d = Forms::get<frmCopyMove>();
+    d.prepareRename(source, "foto.png");
+    d.Text1->setText(target);
+    dialogs.answerMsgBox(Msg::OK);
+    d.cmdCopy_Click();
+    EXPECT_EQ(bytes(target), "old");
+    EXPECT_EQ(bytes(source), sourceBytes);
+    EXPECT_TRUE(QDir(trash() + "/files").isEmpty());
+    EXPECT_TRUE(QDir(trash() + "/info").isEmpty());
+    EXPECT_TRUE(lastText().startsWith("Erro. Impossível renomear arquivo!\r\n")) << lastText().toStdString();
+    EXPECT_TRUE(lastText().endsWith("\r\nO arquivo existente continua no lugar: " + target)) << lastText().toStdString();
+    EXPECT_TRUE(Forms::loaded<frmCopyMove>());
+}
+
 // A copy killed midway in another process leaves its partial file; the
 // next copy into that folder, or the browser's next start there, clears it.
 TEST_F(ReplaceTest, ACopyKilledMidwayLeavesNothingForGood)
