@@ -1,5 +1,6 @@
 #include "browser/FileTransfer.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/Trash.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -7,11 +8,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,12 +108,74 @@ bool place(const QByteArray& from, const QString& target, bool replace, bool* ex
     return true;
 }
 
+Replaced ended(Result result)
+{
+    Replaced out;
+    out.result = result;
+    return out;
+}
+
+// Replaces the target with a finished file: the old target to the trash
+// first, then the new one into its name; where that fails, the old one
+// comes back. Where no trash takes it, the caller's question decides, and a
+// rename over it puts the new file in its place at the same moment as the
+// old one goes.
+Replaced putInPlace(const QByteArray& from, const QString& target, const AskFinalDelete& ask)
+{
+    Replaced out;
+    int error = 0;
+    bool existed = false;
+    struct stat st {};
+    if (::lstat(native(target).constData(), &st) != 0 && errno == ENOENT) {
+        // Gone meanwhile: nothing to replace.
+        if (!place(from, target, false, &existed, &error)) {
+            out.step = Step::Place;
+            out.result = existed ? Result::TargetExists : failure(error);
+        }
+        return out;
+    }
+    const Trash::Outcome trashed = Trash::moveToTrash(target);
+    if (trashed.trashed) {
+        out.old = OldFile::Trashed;
+        out.trashedAs = trashed.trashedAs;
+        out.trashInfo = trashed.infoFile;
+        if (place(from, target, false, &existed, &error))
+            return out;
+        out.step = Step::Place;
+        out.result = existed ? Result::TargetExists : failure(error);
+        if (Trash::restore(trashed, target))
+            out.old = OldFile::InPlace;
+        return out;
+    }
+    out.step = Step::Trash;
+    if (!ask || !ask()) {
+        out.cancelled = true;
+        out.result = Result::Failed;
+        return out;
+    }
+    if (::rename(from.constData(), native(target).constData()) != 0) {
+        out.step = Step::Place;
+        out.result = failure(errno);
+        return out;
+    }
+    out.old = OldFile::Deleted;
+    return out;
+}
+
+// The name of a partial file: the writer's process number, then the random part.
+const QRegularExpression& leftoverName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\.cv([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
+    return name;
+}
+
 // A temporary file beside the target under a short name, removed unless it
 // was placed.
 struct Beside {
     explicit Beside(const QString& target)
-        : path(native(QFileInfo(target).absolutePath() + QStringLiteral("/.cvXXXXXX")))
+        : path(native(QFileInfo(target).absolutePath() + QStringLiteral("/.cv%1.XXXXXX").arg(::getpid())))
     {
+        removeLeftovers(QFileInfo(target).absolutePath());
         const int fd = ::mkostemp(path.data(), O_CLOEXEC);
         if (fd < 0) {
             error = errno;
@@ -142,17 +207,31 @@ struct Beside {
     }
     bool finish(const QString& target, bool replace, bool* existed)
     {
-        if (!file.flush())
-            return writeFailed();
-        if (::fsync(file.handle()) != 0)
-            return record();
-        file.close();
+        if (!sync())
+            return false;
         if (!place(path, target, replace, existed, &error))
             return false;
         placed = true;
         return true;
     }
     Result failed(bool existed) const { return existed ? Result::TargetExists : failure(error); }
+    bool sync()
+    {
+        if (!file.flush())
+            return writeFailed();
+        if (::fsync(file.handle()) != 0)
+            return record();
+        file.close();
+        return true;
+    }
+    Replaced finishReplacing(const QString& target, const AskFinalDelete& ask)
+    {
+        if (!sync())
+            return ended(failed(false));
+        Replaced out = putInPlace(path, target, ask);
+        placed = out.result == Result::Done;
+        return out;
+    }
 
     QByteArray path;
     QFile file;
@@ -196,33 +275,38 @@ bool sameBytes(const QString& a, const QString& b)
     return true;
 }
 
-Result copyInto(const QString& source, const QString& target, bool replace, bool verify)
+// How a finished file takes the target's name.
+enum class Mode { NoReplace, Overwrite, Replacing };
+
+Replaced copyInto(const QString& source, const QString& target, Mode mode, bool verify, const AskFinalDelete& ask)
 {
     // Checked again as it is opened: the path may name something else by now.
     const auto in = FileSystem::openRegular(source);
     if (!in)
-        return Result::BadSource;
+        return ended(Result::BadSource);
     Beside temp(target);
     if (!temp.isOpen())
-        return temp.failed(false);
+        return ended(temp.failed(false));
     errno = 0;
     if (!(g_copyStep ? g_copyStep : copyBytes)(*in, temp.file)) {
         temp.writeFailed();
-        return temp.failed(false);
+        return ended(temp.failed(false));
     }
     struct stat st {};
     if (::fstat(in->handle(), &st) == 0 && !temp.setMode(st.st_mode & 07777))
-        return temp.failed(false);
+        return ended(temp.failed(false));
     if (!temp.file.flush()) {
         temp.writeFailed();
-        return temp.failed(false);
+        return ended(temp.failed(false));
     }
     if (verify && !sameBytes(source, temp.name()))
-        return Result::Failed;
+        return ended(Result::Failed);
+    if (mode == Mode::Replacing)
+        return temp.finishReplacing(target, ask);
     bool existed = false;
-    if (!temp.finish(target, replace, &existed))
-        return temp.failed(existed);
-    return Result::Done;
+    if (!temp.finish(target, mode == Mode::Overwrite, &existed))
+        return ended(temp.failed(existed));
+    return {};
 }
 
 Result precheck(const QString& source, const QString& target, bool replace)
@@ -258,7 +342,14 @@ Result copyFile(const QString& source, const QString& target, bool replace)
 {
     if (Result r = precheck(source, target, replace); r != Result::Done)
         return r;
-    return copyInto(source, target, replace, false);
+    return copyInto(source, target, replace ? Mode::Overwrite : Mode::NoReplace, false, {}).result;
+}
+
+Replaced copyReplacing(const QString& source, const QString& target, const AskFinalDelete& askFinalDelete)
+{
+    if (Result r = precheck(source, target, true); r != Result::Done)
+        return ended(r);
+    return copyInto(source, target, Mode::Replacing, false, askFinalDelete);
 }
 
 Result moveFile(const QString& source, const QString& target, bool replace)
@@ -286,7 +377,8 @@ Result moveFile(const QString& source, const QString& target, bool replace)
     }
     if (errno != EXDEV)
         return failure(errno);
-    if (Result r = copyInto(source, target, replace, true); r != Result::Done)
+    if (Result r = copyInto(source, target, replace ? Mode::Overwrite : Mode::NoReplace, true, {}).result;
+        r != Result::Done)
         return r;
     if (!QFile::remove(source)) {
         // The source stays where it was; the copy is taken back so the
@@ -304,6 +396,48 @@ int jpegQuality(int rate)
     return int(std::lround(80.0 - (r - 20) * 70.0 / 110.0));
 }
 
+namespace {
+
+// The picture as its format can hold it: no alpha in JPEG and BMP, so what
+// was transparent shows white.
+QImage flattened(const QImage& picture, const char* format)
+{
+    if (qstrcmp(format, "jpg") != 0 && qstrcmp(format, "jpeg") != 0 && qstrcmp(format, "bmp") != 0)
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, picture);
+    return flat;
+}
+
+Replaced writeInto(const QImage& picture, const QString& target, const char* format, int quality, Mode mode,
+                   const AskFinalDelete& ask)
+{
+    const QImage flat = flattened(picture, format);
+    Beside temp(target);
+    if (!temp.isOpen() || !temp.setMode(0644))
+        return ended(temp.failed(false));
+    QImageWriter writer(&temp.file, format);
+    writer.setQuality(quality);
+    errno = 0;
+    if (!writer.write(flat)) {
+        // An encoder's own refusal is no system error.
+        if (temp.file.error() == QFileDevice::NoError && errno == 0)
+            return ended(Result::Failed);
+        temp.writeFailed();
+        return ended(temp.failed(false));
+    }
+    if (mode == Mode::Replacing)
+        return temp.finishReplacing(target, ask);
+    bool existed = false;
+    if (!temp.finish(target, mode == Mode::Overwrite, &existed))
+        return ended(temp.failed(existed));
+    return {};
+}
+
+}
+
 Result writePicture(const QImage& picture, const QString& target, const char* format, int quality, bool replace)
 {
     if (Result r = checkTarget(target); r != Result::Done)
@@ -312,31 +446,106 @@ Result writePicture(const QImage& picture, const QString& target, const char* fo
         return Result::TargetExists;
     if (picture.isNull())
         return Result::BadSource;
-    QImage flat = picture;
-    if (qstrcmp(format, "jpg") == 0 || qstrcmp(format, "jpeg") == 0 || qstrcmp(format, "bmp") == 0) {
-        // No alpha in these formats: what was transparent shows white.
-        flat = QImage(picture.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter p(&flat);
-        p.drawImage(0, 0, picture);
+    return writeInto(picture, target, format, quality, replace ? Mode::Overwrite : Mode::NoReplace, {}).result;
+}
+
+Replaced writePictureReplacing(const QImage& picture, const QString& target, const char* format, int quality,
+                               const AskFinalDelete& askFinalDelete)
+{
+    if (Result r = checkTarget(target); r != Result::Done)
+        return ended(r);
+    if (picture.isNull())
+        return ended(Result::BadSource);
+    return writeInto(picture, target, format, quality, Mode::Replacing, askFinalDelete);
+}
+
+Replaced moveReplacing(const QString& source, const QString& target, const AskFinalDelete& askFinalDelete)
+{
+    if (Result r = precheck(source, target, true); r != Result::Done)
+        return ended(r);
+    struct stat from {};
+    struct stat into {};
+    if (::stat(native(source).constData(), &from) == 0
+        && ::stat(native(QFileInfo(target).absolutePath()).constData(), &into) == 0 && from.st_dev == into.st_dev)
+        // One disk: the source itself is the new file, whole already.
+        return putInPlace(native(source), target, askFinalDelete);
+    Replaced out = copyInto(source, target, Mode::Replacing, true, askFinalDelete);
+    if (out.result == Result::Done && !QFile::remove(source)) {
+        // The source stays where it was, so the copy makes way for the old
+        // file coming back from the trash. An old file deleted for good
+        // cannot come back: the copy then stays, and the file is there twice.
+        out.result = Result::Failed;
+        out.step = Step::Place;
+        if (out.old == OldFile::Trashed) {
+            Trash::Outcome trashed;
+            trashed.trashed = true;
+            trashed.trashedAs = out.trashedAs;
+            trashed.infoFile = out.trashInfo;
+            if (QFile::remove(target) && Trash::restore(trashed, target))
+                out.old = OldFile::InPlace;
+        }
     }
-    Beside temp(target);
-    if (!temp.isOpen() || !temp.setMode(0644))
-        return temp.failed(false);
-    QImageWriter writer(&temp.file, format);
-    writer.setQuality(quality);
-    errno = 0;
-    if (!writer.write(flat)) {
-        // An encoder's own refusal is no system error.
-        if (temp.file.error() == QFileDevice::NoError && errno == 0)
-            return Result::Failed;
-        temp.writeFailed();
-        return temp.failed(false);
+    return out;
+}
+
+int removeLeftovers(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral(".cv*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = leftoverName().match(name);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 pid = match.captured(1).toLongLong(&ok);
+        // The process itself may be writing it now; another running one too
+        // (EPERM: running as someone else).
+        if (!ok || pid <= 0 || pid > INT32_MAX || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QByteArray path = native(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
     }
-    bool existed = false;
-    if (!temp.finish(target, replace, &existed))
-        return temp.failed(existed);
-    return Result::Done;
+    return removed;
+}
+
+QString oldFileNote(const Replaced& replaced, const QString& target)
+{
+    switch (replaced.old) {
+    case OldFile::Trashed:
+        return QStringLiteral("O arquivo substituído foi enviado à Lixeira.");
+    case OldFile::Deleted:
+        return QStringLiteral("O arquivo substituído foi excluído definitivamente.");
+    case OldFile::InPlace:
+        break;
+    }
+    return QStringLiteral("O arquivo existente continua no lugar: ") + QDir::toNativeSeparators(target);
+}
+
+QString replaceFailure(const Replaced& replaced, const QString& source, const QString& target)
+{
+    QString step;
+    switch (replaced.step) {
+    case Step::Write:
+        step = QStringLiteral("O novo arquivo não foi gravado. ");
+        break;
+    case Step::Trash:
+        step = QStringLiteral("O arquivo existente não foi para a Lixeira. ");
+        break;
+    case Step::Place:
+        step = QStringLiteral("O novo arquivo não pôde tomar o lugar do existente. ");
+        break;
+    }
+    QString where = oldFileNote(replaced, target);
+    if (replaced.old == OldFile::Trashed)
+        where = QStringLiteral("O arquivo existente está na Lixeira: ") + QDir::toNativeSeparators(replaced.trashedAs);
+    return step + reason(replaced.result, source, target) + QStringLiteral("\r\n") + where;
 }
 
 QString reason(Result result, const QString& source, const QString& target)

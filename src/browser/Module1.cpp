@@ -149,6 +149,13 @@ bool FileExists(const QString& path, QWidget* owner)
     return false;
 }
 
+bool askFinalDelete(QWidget* owner, const QString& title)
+{
+    return Dialogs::msgBox(owner, QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
+                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2, title)
+           == Msg::OK;
+}
+
 void OpenDocument(const QString& path, QWidget* owner)
 {
     Q_UNUSED(owner)

@@ -49,6 +49,10 @@ QString FormatFileSize(qint64 bytes);
 // owner's window and gives false.
 bool FileExists(const QString& path, QWidget* owner);
 
+// Where no trash takes a file that is to go, the user decides whether it
+// goes for good; Enter keeps it. True on OK.
+bool askFinalDelete(QWidget* owner, const QString& title);
+
 // Opens a document with the desktop's program for it; nothing for "".
 void OpenDocument(const QString& path, QWidget* owner);
 

@@ -247,15 +247,16 @@ void frmCopyMove::prepareSettings(SettingsHost& host)
 
 bool frmCopyMove::askReplace(const QString& target)
 {
+    Q_UNUSED(target)
     // Enter keeps the file that is there.
-    if (Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
-                        Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
-        != Msg::OK)
-        return false;
-    // The file replaced can still be had back from the trash; where no trash
-    // takes it, it is replaced as the user agreed.
-    FileSystem::moveToTrash(target);
-    return true;
+    return Dialogs::msgBox(this, QStringLiteral("Já existe um arquivo com esse nome. Deseja substituí-lo?"),
+                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
+           == Msg::OK;
+}
+
+FileTransfer::AskFinalDelete frmCopyMove::askFinalDelete()
+{
+    return [this] { return Module1::askFinalDelete(this, kTitle); };
 }
 
 void frmCopyMove::cmdCopy_Click()
@@ -279,24 +280,31 @@ void frmCopyMove::transferTo(bool move)
     // A folder as the target: into it, under the file's own name.
     if (!target.isEmpty() && QFileInfo(target).isDir())
         target = FileSystem::withSlash(target) + QFileInfo(source).fileName();
-    auto run = [&](bool replace) {
-        return move ? FileTransfer::moveFile(source, target, replace) : FileTransfer::copyFile(source, target, replace);
-    };
-    Result r = run(false);
+    const QString failed = move ? QStringLiteral("Erro. Impossível mover arquivo!\r\n")
+                                : QStringLiteral("Erro. Impossível copiar arquivo!\r\n");
+    const Result r = move ? FileTransfer::moveFile(source, target, false) : FileTransfer::copyFile(source, target, false);
     // A move never replaces: both files stay, and the error says why.
     if (r == Result::TargetExists && !move) {
         if (!askReplace(target))
             return;
-        r = run(true);
+        const FileTransfer::Replaced done = FileTransfer::copyReplacing(source, target, askFinalDelete());
+        if (done.cancelled)
+            return;
+        if (done.result != Result::Done) {
+            Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
+            return;
+        }
+        emit fileChanged(QString(), target);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Copiado!\r\n") + FileTransfer::oldFileNote(done, target),
+                        Msg::OKOnly, kTitle);
+        return;
     }
     if (r == Result::Done) {
         emit fileChanged(move ? source : QString(), target);
         Dialogs::msgBox(this, move ? QStringLiteral("Arquivo Movido!") : QStringLiteral("Arquivo Copiado!"), Msg::OKOnly, kTitle);
         return;
     }
-    Dialogs::msgBox(this, (move ? QStringLiteral("Erro. Impossível mover arquivo!") : QStringLiteral("Erro. Impossível copiar arquivo!"))
-                        + QStringLiteral("\r\n") + FileTransfer::reason(r, source, target),
-                    Msg::OKOnly, kTitle);
+    Dialogs::msgBox(this, failed + FileTransfer::reason(r, source, target), Msg::OKOnly, kTitle);
 }
 
 void frmCopyMove::renameTo()
@@ -305,15 +313,25 @@ void frmCopyMove::renameTo()
     // Taken as typed: blanks belong to the new name.
     const QString source = txtSource->text();
     const QString target = Text1->text();
-    Result r = FileTransfer::sameFile(source, target) ? Result::Done : FileTransfer::moveFile(source, target, false);
+    const QString failed = QStringLiteral("Erro. Impossível renomear arquivo!\r\n");
+    const Result r = FileTransfer::sameFile(source, target) ? Result::Done : FileTransfer::moveFile(source, target, false);
     if (r == Result::TargetExists) {
         if (!askReplace(target))
             return;
-        r = FileTransfer::moveFile(source, target, true);
+        const FileTransfer::Replaced done = FileTransfer::moveReplacing(source, target, askFinalDelete());
+        if (done.cancelled)
+            return;
+        if (done.result != Result::Done) {
+            Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
+            return;
+        }
+        emit fileChanged(source, target);
+        Dialogs::msgBox(this, FileTransfer::oldFileNote(done, target), Msg::Information, kTitle);
+        unload();
+        return;
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(this, QStringLiteral("Erro. Impossível renomear arquivo!\r\n") + FileTransfer::reason(r, source, target),
-                        Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, failed + FileTransfer::reason(r, source, target), Msg::OKOnly, kTitle);
         return;
     }
     emit fileChanged(source, target);
@@ -325,6 +343,7 @@ void frmCopyMove::convertToJpg()
     using FileTransfer::Result;
     const QString source = txtSource->text();
     const QString target = Text1->text();
+    const QString failed = QStringLiteral("Erro. Impossível converter arquivo!\r\n");
     const int quality = FileTransfer::jpegQuality(int(Fmt::val(Text3->text())));
     const QImage picture = PictureFile::load(source);
     Result r = Result::BadSource;
@@ -335,12 +354,22 @@ void frmCopyMove::convertToJpg()
         if (r == Result::TargetExists) {
             if (!askReplace(target))
                 return;
-            r = FileTransfer::writePicture(picture, target, "jpg", quality, true);
+            const FileTransfer::Replaced done =
+                FileTransfer::writePictureReplacing(picture, target, "jpg", quality, askFinalDelete());
+            if (done.cancelled)
+                return;
+            if (done.result != Result::Done) {
+                Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
+                return;
+            }
+            emit fileChanged(QString(), target);
+            Dialogs::msgBox(this, FileTransfer::oldFileNote(done, target), Msg::Information, kTitle);
+            unload();
+            return;
         }
     }
     if (r != Result::Done) {
-        Dialogs::msgBox(this, QStringLiteral("Erro. Impossível converter arquivo!\r\n") + FileTransfer::reason(r, source, target),
-                        Msg::OKOnly, kTitle);
+        Dialogs::msgBox(this, failed + FileTransfer::reason(r, source, target), Msg::OKOnly, kTitle);
         return;
     }
     emit fileChanged(QString(), target);

@@ -127,6 +127,8 @@ private:
     void convertToJpg();
     // Asks before replacing; true when the user chose to replace.
     bool askReplace(const QString& target);
+    // Asked where no trash takes the file replaced.
+    FileTransfer::AskFinalDelete askFinalDelete();
     void buildSettingsPage();
     void readSettings();
     void PickWindowColor();

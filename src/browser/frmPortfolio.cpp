@@ -1,6 +1,7 @@
 #include "browser/frmPortfolio.h"
 
 #include "browser/EffectsHandOff.h"
+#include "browser/FileTransfer.h"
 #include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/ThumbSheet.h"
@@ -237,6 +238,8 @@ void frmPortfolio::Form_Load()
     mcsplitbar2->setPanes(PictHd, Picture4);
     mcsplitbar2->setSplitPercent(67);
     FillDriveTree();
+    // What a copy killed midway left in the folder that opens goes now.
+    FileTransfer::removeLeftovers(QDir::currentPath());
     pointDir1(FileSystem::withSlash(QDir::currentPath()));
     selectDriveOf(Drive1, QDir::currentPath());
     LoadSettings();

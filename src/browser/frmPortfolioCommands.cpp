@@ -132,9 +132,7 @@ void frmPortfolio::deleteShownFile(const QString& path)
         // volume has none the user decides whether the file goes for good.
         gone = FileSystem::moveToTrash(path);
         if (!gone && QFileInfo::exists(path)) {
-            if (Dialogs::msgBox(this, QStringLiteral("Não foi possível enviar à Lixeira. Excluir definitivamente?"),
-                                Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
-                != Msg::OK) {
+            if (!Module1::askFinalDelete(this, kTitle)) {
                 CtbClips_Click();
                 return;
             }
@@ -228,6 +226,7 @@ void frmPortfolio::convertShown(const QString& ending)
     const QString target = Module1::withExtension(path, ending);
     const bool icon = ending == QStringLiteral("ico");
     ConversionError error;
+    QString replacedNote;
     const QImage picture = icon ? PictureFile::load(path) : Image1->picture();
     const FileStamp now = FileStamp::of(path);
     if (!QFileInfo::exists(path)) {
@@ -251,14 +250,22 @@ void frmPortfolio::convertShown(const QString& ending)
                                 Msg::OKCancel | Msg::Question | Msg::DefaultButton2, kTitle)
                 != Msg::OK)
                 return;
-            r = FileTransfer::writePicture(picture, target, format.constData(), -1, true);
-        }
-        if (r != Result::Done)
+            const FileTransfer::Replaced done = FileTransfer::writePictureReplacing(
+                picture, target, format.constData(), -1, [this] { return Module1::askFinalDelete(this, kTitle); });
+            if (done.cancelled)
+                return;
+            if (done.result == Result::Done)
+                replacedNote = QStringLiteral("\r\n") + FileTransfer::oldFileNote(done, target);
+            else
+                error = {75, FileTransfer::replaceFailure(done, path, target)};
+        } else if (r != Result::Done) {
             error = {75, FileTransfer::reason(r, path, target)};
+        }
     }
     if (error.number == 0) {
         followFile(QString(), target);
-        Dialogs::msgBox(this, QStringLiteral("Arquivo convertido para: ") + target, Msg::Information, kTitle);
+        Dialogs::msgBox(this, QStringLiteral("Arquivo convertido para: ") + target + replacedNote, Msg::Information,
+                        kTitle);
         return;
     }
     const QString lead = icon ? QStringLiteral("ERRO: ") : QStringLiteral("ERROR ");

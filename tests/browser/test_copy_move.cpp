@@ -46,7 +46,7 @@ TEST_F(CopyMoveTest, CopyOverAnExistingTargetAsksAndCancelWritesNothing)
 
     dialogs.answerMsgBox(Msg::OK);
     QTest::mouseClick(d.cmdCopy, Qt::LeftButton);
-    EXPECT_EQ(lastText(), "Arquivo Copiado!");
+    EXPECT_EQ(lastText(), "Arquivo Copiado!\r\nO arquivo substituído foi enviado à Lixeira.");
     EXPECT_EQ(bytes(b), bytes(a));
     EXPECT_TRUE(Forms::loaded<frmCopyMove>()) << "copy leaves the dialog open";
 }
@@ -166,7 +166,7 @@ TEST_F(CopyMoveTest, AFolderAsTheTargetTakesTheFileUnderItsOwnName)
             if (QFile::exists(file("dest/a.bmp")))
                 dialogs.answerMsgBox(Msg::OK);
             d.cmdCopy_Click();
-            EXPECT_EQ(lastText(), move ? "Arquivo Movido!" : "Arquivo Copiado!") << target.toStdString();
+            EXPECT_TRUE(lastText().startsWith(move ? "Arquivo Movido!" : "Arquivo Copiado!")) << target.toStdString();
             EXPECT_EQ(bytes(file("dest/a.bmp")), before);
             EXPECT_EQ(QFile::exists(a), !move);
             if (move)

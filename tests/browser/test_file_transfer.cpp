@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using FileTransfer::Result;
@@ -239,4 +240,53 @@ TEST_F(FileTransferTest, APictureIsWrittenWholeOverWhite)
     EXPECT_EQ(entries(dir.path()), QStringList{"x.jpg"});
 }
 
+}
+
+namespace {
+
+// A process number that no process has now: a child that has ended.
+pid_t deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+}
+
+// Only the partial files of our own copies that nobody writes any more go:
+// never another program's file, nor one a running copy is writing.
+TEST_F(FileTransferTest, OnlyOurOwnPartialFilesOfEndedCopiesAreRemoved)
+{
+    const QString dead = QString::number(deadPid());
+    const QString gone = ".cv" + dead + ".Ab12Cd";
+    write(at(gone), "partial");
+    const QStringList kept{
+        ".cv" + QString::number(::getpid()) + ".Ab12Cd",   // this process may be writing it
+        ".cv1.Ab12Cd",                                     // a running process
+        ".cvAb12Cd",                                       // no writer named in it
+        ".cv" + dead + ".Ab12Cd.jpg",
+        "x.cv" + dead + ".Ab12Cd",
+        ".cv" + dead + ".Ab1",
+    };
+    for (const QString& name : kept)
+        write(at(name), "someone's");
+    const QString link = ".cv" + dead + ".Lnk123";
+    ASSERT_TRUE(QFile::link(at("x.cv" + dead + ".Ab12Cd"), at(link)));
+    QStringList expected = kept;
+    expected << link;
+    if (::geteuid() == 0) {
+        // Another user's file under our name pattern stays theirs.
+        const QString theirs = ".cv" + dead + ".Thr123";
+        write(at(theirs), "theirs");
+        ASSERT_EQ(::chown(QFile::encodeName(at(theirs)).constData(), 65534, 65534), 0);
+        expected << theirs;
+    }
+    EXPECT_EQ(FileTransfer::removeLeftovers(dir.path()), 1);
+    expected.sort();
+    QStringList left = entries(dir.path());
+    left.sort();
+    EXPECT_EQ(left, expected);
 }

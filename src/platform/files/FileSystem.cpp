@@ -1,4 +1,5 @@
 #include "platform/files/FileSystem.h"
+#include "platform/files/Trash.h"
 
 #include <QCollator>
 #include <QDir>
@@ -210,26 +211,7 @@ int removalError(const QString& path)
 
 bool moveToTrash(const QString& path)
 {
-    // A fresh account has no data folder yet, and the toolkit then makes
-    // "files" and "info" folders in the working folder instead.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    QFile file(path);
-    if (!file.moveToTrash())
-        return false;
-    const QString trashed = file.fileName();
-    if (isInUserTrash(trashed))
-        return true;
-    // Somewhere nobody would look: put it back, and take away what the move left.
-    if (!QFile::rename(trashed, path))
-        return false;
-    const QFileInfo moved(trashed);
-    QDir top(moved.absolutePath());
-    if (top.cdUp()) {
-        QFile::remove(top.filePath(QStringLiteral("info/") + moved.fileName() + QStringLiteral(".trashinfo")));
-        top.rmdir(QStringLiteral("info"));
-        top.rmdir(QStringLiteral("files"));
-    }
-    return false;
+    return Trash::moveToTrash(path).trashed;
 }
 
 std::unique_ptr<QFile> openRegular(const QString& path)

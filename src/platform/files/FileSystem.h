@@ -63,9 +63,9 @@ bool isInUserTrash(const QString& trashedPath);
 // a file out of such a folder.
 int removalError(const QString& path);
 
-// Moves a file into the user's trash. False, with the file left where it
-// was, when no trash of the user's took it; the caller may then offer to
-// delete it for good.
+// Moves a file into the user's trash (Trash::moveToTrash, which also says
+// why not). False, at once and with the file left where it was, when no
+// trash of the user's took it; the caller may then offer to delete it for good.
 bool moveToTrash(const QString& path);
 
 // Opens a regular file for reading, through links as usual; nullptr for

@@ -397,8 +397,13 @@ void frmAlbum::button1_Click(int Index)
         rs.edit();
         break;
     case 3: {
-        const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"),
-                                           Msg::OKCancel | Msg::Question, QStringLiteral("Excluir Registro"));
+        // The question names the picture, and Enter keeps it.
+        const QString name = QFileInfo(txtPath->text()).fileName();
+        const int answer = Dialogs::msgBox(this,
+                                           QStringLiteral("Você quer realmente Excluir este Registro?\r\n")
+                                               + (name.isEmpty() ? txtTitulo->text() : name),
+                                           Msg::OKCancel | Msg::Question | Msg::DefaultButton2,
+                                           QStringLiteral("Excluir Registro"));
         if (answer != Msg::OK)
             return;
         if (!rs.deleteRecord())

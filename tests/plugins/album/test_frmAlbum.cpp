@@ -181,6 +181,9 @@ TEST_F(FrmAlbumTest, CancelDropsAnEditAndDeleteReloadsTheAlbum)
     dialogs.answerMsgBox(Msg::Cancel);
     album.button1_Click(3);
     EXPECT_EQ(rowsOf(QStringLiteral("praia")), 2);
+    // The question names the picture, and Enter keeps it.
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("Você quer realmente Excluir este Registro?\r\na.png"));
+    EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, Msg::OKCancel | Msg::Question | Msg::DefaultButton2);
     dialogs.answerMsgBox(Msg::OK);
     album.button1_Click(3);
     waitForThumbnails(album);
