@@ -109,10 +109,11 @@ QList<TiffPage> tiffPages(Read read, bool onlyFirst)
             else if (tag == 274)
                 page.orientation = int(v);
         }
-        if (width > 0 && height > 0) {
+        // A page of no size is read by no one, but an Exif block's only
+        // directory has none and still gives the orientation.
+        if (width > 0 && height > 0)
             page.size = spanning(QSize(), qint64(std::min<quint64>(width, INT_MAX)), qint64(std::min<quint64>(height, INT_MAX)));
-            pages << page;
-        }
+        pages << page;
         if (onlyFirst || quint64(e.size()) < count * entrySize + offsetSize)
             break;
         offset = big ? u64(e, int(count * entrySize)) : u32(e, int(count * entrySize));
@@ -337,13 +338,15 @@ void tiff(QIODevice& d, PictureProbe& p)
 {
     const auto pages = tiffPages([&d](qint64 at, qint64 n) { return bytesAt(d, at, n); }, false);
     for (const TiffPage& page : pages) {
+        if (page.size.isEmpty())
+            continue;
+        ++p.frames;
         const int bytesPerPixel = page.bitsPerSample >= 32 ? 16 : page.bitsPerSample == 16 ? 8 : 4;
         if (pixels(page.size) * bytesPerPixel > p.pictureBytes) {
             p.size = turnsSideways(page.orientation) ? page.size.transposed() : page.size;
             p.pictureBytes = pixels(page.size) * bytesPerPixel;
         }
     }
-    p.frames = int(pages.size());
     p.workingBytes = p.pictureBytes;
 }
 

@@ -361,8 +361,8 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
         {"quebrada.jpg", invalid},
         {"vazia.bmp", invalid},
         {"desenho.wmf", invalid},
-        // Its header asks for more pixel data than the file holds: no picture at all.
-        {"enorme.bmp", invalid},
+        // Its header asks for more pixel data than the file holds, past the budget.
+        {"enorme.bmp", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
         {"pequena-enorme.bmp", QStringLiteral("A imagem é grande demais: 16000 × 16000")},
         {"grande.png", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
     };
