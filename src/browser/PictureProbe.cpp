@@ -104,8 +104,17 @@ QList<TiffPage> tiffPages(Read read, bool onlyFirst)
                 width = v;
             else if (tag == 257)
                 height = v;
-            else if (tag == 258 && type == 3)
-                page.bitsPerSample = int(u16(e, value));   // the first sample's, inline for up to two (four in big)
+            else if (tag == 258 && type == 3) {
+                // The first sample's: in the entry for up to two (four in big), elsewhere past that.
+                const quint64 samples = big ? u64(e, at + 4) : u32(e, at + 4);
+                if (samples * 2 <= quint64(big ? 8 : 4)) {
+                    page.bitsPerSample = int(u16(e, value));
+                } else {
+                    const QByteArray first = read(qint64(big ? u64(e, value) : u32(e, value)), 2);
+                    if (first.size() == 2)
+                        page.bitsPerSample = int(u16(first, 0));
+                }
+            }
             else if (tag == 274)
                 page.orientation = int(v);
         }

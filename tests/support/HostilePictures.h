@@ -115,18 +115,27 @@ inline QByteArray iconHolding(const QByteArray& picture)
            + le32(22) + picture;
 }
 
-// A little-endian TIFF of pages of the given sizes, 8 bits a sample, no pixel data.
-inline QByteArray tiff(const QList<QSize>& pages)
+// A little-endian TIFF of pages of the given sizes and bits a sample, no
+// pixel data: grey, or RGB with its three sample sizes stored after the
+// directory, as a writer stores them.
+inline QByteArray tiff(const QList<QSize>& pages, int bits = 8, bool rgb = false)
 {
     QByteArray d("II*\0", 4);
     d += le32(8);
+    const int directory = 2 + 3 * 12 + 4, extra = rgb ? 6 : 0;
     for (int i = 0; i < pages.size(); ++i) {
-        const quint32 next = i + 1 < pages.size() ? quint32(d.size() + 2 + 3 * 12 + 4) : 0;
+        const quint32 at = quint32(d.size());
+        const quint32 next = i + 1 < pages.size() ? at + directory + extra : 0;
         d += le16(3);
         d += le16(256) + le16(4) + le32(1) + le32(quint32(pages[i].width()));
         d += le16(257) + le16(4) + le32(1) + le32(quint32(pages[i].height()));
-        d += le16(258) + le16(3) + le32(1) + le16(8) + le16(0);
+        if (rgb)
+            d += le16(258) + le16(3) + le32(3) + le32(at + directory);
+        else
+            d += le16(258) + le16(3) + le32(1) + le16(bits) + le16(0);
         d += le32(next);
+        if (rgb)
+            d += le16(bits) + le16(bits) + le16(bits);
     }
     return d;
 }
