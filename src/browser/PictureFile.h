@@ -13,8 +13,8 @@ class QSemaphore;
 // one whose picture passes the memory budget gives a null image, never a
 // reduced copy; the budget counts what the reader will make, as the probe
 // reads it from the file, not the size a header declares. Every routine
-// here may run on any thread. Only regular files are opened: a FIFO, a device or a folder
-// under a picture's name is no picture, and never blocks.
+// here may run on any thread. Only regular files are opened: a FIFO, a
+// device or a folder under a picture's name is no picture, and never blocks.
 namespace PictureFile {
 
 // The memory budget of one picture, in pixels: a small file can declare a
@@ -31,8 +31,8 @@ constexpr int AllocationLimitMb = int(MaxPixels * 4 / (1024 * 1024));
 // True when a picture of this size passes the budget.
 bool tooLarge(const QSize& size);
 // What the user is told of a file that gave no picture: its size when the
-// picture passes the budget, in every format ("A imagem é grande demais: 20000 × 20000"),
-// otherwise the given words.
+// picture passes the budget, in every format ("A imagem é grande demais:
+// 20000 × 20000"), otherwise the given words.
 QString notShownMessage(const QString& path, const QString& otherwise = QStringLiteral("Arquivo Inválido !"));
 
 QImage load(const QString& path);
