@@ -44,52 +44,6 @@ QSize uprightSize(const QImageReader& reader)
     return s;
 }
 
-struct JpegFrame {
-    bool jpeg = false;
-    bool progressive = false;
-    QSize size;
-};
-
-// Walks the JPEG's segments to its frame header, without reading the
-// markers a photo may carry (some hold megabytes).
-JpegFrame jpegFrame(QIODevice& f)
-{
-    JpegFrame frame;
-    auto byte = [&f]() -> int {
-        char c;
-        return f.getChar(&c) ? int(uchar(c)) : -1;
-    };
-    if (byte() != 0xFF || byte() != 0xD8)
-        return frame;
-    frame.jpeg = true;
-    for (int segments = 0; segments < 256; ++segments) {
-        int b = byte();
-        if (b != 0xFF)
-            return frame;
-        while (b == 0xFF)
-            b = byte();
-        if (b < 0 || b == 0xD9 || b == 0xDA)
-            return frame;
-        if (b == 0x01 || (b >= 0xD0 && b <= 0xD7))
-            continue;
-        const int hi = byte();
-        const int lo = byte();
-        if (hi < 0 || lo < 0)
-            return frame;
-        if (b >= 0xC0 && b <= 0xCF && b != 0xC4 && b != 0xC8 && b != 0xCC) {
-            // Precision, height, width.
-            const QByteArray h = f.read(5);
-            if (h.size() == 5)
-                frame.size = QSize((uchar(h[3]) << 8) | uchar(h[4]), (uchar(h[1]) << 8) | uchar(h[2]));
-            frame.progressive = b == 0xC2 || b == 0xC6 || b == 0xCA || b == 0xCE;
-            return frame;
-        }
-        if (!f.seek(f.pos() + ((hi << 8) | lo) - 2))
-            return frame;
-    }
-    return frame;
-}
-
 }
 
 DecodeBudget::DecodeBudget(qint64 bytes)
@@ -112,30 +66,6 @@ QSemaphore& DecodeBudget::pool()
     return *s;
 }
 
-namespace {
-
-// What one decode of the open picture holds while it runs; the file is left
-// at its start for the reader that follows.
-qint64 workingBytes(QFile& file)
-{
-    const JpegFrame frame = jpegFrame(file);
-    qint64 bytes = 0;
-    if (frame.jpeg) {
-        bytes = frame.progressive && frame.size.isValid() ? qint64(frame.size.width()) * frame.size.height() * 6 : 0;
-    } else if (file.seek(0)) {
-        QImageReader reader(&file);
-        reader.setDecideFormatFromContent(true);
-        const QSize size = reader.canRead() ? reader.size() : QSize();
-        // PNG takes a scaled size too, but only shrinks after a whole decode.
-        if (size.isValid() && (!reader.supportsOption(QImageIOHandler::ScaledSize) || reader.format() == "png"))
-            bytes = qint64(size.width()) * size.height() * 4;
-    }
-    file.seek(0);
-    return bytes;
-}
-
-}
-
 bool tooLarge(const QSize& size)
 {
     return size.isValid() && qint64(size.width()) * size.height() > MaxPixels;
@@ -143,10 +73,16 @@ bool tooLarge(const QSize& size)
 
 QString notShownMessage(const QString& path, const QString& otherwise)
 {
-    const QSize size = headerSize(path);
-    if (!tooLarge(size))
+    const PictureProbe p = probe(path);
+    if (p.verdict != PictureProbe::Verdict::TooLarge)
         return otherwise;
-    return QStringLiteral("A imagem é grande demais: %1 × %2").arg(size.width()).arg(size.height());
+    return QStringLiteral("A imagem é grande demais: %1 × %2").arg(p.size.width()).arg(p.size.height());
+}
+
+PictureProbe probe(const QString& path)
+{
+    const auto file = openPicture(path);
+    return file ? PictureProbe::of(*file) : PictureProbe{};
 }
 
 QImage load(const QString& path)
@@ -157,14 +93,12 @@ QImage load(const QString& path)
 QImage load(const QString& path, const QSize& shown)
 {
     const auto file = openPicture(path);
-    if (!file)
+    // Refused before anything is decoded, whatever size it would be shown at.
+    if (!file || PictureProbe::of(*file).verdict != PictureProbe::Verdict::Fits)
         return {};
     QImageReader reader(file.get());
     prepare(reader);
-    // Refused before anything is decoded, whatever size it would be shown at.
     const QSize natural = uprightSize(reader);
-    if (tooLarge(natural))
-        return {};
     if (shown.isValid() && !shown.isEmpty()) {
         if (natural.isValid() && shown.width() <= natural.width() && shown.height() <= natural.height()
             && shown != natural) {
@@ -180,18 +114,14 @@ QImage load(const QString& path, const QSize& shown)
 
 QSize headerSize(const QString& path)
 {
-    const auto file = openPicture(path);
-    if (!file)
-        return {};
-    QImageReader reader(file.get());
-    prepare(reader);
-    return reader.canRead() ? uprightSize(reader) : QSize();
+    const PictureProbe p = probe(path);
+    return p.verdict == PictureProbe::Verdict::NoPicture ? QSize() : p.size;
 }
 
 qint64 decodeWorkingBytes(const QString& path)
 {
-    const auto file = openPicture(path);
-    return file ? workingBytes(*file) : 0;
+    const PictureProbe p = probe(path);
+    return p.verdict == PictureProbe::Verdict::NoPicture ? 0 : p.workingBytes;
 }
 
 QImage thumbnail(const QString& path, int size, const QColor& face)
@@ -201,17 +131,18 @@ QImage thumbnail(const QString& path, int size, const QColor& face)
     const auto file = openPicture(path);
     if (!file)
         return {};
-    const qint64 working = workingBytes(*file);
+    // A picture past the budget is not read at any size: even a decode that
+    // stays small walks all of it.
+    const PictureProbe cost = PictureProbe::of(*file);
+    if (cost.verdict != PictureProbe::Verdict::Fits)
+        return {};
     QImageReader reader(file.get());
     prepare(reader);
     if (!reader.canRead())
         return {};
     QSize natural = uprightSize(reader);
-    // Past the budget only a decode that stays small is made.
-    if (tooLarge(natural) && working > 0)
-        return {};
     // Waits for its share before its reader holds anything.
-    const DecodeBudget budget(working);
+    const DecodeBudget budget(cost.workingBytes);
     QImage picture;
     if (natural.isValid()) {
         const ThumbLayout::Placement at = ThumbLayout::drawThumbnail(natural.width(), natural.height(), size);

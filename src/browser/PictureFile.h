@@ -4,13 +4,17 @@
 #include <QSize>
 #include <QString>
 
+#include "browser/PictureProbe.h"
+
 class QSemaphore;
 
 // Reading picture files: bitmaps, JPEG, GIF, icons and cursors through Qt's
 // readers. A file no reader takes (a metafile among them), a damaged one or
 // one whose picture passes the memory budget gives a null image, never a
-// reduced copy. Only regular files are opened: a FIFO, a device or a folder
-// under a picture's name is no picture, and never blocks.
+// reduced copy; the budget counts what the reader will make, as the probe
+// reads it from the file, not the size a header declares. Every routine
+// here may run on any thread. Only regular files are opened: a FIFO, a
+// device or a folder under a picture's name is no picture, and never blocks.
 namespace PictureFile {
 
 // The memory budget of one picture, in pixels: a small file can declare a
@@ -18,15 +22,17 @@ namespace PictureFile {
 // copies of what they show. 128 megapixels (512 MiB at four bytes a pixel)
 // takes the largest camera photos.
 constexpr qint64 MaxPixels = 128ll * 1024 * 1024;
-// What a reader may allocate for one decode, the budget at eight bytes a
-// pixel (16-bit formats): the guard for a file whose header gives no size.
-constexpr int AllocationLimitMb = int(MaxPixels * 8 / (1024 * 1024));
+// What any reader may allocate for one picture: the budget at four bytes a
+// pixel. The probe refuses a picture past it (sixteen-bit samples take
+// twice that) before it is read; for a format no probe walks, the
+// toolkit's reader refuses by itself.
+constexpr int AllocationLimitMb = int(MaxPixels * 4 / (1024 * 1024));
 
 // True when a picture of this size passes the budget.
 bool tooLarge(const QSize& size);
 // What the user is told of a file that gave no picture: its size when the
-// picture passes the budget ("A imagem é grande demais: 20000 × 20000"),
-// otherwise the given words.
+// picture passes the budget, in every format ("A imagem é grande demais:
+// 20000 × 20000"), otherwise the given words.
 QString notShownMessage(const QString& path, const QString& otherwise = QStringLiteral("Arquivo Inválido !"));
 
 QImage load(const QString& path);
@@ -35,8 +41,14 @@ QImage load(const QString& path);
 // reads it whole.
 QImage load(const QString& path, const QSize& shown);
 
-// The picture's size from its header; invalid when the file is no picture.
+// The picture's size from its headers: the largest any decode of it makes
+// (a GIF's canvas, an icon's largest picture), upright; invalid when the
+// file is no picture.
 QSize headerSize(const QString& path);
+
+// What reading the file will cost, from its headers alone; an empty probe
+// (no picture) for a file that is not a regular file.
+PictureProbe probe(const QString& path);
 
 // Bytes a thumbnail decode of the file holds beyond its result: a
 // progressive JPEG keeps every coefficient of the whole picture whatever

@@ -13,7 +13,7 @@
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
 #include "support/FifoWatchdog.h"
-#include "support/HugePicture.h"
+#include "support/HostilePictures.h"
 #include "support/TabWalk.h"
 #include "support/ShownBoxes.h"
 
@@ -347,9 +347,11 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
     // About a kilobyte that unpacks to 16000 x 16000: refused, not read.
     writeBytes(QStringLiteral("fotos/pequena-enorme.bmp"), smallFileOfAHugePicture(16000, 16000));
     writeBytes(QStringLiteral("fotos/grande.png"), pngHeaderOfAHugePicture(20000, 20000));
+    writeBytes(QStringLiteral("fotos/tela.gif"), HostilePictures::gif({20000, 20000}, {{{0, 0}, {1, 1}}}));
+    writeBytes(QStringLiteral("fotos/icone.ico"), HostilePictures::iconHolding(HostilePictures::png(16000, 16000)));
     auto& w = window();
     openFolder(w, QStringLiteral("fotos"));
-    EXPECT_EQ(w.File1->listCount(), 7);
+    EXPECT_EQ(w.File1->listCount(), 9);
     // Only the good one has a cell: none is decoded at full size for its thumbnail.
     EXPECT_EQ(w.picSlide->count(), 1);
     EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("boa.bmp"));
@@ -361,10 +363,13 @@ TEST_F(BrowserWindowTest, ADamagedOrUnreadableFileLeavesTheLabelsAsTheyWere)
         {"quebrada.jpg", invalid},
         {"vazia.bmp", invalid},
         {"desenho.wmf", invalid},
-        // Its header asks for more pixel data than the file holds: no picture at all.
-        {"enorme.bmp", invalid},
+        // Its header asks for more pixel data than the file holds, past the budget.
+        {"enorme.bmp", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
         {"pequena-enorme.bmp", QStringLiteral("A imagem é grande demais: 16000 × 16000")},
         {"grande.png", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
+        {"tela.gif", QStringLiteral("A imagem é grande demais: 20000 × 20000")},
+        // Its directory says 16 x 16.
+        {"icone.ico", QStringLiteral("A imagem é grande demais: 16000 × 16000")},
     };
     for (const auto& [name, message] : rows) {
         dialogs.clear();

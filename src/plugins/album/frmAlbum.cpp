@@ -464,6 +464,12 @@ bool frmAlbum::showPicture(const QString& path, bool fitted)
     return true;
 }
 
+QString frmAlbum::sizeRefusal(const QString& path)
+{
+    const QString why = PictureFile::notShownMessage(path, QString());
+    return why.isEmpty() ? QString() : QStringLiteral("\"%1\"\r\n%2").arg(QFileInfo(path).fileName(), why);
+}
+
 QImage frmAlbum::naturalPicture() const
 {
     const QImage held = Image1->picture();
@@ -487,10 +493,20 @@ void frmAlbum::txtPath_Change()
     lblPath->setText(txtPath->text());
     const bool shown = showPicture(txtPath->text());
     followShownPicture();
-    if (!shown)
+    auto sizeLabel = [this] {
+        const qint64 size = QFileInfo(txtPath->text()).size();
+        lbltamanho->setText((size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QStringLiteral(" bytes"));
+    };
+    if (!shown) {
+        // A picture refused for its size is said, and the size label no
+        // longer keeps the last shown picture's while lblPath names this one.
+        if (const QString why = sizeRefusal(txtPath->text()); !why.isEmpty()) {
+            sizeLabel();
+            Dialogs::msgBox(this, why, Msg::Critical, Dialogs::appTitle());
+        }
         return;
-    const qint64 size = QFileInfo(txtPath->text()).size();
-    lbltamanho->setText((size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QStringLiteral(" bytes"));
+    }
+    sizeLabel();
     Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
 }
 

@@ -168,6 +168,9 @@ private:
     // With fitted, only the size FitImage will give is read: the view asks
     // for the whole picture when a zoom goes past it.
     bool showPicture(const QString& path, bool fitted = true);
+    // What the user is told of a picture refused for its size, naming the
+    // file; empty when the file was not refused for its size.
+    static QString sizeRefusal(const QString& path);
     // The envelope on only while the picture lblPath names is the one shown.
     void followShownPicture();
     // The open picture at its natural size, for printing.

@@ -119,7 +119,11 @@ void frmAlbum::optThumb_Click(int Index)
     ctbSlide->setEnabled(true);
     BusyPointer hourglass;
     // Each failing step is told once and the next step runs.
-    auto invalid = [this, &s] { Dialogs::msgBox(this, PictureFile::notShownMessage(s), Msg::Critical, Dialogs::appTitle()); };
+    auto invalid = [this, &s] {
+        const QString refused = sizeRefusal(s);
+        Dialogs::msgBox(this, refused.isEmpty() ? QStringLiteral("Arquivo Inválido !") : refused, Msg::Critical,
+                        Dialogs::appTitle());
+    };
     const QFileInfo info(s);
     auto stillPicture = [&] {
         mcGif->stop();

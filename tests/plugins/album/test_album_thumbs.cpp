@@ -14,12 +14,13 @@
 #include "platform/db/DataControl.h"
 #include "platform/db/Recordset.h"
 #include "support/FifoWatchdog.h"
-#include "support/HugePicture.h"
+#include "support/HostilePictures.h"
 #include "support/PaneChecks.h"
 
 #include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +174,51 @@ TEST_F(AlbumThumbsTest, AFileGoneSinceTheCellsWereBuiltIsTold)
     album.optThumb_Click(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Inválido !"));
+}
+
+// An icon whose directory hides a picture past the budget: no cell, as in the
+// browser's strip; reached by its row or by its path typed, it is named with
+// its size, and the size label is its own, not the last picture's.
+TEST_F(AlbumThumbsTest, APictureRefusedForItsSizeIsNamedAndTheSizeLabelFollowsIt)
+{
+    const QString a = picture(QStringLiteral("a.png"));
+    const QString icon = file(QStringLiteral("icone.ico"));
+    const QString bitmap = file(QStringLiteral("pequena.bmp"));
+    for (const auto& [path, bytes] : {std::pair{icon, HostilePictures::iconHolding(HostilePictures::png(16000, 16000))},
+                                      std::pair{bitmap, smallFileOfAHugePicture(30000, 30000)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    addPicture(QStringLiteral("a"), a);
+    addPicture(QStringLiteral("a"), icon);
+    frmAlbum& album = open(QStringLiteral("a"));
+    ASSERT_EQ(album.picSlide->count(), 1);
+    EXPECT_EQ(album.picSlide->cell(0).Tag, a);
+    const QString shownSize = album.lbltamanho->text();
+    ASSERT_EQ(shownSize, QStringLiteral(" %1 bytes").arg(QFileInfo(a).size()));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    auto sizeOf = [](const QString& path) { return QStringLiteral(" %1 bytes").arg(QFileInfo(path).size()); };
+    dialogs.clear();
+    album.Data1->recordset().moveNext();
+    ASSERT_EQ(album.lblPath->text(), icon);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("\"icone.ico\"\r\nA imagem é grande demais: 16000 × 16000"));
+    EXPECT_EQ(dialogs.messages()[0].style, 16);
+    EXPECT_EQ(album.lbltamanho->text(), sizeOf(icon));
+
+    album.button1_Click(2);   // Editar
+    dialogs.clear();
+    album.txtPath->setText(bitmap);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("\"pequena.bmp\"\r\nA imagem é grande demais: 30000 × 30000"));
+    EXPECT_EQ(album.lbltamanho->text(), sizeOf(bitmap));
+    // A path that reads again shows its own size, with nothing said.
+    dialogs.clear();
+    album.txtPath->setText(a);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(album.lbltamanho->text(), shownSize);
 }
 
 TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
@@ -362,7 +408,7 @@ TEST_F(AlbumThumbsTest, TheEnvelopeIsOffWhileNoPictureIsShown)
     dialogs.clear();
     album.optThumb_Click(0);
     ASSERT_TRUE(dialogs.lastMessage());
-    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("A imagem é grande demais: 16000 × 16000"));
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("\"a.png\"\r\nA imagem é grande demais: 16000 × 16000"));
     EXPECT_FALSE(album.ctbmail->isEnabled());
 
     album.optThumb_Click(1);
