@@ -23,8 +23,8 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
 // next field the user types into. A click still reaches it.
 void computed(QLineEdit* box);
 // A stored field of a window that is browsing its records (on) or typing
-// one (off): browsing, it shows the record and takes no typing, a key that
-// would type beeps, and it keeps its caret for reading and copying.
+// one (off): browsing, it shows the record and takes no typing (a key that
+// would type beeps); its text can still be selected and copied.
 void browsing(QLineEdit* field, bool on);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
