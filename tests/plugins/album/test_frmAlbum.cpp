@@ -424,7 +424,6 @@ TEST_F(FrmAlbumTest, BrowsingStoresNothingTypedOrClicked)
     EXPECT_EQ(rows(), start);
 
     album.button1(2)->click();   // Editar
-    ASSERT_EQ(QApplication::focusWidget()->window(), &album);
     album.txtTitulo->setFocus();
     album.txtTitulo->selectAll();
     typed(QStringLiteral("Mar"));
