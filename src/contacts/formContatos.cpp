@@ -485,10 +485,14 @@ void formContatos::deleteCurrent()
     if (answer != Msg::OK)
         return;
     const int at = rs.absolutePosition();
+    const qlonglong codigo = Text1->text().trimmed().toLongLong();
     if (!rs.deleteRecord()) {
         Dialogs::msgBox(this, QStringLiteral("O contato não foi excluído.\r\n") + rs.lastError(), Msg::Critical);
         return;
     }
+    // Its data-entry form, open on it, would later call this delete another program's.
+    if (auto* entry = Forms::loaded<formDados>())
+        entry->contactDeleted(codigo);
     // The next row has taken the deleted one's place; past the end, the row before it.
     if (!rs.setAbsolutePosition(at) && at > 0)
         rs.setAbsolutePosition(at - 1);

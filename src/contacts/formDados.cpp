@@ -3,6 +3,7 @@
 #include "contacts/ContactRecord.h"
 #include "contacts/formContatos.h"
 #include "platform/forms/FocusChain.h"
+#include "platform/controls/ButtonKeys.h"
 #include "platform/controls/FieldInput.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
@@ -285,6 +286,7 @@ void formDados::buildControls()
         auto* button = makeControl<QPushButton>(this, "button1", twipsRect(b.left, 4560, 1140, 420));
         button->setText(QString::fromUtf8(b.caption));
         button1.add(b.index, button);
+        ButtonKeys::pressAtOnce(button);
     }
     button1.on(&QPushButton::clicked, [this](int i) { Button1_Click(i); });
 
@@ -386,6 +388,7 @@ bool formDados::startNew()
     if (!rs.addNew())
         return false;
     msknascimento->setText(QString());
+    m_codigo = 0;
     setEditing(true);
     focusFirstField();
     return true;
@@ -402,9 +405,21 @@ bool formDados::startEdit(const QString& codigo)
         return false;
     if (!Data1->recordset().edit())
         return false;
+    m_codigo = key;
     setEditing(true);
     focusFirstField();
     return true;
+}
+
+void formDados::contactDeleted(qlonglong codigo)
+{
+    if (m_codigo == 0 || m_codigo != codigo)
+        return;
+    Recordset& rs = Data1->currentRecordset();
+    if (rs.isOpen() && rs.editMode() == EditMode::InProgress)
+        rs.cancelUpdate();
+    Data1->setReadOnly(true);
+    unload();
 }
 
 void formDados::focusFirstField()

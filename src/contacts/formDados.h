@@ -97,6 +97,9 @@ public:
     // Asks about a pending row before it would be lost: true when the form
     // may go on (saved or dropped), false when the user keeps it.
     bool settlePending();
+    // The book deleted this contact: a form open on it closes, its pending
+    // edit with it (there is no row left to store it in).
+    void contactDeleted(qlonglong codigo);
     // Escape, and the book's close while the form is open: with nothing
     // typed the pending row goes and the form closes; with something typed
     // the user is asked, and Enter on that question keeps the form open.
@@ -119,4 +122,6 @@ private:
     Database m_connection;
     QList<QWidget*> m_tabOrder;
     bool m_editing = true;
+    // The contact opened by startEdit; 0 for a new one.
+    qlonglong m_codigo = 0;
 };

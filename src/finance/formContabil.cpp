@@ -418,6 +418,25 @@ void formContabil::holdAgentToRecord()
     txtagente->setReadOnly(!Data1->currentRecordset().hasCurrentRecord());
 }
 
+void formContabil::agentEdited(const QString& typed)
+{
+    // Typed while browsing, the counterpart opens its entry as "Editar"
+    // does: "Salvar" and "Cancelar" say an entry is being typed, and no move
+    // stores it unasked.
+    if (m_editing || !Data1->currentRecordset().hasCurrentRecord())
+        return;
+    const int caret = txtagente->cursorPosition();
+    Button1_Click(2);
+    if (!m_editing) {
+        Data1->updateControls();   // the entry could not be opened: what it holds stays
+        return;
+    }
+    if (txtagente->text() != typed) {
+        txtagente->setText(typed);
+        txtagente->setCursorPosition(caret);
+    }
+}
+
 void formContabil::bindData()
 {
     // The kind and means carriers first: their change handlers run before
@@ -441,6 +460,7 @@ void formContabil::bindData()
         holdAgentToRecord();
     });
     holdAgentToRecord();
+    connect(txtagente, &QLineEdit::textEdited, this, &formContabil::agentEdited);
 
     Data2->bind(txtBanco, QStringLiteral("banco"));
     Data3->bind(txtCartao, QStringLiteral("cartao"));

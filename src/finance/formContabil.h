@@ -237,6 +237,7 @@ private:
     void bindData();
     // The counterpart box takes input only while an entry is current.
     void holdAgentToRecord();
+    void agentEdited(const QString& typed);
 
     // Record source of Data1 and a refresh; a failure is told once.
     bool showList(const FinanceViews::Source& source);

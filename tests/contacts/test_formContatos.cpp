@@ -2,6 +2,7 @@
 // deleting and the toolbars.
 #include "ContactsFixture.h"
 
+#include "platform/controls/TabDialog.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/forms/Clock.h"
 #include "platform/services/Settings.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -368,3 +370,31 @@ TEST_F(ContactsBook, GridRowsLeavePhotosForTheCurrentRow)
 }
 
 #include "test_formContatos.moc"
+
+// The book only shows its contacts: keys at once after opening, a click
+// into a box and a row click change no stored contact.
+TEST_F(ContactsBook, BrowsingStoresNothingTypedOrClicked)
+{
+    add(QStringLiteral("Ana"));
+    add(QStringLiteral("Bia"));
+    const auto stored = [] {
+        Database d = db();
+        return d.scalar(QStringLiteral("select group_concat(nome || '|' || ifnull(interesses, '') || '|' || "
+                                       "ifnull(comentario, ''), ';') from contatos")).toString();
+    };
+    const QString start = stored();
+    formContatos& book = openBook();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
+    for (QPlainTextEdit* box : {book.Text2, book.txtComments}) {
+        book.SSTab1->setCurrentIndex(book.SSTab1->indexOf(box->parentWidget()));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+    }
+    clickRow(book, 1);
+    clickRow(book, 0);
+    EXPECT_EQ(stored(), start);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}

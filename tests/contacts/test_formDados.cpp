@@ -481,3 +481,74 @@ TEST_F(EntryForm, EditarTypesOverEachFilledFieldReachedByTheKeyboard)
     EXPECT_EQ(stored(code, QStringLiteral("nome")).toString(), QStringLiteral("Ana"));
     EXPECT_EQ(stored(code, QStringLiteral("nascimento")).toString(), QStringLiteral("01/02/1990"));
 }
+
+// Idle, the form shows a contact and takes no typing; the keys typed at once
+// after Alt+N go to the new contact, stored only by "&Salvar".
+TEST_F(EntryForm, IdleStoresNothingTypedAndTheKeysAfterAltNGoToTheNewContact)
+{
+    const qint64 zeca = add(QStringLiteral("Zeca"));
+    formContatos& book = openBook();
+    formDados& d = novo(book);
+    ASSERT_TRUE(activateWindow(d));
+    d.button1(1)->click();
+    ASSERT_EQ(statesOf(d), Idle);
+    ASSERT_EQ(d.txtnome->text(), QStringLiteral("Zeca"));
+    QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+    QTest::keyClicks(at, QStringLiteral("xy"));
+    QTest::mouseClick(d.txtnome, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : &d, QStringLiteral("z"));
+    EXPECT_EQ(d.txtnome->text(), QStringLiteral("Zeca"));
+    EXPECT_EQ(stored(zeca, QStringLiteral("nome")).toString(), QStringLiteral("Zeca"));
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_N, Qt::AltModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ana"));
+    EXPECT_EQ(statesOf(d), Editing);
+    EXPECT_EQ(d.txtnome->text(), QStringLiteral("Ana"));
+    EXPECT_EQ(storedCount(), 1);
+    d.button1(0)->click();
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(stored(lastCode(), QStringLiteral("nome")).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(stored(zeca, QStringLiteral("nome")).toString(), QStringLiteral("Zeca"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+// The book's own "Excluir" of the contact open here closes the form: no
+// later save calls the delete another program's.
+TEST_F(EntryForm, TheBooksOwnDeleteOfTheContactOpenHereClosesIt)
+{
+    add(QStringLiteral("Bia"));
+    add(QStringLiteral("Ana"));
+    formContatos& book = openBook();
+    for (bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        book.button1(2)->click();
+        formDados* d = Forms::loaded<formDados>();
+        ASSERT_NE(d, nullptr);
+        const QString name = d->txtnome->text();
+        if (typed)
+            d->txtprofissao->setText(QStringLiteral("Bióloga"));
+        dialogs.answerMsgBox(Msg::OK);
+        book.button1(3)->click();
+        EXPECT_EQ(Forms::loaded<formDados>(), nullptr);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Excluir Registro"));
+        EXPECT_FALSE(names(book).contains(name));
+        dialogs.clear();
+    }
+    EXPECT_EQ(storedCount(), 0);
+
+    // Another contact's form stays as it is.
+    add(QStringLiteral("Caio"));
+    const qint64 dora = add(QStringLiteral("Dora"));
+    book.Data1->refresh();
+    book.button1(2)->click();
+    formDados* d = Forms::loaded<formDados>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->txtnome->text(), QStringLiteral("Caio"));
+    book.Data1->recordset().moveLast();
+    dialogs.answerMsgBox(Msg::OK);
+    book.button1(3)->click();
+    EXPECT_EQ(stored(dora, QStringLiteral("nome")), QVariant());
+    EXPECT_EQ(Forms::loaded<formDados>(), d);
+    EXPECT_EQ(statesOf(*d), Editing);
+}

@@ -582,8 +582,9 @@ TEST_F(FinanceBook, TheAmountColumnShowsItsWidestAmountWholeAtEverySize)
     expectWhole("after saving a wider amount");
 }
 
-// The counterpart is the one box edited in place while browsing: kept on
-// every way off the entry, and taking nothing while no entry is shown.
+// The counterpart is the one box edited in place while browsing: its first
+// key opens the entry as "Editar" does, so a row click stores nothing unasked;
+// "Salvar" and every close road keep it. With no entry shown it takes nothing.
 TEST_F(FinanceBook, TheCounterpartTakesTypingOnlyWhileAnEntryIsShown)
 {
     auto& book = openBook();
@@ -596,12 +597,21 @@ TEST_F(FinanceBook, TheCounterpartTakesTypingOnlyWhileAnEntryIsShown)
     book.button1(4)->click();
     EXPECT_TRUE(book.txtagente->isReadOnly());
 
+    const auto agentOfUm = [this] {
+        return scalar(QStringLiteral("SELECT agente FROM contabilidade WHERE referencia = 'um'")).toString();
+    };
     struct Road {
         const char* name;
         std::function<void(formContabil&)> leave;
     };
     const Road roads[] = {
-        {"another row", [this](formContabil& b) { clickRow(b, 1); }},
+        {"another row, then Salvar", [this](formContabil& b) {
+             clickRow(b, 1);
+             EXPECT_EQ(b.txtReferencia->text(), QStringLiteral("um"));
+             EXPECT_TRUE(scalar(QStringLiteral("SELECT agente FROM contabilidade WHERE referencia = 'um'"))
+                             .toString().isEmpty());
+             b.button1(1)->click();
+         }},
         {"the close box", [](formContabil& b) { b.close(); }},
         {"closing all", [](formContabil&) { Forms::unloadAll(); }},
     };
@@ -615,13 +625,28 @@ TEST_F(FinanceBook, TheCounterpartTakesTypingOnlyWhileAnEntryIsShown)
         ASSERT_EQ(shown.txtReferencia->text(), QStringLiteral("um"));
         EXPECT_FALSE(shown.txtagente->isReadOnly());
         type(shown.txtagente, QStringLiteral("Feira"));
+        EXPECT_EQ(shown.txtagente->text(), QStringLiteral("Feira"));
+        // The toolbar tells the entry is being typed.
+        EXPECT_TRUE(shown.button1(1)->isEnabled());
+        EXPECT_TRUE(shown.button1(4)->isEnabled());
+        EXPECT_FALSE(shown.button1(2)->isEnabled());
         road.leave(shown);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT agente FROM contabilidade WHERE referencia = 'um'")).toString(),
-                  QStringLiteral("Feira"));
+        EXPECT_EQ(agentOfUm(), QStringLiteral("Feira"));
         EXPECT_TRUE(dialogs.messages().isEmpty());
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // "Cancelar" gives the stored counterpart back.
+    clearEntries();
+    add(QDate(2004, 1, 1), QStringLiteral("Receita"), 10000, QStringLiteral("um"));
+    auto& again = openBook();
+    again.OptHist->click();
+    type(again.txtagente, QStringLiteral("Feira"));
+    again.button1(4)->click();
+    EXPECT_TRUE(again.txtagente->text().isEmpty());
+    EXPECT_TRUE(agentOfUm().isEmpty());
+    EXPECT_FALSE(again.button1(1)->isEnabled());
 }
 
 TEST_F(FinanceBook, ANewEntryTakesADateTypedAtOnce)

@@ -40,6 +40,7 @@ public:
 
     bool enterMoves = false;
     bool digits = false;
+    bool browsing = false;
     QString alsoAllowed;
 
 protected:
@@ -48,6 +49,10 @@ protected:
         if (e->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
+        if (browsing && changesText(*key)) {
+            Dialogs::beep();
+            return true;
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         bool dropped = false;
         // Enter goes on to a default button when the window has one.
@@ -70,6 +75,26 @@ protected:
     }
 
 private:
+    // Keys that would change a field's text; Enter, Tab, Escape, moves,
+    // copying and the Alt letters of buttons go on as always.
+    static bool changesText(const QKeyEvent& key)
+    {
+        if (key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+            return true;
+        if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut) || key.matches(QKeySequence::Undo)
+            || key.matches(QKeySequence::Redo) || key.matches(QKeySequence::DeleteEndOfWord)
+            || key.matches(QKeySequence::DeleteStartOfWord) || key.matches(QKeySequence::DeleteEndOfLine))
+            return true;
+        const QString text = key.text();
+        if (text.isEmpty() || !text[0].isPrint())
+            return false;
+        // Ctrl shortcuts type nothing; Ctrl with Alt is the AltGr of some keyboards, which does type.
+        const Qt::KeyboardModifiers mods = key.modifiers();
+        if (mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier))
+            return false;
+        return !mods.testFlag(Qt::AltModifier) || mods.testFlag(Qt::ControlModifier);
+    }
+
     // A paste into a field with a validator: the validator keeps what it
     // can of the pasted text, or refuses it with a beep.
     static bool judgedByValidator(QObject* watched, const QKeyEvent& key)
@@ -93,6 +118,12 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed)
     auto* f = FieldKeyFilter::of(field);
     f->digits = true;
     f->alsoAllowed = alsoAllowed;
+}
+
+void browsing(QLineEdit* field, bool on)
+{
+    FieldKeyFilter::of(field)->browsing = on;
+    field->setReadOnly(on);
 }
 
 void computed(QLineEdit* box)

@@ -22,6 +22,10 @@ void digitsOnly(QWidget* field, const QString& alsoAllowed = {});
 // read only, and no Tab stop, so Tab from the field before it goes on to the
 // next field the user types into. A click still reaches it.
 void computed(QLineEdit* box);
+// A stored field of a window that is browsing its records (on) or typing
+// one (off): browsing, it shows the record and takes no typing (a key that
+// would type beeps); its text can still be selected and copied.
+void browsing(QLineEdit* field, bool on);
 // The rule of digitsOnly for one key press.
 bool isDigitKey(const QKeyEvent& key, const QString& alsoAllowed = {});
 }

@@ -38,7 +38,14 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->horizontalHeader()->setHighlightSections(false);
     // A click on the view's current row while a new record is pending
     // changes no current index, and must still leave the new record.
-    connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) { picked(i); });
+    // A press that changed the current row has picked that row already: a
+    // second try after a refused save would tell the refusal twice.
+    connect(m_view, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) {
+        if (i.row() != m_pressPicked)
+            picked(i);
+        else
+            follow();   // the view's own selection of the press undone where the move was refused
+    });
     m_view->viewport()->installEventFilter(this);
 }
 
@@ -142,6 +149,8 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_view->viewport() && e->type() == QEvent::Resize)
         spreadRoom();
+    if (watched == m_view->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_pressPicked = -1;
     return QFrame::eventFilter(watched, e);
 }
 
@@ -191,6 +200,7 @@ void DataGrid::picked(const QModelIndex& current)
 {
     if (m_following || !m_source || !current.isValid())
         return;
+    m_pressPicked = current.row();
     m_source->moveToRow(current.row());
     // Saving the record being left may have failed: show where the set stands.
     follow();

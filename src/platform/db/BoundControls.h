@@ -49,6 +49,7 @@ private:
     QPointer<DataControl> m_source;
     RecordsetModel* m_model = nullptr;
     bool m_following = false;
+    int m_pressPicked = -1; // the row the mouse press under way made current
     QVector<int> m_fitted; // each column's width before any room is shared
 };
 

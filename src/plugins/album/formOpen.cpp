@@ -117,11 +117,18 @@ void formOpen::cmdOk_Click()
 
 void formOpen::cmdFechar_Click()
 {
-    endProgram(0);
+    // Every album window settles its row as its own close does; the
+    // process ends once all of them have gone.
+    if (unload())
+        endProgram(0);
 }
 
 void formOpen::Form_Unload(bool& cancel)
 {
-    Q_UNUSED(cancel)
     Module1::UnloadAllForms();
+    // A window that stayed (a row its book refused, with the user told)
+    // keeps the chooser too, the way back to it.
+    for (Form* f : FormRegistry::instance().forms())
+        if (f != this)
+            cancel = true;
 }

@@ -1,5 +1,6 @@
 #include "plugins/phones/formUteis.h"
 
+#include "platform/controls/ButtonKeys.h"
 #include "platform/controls/FieldInput.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
@@ -68,6 +69,7 @@ formUteis::formUteis()
         auto* b = makeControl<QPushButton>(this, "button1", twipsRect(60 + (i % 2) * 1200, 3780 + (i / 2) * 450, 1170, 405));
         b->setText(QString::fromUtf8(captions[i]));
         button1.add(i, b);
+        ButtonKeys::pressAtOnce(b);
     }
     button1.on(&QPushButton::clicked, [this](int i) { Button1_Click(i); });
     // Escape leaves an edit as "Cancelar" does.
@@ -193,6 +195,17 @@ void formUteis::setEditing(bool editing)
     button1(4)->setEnabled(editing);
     button1(5)->setEnabled(true);
     DBList1->setEnabled(!editing);
+    // Browsing shows the record: the boxes take no typing, so a move to
+    // another row has nothing to store.
+    FieldKeys::browsing(txtnome, !editing);
+    FieldKeys::browsing(txttel, !editing);
+}
+
+void formUteis::startTyping()
+{
+    setEditing(true);
+    txtnome->setFocus(Qt::OtherFocusReason);
+    txtnome->selectAll();
 }
 
 void formUteis::reread()
@@ -215,16 +228,14 @@ void formUteis::Button1_Click(int index)
             refused(QStringLiteral("Não foi possível começar um novo registro."), rs.lastError());
             return;
         }
-        setEditing(true);
-        txtnome->setFocus();
+        startTyping();
         break;
     case 1: // Editar
         if (!rs.edit()) {
             refused(QStringLiteral("Não há registro para editar."), rs.lastError());
             return;
         }
-        setEditing(true);
-        txtnome->setFocus();
+        startTyping();
         break;
     case 2: // Salvar
         // A row with neither name nor number would be an empty line in the list.
@@ -242,6 +253,10 @@ void formUteis::Button1_Click(int index)
         reread();
         break;
     case 3: { // Excluir
+        if (!rs.hasCurrentRecord()) {
+            Dialogs::msgBox(this, QStringLiteral("Não há registro para excluir."), Msg::Exclamation);
+            break;
+        }
         const int answer = Dialogs::msgBox(this, QStringLiteral("Você quer realmente Excluir este Registro?"), Msg::OKCancel,
                                            QStringLiteral("Excluir Registro"));
         if (answer == Msg::OK && !rs.deleteRecord())

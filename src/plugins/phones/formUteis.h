@@ -54,6 +54,8 @@ protected:
 private:
     // Browsing (Novo, Editar, Excluir) or editing (Salvar, Cancelar); Sair always.
     void setEditing(bool editing);
+    // Novo and Editar: the name box takes the keys that follow.
+    void startTyping();
     void reread();
     void showCurrentInList();
     void refused(const QString& what, const QString& reason);

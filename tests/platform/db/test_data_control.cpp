@@ -403,6 +403,22 @@ TEST_F(DbDataControl, ARefusedSaveKeepsTheUnloadingWindowOnlyWhenItIsSaid)
     }
 }
 
+// One click on another row, one refused save: one box, and the record
+// stays where it was.
+TEST_F(DbDataControl, ARowClickThatCannotSaveTellsItOnce)
+{
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TRIGGER recusa BEFORE UPDATE ON agenda "
+                                          "BEGIN SELECT raise(abort, 'gravação recusada'); END")));
+    AgendaWindow w;
+    w.open();
+    w.Text1->setPlainText(QStringLiteral("reunião adiada"));
+    w.clickRow(2);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(w.Data1->recordset().absolutePosition(), 0);
+    EXPECT_EQ(w.DBGrid1->currentRow(), 0);
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("reunião adiada"));
+}
+
 TEST_F(DbDataControl, ASourceThatCannotOpenIsReportedWhenTheWindowShows)
 {
     AgendaWindow w;

@@ -79,6 +79,46 @@ TEST_F(FormOpenTest, FecharEndsTheProcessAtOnce)
     EXPECT_EQ(endRequests, QList<int>{0});
 }
 
+// "Fechar" closes each album window by its own road: a row being typed is
+// stored, and one its book refuses keeps that window and the chooser, told.
+TEST_F(FormOpenTest, FecharStoresARowBeingTypedOrStaysWhenTheBookRefusesIt)
+{
+    addPicture(QStringLiteral("um"), picture(QStringLiteral("a.png")), QStringLiteral("antes"));
+    auto title = [&] {
+        return book().scalar(QStringLiteral("select titulo from portfolio where nick = 'um'")).toString();
+    };
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        if (refused)
+            ASSERT_TRUE(book().execute(QStringLiteral("create trigger recusa before update on portfolio "
+                                                      "begin select raise(abort, 'recusado'); end")));
+        frmAlbum& album = open(QStringLiteral("um"));
+        album.button1(2)->click();   // Editar
+        ASSERT_TRUE(album.isEditing());
+        album.txtTitulo->setText(QStringLiteral("depois"));
+        formOpen* chooser = Forms::loaded<formOpen>();
+        chooser->cmdFechar->click();
+        if (refused) {
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages()[0].prompt.contains(QStringLiteral("recusado")));
+            EXPECT_EQ(Forms::loaded<frmAlbum>(), &album);
+            EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("depois"));
+            EXPECT_EQ(Forms::loaded<formOpen>(), chooser);
+            EXPECT_TRUE(endRequests.isEmpty());
+            EXPECT_EQ(title(), QStringLiteral("antes"));
+            album.button1(4)->click();   // Cancelar
+            ASSERT_TRUE(book().execute(QStringLiteral("drop trigger recusa")));
+            dialogs.clear();
+        } else {
+            EXPECT_TRUE(dialogs.messages().isEmpty());
+            EXPECT_EQ(Forms::loaded<frmAlbum>(), nullptr);
+            EXPECT_EQ(Forms::loaded<formOpen>(), nullptr);
+            EXPECT_EQ(endRequests, QList<int>{0});
+            EXPECT_EQ(title(), QStringLiteral("depois"));
+        }
+    }
+}
+
 TEST_F(FormOpenTest, AnUnusableBookIsNamedByRunAndNothingIsWritten)
 {
     BookDamage::expectEachUnusableBookNamed<CrPAlb, formOpen>(folder());

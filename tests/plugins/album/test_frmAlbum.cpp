@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 class FrmAlbumTest : public AlbumFixture {
 protected:
@@ -390,4 +391,47 @@ TEST_F(FrmAlbumTest, TitleAndCaptionTakeNoMoreThanTheBookKeeps)
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     EXPECT_EQ(book().scalar(QStringLiteral("select titulo from portfolio where nick = 'Natal'")).toString(),
               QString(254, QLatin1Char('t')) + emoji);
+}
+
+// Browsing, keys and clicks change no stored row; after "Editar" the keys go
+// to the row, stored only by "Salvar".
+TEST_F(FrmAlbumTest, BrowsingStoresNothingTypedOrClicked)
+{
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("a.png")), QStringLiteral("Sol"), QStringLiteral("mar"));
+    addPicture(QStringLiteral("praia"), picture(QStringLiteral("b.png")), QStringLiteral("Lua"), QStringLiteral("céu"));
+    auto rows = [&] {
+        Database db = book();
+        auto rs = db.openRecordset(QStringLiteral("select titulo || '|' || legenda || '|' || nick from portfolio order by rowid"));
+        QStringList all;
+        for (; !rs->isEOF(); rs->moveNext())
+            all << rs->value(0).toString();
+        return all;
+    };
+    const QStringList start = rows();
+    frmAlbum& album = open(QStringLiteral("praia"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&album));
+    auto typed = [](const QString& keys) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    };
+    typed(QStringLiteral("xyz"));
+    QTableView* grid = album.DBGrid1->view();
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(album.DBGrid1->model()->index(row, 0)).center());
+    };
+    clickRow(1);
+    typed(QStringLiteral("abc"));
+    clickRow(0);
+    EXPECT_FALSE(album.isEditing());
+    EXPECT_EQ(rows(), start);
+
+    album.button1(2)->click();   // Editar
+    album.txtTitulo->setFocus();
+    album.txtTitulo->selectAll();
+    typed(QStringLiteral("Mar"));
+    EXPECT_EQ(rows(), start);
+    album.button1(1)->click();   // Salvar
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Mar|mar|praia"), start[1]}));
 }

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <functional>
 #include <QLineEdit>
@@ -97,6 +98,7 @@ TEST_F(FormUteisTest, TheNumberTakesDigitsAndCommasAndEnablesDialing)
 {
     auto& f = open();
     EXPECT_FALSE(f.cmdDial->isEnabled());
+    QTest::mouseClick(f.button1(0), Qt::LeftButton);
     f.txttel->setFocus();
     QTest::keyClicks(f.txttel, QStringLiteral("12a,3 x"));
     EXPECT_EQ(f.txttel->text(), QStringLiteral("12,3"));
@@ -266,10 +268,11 @@ TEST_F(FormUteisTest, AnEmptyBookSaysWhyAndStaysUsable)
     EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("Não há registro para editar.")));
     EXPECT_EQ(buttons(f), QStringLiteral("110101"));
 
-    dialogs.answerMsgBox(Msg::OK);
+    // Nothing to delete is said without asking first.
     QTest::mouseClick(f.button1(3), Qt::LeftButton);
-    ASSERT_EQ(dialogs.messages().size(), 3);
-    EXPECT_TRUE(dialogs.messages()[2].prompt.startsWith(QStringLiteral("O registro não foi excluído.")));
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[1].prompt, QStringLiteral("Não há registro para excluir."));
+    EXPECT_EQ(dialogs.messages()[1].style & Msg::OKCancel, 0);
     EXPECT_EQ(buttons(f), QStringLiteral("110101"));
 
     QTest::mouseClick(f.button1(0), Qt::LeftButton);
@@ -464,4 +467,88 @@ TEST_F(FormUteisTest, EscapeLeavesAnEditAsCancelarDoesAndOtherwiseKeepsTheWindow
     QTest::keyClick(f.DBList1, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(Forms::loaded<formUteis>(), &f);
+}
+
+// Typing while the book is only shown changes no stored entry, whatever the
+// road; the keys typed at once after Alt+N or Alt+E go to the record it
+// opens, and only "Salvar" stores them.
+TEST_F(FormUteisTest, BrowsingStoresNothingTypedAndTheKeysAfterNovoOrEditarGoToItsRecord)
+{
+    const QStringList start{QStringLiteral("Samu=192"), QStringLiteral("Defesa Civil=199")};
+    auto stored = [] {
+        Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+        auto rs = db.openRecordset(QStringLiteral("select nome, telefone from uteis order by rowid"));
+        QStringList all;
+        for (; !rs->isEOF(); rs->moveNext())
+            all << rs->value(0).toString() + QLatin1Char('=') + rs->value(1).toString();
+        return all;
+    };
+    auto typed = [](const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+    auto alt = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); };
+    struct Road {
+        const char* name;
+        std::function<void(formUteis&)> act;
+        const char* shownName;     // the name box after the road
+        QStringList afterSave;     // empty: the window is still browsing
+    };
+    const Road roads[] = {
+        {"keys at once after opening",
+         [&](formUteis& f) {
+             typed(QStringLiteral("Def"));
+             clickName(f, 1);
+             clickName(f, 0);
+         },
+         "Samu", {}},
+        {"a click into each box, then keys and a list click",
+         [&](formUteis& f) {
+             QTest::mouseClick(f.txtnome, Qt::LeftButton);
+             typed(QStringLiteral("ZZ"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+             QTest::mouseClick(f.txttel, Qt::LeftButton);
+             typed(QStringLiteral("9"));
+             QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+             clickName(f, 1);
+         },
+         "Defesa Civil", {}},
+        {"Alt+N then keys at once",
+         [&](formUteis&) {
+             alt(Qt::Key_N);
+             typed(QStringLiteral("Novo contato"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             typed(QStringLiteral("190"));
+         },
+         "Novo contato", start + QStringList{QStringLiteral("Novo contato=190")}},
+        {"Alt+E then keys at once",
+         [&](formUteis&) {
+             alt(Qt::Key_E);
+             typed(QStringLiteral("SAMU"));
+         },
+         "SAMU", {QStringLiteral("SAMU=192"), QStringLiteral("Defesa Civil=199")}},
+    };
+    QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        {
+            Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+            ASSERT_TRUE(db.execute(QStringLiteral("delete from uteis")));
+        }
+        addRows({{QStringLiteral("Samu"), QStringLiteral("192")}, {QStringLiteral("Defesa Civil"), QStringLiteral("199")}});
+        auto& f = open();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_EQ(QApplication::focusWidget(), f.txtnome);
+        road.act(f);
+        EXPECT_EQ(f.txtnome->text(), QLatin1String(road.shownName));
+        EXPECT_EQ(stored(), start);
+        if (road.afterSave.isEmpty()) {
+            EXPECT_FALSE(f.isEditing());
+            EXPECT_GT(dialogs.beeps(), 0);
+        } else {
+            ASSERT_TRUE(f.isEditing());
+            QTest::mouseClick(f.button1(2), Qt::LeftButton);
+            EXPECT_EQ(stored(), road.afterSave);
+        }
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        f.unload();
+        dialogs.clear();
+    }
 }
