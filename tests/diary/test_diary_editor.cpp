@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <functional>
@@ -58,6 +60,65 @@ TEST_F(DiaryEditor, TypingIsRecordedAndAThousandAndOneChangesStillUndoOneByOne)
     EXPECT_EQ(diary.rtbAstros->Text(), QString(1000, QLatin1Char('a')));
     diary.Undo();
     EXPECT_EQ(diary.rtbAstros->Text(), QString(999, QLatin1Char('a')));
+}
+
+// Undo and redo reload the whole entry; the caret stays where the change
+// was, so the next letter lands there, and a long entry's view stays on the
+// lines the writer was at.
+TEST_F(DiaryEditor, UndoAndRedoKeepTheCaretAndTheViewWhereTheChangeWas)
+{
+    QStringList lines;
+    for (int i = 1; i <= 2500; ++i)
+        lines << QStringLiteral("linha %1").arg(i);
+    add(QStringLiteral("Longa"), QDate(2004, 3, 1), rtf(lines.join(u'\n')));
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->setFocus();
+    QTextCursor at(diary.rtbAstros->document()->findBlockByNumber(1199));
+    at.movePosition(QTextCursor::EndOfBlock);
+    const int end = at.position();
+    diary.rtbAstros->setTextCursor(at);
+    diary.rtbAstros->ensureCursorVisible();
+    const int firstShown = diary.rtbAstros->verticalScrollBar()->value();
+    ASSERT_GT(firstShown, 0);
+    auto line = [&] { return diary.rtbAstros->document()->findBlockByNumber(1199).text(); };
+    auto expectAt = [&](const QString& text, int caret) {
+        EXPECT_EQ(line(), text);
+        EXPECT_EQ(diary.rtbAstros->textCursor().position(), caret);
+        EXPECT_EQ(diary.rtbAstros->verticalScrollBar()->value(), firstShown);
+    };
+
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("xyz"));
+    expectAt(QStringLiteral("linha 1200xyz"), end + 3);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200xy"), end + 2);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200"), end);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Y, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200x"), end + 1);
+    // The next letter goes on from there.
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("Q"));
+    expectAt(QStringLiteral("linha 1200xQ"), end + 2);
+    // A deletion undone puts the caret after the text brought back.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Backspace);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Backspace);
+    expectAt(QStringLiteral("linha 1200"), end);
+    diary.Undo();
+    expectAt(QStringLiteral("linha 1200x"), end + 1);
+
+    // A change of format only keeps the selection it was made on.
+    QTextCursor word(diary.rtbAstros->document()->findBlockByNumber(1199));
+    word.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    diary.rtbAstros->setTextCursor(word);
+    const int wordStart = word.anchor(), wordEnd = word.position();
+    diary.Tb1_ButtonClick(21);
+    diary.Undo();
+    EXPECT_EQ(diary.rtbAstros->textCursor().anchor(), wordStart);
+    EXPECT_EQ(diary.rtbAstros->textCursor().position(), wordEnd);
+    EXPECT_EQ(diary.rtbAstros->selBold(), std::optional<bool>(false));
+    EXPECT_EQ(diary.rtbAstros->verticalScrollBar()->value(), firstShown);
 }
 
 TEST_F(DiaryEditor, BoldOnAPartlyBoldSelectionMakesItAllBold)

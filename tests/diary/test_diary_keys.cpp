@@ -211,9 +211,11 @@ TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
 }
 
 // A key that would change an entry only shown is not dropped without a
-// sign: the first of a run says to use "Editar", the rest of the run beeps,
-// and a click in the text starts a new run. Keys that only read say nothing.
-TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
+// sign: each beeps, and the first of a run says to use "Editar" on the
+// status line, where the next key (a Space, an Enter) cannot answer it as it
+// would a box. A click in the text starts a new run. Keys that only read say
+// nothing.
+TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnTheStatusLine)
 {
     add(QStringLiteral("Lida"), QDate(2026, 3, 1), rtf(QStringLiteral("texto guardado")));
     auto& diary = openDiary();
@@ -221,26 +223,32 @@ TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
     QApplication::clipboard()->setText(QStringLiteral("colado"));
     struct Key { const char* name; Qt::Key key; Qt::KeyboardModifiers mods; };
     const Key changing[] = {
-        {"a letter", Qt::Key_X, Qt::NoModifier}, {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier}, {"Enter", Qt::Key_Return, Qt::NoModifier},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"a letter", Qt::Key_X, Qt::NoModifier}, {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier}, {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
     };
     for (const Key& k : changing) {
         SCOPED_TRACE(k.name);
         dialogs.clear();
-        // A click in the text starts the run.
+        // A click in the text starts the run, and the notice of the last one goes.
         QTest::mouseClick(diary.rtbAstros->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(diary.lblStatus->text().isEmpty());
         diary.rtbAstros->selectAll();
         QTest::keyClick(diary.rtbAstros, k.key, k.mods);
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
-        EXPECT_EQ(dialogs.beeps(), 0);
-        // The rest of the run: a beep each, no further message.
-        QTest::keyClicks(diary.rtbAstros, QStringLiteral("yz"));
-        EXPECT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.beeps(), 2);
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(diary.lblStatus->text(), useEditar);
+        EXPECT_EQ(dialogs.beeps(), 1);
+        // The rest of the run, the writer's next Space included: a beep each.
+        QTest::keyClicks(diary.rtbAstros, QStringLiteral(" y"));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.beeps(), 3);
+        EXPECT_EQ(diary.lblStatus->text(), useEditar);
         EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+        EXPECT_TRUE(diary.rtbAstros->hasFocus());
     }
+    // The status line shows the notice whole.
+    EXPECT_GE(diary.lblStatus->width(), diary.lblStatus->fontMetrics().horizontalAdvance(useEditar));
 
     // Keys that read, select or copy say nothing.
     dialogs.clear();
@@ -251,18 +259,24 @@ TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
     QTest::keyClick(diary.rtbAstros, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
 
-    // In edit the same keys type, silently.
+    // In edit the same keys type, silently, and the notice is gone.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Q);
+    EXPECT_EQ(diary.lblStatus->text(), useEditar);
     diary.button1_Click(2);
     QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
     diary.rtbAstros->moveCursor(QTextCursor::End);
     typeInto(diary.rtbAstros, QStringLiteral("!"));
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado!"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     // Back to only shown: a new run says it again.
     diary.button1_Click(4);
+    dialogs.clear();
     QTest::keyClick(diary.rtbAstros, Qt::Key_Q);
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
+    EXPECT_EQ(diary.lblStatus->text(), useEditar);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
     QApplication::clipboard()->clear();
 }
