@@ -268,6 +268,7 @@ void formDiario::buildBars()
         b->setObjectName(QStringLiteral("button1_%1").arg(i));
         b->setCaption(QString::fromUtf8(captions[i]));
         b->setEnabled(i != 1 && i != 4);
+        b->installEventFilter(this);
         button1.add(i, b);
     }
     button1.on(&ToolButton::clicked, [this](int i) { button1_Click(i); });
@@ -369,6 +370,9 @@ void formDiario::Form_Load()
     if (!Data1->refresh())
         Dialogs::msgBox(this, QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
                         Msg::Critical);
+    // An empty diary shows no entry to lock the editor: it is locked here,
+    // or what is typed into it would go at "Nova" without a word.
+    lockEditor();
 }
 
 void formDiario::Form_QueryUnload(bool& cancel, int unloadMode)
@@ -467,6 +471,8 @@ QString formDiario::whyNoEdit() const
 {
     if (rtbAstros->takesEdits())
         return {};
+    if (!button1(1)->isEnabled() && !hasCurrentEntry())
+        return QStringLiteral("Clique em \"Nova\" para escrever uma nota.");
     if (!button1(1)->isEnabled())
         return QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\".");
     if (rtbAstros->isPartlyShown())
@@ -1053,6 +1059,15 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
         }
     } else if (watched == rtbAstros->viewport() && e->type() == QEvent::MouseButtonPress) {
         endTypingRun();
+    } else if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        // An Alt letter of the entry commands acts at once, not after the
+        // toolkit's pressed look: keys typed right after Alt+N go to the
+        // entry it opens instead of to the one only shown.
+        for (int i = 0; i < 5; ++i)
+            if (watched == button1(i)) {
+                button1(i)->click();
+                return true;
+            }
     }
     return Form::eventFilter(watched, e);
 }

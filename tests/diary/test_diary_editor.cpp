@@ -51,7 +51,7 @@ TEST_F(DiaryEditor, EachEntryShownStartsItsOwnHistory)
 
 TEST_F(DiaryEditor, TypingIsRecordedAndAThousandAndOneChangesStillUndoOneByOne)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setFocus();
     for (int i = 0; i < 1001; ++i)
         diary.rtbAstros->insertPlainText(QStringLiteral("a"));
@@ -123,7 +123,7 @@ TEST_F(DiaryEditor, UndoAndRedoKeepTheCaretAndTheViewWhereTheChangeWas)
 
 TEST_F(DiaryEditor, BoldOnAPartlyBoldSelectionMakesItAllBold)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("meio negrito"));
     diary.rtbAstros->setSel(0, 4);
     diary.rtbAstros->setSelBold(true);
@@ -139,7 +139,7 @@ TEST_F(DiaryEditor, BoldOnAPartlyBoldSelectionMakesItAllBold)
 
 TEST_F(DiaryEditor, ASizeActsWhenChosenFromTheListNotWhenTyped)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     EXPECT_EQ(diary.cboFontSize->count(), 68);
     EXPECT_EQ(diary.cboFontSize->itemText(0), QStringLiteral("5"));
     EXPECT_EQ(diary.cboFontSize->itemText(67), QStringLiteral("72"));
@@ -157,7 +157,7 @@ TEST_F(DiaryEditor, ASizeActsWhenChosenFromTheListNotWhenTyped)
 
 TEST_F(DiaryEditor, SyncStopsAtAMixedFont)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("duas fontes"));
     diary.rtbAstros->setSel(0, 4);
     diary.rtbAstros->setSelFontName(QStringLiteral("Serif Especial"));
@@ -177,7 +177,7 @@ TEST_F(DiaryEditor, SyncStopsAtAMixedFont)
 
 TEST_F(DiaryEditor, FormatButtonsActOnTheSelection)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     RichTextBox* box = diary.rtbAstros;
     box->setPlainText(QStringLiteral("Texto Misto"));
     diary.Tb1_ButtonClick(1);
@@ -217,7 +217,7 @@ TEST_F(DiaryEditor, FormatButtonsActOnTheSelection)
 
 TEST_F(DiaryEditor, TabStaysInTheEditorWhileItHasTheFocus)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.activateWindow();
     diary.rtbAstros->setFocus();
     QCoreApplication::processEvents();
@@ -225,8 +225,10 @@ TEST_F(DiaryEditor, TabStaysInTheEditorWhileItHasTheFocus)
     EXPECT_EQ(diary.cboFontName->focusPolicy() & Qt::TabFocus, 0);
     QTest::keyClick(diary.rtbAstros, Qt::Key_Tab);
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("\t"));
-    diary.Calend1->setFocus();
+    // Elsewhere in the window (the calendar rests while an entry is typed).
+    diary.cboFontSize->setFocus();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(diary.cboFontSize->hasFocus());
     EXPECT_EQ(diary.cboFontName->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -279,4 +280,40 @@ TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnTheStatusLine)
     EXPECT_EQ(dialogs.beeps(), 1);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     QApplication::clipboard()->clear();
+}
+
+// A fresh diary shows no entry: its editor takes no typing either (it would
+// be wiped by "Nova" without a word), and the status line points to "Nova".
+// Keys typed right after Alt+N go to the new entry's header, or to its page.
+TEST_F(DiaryKeys, AnEmptyDiaryTakesNoTypingAndNovaOpensAnEntryThatDoes)
+{
+    auto& diary = openDiary();
+    diary.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&diary));
+    typeInto(diary.rtbAstros, QStringLiteral("perdido"));
+    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
+    EXPECT_EQ(diary.lblStatus->text(), QStringLiteral("Clique em \"Nova\" para escrever uma nota."));
+    EXPECT_EQ(dialogs.beeps(), 7);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Alt+N and at once a place, each key to whatever window has the focus
+    // then: the new page until the header is up, the header after it. None
+    // is lost.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_N, Qt::AltModifier);
+    for (const char c : {'P', 'r', 'a', 'i', 'a'})
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    auto* header = Forms::loaded<Vezevu::formAgendar>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(diary.rtbAstros->Text() + header->text1->text(), QStringLiteral("Praia"));
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
+    EXPECT_EQ(dialogs.beeps(), 7);
+
+    header->Text2->setText(QStringLiteral("Primeira"));
+    QTest::mouseClick(header->btok, Qt::LeftButton);
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    typeInto(diary.rtbAstros, QStringLiteral(" escrita"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_TRUE(plainOf(stored(QStringLiteral("Primeira"), QStringLiteral("texto")).toString()).endsWith(QStringLiteral(" escrita")));
 }
