@@ -184,8 +184,13 @@ void ZtCalc::NumberInput(int digit)
 
 void ZtCalc::DoDecimalPoint()
 {
-    if (m_typed.contains(u'E'))
+    // After a finished number (a result, a cancelled operation, a sign
+    // changed on a result, an exponent form) the point starts a new number,
+    // as a digit does: the display shows 0. and 0 is what is computed with.
+    if (m_typed.isEmpty() || m_typed.contains(u'E')) {
         m_typed.clear();
+        currentOperand() = 0;
+    }
     if (!m_typed.contains(u'.')) {
         m_typed += u'.';
         RedrawDisplay();

@@ -79,3 +79,17 @@ qsizetype EditHistory::storedChars() const
         n += s.before.size() + s.after.size();
     return n;
 }
+
+std::optional<qsizetype> EditHistory::changeEnd(QStringView from, QStringView to)
+{
+    if (from == to)
+        return std::nullopt;
+    const qsizetype limit = std::min(from.size(), to.size());
+    qsizetype prefix = 0;
+    while (prefix < limit && from[prefix] == to[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < limit - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix])
+        ++suffix;
+    return to.size() - suffix;
+}

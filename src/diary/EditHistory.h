@@ -37,6 +37,12 @@ public:
     // Memory held by the differences, in characters.
     qsizetype storedChars() const;
 
+    // Where a step from one text to another leaves the caret: at the end of
+    // what changed, in the text it leads to (after text put back, where text
+    // was taken out). nullopt when the texts are the same (a change of format
+    // only).
+    static std::optional<qsizetype> changeEnd(QStringView from, QStringView to);
+
 private:
     struct Step {
         int prefix = 0;

@@ -249,7 +249,7 @@ void formDiario::buildPanes()
     rtbAstros->viewport()->installEventFilter(this);
     // Another text shown, or the editor opened or closed to typing: a key
     // refused then starts a new run.
-    connect(rtbAstros, &QTextEdit::textChanged, this, [this] { m_typingTold = false; });
+    connect(rtbAstros, &QTextEdit::textChanged, this, &formDiario::endTypingRun);
 }
 
 void formDiario::hover(ToolButton* button, const QString& text)
@@ -268,6 +268,7 @@ void formDiario::buildBars()
         b->setObjectName(QStringLiteral("button1_%1").arg(i));
         b->setCaption(QString::fromUtf8(captions[i]));
         b->setEnabled(i != 1 && i != 4);
+        b->installEventFilter(this);
         button1.add(i, b);
     }
     button1.on(&ToolButton::clicked, [this](int i) { button1_Click(i); });
@@ -276,7 +277,7 @@ void formDiario::buildBars()
     Image2->setScaledContents(true);
 
     ctbBar2 = makeControl<ToolBar>(this, "ctbBar2", twipsRect(0, DesignHeight - Bar2Height, DesignWidth, Bar2Height));
-    lblStatus = makeControl<QLabel>(ctbBar2, "lblStatus", twipsRect(4200, 90, 3000, 255));
+    lblStatus = makeControl<QLabel>(ctbBar2, "lblStatus", twipsRect(2805, 90, 3000, 255));
     ctbBar2->setStatusLabel(lblStatus);
     ctbbar3->setStatusLabel(lblStatus);
     auto pictureButton = [this](QWidget* bar, const char* name, int left, const QString& picture, const QString& hint) {
@@ -369,6 +370,9 @@ void formDiario::Form_Load()
     if (!Data1->refresh())
         Dialogs::msgBox(this, QStringLiteral("Não foi possível ler as notas do diário.\r\n") + Data1->lastError(),
                         Msg::Critical);
+    // An empty diary shows no entry to lock the editor: it is locked here,
+    // or what is typed into it would go at "Nova" without a word.
+    lockEditor();
 }
 
 void formDiario::Form_QueryUnload(bool& cancel, int unloadMode)
@@ -456,27 +460,42 @@ void formDiario::lockEditor()
     const bool editing = button1(1)->isEnabled();
     const bool enciphered = txtCript->text().compare(QLatin1String("sim"), Qt::CaseInsensitive) == 0;
     rtbAstros->setReadOnly(!editing || (enciphered && !m_newEntry));
-    m_typingTold = false;
+    endTypingRun();
     // Tab types a tab only where typing goes in; in a box that takes none it
     // goes on to the next control.
     if (rtbAstros->hasFocus())
         setTabStops(!rtbAstros->takesEdits());
 }
 
-bool formDiario::refuseEdit()
+QString formDiario::whyNoEdit() const
 {
     if (rtbAstros->takesEdits())
-        return false;
+        return {};
+    if (!button1(1)->isEnabled() && !hasCurrentEntry())
+        return QStringLiteral("Clique em \"Nova\" para escrever uma nota.");
     if (!button1(1)->isEnabled())
-        Dialogs::msgBox(this, QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\"."),
-                        Msg::Exclamation);
-    else if (rtbAstros->isPartlyShown())
-        Dialogs::msgBox(this, QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui."),
-                        Msg::Exclamation);
-    else
-        Dialogs::msgBox(this, QStringLiteral("Esta nota está cifrada: o texto mostrado é a cifra e não pode ser alterado aqui."),
-                        Msg::Exclamation);
+        return QStringLiteral("Esta nota está só sendo mostrada. Para alterá-la, use \"Editar\".");
+    if (rtbAstros->isPartlyShown())
+        return QStringLiteral("Esta nota é grande demais para ser mostrada inteira e não pode ser alterada aqui.");
+    return QStringLiteral("Esta nota está cifrada: o texto mostrado é a cifra e não pode ser alterado aqui.");
+}
+
+bool formDiario::refuseEdit()
+{
+    const QString why = whyNoEdit();
+    if (why.isEmpty())
+        return false;
+    Dialogs::msgBox(this, why, Msg::Exclamation);
     return true;
+}
+
+void formDiario::endTypingRun()
+{
+    m_typingTold = false;
+    // The notice belongs to the run it told of.
+    if (!m_typingNotice.isEmpty() && lblStatus->text() == m_typingNotice)
+        lblStatus->clear();
+    m_typingNotice.clear();
 }
 
 bool formDiario::beginRecord(bool isNew)
@@ -609,8 +628,10 @@ void formDiario::button1_Click(int index)
             != Msg::OK)
             break;
         Recordset& rs = Data1->recordset();
-        if (!rs.deleteRecord())
+        if (!rs.deleteRecord()) {
+            Dialogs::msgBox(this, QStringLiteral("A nota não foi excluída.\r\n") + rs.lastError(), Msg::Exclamation);
             break;
+        }
         rs.moveNext();
         if (rs.isEOF())
             rs.movePrevious();
@@ -859,6 +880,8 @@ void formDiario::ArrangeDiaryLayout()
         button1(i)->setGeometry(px(left + i * 1050), 0, px(1050), px(buttonH));
     Image2->setGeometry(px(innerW - buttonH), 0, px(buttonH), px(buttonH));
     cmdFechar->move(px(innerW - tw(cmdFechar->width()) - 60), cmdFechar->y());
+    // The status line reaches "Fechar", so a notice or an address reads whole.
+    lblStatus->resize(std::max(0, cmdFechar->x() - lblStatus->x() - px(60)), lblStatus->height());
 
     Frame1->setFixedHeight(std::max(1, px(0.94 * buttonH)));
     const int frameW = tw(Frame1->width());
@@ -1022,11 +1045,11 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
     if (watched == rtbAstros) {
         if (e->type() == QEvent::FocusIn) {
             setTabStops(!rtbAstros->takesEdits());
-            // Back from the message that told it, the run goes on; coming
-            // from elsewhere, a new one starts.
+            // Back to the window (from a box or another program), the run
+            // goes on; coming from elsewhere in it, a new one starts.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                m_typingTold = false;
+                endTypingRun();
         } else if (e->type() == QEvent::FocusOut) {
             setTabStops(true);
         } else if (e->type() == QEvent::MouseButtonPress) {
@@ -1035,7 +1058,16 @@ bool formDiario::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     } else if (watched == rtbAstros->viewport() && e->type() == QEvent::MouseButtonPress) {
-        m_typingTold = false;
+        endTypingRun();
+    } else if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(e)->isAmbiguous()) {
+        // An Alt letter of the entry commands acts at once, not after the
+        // toolkit's pressed look: keys typed right after Alt+N go to the
+        // entry it opens instead of to the one only shown.
+        for (int i = 0; i < 5; ++i)
+            if (watched == button1(i)) {
+                button1(i)->click();
+                return true;
+            }
     }
     return Form::eventFilter(watched, e);
 }

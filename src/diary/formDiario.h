@@ -169,6 +169,8 @@ public:
     // A text that takes no edit (partly shown, or enciphered in edit):
     // says why and answers true.
     bool refuseEdit();
+    // Why the editor takes no typing now; empty when it takes it.
+    QString whyNoEdit() const;
     // The diary file could not be opened; the program is ending.
     bool loadFailed() const { return m_loadFailed; }
 
@@ -215,6 +217,8 @@ private:
     // A key that would change a text that takes no edit: the first of a run
     // says why, the rest beep; true when it was taken.
     bool refusedKey(QEvent* e);
+    // A new run of keys: the next refused key tells again.
+    void endTypingRun();
     void hover(ToolButton* button, const QString& text);
     void showKeyButtons();
     void closeKeyPanel();
@@ -244,5 +248,7 @@ private:
     // Typing into a text that takes none was told: the rest of that run of
     // keys beeps, until the user clicks or goes elsewhere or the text changes.
     bool m_typingTold = false;
+    // What the status line says of that run.
+    QString m_typingNotice;
     std::function<void(QMenu*)> m_popupHook;
 };

@@ -338,19 +338,38 @@ bool formDiario::refusedKey(QEvent* e)
                              || key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut);
     if (!changesText)
         return false;
-    // Said once for a run of keys, not for every one of them.
-    if (std::exchange(m_typingTold, true))
-        Dialogs::beep();
-    else
-        refuseEdit();
+    // Said on the status line, where the next key cannot answer it as it
+    // would a box; once for a run of keys, each of which beeps.
+    if (!std::exchange(m_typingTold, true)) {
+        m_typingNotice = whyNoEdit();
+        lblStatus->setText(m_typingNotice);
+    }
+    Dialogs::beep();
     return true;
 }
 
 void formDiario::loadIntoEditor(const QString& snapshot)
 {
+    // A step reloads the whole document; the caret goes where the change
+    // was, so the writer goes on from there and the view of a long entry
+    // stays on those lines instead of following a caret to the first one.
+    const QString before = rtbAstros->toPlainText();
+    // Numbers, not a cursor: a cursor would follow the reload to its end.
+    const int anchor = rtbAstros->textCursor().anchor();
+    const int position = rtbAstros->textCursor().position();
     m_replaying = true;
     rtbAstros->setTextRTF(snapshot);
     m_replaying = false;
+    const QString after = rtbAstros->toPlainText();
+    QTextCursor caret(rtbAstros->document());
+    if (const auto end = EditHistory::changeEnd(before, after)) {
+        caret.setPosition(int(*end));
+    } else {
+        // Only the format changed: the selection it was applied to stays.
+        caret.setPosition(std::min(anchor, int(after.size())));
+        caret.setPosition(std::min(position, int(after.size())), QTextCursor::KeepAnchor);
+    }
+    rtbAstros->setTextCursor(caret);
     showPartlyLine();
     Tb1Button(7)->setEnabled(m_history.canRedo());
 }

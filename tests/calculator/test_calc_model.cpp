@@ -230,8 +230,11 @@ struct Model {
     }
     void point()
     {
-        if (typed.contains(u'E'))
+        // A point after a finished number begins a new one at 0.
+        if (typed.isEmpty() || typed.contains(u'E')) {
             typed.clear();
+            current() = 0;
+        }
         if (!typed.contains(u'.')) {
             typed += u'.';
             redraw();

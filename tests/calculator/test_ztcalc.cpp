@@ -227,6 +227,32 @@ TEST(ZtCalc, OperationChains)
     });
 }
 
+TEST(ZtCalc, APointAfterAFinishedNumberStartsANewOne)
+{
+    // The display and the number computed with stay one: after a result the
+    // point shows 0. and 0 is what the next key takes, as after a digit.
+    runTable({
+        {"2 + 3 = .", "0."},
+        {"2 + 3 = . x 4 =", "0."},
+        {"2 + 3 = . 5 x 4 =", "2."},
+        {"2 + 3 = . =", "3."},
+        {"8 / 0 = . x 2 =", "0.", 1},
+        {"8 / 0 = . 5 + 1 =", "1.5", 1},
+        {"8 / 0 x . x 2 =", "0.", 1},
+        {"4 +/- sqrt . x 2 =", "0.", 1},
+        {"2 + 3 = +/- . x 4 =", "0."},
+        {"50 % 200 = . x 4 =", "0."},
+        {"9 sqrt . + 1 =", "1."},
+        {"paste:1E+20 . x 2 =", "0."},
+        {"90 cos . x 2 =", "0."},
+        {"key:50 key:107 key:51 key:13 key:190 key:106 key:52 key:13", "0."},
+        // An operation key leaves its second operand at 0, and a recalled
+        // memory is a number being typed: the point goes on from them.
+        {"5 x . 5 =", "2.5"},
+        {"7 MS C MR . 5 x 2 =", "15."},
+    });
+}
+
 TEST(ZtCalc, KeyCodesActAsTheirKeys)
 {
     runTable({

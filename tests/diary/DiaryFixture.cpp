@@ -83,6 +83,13 @@ void DiaryFixture::newEntry(formDiario& diary, const QString& title, const QStri
     QTest::mouseClick(header.btok, Qt::LeftButton);
 }
 
+formDiario& DiaryFixture::openOnNewEntry()
+{
+    auto& diary = openDiary();
+    newEntry(diary, QStringLiteral("Rascunho"), QStringLiteral("Casa"));
+    return diary;
+}
+
 QString DiaryFixture::rtf(const QString& plain)
 {
     QTextDocument doc;

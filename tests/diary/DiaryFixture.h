@@ -26,6 +26,8 @@ protected:
     QStringList titles(formDiario& diary) const;
     // "Nova" (or "Editar") and OK in the header dialog.
     void newEntry(formDiario& diary, const QString& title, const QString& place);
+    // The diary opened on an empty new entry, its editor taking typing.
+    formDiario& openOnNewEntry();
     static QString rtf(const QString& plain);
     // What a stored body shows, as plain text.
     static QString plainOf(const QString& markup);

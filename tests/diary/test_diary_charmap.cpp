@@ -30,7 +30,7 @@ TEST(DiaryCharMapCodes, CellsHoldTheirCodesAndUnassignedCodesGiveControls)
 
 TEST_F(DiaryCharMap, InsertsTheChosenCharacterAndRestoresTheFontBox)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.cboFontName->setEditText(QStringLiteral("Fonte do Diário"));
     diary.Tb1_ButtonClick(9);
     auto& map = Forms::get<frmSimbolo>();

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <functional>
@@ -49,7 +51,7 @@ TEST_F(DiaryEditor, EachEntryShownStartsItsOwnHistory)
 
 TEST_F(DiaryEditor, TypingIsRecordedAndAThousandAndOneChangesStillUndoOneByOne)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setFocus();
     for (int i = 0; i < 1001; ++i)
         diary.rtbAstros->insertPlainText(QStringLiteral("a"));
@@ -60,9 +62,68 @@ TEST_F(DiaryEditor, TypingIsRecordedAndAThousandAndOneChangesStillUndoOneByOne)
     EXPECT_EQ(diary.rtbAstros->Text(), QString(999, QLatin1Char('a')));
 }
 
+// Undo and redo reload the whole entry; the caret stays where the change
+// was, so the next letter lands there, and a long entry's view stays on the
+// lines the writer was at.
+TEST_F(DiaryEditor, UndoAndRedoKeepTheCaretAndTheViewWhereTheChangeWas)
+{
+    QStringList lines;
+    for (int i = 1; i <= 2500; ++i)
+        lines << QStringLiteral("linha %1").arg(i);
+    add(QStringLiteral("Longa"), QDate(2004, 3, 1), rtf(lines.join(u'\n')));
+    auto& diary = openDiary();
+    diary.button1_Click(2);
+    QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    diary.rtbAstros->setFocus();
+    QTextCursor at(diary.rtbAstros->document()->findBlockByNumber(1199));
+    at.movePosition(QTextCursor::EndOfBlock);
+    const int end = at.position();
+    diary.rtbAstros->setTextCursor(at);
+    diary.rtbAstros->ensureCursorVisible();
+    const int firstShown = diary.rtbAstros->verticalScrollBar()->value();
+    ASSERT_GT(firstShown, 0);
+    auto line = [&] { return diary.rtbAstros->document()->findBlockByNumber(1199).text(); };
+    auto expectAt = [&](const QString& text, int caret) {
+        EXPECT_EQ(line(), text);
+        EXPECT_EQ(diary.rtbAstros->textCursor().position(), caret);
+        EXPECT_EQ(diary.rtbAstros->verticalScrollBar()->value(), firstShown);
+    };
+
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("xyz"));
+    expectAt(QStringLiteral("linha 1200xyz"), end + 3);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200xy"), end + 2);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Z, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200"), end);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Y, Qt::ControlModifier);
+    expectAt(QStringLiteral("linha 1200x"), end + 1);
+    // The next letter goes on from there.
+    QTest::keyClicks(diary.rtbAstros, QStringLiteral("Q"));
+    expectAt(QStringLiteral("linha 1200xQ"), end + 2);
+    // A deletion undone puts the caret after the text brought back.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Backspace);
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Backspace);
+    expectAt(QStringLiteral("linha 1200"), end);
+    diary.Undo();
+    expectAt(QStringLiteral("linha 1200x"), end + 1);
+
+    // A change of format only keeps the selection it was made on.
+    QTextCursor word(diary.rtbAstros->document()->findBlockByNumber(1199));
+    word.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    diary.rtbAstros->setTextCursor(word);
+    const int wordStart = word.anchor(), wordEnd = word.position();
+    diary.Tb1_ButtonClick(21);
+    diary.Undo();
+    EXPECT_EQ(diary.rtbAstros->textCursor().anchor(), wordStart);
+    EXPECT_EQ(diary.rtbAstros->textCursor().position(), wordEnd);
+    EXPECT_EQ(diary.rtbAstros->selBold(), std::optional<bool>(false));
+    EXPECT_EQ(diary.rtbAstros->verticalScrollBar()->value(), firstShown);
+}
+
 TEST_F(DiaryEditor, BoldOnAPartlyBoldSelectionMakesItAllBold)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("meio negrito"));
     diary.rtbAstros->setSel(0, 4);
     diary.rtbAstros->setSelBold(true);
@@ -78,7 +139,7 @@ TEST_F(DiaryEditor, BoldOnAPartlyBoldSelectionMakesItAllBold)
 
 TEST_F(DiaryEditor, ASizeActsWhenChosenFromTheListNotWhenTyped)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     EXPECT_EQ(diary.cboFontSize->count(), 68);
     EXPECT_EQ(diary.cboFontSize->itemText(0), QStringLiteral("5"));
     EXPECT_EQ(diary.cboFontSize->itemText(67), QStringLiteral("72"));
@@ -96,7 +157,7 @@ TEST_F(DiaryEditor, ASizeActsWhenChosenFromTheListNotWhenTyped)
 
 TEST_F(DiaryEditor, SyncStopsAtAMixedFont)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("duas fontes"));
     diary.rtbAstros->setSel(0, 4);
     diary.rtbAstros->setSelFontName(QStringLiteral("Serif Especial"));
@@ -116,7 +177,7 @@ TEST_F(DiaryEditor, SyncStopsAtAMixedFont)
 
 TEST_F(DiaryEditor, FormatButtonsActOnTheSelection)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     RichTextBox* box = diary.rtbAstros;
     box->setPlainText(QStringLiteral("Texto Misto"));
     diary.Tb1_ButtonClick(1);
@@ -156,7 +217,7 @@ TEST_F(DiaryEditor, FormatButtonsActOnTheSelection)
 
 TEST_F(DiaryEditor, TabStaysInTheEditorWhileItHasTheFocus)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.activateWindow();
     diary.rtbAstros->setFocus();
     QCoreApplication::processEvents();
@@ -164,8 +225,10 @@ TEST_F(DiaryEditor, TabStaysInTheEditorWhileItHasTheFocus)
     EXPECT_EQ(diary.cboFontName->focusPolicy() & Qt::TabFocus, 0);
     QTest::keyClick(diary.rtbAstros, Qt::Key_Tab);
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("\t"));
-    diary.Calend1->setFocus();
+    // Elsewhere in the window (the calendar rests while an entry is typed).
+    diary.cboFontSize->setFocus();
     QCoreApplication::processEvents();
+    ASSERT_TRUE(diary.cboFontSize->hasFocus());
     EXPECT_EQ(diary.cboFontName->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 

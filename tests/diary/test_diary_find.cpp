@@ -73,7 +73,7 @@ TEST_F(DiaryFind, FindNextPastTheLastReturnsToTheFirstSearch)
 
 TEST_F(DiaryFind, ReplaceAndReplaceAll)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("gato e gato e gato"));
     auto& find = openFind(diary);
     find.cboFind->setEditText(QStringLiteral("gato"));
@@ -93,7 +93,7 @@ TEST_F(DiaryFind, ReplaceAndReplaceAll)
 
 TEST_F(DiaryFind, ReplaceAllWithNoSearchTextOrNoOccurrenceSaysNothing)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("texto"));
     auto& find = openFind(diary);
     find.cboReplace->setEditText(QStringLiteral("x"));

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
@@ -211,9 +212,11 @@ TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
 }
 
 // A key that would change an entry only shown is not dropped without a
-// sign: the first of a run says to use "Editar", the rest of the run beeps,
-// and a click in the text starts a new run. Keys that only read say nothing.
-TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
+// sign: each beeps, and the first of a run says to use "Editar" on the
+// status line, where the next key (a Space, an Enter) cannot answer it as it
+// would a box. A click in the text starts a new run. Keys that only read say
+// nothing.
+TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnTheStatusLine)
 {
     add(QStringLiteral("Lida"), QDate(2026, 3, 1), rtf(QStringLiteral("texto guardado")));
     auto& diary = openDiary();
@@ -221,26 +224,32 @@ TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
     QApplication::clipboard()->setText(QStringLiteral("colado"));
     struct Key { const char* name; Qt::Key key; Qt::KeyboardModifiers mods; };
     const Key changing[] = {
-        {"a letter", Qt::Key_X, Qt::NoModifier}, {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier}, {"Enter", Qt::Key_Return, Qt::NoModifier},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier}, {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"a letter", Qt::Key_X, Qt::NoModifier}, {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier}, {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
     };
     for (const Key& k : changing) {
         SCOPED_TRACE(k.name);
         dialogs.clear();
-        // A click in the text starts the run.
+        // A click in the text starts the run, and the notice of the last one goes.
         QTest::mouseClick(diary.rtbAstros->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(diary.lblStatus->text().isEmpty());
         diary.rtbAstros->selectAll();
         QTest::keyClick(diary.rtbAstros, k.key, k.mods);
-        ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
-        EXPECT_EQ(dialogs.beeps(), 0);
-        // The rest of the run: a beep each, no further message.
-        QTest::keyClicks(diary.rtbAstros, QStringLiteral("yz"));
-        EXPECT_EQ(dialogs.messages().size(), 1);
-        EXPECT_EQ(dialogs.beeps(), 2);
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(diary.lblStatus->text(), useEditar);
+        EXPECT_EQ(dialogs.beeps(), 1);
+        // The rest of the run, the writer's next Space included: a beep each.
+        QTest::keyClicks(diary.rtbAstros, QStringLiteral(" y"));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.beeps(), 3);
+        EXPECT_EQ(diary.lblStatus->text(), useEditar);
         EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado"));
+        EXPECT_TRUE(diary.rtbAstros->hasFocus());
     }
+    // The status line shows the notice whole.
+    EXPECT_GE(diary.lblStatus->width(), diary.lblStatus->fontMetrics().horizontalAdvance(useEditar));
 
     // Keys that read, select or copy say nothing.
     dialogs.clear();
@@ -251,18 +260,60 @@ TEST_F(DiaryKeys, TypingIntoAnEntryOnlyShownSaysUseEditarOnceARun)
     QTest::keyClick(diary.rtbAstros, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(dialogs.beeps(), 0);
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
 
-    // In edit the same keys type, silently.
+    // In edit the same keys type, silently, and the notice is gone.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_Q);
+    EXPECT_EQ(diary.lblStatus->text(), useEditar);
     diary.button1_Click(2);
     QTest::mouseClick(Forms::get<Vezevu::formAgendar>().btok, Qt::LeftButton);
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
     diary.rtbAstros->moveCursor(QTextCursor::End);
     typeInto(diary.rtbAstros, QStringLiteral("!"));
     EXPECT_EQ(diary.rtbAstros->Text(), QStringLiteral("texto guardado!"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     // Back to only shown: a new run says it again.
     diary.button1_Click(4);
+    dialogs.clear();
     QTest::keyClick(diary.rtbAstros, Qt::Key_Q);
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0].prompt, useEditar);
+    EXPECT_EQ(diary.lblStatus->text(), useEditar);
+    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
     QApplication::clipboard()->clear();
+}
+
+// A fresh diary shows no entry: its editor takes no typing either (it would
+// be wiped by "Nova" without a word), and the status line points to "Nova".
+// Keys typed right after Alt+N go to the new entry's header, or to its page.
+TEST_F(DiaryKeys, AnEmptyDiaryTakesNoTypingAndNovaOpensAnEntryThatDoes)
+{
+    auto& diary = openDiary();
+    diary.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&diary));
+    typeInto(diary.rtbAstros, QStringLiteral("perdido"));
+    EXPECT_TRUE(diary.rtbAstros->Text().isEmpty());
+    EXPECT_EQ(diary.lblStatus->text(), QStringLiteral("Clique em \"Nova\" para escrever uma nota."));
+    EXPECT_EQ(dialogs.beeps(), 7);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Alt+N and at once a place, each key to whatever window has the focus
+    // then: the new page until the header is up, the header after it. None
+    // is lost.
+    QTest::keyClick(diary.rtbAstros, Qt::Key_N, Qt::AltModifier);
+    for (const char c : {'P', 'r', 'a', 'i', 'a'})
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    auto* header = Forms::loaded<Vezevu::formAgendar>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(diary.rtbAstros->Text() + header->text1->text(), QStringLiteral("Praia"));
+    EXPECT_TRUE(diary.lblStatus->text().isEmpty());
+    EXPECT_EQ(dialogs.beeps(), 7);
+
+    header->Text2->setText(QStringLiteral("Primeira"));
+    QTest::mouseClick(header->btok, Qt::LeftButton);
+    diary.rtbAstros->moveCursor(QTextCursor::End);
+    typeInto(diary.rtbAstros, QStringLiteral(" escrita"));
+    QTest::mouseClick(diary.button1(1), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_TRUE(plainOf(stored(QStringLiteral("Primeira"), QStringLiteral("texto")).toString()).endsWith(QStringLiteral(" escrita")));
 }

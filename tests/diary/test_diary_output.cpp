@@ -176,7 +176,7 @@ protected:
 
 TEST_F(DiarySpelling, AReplacedWordKeepsTheFormattingAroundItAndTheQuestionMarksIt)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     RichTextBox* box = diary.rtbAstros;
     box->setPlainText(QStringLiteral("Um dia bunito.\nOutro dia."));
     box->setSel(3, 10);
@@ -228,7 +228,7 @@ TEST_F(DiarySpelling, EveryWordIgnoredStoresTheBodyByteForByte)
 
 TEST_F(DiarySpelling, CancelLeavesTheEditorAndAMissingDictionarySaysSo)
 {
-    auto& diary = openDiary();
+    auto& diary = openOnNewEntry();
     diary.rtbAstros->setPlainText(QStringLiteral("Um dia bunito."));
     const QString before = diary.rtbAstros->TextRTF();
     diary.CheckSpelling();

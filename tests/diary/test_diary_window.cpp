@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 #include <QTextCursor>
@@ -84,6 +85,38 @@ TEST_F(DiaryWindow, DeletingTheLastShowsThePreviousAndTheOnlyLeavesAnEmptyList)
     EXPECT_TRUE(diary.button1(0)->isEnabled());
     EXPECT_FALSE(diary.button1(2)->isEnabled());
     EXPECT_FALSE(diary.button1(3)->isEnabled());
+}
+
+// A delete the book refuses (another program holds it) says so and why, as
+// a refused save does; the entry stays, and goes once the book is free.
+TEST_F(DiaryWindow, ADeleteTheBookRefusesSaysWhyAndKeepsTheEntry)
+{
+    add(QStringLiteral("Guardada"), QDate(2004, 3, 1));
+    auto& diary = openDiary();
+    QProcess holder;
+    holder.start(QStringLiteral(CORVANE_DB_HELPER), {QStringLiteral("hold"), QStringLiteral("diario.mdb")});
+    ASSERT_TRUE(holder.waitForReadyRead(20000)) << holder.readAllStandardError().toStdString();
+    ASSERT_EQ(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+    // The wait for the lock is the book's own; the test has no use for it.
+    db().scalar(QStringLiteral("PRAGMA busy_timeout = 50"));
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(diary.button1(3), Qt::LeftButton);
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(20000));
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    const QString said = dialogs.messages()[1].prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("A nota não foi excluída.\r\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ocupado"))) << said.toStdString();
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(diary.Label2->text(), QStringLiteral("Guardada"));
+    EXPECT_TRUE(diary.button1(3)->isEnabled());
+
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    QTest::mouseClick(diary.button1(3), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(storedCount(), 0);
 }
 
 // As a new user met it: the list emptied by deleting the only entry, or by

@@ -3,8 +3,9 @@
 //   churn                adds an appointment and updates the settings row in a
 //                        loop, printing the number of each committed round,
 //                        until it is killed
-//   hold                 starts a write, prints "held", and commits when its
-//                        input ends
+//   hold [book]          starts a write (on the main book, or takes the write
+//                        lock of the book named), prints "held", and commits
+//                        when its input ends
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 2)
         return 2;
-    Database db = Database::openBook(QStringLiteral("cadastro.mdb"));
+    const bool otherBook = args[1] == QLatin1String("hold") && args.size() == 3;
+    Database db = Database::openBook(otherBook ? args[2] : QStringLiteral("cadastro.mdb"));
     if (!db.isOpen()) {
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
         return 1;
@@ -38,7 +40,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (args[1] == QLatin1String("hold")) {
-        if (!db.execute(QStringLiteral("BEGIN IMMEDIATE")) || !db.execute(QStringLiteral("UPDATE Config SET slide = 1"))) {
+        if (!db.execute(QStringLiteral("BEGIN IMMEDIATE"))
+            || (!otherBook && !db.execute(QStringLiteral("UPDATE Config SET slide = 1")))) {
             std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
             return 1;
         }
