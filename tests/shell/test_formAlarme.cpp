@@ -644,8 +644,8 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
     }
 }
 
-// Issue road: the bar closed, the alarm opened from the agenda, the agenda
-// closed, then Up and Enter in the alarm. The alarm is the program's only
+// The bar closed, the alarm opened from the agenda, the agenda closed,
+// then Up and Enter in the alarm. The alarm is the program's only
 // window: it waits minimised on the task bar rather than hidden, so the
 // program never runs on without a window, and another start shows the bar.
 TEST_F(AlarmTest, AnAlarmStartedAsTheLastWindowWaitsOnTheTaskBarAndAnotherStartShowsTheBar)

@@ -211,7 +211,7 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
     }
 }
 
-// The road: "Agendar" open, the agenda closed, then an hour typed
+// "Agendar" open, the agenda closed, then an hour typed
 // and "Ok" in a dialog that would be left on screen.
 TEST_F(OwnedDialogs, ClosingTheAgendaWithAgendarOpenLeavesNothingHalfDone)
 {
