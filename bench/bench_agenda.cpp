@@ -48,7 +48,7 @@ void BM_OpenAgenda(benchmark::State& state)
 {
     for (auto _ : state) {
         auto& book = Forms::get<formAgenda>();
-        book.showModeless(Form::OwnsItself);
+        book.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         if (readFirstRows(book) != kShownRows)
             state.SkipWithError("the grid shows no rows");
@@ -62,7 +62,7 @@ BENCHMARK(BM_OpenAgenda)->Unit(benchmark::kMillisecond);
 void BM_SwitchTodayAndBack(benchmark::State& state)
 {
     auto& book = Forms::get<formAgenda>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         book.Option2_Click();
@@ -97,7 +97,7 @@ Growth measureSwitches()
 {
     constexpr double MB = 1024.0 * 1024.0;
     auto& book = Forms::get<formAgenda>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     for (int i = 0; i < 5; ++i) {
         book.Option2_Click();

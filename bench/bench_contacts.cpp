@@ -108,7 +108,7 @@ int readFirstRows(formContatos& book)
 formContatos& openBook()
 {
     auto& book = Forms::get<formContatos>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

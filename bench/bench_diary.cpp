@@ -87,7 +87,7 @@ void BM_StartToFirstEntry(benchmark::State& state)
 {
     for (auto _ : state) {
         auto& diary = Forms::get<formDiario>();
-        diary.showModeless(Form::OwnsItself);
+        diary.showModeless(Forms::OwnsItself);
         QCoreApplication::processEvents();
         if (diary.Label2->text().isEmpty())
             state.SkipWithError("no entry shown");
@@ -101,7 +101,7 @@ BENCHMARK(BM_StartToFirstEntry)->Unit(benchmark::kMillisecond);
 void BM_ThousandMoves(benchmark::State& state)
 {
     auto& diary = Forms::get<formDiario>();
-    diary.showModeless(Form::OwnsItself);
+    diary.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
@@ -169,7 +169,7 @@ Typing measureTyping()
 {
     constexpr double MB = 1024.0 * 1024.0;
     auto& diary = Forms::get<formDiario>();
-    diary.showModeless(Form::OwnsItself);
+    diary.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     diary.rtbAstros->setTextRTF(g_megabyte);
     diary.rtbAstros->setFocus();

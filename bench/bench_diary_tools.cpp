@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     if (!f.open(QIODevice::WriteOnly) || f.write(g_text.toUtf8()) < 0)
         return 1;
     f.close();
-    Forms::get<formDiario>().showModeless(Form::OwnsItself);
+    Forms::get<formDiario>().showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);

@@ -60,7 +60,7 @@ int readFirstRows(formContabil& book)
 formContabil& openBook()
 {
     auto& book = Forms::get<formContabil>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     QCoreApplication::processEvents();
     return book;
 }

@@ -74,7 +74,7 @@ void BM_AgendaSearch(benchmark::State& state)
 {
     const Period& p = kAgendaPeriods[state.range(0)];
     auto& agenda = Forms::get<formAgenda>();
-    agenda.showModeless(Form::OwnsItself);
+    agenda.showModeless(Forms::OwnsItself);
     for (auto _ : state) {
         // Only "OK" is timed: the dialog is built anew after each search.
         state.PauseTiming();
@@ -117,7 +117,7 @@ void BM_FinanceSearch(benchmark::State& state)
 {
     const Period& p = kFinancePeriods[state.range(0)];
     auto& book = Forms::get<formContabil>();
-    book.showModeless(Form::OwnsItself);
+    book.showModeless(Forms::OwnsItself);
     for (auto _ : state) {
         state.PauseTiming();
         book.ctbpesquisa_Click();

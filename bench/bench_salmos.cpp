@@ -39,7 +39,7 @@ void unloadReader()
 frmSalmo& openReader()
 {
     auto& reader = Forms::get<frmSalmo>();
-    reader.showModeless(Form::OwnsItself);
+    reader.showModeless(Forms::OwnsItself);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&reader, &activate);
     return reader;

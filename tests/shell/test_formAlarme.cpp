@@ -576,8 +576,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
         bar->showModeless(Forms::OwnsItself);
         auto* agenda = &Forms::get<formAgenda>();
         agenda->showModeless(Forms::OwnsItself);
-        if (road.alarmFirst)
+        if (road.alarmFirst) {
             ASSERT_TRUE(bar->close());
+        }
         agenda->ctbAlarme_Click();
         QPointer<formAlarme> a = Forms::loaded<formAlarme>();
         ASSERT_TRUE(a);
@@ -634,8 +635,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
                 EXPECT_FALSE(window);
                 EXPECT_FALSE(a) << "the alarm ends with the program";
                 EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
-                if (step.close == BarFechar)
+                if (step.close == BarFechar) {
                     EXPECT_EQ(endRequests, QList<int>{0});
+                }
             }
         }
         EXPECT_TRUE(FormRegistry::instance().forms().isEmpty()) << "each road ends the program";

@@ -439,18 +439,22 @@ TEST_F(BookFiles, ABookOpenedReadOnlyTakesWritesAgainOnceItIsWritable)
                 EXPECT_FALSE(readOnly.execute(QString::fromLatin1(c.write)));
                 EXPECT_FALSE(readOnly.lastError().contains(QStringLiteral("pasta"))) << readOnly.lastError().toStdString();
             }
-            for (const QString& side : sides)
-                if (QFile::exists(path + side))
+            for (const QString& side : sides) {
+                if (QFile::exists(path + side)) {
                     EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+                }
+            }
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
         }
         Database db = Database::openBook(name);
         ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
         EXPECT_TRUE(db.execute(QString::fromLatin1(c.write))) << db.lastError().toStdString();
         EXPECT_EQ(db.rowsAffected(), 1);
-        for (const QString& side : sides)
-            if (QFile::exists(path + side))
+        for (const QString& side : sides) {
+            if (QFile::exists(path + side)) {
                 EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+            }
+        }
     }
 }
 
