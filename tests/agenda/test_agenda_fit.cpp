@@ -88,8 +88,9 @@ TEST_F(AgendaFixture, AWideWindowGivesTheListRoomForWholeSubjects)
     const QStringList outOfSight{QStringLiteral("txtStatus"), QStringLiteral("FileListHidden")};
     for (QWidget* pane : {static_cast<QWidget*>(book.Picture1), static_cast<QWidget*>(book.Picture3)})
         for (QWidget* control : pane->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisibleTo(pane) && !outOfSight.contains(control->objectName()))
+            if (control->isVisibleTo(pane) && !outOfSight.contains(control->objectName())) {
                 EXPECT_TRUE(pane->rect().contains(control->geometry()))
                     << control->objectName().toStdString() << " outside " << pane->objectName().toStdString();
+            }
     expectNothingCut(&book, {{"wide", [] {}}});
 }

@@ -334,8 +334,9 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         w.ctbefeito_Click();
         EffectsHandOff::setWindow({});
         EXPECT_EQ(handed.has_value(), !road.strip);
-        if (handed)
+        if (handed) {
             EXPECT_EQ(handed->path, shown);
+        }
         for (const QString& path : {at("alvo.png"), QString()})
             for (const FileStamp& stamp : {FileStamp::of(path), FileStamp()})
                 EXPECT_EQ(EffectsHandOff::giveBack(path, stamp, QImage(5, 5, QImage::Format_RGB32)),

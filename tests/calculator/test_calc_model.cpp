@@ -350,7 +350,7 @@ struct Model {
     }
 };
 
-// Random digits, "0" to "999..." as asked.
+// Between least and most random digits: "0" to "999...".
 QString randomDigits(std::mt19937& rng, int least, int most)
 {
     const int n = std::uniform_int_distribution<int>(least, most)(rng);

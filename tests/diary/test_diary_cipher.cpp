@@ -123,8 +123,9 @@ TEST_F(DiaryCipher, CifrarBeforeTheHeadersOkStoresNothingAndKeepsWhatWasTyped)
         EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("texto")).toString(), oldBody);
         EXPECT_EQ(stored(QStringLiteral("Antiga"), QStringLiteral("cript")).toString(), QStringLiteral("nao"));
         EXPECT_EQ(dialogs.messages().size(), 1);
-        if (const auto* shown = dialogs.lastMessage())
+        if (const auto* shown = dialogs.lastMessage()) {
             EXPECT_EQ(shown->prompt, refusal);
+        }
         EXPECT_TRUE(diary.rtbAstros->toPlainText().contains(QStringLiteral("texto novo")));
         EXPECT_TRUE(diary.button1(1)->isEnabled());
         EXPECT_FALSE(diary.isEditing());

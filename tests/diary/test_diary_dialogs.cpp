@@ -87,8 +87,9 @@ TEST_F(DiaryDialogs, EachDialogBelongsToTheDiaryStartsInItsFirstFieldAndEndsAsCa
         QWidget* focus = dialog->focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->window(), dialog);
-        if (row.firstField)
+        if (row.firstField) {
             EXPECT_EQ(focus->objectName(), QLatin1String(row.firstField));
+        }
 
         QTest::keyClick(focus, Qt::Key_Escape);
         EXPECT_EQ(dialogOf(row), nullptr);

@@ -136,8 +136,9 @@ void DiaryRandomRoads::checkPromises(formDiario& diary, const QString& where)
     ASSERT_EQ(diary.rtbAstros->Text(), model.shown());
     ASSERT_EQ(diary.button1(1)->isEnabled(), model.inEdit());
     ASSERT_EQ(Forms::loaded<Vezevu::formAgendar>() != nullptr, model.headerOpen());
-    if (model.mode == Model::Mode::Browse)
+    if (model.mode == Model::Mode::Browse) {
         ASSERT_EQ(diary.Label2->text(), model.current);
+    }
 }
 
 void DiaryRandomRoads::step(std::mt19937& rng, QPointer<formDiario>& window, QStringList& log)

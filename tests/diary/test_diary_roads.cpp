@@ -195,8 +195,9 @@ TEST_F(DiaryRoads, EachRoadStoresWhatThatEntryShowedAndNoOtherEntryChanges)
         for (auto it = c.changed.cbegin(); it != c.changed.cend(); ++it)
             EXPECT_EQ(plainOf(after.value(it.key())), it.value()) << it.key().toStdString();
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (!c.changed.contains(it.key()))
+            if (!c.changed.contains(it.key())) {
                 EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+            }
         QSet<QString> titles(before.keyBegin(), before.keyEnd());
         for (const QString& title : c.changed.keys())
             titles.insert(title);

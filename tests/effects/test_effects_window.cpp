@@ -60,7 +60,10 @@ protected:
     // What the browser's effects button hands over, from the window it opens over.
     frmEfeitos& open(const QString& folder, const QString& name, const QImage& picture)
     {
-        EffectsHandOff::Request request {folder, name, picture};
+        EffectsHandOff::Request request;
+        request.folder = folder;
+        request.name = name;
+        request.picture = picture;
         request.opener = &opener;
         EXPECT_TRUE(EffectsHandOff::open(request));
         return *Forms::loaded<frmEfeitos>();
@@ -360,9 +363,10 @@ TEST_F(EffectsWindowTest, ANegativeOfATransparentPngIsSavedAsPngWithItsAlpha)
         const QRgb was = png.pixel(at);
         const QRgb now = saved.pixel(at);
         EXPECT_EQ(qAlpha(now), qAlpha(was)) << at.x() << "," << at.y();
-        if (qAlpha(was) > 0)
+        if (qAlpha(was) > 0) {
             EXPECT_EQ(QColor(now).rgb(), qRgb(255 - qRed(was), 255 - qGreen(was), 255 - qBlue(was)))
                 << at.x() << "," << at.y();
+        }
     }
 }
 

@@ -576,8 +576,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
         bar->showModeless(Forms::OwnsItself);
         auto* agenda = &Forms::get<formAgenda>();
         agenda->showModeless(Forms::OwnsItself);
-        if (road.alarmFirst)
+        if (road.alarmFirst) {
             ASSERT_TRUE(bar->close());
+        }
         agenda->ctbAlarme_Click();
         QPointer<formAlarme> a = Forms::loaded<formAlarme>();
         ASSERT_TRUE(a);
@@ -634,8 +635,9 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
                 EXPECT_FALSE(window);
                 EXPECT_FALSE(a) << "the alarm ends with the program";
                 EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
-                if (step.close == BarFechar)
+                if (step.close == BarFechar) {
                     EXPECT_EQ(endRequests, QList<int>{0});
+                }
             }
         }
         EXPECT_TRUE(FormRegistry::instance().forms().isEmpty()) << "each road ends the program";
@@ -644,8 +646,8 @@ TEST_F(AlarmTest, AWaitingAlarmIsNeverLostWithoutAQuestion)
     }
 }
 
-// Issue road: the bar closed, the alarm opened from the agenda, the agenda
-// closed, then Up and Enter in the alarm. The alarm is the program's only
+// The bar closed, the alarm opened from the agenda, the agenda closed,
+// then Up and Enter in the alarm. The alarm is the program's only
 // window: it waits minimised on the task bar rather than hidden, so the
 // program never runs on without a window, and another start shows the bar.
 TEST_F(AlarmTest, AnAlarmStartedAsTheLastWindowWaitsOnTheTaskBarAndAnotherStartShowsTheBar)

@@ -170,8 +170,9 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
         QWidget* focus = dialog->focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->window(), dialog);
-        if (row.firstField)
+        if (row.firstField) {
             EXPECT_EQ(focus->objectName().toLower(), QString::fromLatin1(row.firstField).toLower());
+        }
 
         // Escape is its "Cancelar": gone, nothing stored, the book as it was.
         if (row.closeAnswer)
@@ -180,8 +181,9 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
         EXPECT_EQ(dialogOf(row), nullptr);
         EXPECT_TRUE(book.isVisible());
         EXPECT_EQ(stored(), before);
-        if (row.book == Book::Agenda) // the record buttons are given back
+        if (row.book == Book::Agenda) { // the record buttons are given back
             EXPECT_TRUE(as<formAgenda>(book).button1(0)->isEnabled());
+        }
 
         // Its window's close ends it first, through the same road; a
         // window on its own stays.
@@ -211,7 +213,7 @@ TEST_F(OwnedDialogs, EachDialogBelongsToItsWindowStartsInItsFirstFieldAndEndsAsC
     }
 }
 
-// The road: "Agendar" open, the agenda closed, then an hour typed
+// "Agendar" open, the agenda closed, then an hour typed
 // and "Ok" in a dialog that would be left on screen.
 TEST_F(OwnedDialogs, ClosingTheAgendaWithAgendarOpenLeavesNothingHalfDone)
 {

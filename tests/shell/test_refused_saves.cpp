@@ -303,8 +303,9 @@ protected:
         bar.showModeless(Forms::OwnsItself);
         QPointer<Form> window = entry.start(bar);
         EXPECT_TRUE(window);
-        if (window)
+        if (window) {
             EXPECT_EQ(entry.typed(*window), kTyped);
+        }
         return window;
     }
 
@@ -330,8 +331,9 @@ protected:
         // Nothing is left to store: the same road closes now.
         closeBy(road, entry, *window);
         EXPECT_TRUE(!window || window->isUnloading());
-        if (road == Road::BarClose)
+        if (road == Road::BarClose) {
             EXPECT_EQ(endRequests, QList<int>{0});
+        }
         EXPECT_EQ(stored(entry), 1);
     }
 

@@ -2,6 +2,7 @@
 // Included into every test source. The toolkit's QTRY_/QVERIFY/QCOMPARE
 // report a failure to a test runner we do not use: under GoogleTest a
 // failing wait returned quietly and the test passed. Here they fail the test.
+// Each is one statement, so it stands alone under an if without braces.
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,15 +13,24 @@
 #undef QTRY_COMPARE
 #undef QTRY_COMPARE_WITH_TIMEOUT
 
-#define QVERIFY(expr) ASSERT_TRUE(expr) << #expr
-#define QCOMPARE(actual, expected) ASSERT_EQ(actual, expected)
+#define QVERIFY(expr)                                                                                \
+    do {                                                                                             \
+        ASSERT_TRUE(expr) << #expr;                                                                  \
+    } while (false)
+#define QCOMPARE(actual, expected)                                                                   \
+    do {                                                                                             \
+        ASSERT_EQ(actual, expected);                                                                 \
+    } while (false)
 #define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                      \
-    ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, timeout))         \
-        << "waited " << (timeout) << " ms for: " #expr
+    do {                                                                                             \
+        ASSERT_TRUE(QTest::qWaitFor([&]() -> bool { return static_cast<bool>(expr); }, timeout))     \
+            << "waited " << (timeout) << " ms for: " #expr;                                          \
+    } while (false)
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                         \
     do {                                                                                             \
-        QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, timeout);                  \
-        ASSERT_EQ(actual, expected) << "after waiting " << (timeout) << " ms";                       \
+        if (!QTest::qWaitFor([&]() -> bool { return (actual) == (expected); }, timeout)) {           \
+            ASSERT_EQ(actual, expected) << "after waiting " << (timeout) << " ms";                   \
+        }                                                                                            \
     } while (false)
 #define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -66,12 +67,11 @@ public:
     // False with *error set when the file may not be written.
     bool mayWrite(QString* error) const;
 
-    // After a write refused because SQLite opened the book read-only: when
-    // the book is the user's to write now, the connection opens it again
-    // read-write, the same for every handle that shares it. False when it
-    // could not (the book still read-only, a transaction or a reader open);
-    // the caller then retries its write once on true.
-    bool reopenWritable();
+    // Runs a write (write() gives SQLite's result) and gives its result.
+    // A write refused because SQLite opened the book read-only, when the
+    // book is the user's to write now, runs once more on the book opened
+    // again read-write, the same for every handle that shares it.
+    int runWrite(const std::function<int()>& write);
 
     // The book was read-only to its owner when opened: SQLite gives the side
     // files it makes the book's mode, so they get the owner's write back at
@@ -80,6 +80,9 @@ public:
 
 private:
     void readWhileIdle();
+    // Opens the book again read-write; false when it could not (the book
+    // still read-only, a transaction or a reader open).
+    bool reopenWritable();
 
     sqlite3* m_db;
     QString m_path;

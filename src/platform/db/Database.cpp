@@ -194,23 +194,42 @@ QString placeRefusal(sqlite3* db, int rc, const QString& path)
     return PrivateFile::placeProblem(error, folder);
 }
 
-// A side file of the book's is the user's to write: one an older opening
-// left read-only is given its owner's write back. False with the cause
-// named when that cannot be done.
-bool sideFileWritable(const QString& side, QString* why)
+// A side file of the book's is the user's own regular file with no other
+// name, owner-only and the user's to write: SQLite gives the side files it
+// makes the book's mode, so one left by an opening of a read-only book
+// gets its owner's write back. All of it through the one file opened and
+// looked at, so no other file's mode ever changes. A missing side file is
+// fine. False with the cause named when the file is refused, or when the
+// write cannot be given back and needWrite is set (a read-only book on a
+// read-only disk is still read).
+bool claimSideFile(const QString& side, bool needWrite, QString* why)
 {
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(side);
-    if (::lstat(name.constData(), &st) != 0 || (st.st_mode & 0600) == 0600)
+    if (PrivateFile::kindOf(side) == PrivateFile::Kind::Missing)
         return true;
-    if (::chmod(name.constData(), (st.st_mode & 0700) | 0600) == 0)
+    const int fd = PrivateFile::openSole(side, O_RDONLY, why);
+    if (fd < 0)
+        return false;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    if (!PrivateFile::tighten(fd)) {
+        *why = QStringLiteral("Não foi possível tornar o arquivo %1 acessível somente a você.").arg(fileLabel(side));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *why = PrivateFile::refusal(side, PrivateFile::Kind::Unreadable);
+        return !needWrite;
+    }
+    if ((st.st_mode & 0600) == 0600 || ::fchmod(fd, (st.st_mode & 0700) | 0600) == 0)
         return true;
     // A read-only disk is the folder's cause; else the side file's own.
     const int error = errno;
     *why = error == EROFS ? PrivateFile::placeProblem(error, QFileInfo(side).absolutePath())
                           : QStringLiteral("O arquivo %1, que acompanha o banco de dados, não permite gravação.")
                                 .arg(fileLabel(side));
-    return false;
+    return !needWrite;
 }
 
 // Builds the book in a hidden file beside it and links it into place, so a
@@ -602,8 +621,7 @@ Connection::~Connection()
     if (m_readOnlyBook) {
         QString ignored;
         for (const char* suffix : {"-wal", "-shm"})
-            if (PrivateFile::kindOf(m_path + QLatin1String(suffix)) == PrivateFile::Kind::Own)
-                sideFileWritable(m_path + QLatin1String(suffix), &ignored);
+            claimSideFile(m_path + QLatin1String(suffix), false, &ignored);
     }
 }
 
@@ -770,6 +788,14 @@ bool Connection::mayWrite(QString* error) const
     return false;
 }
 
+int Connection::runWrite(const std::function<int()>& write)
+{
+    const int rc = write();
+    if ((rc & 0xff) == SQLITE_READONLY && reopenWritable())
+        return write();
+    return rc;
+}
+
 bool Connection::reopenWritable()
 {
     // Only a connection SQLite opened read-only, outside a transaction (a
@@ -785,8 +811,7 @@ bool Connection::reopenWritable()
         return false;
     QString why;
     for (const char* suffix : {"-wal", "-shm"})
-        if (PrivateFile::kindOf(m_path + QLatin1String(suffix)) == PrivateFile::Kind::Own
-            && !sideFileWritable(m_path + QLatin1String(suffix), &why))
+        if (!claimSideFile(m_path + QLatin1String(suffix), true, &why))
             return false;
     sqlite3* handle = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
@@ -900,18 +925,11 @@ Database Database::open(const QString& path, const QString& password)
     }
     // The user's own write on the book, by its mode (root is not asked).
     const bool bookWritable = (st.st_mode & S_IWUSR) != 0;
+    // Side files left read-only by an opening of the book while it was
+    // read-only (one ended by a crash keeps them so) would keep SQLite from
+    // the WAL index, whatever the book's mode is now.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const QString side = db.d->path + QLatin1String(suffix);
-        const PrivateFile::Kind kind = PrivateFile::kindOf(side);
-        if (kind == PrivateFile::Kind::Missing)
-            continue;
-        if (kind != PrivateFile::Kind::Own || !PrivateFile::tighten(side, &why)) {
-            db.fail(ErrorCode::NotOpen, kind != PrivateFile::Kind::Own ? PrivateFile::refusal(side, kind) : why);
-            return db;
-        }
-        // A side file left read-only (by an older opening of the book while
-        // it was read-only) would keep a writable book from every write.
-        if (bookWritable && !sideFileWritable(side, &why)) {
+        if (!claimSideFile(db.d->path + QLatin1String(suffix), bookWritable, &why)) {
             db.fail(ErrorCode::NotOpen, why);
             return db;
         }
@@ -1125,9 +1143,7 @@ bool Database::execute(const QString& sql, const QVariantList& params)
         sqlite3_finalize(s);
         return rc;
     };
-    int rc = run();
-    if ((rc & 0xff) == SQLITE_READONLY && d->conn->reopenWritable())
-        rc = run();
+    const int rc = d->conn->runWrite(run);
     if (rc != SQLITE_DONE)
         return fail(ErrorCode::Database, d->conn->message(rc));
     d->changes = sqlite3_changes(d->conn->db());
@@ -1142,13 +1158,13 @@ bool Database::executeScript(const QString& sql)
     if (!d->conn)
         return fail(ErrorCode::NotOpen, QStringLiteral("O banco de dados não está aberto."));
     d->conn->finishReaders();
+    const QByteArray script = sql.toUtf8();
     char* msg = nullptr;
-    int rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
-    if ((rc & 0xff) == SQLITE_READONLY && d->conn->reopenWritable()) {
+    const int rc = d->conn->runWrite([&] {
         sqlite3_free(msg);
         msg = nullptr;
-        rc = sqlite3_exec(d->conn->db(), sql.toUtf8().constData(), nullptr, nullptr, &msg);
-    }
+        return sqlite3_exec(d->conn->db(), script.constData(), nullptr, nullptr, &msg);
+    });
     const QString text = msg ? QString::fromUtf8(msg) : QString();
     sqlite3_free(msg);
     if (rc != SQLITE_OK)

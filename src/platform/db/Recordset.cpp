@@ -86,11 +86,7 @@ bool Recordset::Impl::run(qint64 id, const QString& sql, const QVariantList& val
             sqlite3_bind_int64(s, i, id);
         return sqlite3_step(s);
     };
-    int rc = step();
-    // A book opened read-only and made writable since: the connection
-    // opens it again and the write is tried once more.
-    if ((rc & 0xff) == SQLITE_READONLY && conn->reopenWritable())
-        rc = step();
+    const int rc = conn->runWrite(step);
     if (rc < 0)
         return fail(ErrorCode::Database, err);
     if (rc != SQLITE_DONE)

@@ -50,6 +50,8 @@ QString refusal(const QString& path, Kind kind)
         return QStringLiteral("%1 não é um arquivo comum e não foi usado.").arg(label(path));
     case Kind::Foreign:
         return QStringLiteral("O arquivo %1 pertence a outro usuário e, por segurança, não foi usado.").arg(label(path));
+    case Kind::HardLinked:
+        return QStringLiteral("O arquivo %1 é um vínculo a outro arquivo e, por segurança, não foi usado.").arg(label(path));
     case Kind::Missing:
         return QStringLiteral("O arquivo %1 não foi encontrado.").arg(label(path));
     case Kind::Unreadable:
@@ -88,6 +90,21 @@ int open(const QString& path, int flags, QString* why)
     // Reads and writes of a regular file wait for the disk as usual.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+int openSole(const QString& path, int flags, QString* why)
+{
+    const int fd = open(path, flags, why);
+    if (fd < 0)
+        return fd;
+    struct stat st;
+    const Kind kind = ::fstat(fd, &st) != 0 ? Kind::Unreadable : st.st_nlink == 1 ? Kind::Own : Kind::HardLinked;
+    if (kind == Kind::Own)
+        return fd;
+    ::close(fd);
+    if (why)
+        *why = refusal(path, kind);
+    return -1;
 }
 
 bool isLoose(int fd)

@@ -9,8 +9,9 @@
 // owner-only from its first byte.
 namespace PrivateFile {
 
-// What stands at a path, looked at without following a link.
-enum class Kind { Missing, Own, Link, NotRegular, Foreign, Unreadable };
+// What stands at a path, looked at without following a link. HardLinked:
+// the user's regular file with another name besides (see openSole).
+enum class Kind { Missing, Own, Link, NotRegular, Foreign, Unreadable, HardLinked };
 Kind kindOf(const QString& path);
 // Why a file of that kind is not used, for the user.
 QString refusal(const QString& path, Kind kind);
@@ -18,6 +19,10 @@ QString refusal(const QString& path, Kind kind);
 // Opens the user's own regular file, never through a link and never waiting
 // on a FIFO; -1 with *why set otherwise. flags: O_RDONLY or O_RDWR.
 int open(const QString& path, int flags, QString* why);
+// As open(), and a file with more than one name is refused too: its other
+// name may be anywhere, so a change made here (its mode, its bytes) would
+// reach a file that is not the program's.
+int openSole(const QString& path, int flags, QString* why);
 // Whether an open file lets anyone but its owner in.
 bool isLoose(int fd);
 // Makes a looser file owner-only; false when that failed.

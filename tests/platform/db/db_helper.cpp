@@ -6,6 +6,9 @@
 //   hold [book]          starts a write (on the main book, or takes the write
 //                        lock of the book named), prints "held", and commits
 //                        when its input ends
+//   keep <book> [sql]    opens <book> as the programs do, reads it, runs
+//                        [sql], prints "open" and keeps the book open until
+//                        it is killed or its input ends
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -20,10 +23,24 @@ int main(int argc, char** argv)
     if (args.size() < 2)
         return 2;
     const bool otherBook = args[1] == QLatin1String("hold") && args.size() == 3;
-    Database db = Database::openBook(otherBook ? args[2] : QStringLiteral("cadastro.mdb"));
+    const bool keep = args[1] == QLatin1String("keep") && (args.size() == 3 || args.size() == 4);
+    Database db = Database::openBook(otherBook || keep ? args[2] : QStringLiteral("cadastro.mdb"));
     if (!db.isOpen()) {
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
         return 1;
+    }
+    if (keep) {
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() == 0
+            || (args.size() == 4 && !db.execute(args[3]))) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+            return 1;
+        }
+        std::printf("open\n");
+        std::fflush(stdout);
+        char line[64];
+        while (std::fgets(line, sizeof line, stdin)) {
+        }
+        return 0;
     }
     auto rs = db.openRecordset(QStringLiteral("agenda"));
     if (args[1] == QLatin1String("write") && args.size() == 4) {

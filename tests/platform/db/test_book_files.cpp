@@ -23,6 +23,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -438,18 +439,22 @@ TEST_F(BookFiles, ABookOpenedReadOnlyTakesWritesAgainOnceItIsWritable)
                 EXPECT_FALSE(readOnly.execute(QString::fromLatin1(c.write)));
                 EXPECT_FALSE(readOnly.lastError().contains(QStringLiteral("pasta"))) << readOnly.lastError().toStdString();
             }
-            for (const QString& side : sides)
-                if (QFile::exists(path + side))
+            for (const QString& side : sides) {
+                if (QFile::exists(path + side)) {
                     EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+                }
+            }
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
         }
         Database db = Database::openBook(name);
         ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
         EXPECT_TRUE(db.execute(QString::fromLatin1(c.write))) << db.lastError().toStdString();
         EXPECT_EQ(db.rowsAffected(), 1);
-        for (const QString& side : sides)
-            if (QFile::exists(path + side))
+        for (const QString& side : sides) {
+            if (QFile::exists(path + side)) {
                 EXPECT_EQ(modeOf(path + side), 0600) << side.toStdString();
+            }
+        }
     }
 }
 
@@ -490,6 +495,76 @@ TEST_F(BookFiles, ABookMadeWritableWhileOpenTakesTheSaveTriedAgain)
         ASSERT_EQ(::chmod(path.constData(), 0644), 0);
         EXPECT_TRUE(save()) << (byRecordset ? rs->lastError() : db.lastError()).toStdString();
         EXPECT_EQ(other.scalar(QStringLiteral("SELECT count(*) FROM uteis WHERE nome = ?"), {who}).toInt(), 1);
+    }
+}
+
+namespace {
+
+// A second program opens the book (and saves sql, when given), then is
+// killed: a crash leaves the side files as that opening had them.
+void killWhileOpen(const QString& book, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral(CORVANE_DB_HELPER),
+            sql.isEmpty() ? QStringList{QStringLiteral("keep"), book} : QStringList{QStringLiteral("keep"), book, sql});
+    ASSERT_TRUE(p.waitForReadyRead(60000)) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("open"));
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(60000));
+}
+
+} // namespace
+
+// A read-only book whose program was killed (a crash, a logout) opens
+// read-only again, start after start, whatever that opening left beside
+// it: side files read-only from the book's mode, or a WAL still holding
+// saves made while the book was writable. Each book alike.
+TEST_F(BookFiles, AReadOnlyBookOpensReadOnlyAgainAfterItsProgramWasKilled)
+{
+    RUN_AS_ANOTHER_USER();
+    struct Case {
+        const char* book;
+        const char* write;
+        const char* count;
+        bool savedWhileWritable;
+    };
+    const char* const uteis = "INSERT INTO uteis (nome, telefone) VALUES ('morto', '1')";
+    const char* const diario = "INSERT INTO diario (assunto, texto, cript) VALUES ('morto', 'b', 'nao')";
+    const Case cases[] = {
+        {"cadastro.mdb", uteis, "SELECT count(*) FROM uteis WHERE nome = 'morto'", false},
+        {"diario.mdb", diario, "SELECT count(*) FROM diario WHERE assunto = 'morto'", false},
+        {"cadastro.mdb", uteis, "SELECT count(*) FROM uteis WHERE nome = 'morto'", true},
+        {"diario.mdb", diario, "SELECT count(*) FROM diario WHERE assunto = 'morto'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.book) + (c.savedWhileWritable ? ", saved while writable" : ", read-only when opened"));
+        const QString name = QString::fromLatin1(c.book);
+        const QByteArray path = QFile::encodeName(file(name));
+        for (const char* suffix : {"", "-wal", "-shm"})
+            ::unlink((path + suffix).constData());
+        {
+            Database made = Database::openBook(name);
+            ASSERT_TRUE(made.isOpen()) << made.lastError().toStdString();
+        }
+        if (c.savedWhileWritable) {
+            killWhileOpen(name, QString::fromLatin1(c.write));
+            ASSERT_GT(QFileInfo(file(name) + QStringLiteral("-wal")).size(), 0);
+            ASSERT_EQ(::chmod(path.constData(), 0400), 0);
+        } else {
+            ASSERT_EQ(::chmod(path.constData(), 0400), 0);
+            killWhileOpen(name, {});
+            for (const char* suffix : {"-wal", "-shm"})
+                ASSERT_EQ(modeOf(file(name) + QLatin1String(suffix)), 0400) << suffix;
+        }
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            Database db = Database::openBook(name);
+            ASSERT_TRUE(db.isOpen()) << db.lastError().toStdString();
+            EXPECT_EQ(db.scalar(QString::fromLatin1(c.count)).toInt(), c.savedWhileWritable ? 1 : 0)
+                << db.lastError().toStdString();
+            EXPECT_FALSE(db.execute(QString::fromLatin1(c.write)));
+            EXPECT_TRUE(db.lastError().contains(QStringLiteral("não pode ser alterado"))) << db.lastError().toStdString();
+        }
     }
 }
 
@@ -546,6 +621,7 @@ TEST_F(BookFiles, BooksAndSideFilesThatAreNotTheUsersOwnAreNeverOpened)
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(QStringLiteral("alvo"));
     writeFile(target, "intacto");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0400), 0);
     const QString real = elsewhere.filePath(QStringLiteral("real.mdb"));
     ASSERT_TRUE(QFile::copy(file(QStringLiteral("cadastro.mdb")), real));
     const QString path = file(QStringLiteral("outro.mdb"));
@@ -567,6 +643,13 @@ TEST_F(BookFiles, BooksAndSideFilesThatAreNotTheUsersOwnAreNeverOpened)
          [&] { return QFile::copy(real, path) && QFile::link(target, path + QStringLiteral("-wal")); }, "atalho"},
         {"a link in place of its shared memory",
          [&] { return QFile::copy(real, path) && QFile::link(target, path + QStringLiteral("-shm")); }, "atalho"},
+        // A second name of a file elsewhere: its mode and bytes are not the book's to change.
+        {"a hard link in place of its WAL",
+         [&] { return QFile::copy(real, path) && ::link(QFile::encodeName(target), QFile::encodeName(path + "-wal")) == 0; },
+         "outro.mdb-wal\" é um vínculo"},
+        {"a hard link in place of its shared memory",
+         [&] { return QFile::copy(real, path) && ::link(QFile::encodeName(target), QFile::encodeName(path + "-shm")) == 0; },
+         "outro.mdb-shm\" é um vínculo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -581,6 +664,7 @@ TEST_F(BookFiles, BooksAndSideFilesThatAreNotTheUsersOwnAreNeverOpened)
         Database db = Database::open(path, password); // must not hang on the FIFO
         EXPECT_FALSE(db.isOpen());
         EXPECT_TRUE(db.lastError().contains(QString::fromUtf8(c.expected))) << db.lastError().toStdString();
+        EXPECT_EQ(modeOf(target), 0400);
     }
     EXPECT_EQ(fileHash(target), QCryptographicHash::hash("intacto", QCryptographicHash::Sha256));
 }

@@ -98,8 +98,10 @@ TEST_F(DialogsTest, TheFileDialogListsSizesKindsAndDatesInPortuguese)
             return proxy->mapFromSource(files->index(p).siblingAtColumn(column)).data().toString();
         };
         // The toolkit reads the folder in the background.
-        QTest::qWaitFor([&] { return text(path, 1) == QStringLiteral("2 KB") && text(folder() + "/sub", 2) == "Pasta"; }, 10000);
-        seen = text(path, 1) + '|' + text(path, 3) + '|' + text(folder() + "/sub", 2) + '|'
+        if (!QTest::qWaitFor([&] { return text(path, 1) == QStringLiteral("2 KB") && text(folder() + "/sub", 2) == "Pasta"; },
+                             10000))
+            seen = QStringLiteral("still listing after 10 s: ");
+        seen += text(path, 1) + '|' + text(path, 3) + '|' + text(folder() + "/sub", 2) + '|'
                + proxy->headerData(3, Qt::Horizontal).toString();
         d->reject();
     });

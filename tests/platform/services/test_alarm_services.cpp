@@ -172,8 +172,9 @@ TEST_F(AlarmServices, AShutdownThatCannotRunSaysWhy)
             QTRY_VERIFY_WITH_TIMEOUT(!service.isRunning(), 10000);
         QCoreApplication::processEvents();
         ASSERT_EQ(failures.count(), c.fails ? 1 : 0) << c.command.toStdString();
-        if (c.fails)
+        if (c.fails) {
             EXPECT_TRUE(failures[0][0].toString().startsWith(c.reasonStart)) << failures[0][0].toString().toStdString();
+        }
     }
 }
 

@@ -27,8 +27,9 @@ TEST(MediaCommands, SplitKeepsAQuotedNameWholeAndRefusesStrayQuotes)
     for (const Case& c : cases) {
         QStringList words;
         EXPECT_EQ(splitCommand(c.command, &words), c.ok) << c.command.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(words, c.words) << c.command.toStdString();
+        }
     }
 }
 
