@@ -1,7 +1,7 @@
 // The calculator under seeded random input.
 #include "calculator/frmCalc.h"
 #include "support/CorvaneFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class CalcRandomInput : public CorvaneFixture {};
 

@@ -136,7 +136,7 @@ QProcess* IpcFixture::startBuilt(const QString& program, const QStringList& argu
     process->start();
     QProcess* p = process.get();
     m_started.push_back(std::move(process));
-    return p->waitForStarted(5000) ? p : nullptr;
+    return p->waitForStarted(30000) ? p : nullptr;
 }
 
 bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms)
@@ -152,9 +152,12 @@ bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& captio
             std::unique_ptr<Ipc::Channel> channel(Ipc::Channel::open(endpoint));
             if (!channel)
                 return false;
+            // A program still loading answers late on a busy machine; a
+            // request given up on too soon may still be taken, and the
+            // process then ends before the next one is answered.
             const auto taken = channel->call(
                 QJsonObject {{QStringLiteral("op"), QStringLiteral("close")}, {QStringLiteral("caption"), caption}},
-                3000, nullptr);
+                ms, nullptr);
             tookIt = taken && taken->toBool();
             return tookIt;
         },
