@@ -81,22 +81,23 @@ TEST_F(BrowserRandomInput, APathOutOfTheWorkingFolderIsBroughtBackInside)
         {QStringLiteral("dentro/x.bmp"), QStringLiteral("dentro/x.bmp")},
         {folder() + QStringLiteral("/um.bmp"), folder() + QStringLiteral("/um.bmp")},
     };
-    Form window;
-    window.setMainWindow(true);
-    window.resize(300, 300);
+    // The input ends the program's forms itself.
+    auto* window = new Form;
+    window->setMainWindow(true);
+    window->resize(300, 300);
     QList<QLineEdit*> boxes;
     for (const Case& c : cases) {
-        auto* box = new QLineEdit(c.text, &window);
+        auto* box = new QLineEdit(c.text, window);
         box->setReadOnly(true);   // the step's own key changes nothing here
         box->setGeometry(0, int(boxes.size()) * 30, 280, 24);
         boxes << box;
     }
-    auto* other = new QLineEdit(QStringLiteral("/fora"), &window);
+    auto* other = new QLineEdit(QStringLiteral("/fora"), window);
     other->setReadOnly(true);
     other->setGeometry(0, 200, 280, 24);
 
     RandomInput input(1);
-    input.start = [&] { window.show(); };
+    input.start = [&] { window->show(); };
     input.pathBox = [&](QWidget* w) { return w != other; };
     input.folder = folder();
     input.run(1);

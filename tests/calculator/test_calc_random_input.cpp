@@ -14,5 +14,6 @@ TEST_F(CalcRandomInput, NoCrashNoStrandedProgram)
     run.folder = folder();
     run.start = [] { Forms::get<frmCalc>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
+    run.timers = false;
     expectRandomInputHolds(run);
 }

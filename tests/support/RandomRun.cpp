@@ -143,7 +143,9 @@ void expectRandomInputHolds(const RandomRun& run)
                     input.steps(), input.starts(), input.timersFired(), qPrintable(input.traceDigest()));
         std::fflush(stdout);
         // A run where no timer fired tried nothing of what waits on the clock.
-        EXPECT_GT(input.timersFired(), 0) << "nenhum relógio do programa disparou";
+        if (run.timers) {
+            EXPECT_GT(input.timersFired(), 0) << "nenhum relógio do programa disparou";
+        }
         EXPECT_TRUE(input.problems().isEmpty())
             << input.problems().join(QLatin1Char('\n')).toStdString() << "\núltimos passos:\n" << input.recent().toStdString();
         EXPECT_EQ(bookIntegrityProblems(run.folder), QStringList());

@@ -15,7 +15,7 @@ QStringList bookIntegrityProblems(const QString& folder);
 // says how many), then every window closed; after each seed: no dialog
 // without its owner, no end without the program ending, every book of the
 // folder whole, no outside program asked to open a folder as a file, and
-// some of the program's timers fired.
+// some of the program's timers fired (unless it has none).
 // Each seed starts from what the folder held before the first (books,
 // settings, pictures), the set clock at its first moment, an empty clipboard
 // and no form loaded. The first seed runs again after the others and must
@@ -36,5 +36,8 @@ struct RandomRun {
     QStringList onTheirOwn;
     // A plug-in: it ends by its own server once no window of it is loaded.
     bool plugin = false;
+    // The program runs timers (all but the calculator): a seed where none
+    // fired never moved the input's clock.
+    bool timers = true;
 };
 void expectRandomInputHolds(const RandomRun& run);

@@ -219,7 +219,9 @@ std::optional<QString> IpcFixture::runClosedMeanwhile(const QString& progId, con
 
 void IpcFixture::expectCleanEnd(QProcess& process, qint64 pid, int ms)
 {
-    ASSERT_TRUE(ended(process, ms)) << "still running";
+    // What it still shows says what it waits on (a message nobody answers).
+    ASSERT_TRUE(ended(process, ms)) << "still running, showing: "
+                                    << otherCaptions().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(Ipc::path(Ipc::endpointName(pid))));

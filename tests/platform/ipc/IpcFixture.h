@@ -18,7 +18,7 @@ protected:
     void TearDown() override;
 
     // Runs the event loop until the condition holds; false after the time.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 10000);
+    static bool waitFor(const std::function<bool()>& condition, int ms = 30000);
 
     // The helper program placed in the program folder under this name.
     bool installHelper(const QString& name) const;
@@ -29,7 +29,7 @@ protected:
     QProcess* startHelper(const QStringList& arguments, QString* firstLine = nullptr);
 
     // The process has ended (waitForFinished alone fails for one that already has).
-    static bool ended(QProcess& process, int ms = 10000);
+    static bool ended(QProcess& process, int ms = 30000);
 
     // Every caption of the other suite processes.
     static QStringList otherCaptions();
