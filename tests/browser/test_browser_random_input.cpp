@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 
 class BrowserRandomInput : public BrowserFixture {};
 
@@ -105,4 +107,31 @@ TEST_F(BrowserRandomInput, APathOutOfTheWorkingFolderIsBroughtBackInside)
         EXPECT_EQ(boxes[i]->text(), cases[i].kept) << cases[i].text.toStdString();
     EXPECT_EQ(other->text(), QStringLiteral("/fora"));
     input.closeAll();
+}
+
+// A seed takes the same steps whatever an avoided list holds: a list of the
+// machine's folders shows a scroll bar or not by what the machine has.
+TEST_F(BrowserRandomInput, ASeedTakesTheSameStepsWhateverAnAvoidedListHolds)
+{
+    auto traceWith = [this](int folders) {
+        auto* window = new Form;
+        window->setObjectName(QStringLiteral("formTeste"));
+        window->setMainWindow(true);
+        window->resize(300, 300);
+        for (int i = 0; i < 4; ++i)
+            (new QPushButton(QStringLiteral("Botão %1").arg(i), window))->setGeometry(200, i * 40, 90, 30);
+        auto* list = new QListWidget(window);
+        list->setGeometry(0, 0, 180, 120);
+        for (int i = 0; i < folders; ++i)
+            list->addItem(QStringLiteral("pasta %1").arg(i));
+        RandomInput input(9141);
+        input.start = [window] { window->show(); };
+        input.avoid = [list](QWidget* w) { return w == list; };
+        input.folder = folder();
+        input.run(40);
+        input.closeAll();
+        return input.trace();
+    };
+    const QStringList empty = traceWith(0);
+    EXPECT_EQ(traceWith(25), empty);
 }
