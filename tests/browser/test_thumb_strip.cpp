@@ -7,6 +7,7 @@
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
+#include "platform/format/TextRules.h"
 #include "support/PaneChecks.h"
 
 #include <QCoreApplication>
@@ -313,10 +314,11 @@ TEST_F(ThumbStripTest, TheWindowKeepsRunningWhileTwoHundredFilesAreBuilt)
             ++ticksDuringBuild;
     });
     timer.start(5);
-    QList<std::pair<int, QString>> statuses;   // percent done, status line
+    QList<std::pair<int, QString>> statuses;   // percent shown, status line
     QObject::connect(&w.thumbnailBuilder(), &ThumbnailBuilder::arrived,
                      [&](int, const QList<ThumbnailBuilder::Result>&, int done, int total) {
-                         statuses.append({done * 100 / total, w.lblStatus->text()});
+                         // The whole percent nearest to the part done: 199 of 200 shows 100.
+                         statuses.append({int(Fmt::roundHalfEven(done * 100.0 / total)), w.lblStatus->text()});
                      });
     w.File1->setPath(file(QStringLiteral("muitas")));
     // The sheet stays on screen while it fills.

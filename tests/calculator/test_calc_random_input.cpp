@@ -1,7 +1,7 @@
 // The calculator under seeded random input.
 #include "calculator/frmCalc.h"
 #include "support/CorvaneFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class CalcRandomInput : public CorvaneFixture {};
 
@@ -14,5 +14,6 @@ TEST_F(CalcRandomInput, NoCrashNoStrandedProgram)
     run.folder = folder();
     run.start = [] { Forms::get<frmCalc>().showModeless(Forms::OwnsItself); };
     run.endRequests = [this] { return int(endRequests.size()); };
+    run.timers = false;
     expectRandomInputHolds(run);
 }

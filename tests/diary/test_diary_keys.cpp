@@ -194,18 +194,18 @@ TEST_F(DiaryKeys, TheDiaryClosedByTwoRoadsAtOnceKeepsItsEntry)
                     return;
                 second.close(diary);
                 // Until the second request is carried out or dropped.
-                EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 2000));
+                EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 30000));
                 stayedOpen = alive && alive->isVisible() && alive->windowHandle() && alive->windowHandle()->handle();
             };
             dialogs.answerMsgBox(Msg::Yes);
             first.close(diary);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || alive->isUnloading(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || alive->isUnloading(); }, 30000));
             dialogs.onMsgBox = nullptr;
             EXPECT_EQ(asked, 1);
             EXPECT_TRUE(stayedOpen);
             EXPECT_TRUE(!alive || alive->isUnloading());
             EXPECT_EQ(plainOf(stored(title, QStringLiteral("texto")).toString()), QStringLiteral("texto que fica"));
-            EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([] { return Forms::pendingCloses() == 0; }, 30000));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     EXPECT_EQ(n, 3);

@@ -1,6 +1,6 @@
 // The diary under seeded random input: its window, its dialogs and menus.
 #include "DiaryFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class DiaryRandomInput : public DiaryFixture {};
 

@@ -168,7 +168,14 @@ TEST_F(EffectsWindowTest, TheTimerShowsProgressUntilItSeesTheEnd)
     w.runFilterItem(QStringLiteral("mnuBlur"));
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(w.Timer1->interval(), 200);
+    // The run's own ticks, however many a busy machine allows, end once they see it done.
     ASSERT_TRUE(waitIdle(w));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Timer1->isActive(), 30000);
+    EXPECT_TRUE(w.lblStatus->text().isEmpty());
+    EXPECT_TRUE(w.mnuSave->isEnabled());
+
+    // A tick below the end shows the progress and keeps ticking.
+    w.Timer1->start();
     frmEfeitos::FilterProgress = 37;
     w.Timer1_Timer();
     EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Filtro: 37%"));
@@ -177,7 +184,6 @@ TEST_F(EffectsWindowTest, TheTimerShowsProgressUntilItSeesTheEnd)
     w.Timer1_Timer();
     EXPECT_TRUE(w.lblStatus->text().isEmpty());
     EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_TRUE(w.mnuSave->isEnabled());
 }
 
 TEST_F(EffectsWindowTest, ASecondFilterWhileOneRunsIsIgnoredAndACloseWaits)

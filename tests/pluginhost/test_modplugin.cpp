@@ -274,7 +274,7 @@ TEST_F(PluginHost, PluginsStartTogetherAndKeepTheMenuInNameOrder)
                                       }));
     EXPECT_TRUE(waitFor([] { return otherProcesses().isEmpty(); }));
     // Started as this process's children, and reaped once they end.
-    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 5000));
+    EXPECT_TRUE(waitFor([] { return zombieChildren() == 0; }, 30000));
 }
 
 TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)

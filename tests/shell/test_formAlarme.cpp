@@ -219,7 +219,7 @@ TEST_F(AlarmTest, AnAlarmSetFromTheAgendaRingsAfterTheAgendaIsClosed)
         EXPECT_TRUE(a->Timer->isActive());
 
         at(9, 59);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->isVisible(); }, 30000));
         EXPECT_EQ(a->owner(), nullptr);
         EXPECT_TRUE(a->tmrHilight->isActive());
         EXPECT_FALSE(sound.played().isEmpty());

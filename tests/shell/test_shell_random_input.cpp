@@ -2,7 +2,7 @@
 // with whatever dialogs the input opens.
 #include "shell/FormSol.h"
 #include "support/CorvaneFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class CorvaneRandomInput : public CorvaneFixture {};
 

@@ -1,261 +1,33 @@
 #include "support/RandomInput.h"
 
-#include "platform/db/Database.h"
 #include "platform/forms/Clock.h"
 #include "platform/forms/Form.h"
 #include "platform/ipc/Endpoint.h"
-#include "platform/services/Settings.h"
-#include "support/FakeDialogs.h"
+#include "support/ProgramWindows.h"
+#include "support/SteppedClock.h"
 
 #include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QMenu>
-#include <QPointer>
-#include <QShortcut>
-#include <QTemporaryDir>
+#include <QLineEdit>
 #include <QTest>
-#include <QUrl>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <vector>
-#include <gtest/gtest.h>
+
+using namespace ProgramWindows;
 
 namespace {
-
-// Windows that keep a program running: shown, top-level, not a tip or a popup.
-// A plug-in ends by its own server once it has no window (its windows are
-// tool windows, which the toolkit's quit does not count); a program by the
-// toolkit's quit when its last window goes.
-bool g_pluginEnds = false;
-
-// Windows that keep a program running: shown, top-level, not a tip or a popup.
-bool isProgramWindow(const QWidget* w)
-{
-    const Qt::WindowType type = w->windowType();
-    return w->isWindow() && w->isVisible() && type != Qt::ToolTip && type != Qt::Popup
-           && type != Qt::SplashScreen && type != Qt::Desktop && (g_pluginEnds || w->testAttribute(Qt::WA_QuitOnClose));
-}
-
-// The toolkit lists its windows in the order of a hash of their addresses,
-// which differ from one run to the next: the input takes them in the order
-// they appeared, those that appeared in one step by what they are.
-class WindowOrder {
-public:
-    QList<QWidget*> windows()
-    {
-        const QList<QWidget*> now = QApplication::topLevelWidgets();
-        const QSet<QWidget*> present(now.cbegin(), now.cend());
-        std::erase_if(m_known, [&](const QPointer<QWidget>& w) { return !w || !present.contains(w.data()); });
-        QSet<QWidget*> known;
-        for (const QPointer<QWidget>& w : m_known)
-            known.insert(w.data());
-        QList<QWidget*> fresh;
-        for (QWidget* w : now)
-            if (!known.contains(w))
-                fresh.append(w);
-        auto key = [this](const QWidget* w) {
-            return std::make_tuple(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle(),
-                                   position(w->parentWidget()), int(w->children().size()));
-        };
-        std::stable_sort(fresh.begin(), fresh.end(), [&](QWidget* a, QWidget* b) { return key(a) < key(b); });
-        for (QWidget* w : fresh)
-            m_known.emplace_back(w);
-        QList<QWidget*> ordered;
-        for (const QPointer<QWidget>& w : m_known)
-            ordered.append(w.data());
-        return ordered;
-    }
-
-private:
-    int position(const QWidget* owner) const
-    {
-        if (!owner)
-            return -1;
-        const QWidget* window = owner->window();
-        for (std::size_t i = 0; i < m_known.size(); ++i)
-            if (m_known[i].data() == window)
-                return int(i);
-        return -1;
-    }
-
-    std::vector<QPointer<QWidget>> m_known;
-};
-
-WindowOrder& windowOrder()
-{
-    static WindowOrder order;
-    return order;
-}
-
-QList<QWidget*> programWindows()
-{
-    QList<QWidget*> windows;
-    for (QWidget* w : windowOrder().windows())
-        if (isProgramWindow(w))
-            windows.append(w);
-    return windows;
-}
-
-// Queued events, zero-time timers and deferred deletes, until none is left
-// (a reader that fills a grid while idle stops the count at its bound).
-void drainEvents()
-{
-    for (int round = 0; round < 50; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents))
-            break;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString describe(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("(nenhum)");
-    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-    if (w->isWindow() && !w->windowTitle().isEmpty())
-        name += QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"');
-    return name;
-}
-
-QString captionsOf(const QList<QWidget*>& windows)
-{
-    QStringList names;
-    for (const QWidget* w : windows)
-        names << describe(w);
-    return names.join(QStringLiteral(", "));
-}
 
 const int kLetters[] = {Qt::Key_A, Qt::Key_C, Qt::Key_E, Qt::Key_F, Qt::Key_N, Qt::Key_O, Qt::Key_S, Qt::Key_X,
                         Qt::Key_Z, Qt::Key_0, Qt::Key_1, Qt::Key_5, Qt::Key_9, Qt::Key_Space, Qt::Key_Comma,
                         Qt::Key_Slash, Qt::Key_Minus};
 
 } // namespace
-
-// The program's timers on a clock of their own. Every timer of a window, of
-// a control or of the application object with a wait above zero is kept from
-// firing by the wall clock; the driver finds the timers started in a step,
-// each due its wait after that step, and fires them in due order as the
-// clock moves. Timers of no window (a local loop's, the driver's own, a
-// worker's) keep the wall clock.
-class SteppedTimers : public QObject {
-public:
-    SteppedTimers() { qApp->installEventFilter(this); }
-
-    qint64 now() const { return m_now; }
-
-    // Finds the timers started and stopped since the last look.
-    void look(const QList<QWidget*>& windows)
-    {
-        ++m_round;
-        auto visit = [this](QObject* o) {
-            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(o);
-            for (const auto& t : timers) {
-                if (t.interval <= 0)
-                    continue;
-                Entry* e = find(o, t.timerId);
-                if (e && e->interval != t.interval) {
-                    e->object = nullptr;
-                    e = nullptr;
-                }
-                if (!e) {
-                    m_entries.push_back({o, o, t.timerId, t.interval, m_now + t.interval, m_next++, m_round});
-                } else {
-                    e->round = m_round;
-                }
-            }
-        };
-        auto visitTree = [&](QObject* root) {
-            visit(root);
-            for (QObject* c : root->findChildren<QObject*>())
-                visit(c);
-        };
-        visitTree(qApp);
-        for (QWidget* w : windows)
-            if (!w->parentWidget())
-                visitTree(w);
-        std::erase_if(m_entries, [this](const Entry& e) { return !e.object || e.round != m_round; });
-    }
-
-    // Moves the clock on and fires each timer come due, earliest first,
-    // `settle` after each.
-    void advance(int ms, const std::function<void()>& settle)
-    {
-        m_now += ms;
-        for (int fired = 0; fired < 1000; ++fired) {
-            auto due = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-                return std::tie(a.due, a.order) < std::tie(b.due, b.order);
-            });
-            if (due == m_entries.end() || due->due > m_now)
-                return;
-            QPointer<QObject> object = due->object;
-            const int id = due->id;
-            due->due += due->interval;
-            if (!object)
-                continue;
-            QTimerEvent event(id);
-            m_passing = &event;
-            QCoreApplication::sendEvent(object, &event);
-            m_passing = nullptr;
-            settle();
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::Timer || e == m_passing || !onWindows(o))
-            return false;
-        const int id = static_cast<QTimerEvent*>(e)->timerId();
-        for (const auto& t : QAbstractEventDispatcher::instance()->registeredTimers(o))
-            if (t.timerId == id)
-                return t.interval > 0;
-        return false;
-    }
-
-private:
-    struct Entry {
-        QPointer<QObject> object;
-        const QObject* address;
-        int id;
-        int interval;
-        qint64 due;
-        quint64 order;
-        quint64 round;
-    };
-
-    static bool onWindows(const QObject* o)
-    {
-        const QObject* root = o;
-        while (root->parent())
-            root = root->parent();
-        return root == qApp || root->isWidgetType();
-    }
-
-    Entry* find(const QObject* o, int id)
-    {
-        for (Entry& e : m_entries)
-            if (e.object && e.address == o && e.id == id)
-                return &e;
-        return nullptr;
-    }
-
-    std::vector<Entry> m_entries;
-    QEvent* m_passing = nullptr;
-    qint64 m_now = 0;
-    quint64 m_next = 0;
-    quint64 m_round = 0;
-};
 
 QList<quint32> RandomInput::seeds(const QList<quint32>& fixed)
 {
@@ -279,7 +51,7 @@ RandomInput::RandomInput(quint32 seed)
     : m_seed(seed)
     , m_random(seed)
     , m_clockStart(Clock::now())
-    , m_timers(std::make_unique<SteppedTimers>())
+    , m_clock(std::make_unique<SteppedClock>())
 {
     QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &m_watchdog, [this] { m_quitRoad = true; });
     // A window that runs a loop of its own outside the scripted dialogs would
@@ -352,6 +124,11 @@ QString RandomInput::recent() const
     return m_recent.join(QLatin1Char('\n'));
 }
 
+int RandomInput::timersFired() const
+{
+    return m_clock->fired();
+}
+
 QString RandomInput::traceDigest() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -370,6 +147,27 @@ bool RandomInput::avoided(QWidget* w) const
     return false;
 }
 
+void RandomInput::keepPathsInside()
+{
+    if (!pathBox)
+        return;
+    const QDir inside(QDir::currentPath());
+    auto leads = [&](const QString& path) {
+        const QString at = QDir::cleanPath(inside.absoluteFilePath(path));
+        return at != inside.path() && !at.startsWith(inside.path() + QLatin1Char('/'));
+    };
+    for (QWidget* window : running())
+        for (auto* box : window->findChildren<QLineEdit*>()) {
+            const QString text = box->text();
+            if (!box->isVisibleTo(window) || !pathBox(box) || (!leads(text) && !leads(text.trimmed())))
+                continue;
+            QStringList parts = text.trimmed().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            parts.removeAll(QStringLiteral(".."));
+            note(QStringLiteral("caminho mantido na pasta em ") + describe(box));
+            box->setText(parts.join(QLatin1Char('/')));
+        }
+}
+
 bool RandomInput::ownEnd() const
 {
     return endRequests && endRequests() > m_endsSeen;
@@ -377,7 +175,7 @@ bool RandomInput::ownEnd() const
 
 bool RandomInput::programEnded() const
 {
-    return ownEnd() || programWindows().isEmpty();
+    return ownEnd() || running().isEmpty();
 }
 
 void RandomInput::cleanUp()
@@ -389,7 +187,7 @@ void RandomInput::cleanUp()
         if (!last->unload() && registry.forms().contains(last))
             delete last;
     }
-    for (QWidget* w : windowOrder().windows())
+    for (QWidget* w : inOrder())
         if (w->isVisible())
             w->hide();
     drainEvents();
@@ -418,16 +216,16 @@ void RandomInput::settle()
 {
     drainEvents();
     waitForWork();
-    m_timers->look(windowOrder().windows());
+    m_clock->look(inOrder());
     if (programEnded())
         return;
     const auto afterTimer = [this] {
         drainEvents();
         waitForWork();
-        m_timers->look(windowOrder().windows());
+        m_clock->look(inOrder());
     };
-    Clock::set(m_clockStart.addMSecs(m_timers->now() + StepMs));
-    m_timers->advance(StepMs, afterTimer);
+    Clock::set(m_clockStart.addMSecs(m_clock->now() + StepMs));
+    m_clock->advance(StepMs, afterTimer);
 }
 
 int RandomInput::drive(const std::function<void()>& oneStep, int count)
@@ -457,7 +255,7 @@ int RandomInput::drive(const std::function<void()>& oneStep, int count)
                 note(QStringLiteral("fim pelo programa"));
                 byDriver = true;
                 QCoreApplication::exit(0);
-            } else if (g_pluginEnds) {
+            } else if (isPlugin()) {
                 // The plug-in's server ends it once no window is loaded.
                 const QList<QWidget*> held = Ipc::topLevelWindows();
                 if (!held.isEmpty())
@@ -485,6 +283,7 @@ int RandomInput::drive(const std::function<void()>& oneStep, int count)
         m_inStep = true;
         m_inEvent.start();
         oneStep();
+        keepPathsInside();
         m_inEvent.invalidate();
         m_inStep = false;
         settle();
@@ -497,8 +296,8 @@ int RandomInput::drive(const std::function<void()>& oneStep, int count)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!byDriver) {
         note(QStringLiteral("fim pela última janela"));
-        if (!programWindows().isEmpty())
-            problem(QStringLiteral("o programa terminou com janelas abertas: ") + captionsOf(programWindows()));
+        if (!running().isEmpty())
+            problem(QStringLiteral("o programa terminou com janelas abertas: ") + captionsOf(running()));
     }
     m_ended = !byDriver || programEnded();
     return taken;
@@ -511,7 +310,7 @@ void RandomInput::run(int count)
     while (left > 0) {
         if (programEnded()) {
             QStringList seen;
-            for (QWidget* w : windowOrder().windows())
+            for (QWidget* w : inOrder())
                 if (w->isVisible())
                     seen << QStringLiteral("%1 tipo %2 quit %3").arg(describe(w)).arg(int(w->windowType()), 0, 16).arg(w->testAttribute(Qt::WA_QuitOnClose));
             problem(QStringLiteral("o programa não mostrou janela ao começar (fim pedido: %1; à vista: %2)").arg(ownEnd()).arg(seen.join(QStringLiteral(", "))));
@@ -527,7 +326,7 @@ void RandomInput::run(int count)
 
 void RandomInput::checkOwners()
 {
-    for (QWidget* w : windowOrder().windows()) {
+    for (QWidget* w : inOrder()) {
         if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             continue;
         if (auto* f = qobject_cast<Form*>(w)) {
@@ -548,7 +347,7 @@ QWidget* RandomInput::pickWindow()
         return popup;
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    const QList<QWidget*> windows = programWindows();
+    const QList<QWidget*> windows = running();
     if (windows.isEmpty())
         return nullptr;
     QWidget* active = QApplication::activeWindow();
@@ -568,9 +367,11 @@ QWidget* RandomInput::hitAt(QWidget* window, QPoint* local)
 {
     // A random point of a random shown control, sent where a real click
     // there would land: to whatever lies on top at that point.
+    // What to avoid is left out before the draw: a list of the whole
+    // machine shows parts (scroll bars) by what the machine holds.
     QList<QWidget*> shown {window};
     for (QWidget* c : window->findChildren<QWidget*>())
-        if (c->isVisibleTo(window) && c->window() == window && !c->rect().isEmpty())
+        if (c->isVisibleTo(window) && c->window() == window && !c->rect().isEmpty() && !avoided(c))
             shown.append(c);
     QWidget* target = shown.at(pick(int(shown.size())));
     const QRect r = target->rect();
@@ -717,7 +518,7 @@ void RandomInput::closingStep()
     }
     QWidget* window = QApplication::activeModalWidget();
     if (!window) {
-        const QList<QWidget*> windows = programWindows();
+        const QList<QWidget*> windows = running();
         if (windows.isEmpty())
             return;
         window = windows.at(pick(int(windows.size())));
@@ -765,190 +566,9 @@ void RandomInput::closingStep()
 
 void RandomInput::closeAll()
 {
-    note(QStringLiteral("fechando tudo: ") + captionsOf(programWindows()));
+    note(QStringLiteral("fechando tudo: ") + captionsOf(running()));
     drive([this] { closingStep(); }, 300);
     if (!m_ended)
-        problem(QStringLiteral("janelas não fecharam: ") + captionsOf(programWindows()));
+        problem(QStringLiteral("janelas não fecharam: ") + captionsOf(running()));
     cleanUp();
-}
-
-OutsideServices::OutsideServices()
-    : media(std::make_shared<Media::Interpreter>(std::make_shared<Media::FakeBackend>()))
-{
-    Mail::setClient(&mail);
-    Shell::setOpener(&opener);
-    Programs::setRunner(&runner);
-    SystemShutdown::setService(&shutdown);
-    Telephony::setDialer(&dialer);
-    Sound::setPlayer(&sound);
-    Media::setInterpreter(media);
-}
-
-OutsideServices::~OutsideServices()
-{
-    Mail::setClient(nullptr);
-    Shell::setOpener(nullptr);
-    Programs::setRunner(nullptr);
-    SystemShutdown::setService(nullptr);
-    Telephony::setDialer(nullptr);
-    Sound::setPlayer(nullptr);
-    Media::setInterpreter(nullptr);
-}
-
-QStringList OutsideServices::foldersAsFiles() const
-{
-    QStringList found;
-    auto isFolder = [](const QString& path) {
-        return path.trimmed().isEmpty() || path == QLatin1String("/") || QFileInfo(path).isDir();
-    };
-    for (const Mail::Message& m : mail.composed())
-        for (const QString& a : m.attachments)
-            if (isFolder(a))
-                found << QStringLiteral("anexo de correio: \"%1\"").arg(a);
-    for (const QString& address : opener.opened()) {
-        const QUrl url(address);
-        if (url.isLocalFile() && isFolder(url.toLocalFile()))
-            found << QStringLiteral("abrir: \"%1\"").arg(address);
-    }
-    for (const Programs::Command& c : runner.started())
-        if (QFileInfo(c.program).isDir())
-            found << QStringLiteral("executar: \"%1\"").arg(c.program);
-    return found;
-}
-
-QStringList bookIntegrityProblems(const QString& folder)
-{
-    QStringList found;
-    for (const char* name : {"cadastro.mdb", "diario.mdb", "sm.mdb"}) {
-        const QString path = QDir(folder).filePath(QLatin1String(name));
-        if (!QFileInfo::exists(path))
-            continue;
-        Database db = Database::open(path, Database::passwordFor(QLatin1String(name)));
-        if (!db.isOpen()) {
-            found << QStringLiteral("%1 não abre: %2").arg(QLatin1String(name), db.lastError());
-            continue;
-        }
-        const QString verdict = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        if (verdict != QLatin1String("ok"))
-            found << QStringLiteral("%1: %2").arg(QLatin1String(name), verdict);
-    }
-    return found;
-}
-
-namespace {
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    bool ok = true;
-    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QDir(to).filePath(entry.fileName());
-        if (entry.isDir() && !entry.isSymLink())
-            ok = copyTree(entry.filePath(), target) && ok;
-        else
-            ok = QFile::copy(entry.filePath(), target) && ok;
-    }
-    return ok;
-}
-
-// The toolkit counts presses of an Alt letter that several buttons share
-// ("&Salvar" and "&Sair") to move among them, and keeps that count for the
-// whole process until another shortcut is pressed: one is, before a seed.
-void forgetSharedAltLetters()
-{
-    QWidget anchor;
-    QShortcut other(QKeySequence(Qt::Key_F35), &anchor);
-    other.setContext(Qt::ApplicationShortcut);
-    bool pressed = false;
-    QObject::connect(&other, &QShortcut::activated, [&pressed] { pressed = true; });
-    anchor.show();
-    QApplication::setActiveWindow(&anchor);
-    QTest::keyClick(&anchor, Qt::Key_F35);
-    EXPECT_TRUE(pressed) << "the shortcut that resets the shared Alt letters was not taken";
-}
-
-// The folder as it was before the first seed, whatever the last one did to it.
-bool restoreFolder(const QString& saved, const QString& folder)
-{
-    const QDir dir(folder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
-    }
-    return copyTree(saved, folder);
-}
-
-// The first difference of two traces, to read with a seed that did not replay.
-QString firstDifference(const QStringList& a, const QStringList& b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i)
-        if (a[i] != b[i])
-            return QStringLiteral("primeira vez:\n    %1\nde novo:\n    %2").arg(a[i], b[i]);
-    return QStringLiteral("%1 linhas na primeira vez, %2 de novo").arg(a.size()).arg(b.size());
-}
-
-} // namespace
-
-void expectRandomInputHolds(const RandomRun& run)
-{
-    OutsideServices outside;
-    QTemporaryDir saved;
-    ASSERT_TRUE(saved.isValid());
-    ASSERT_TRUE(copyTree(run.folder, saved.path()));
-    const QDateTime firstMoment = Clock::now();
-    // Letters typed into a list add to one search, whatever time passed.
-    const int typingPause = QApplication::keyboardInputInterval();
-    QApplication::setKeyboardInputInterval(24 * 3600 * 1000);
-
-    auto runSeed = [&](quint32 seed) {
-        SCOPED_TRACE(QStringLiteral("CORVANE_RANDOM_SEED=%1").arg(seed).toStdString());
-        EXPECT_TRUE(restoreFolder(saved.path(), run.folder));
-        InstallationSettings::reload();
-        Clock::set(firstMoment);
-        QGuiApplication::clipboard()->clear();
-        forgetSharedAltLetters();
-        if (auto* fake = dynamic_cast<FakeDialogs*>(&Dialogs::provider()))
-            fake->clear();
-        if (run.prepare)
-            run.prepare();
-        RandomInput input(seed);
-        g_pluginEnds = run.plugin;
-        input.start = run.start;
-        input.endRequests = run.endRequests;
-        input.avoid = run.avoid;
-        input.settled = run.settled;
-        input.folder = run.folder;
-        input.onTheirOwn = run.onTheirOwn;
-        input.run(RandomInput::events(run.events));
-        input.closeAll();
-        g_pluginEnds = false;
-        std::printf("semente %u: %d passos, %d começos do programa, rastro %s\n", seed, input.steps(), input.starts(),
-                    qPrintable(input.traceDigest()));
-        std::fflush(stdout);
-        EXPECT_TRUE(input.problems().isEmpty())
-            << input.problems().join(QLatin1Char('\n')).toStdString() << "\núltimos passos:\n" << input.recent().toStdString();
-        EXPECT_EQ(bookIntegrityProblems(run.folder), QStringList());
-        EXPECT_EQ(outside.foldersAsFiles(), QStringList());
-        return input.trace();
-    };
-
-    const QList<quint32> seeds = RandomInput::seeds(run.seeds);
-    QStringList firstTrace;
-    for (quint32 seed : seeds) {
-        const QStringList trace = runSeed(seed);
-        if (firstTrace.isEmpty())
-            firstTrace = trace;
-    }
-    // The first seed again, now after the others: the same steps on the same windows.
-    if (!seeds.isEmpty()) {
-        const QStringList again = runSeed(seeds.first());
-        EXPECT_TRUE(again == firstTrace)
-            << "a semente " << seeds.first() << " não repetiu seus passos depois de outras (CORVANE_RANDOM_SEED="
-            << seeds.first() << "): " << firstDifference(firstTrace, again).toStdString();
-    }
-    QApplication::setKeyboardInputInterval(typingPause);
 }

@@ -1,12 +1,4 @@
 #pragma once
-#include "platform/services/Mail.h"
-#include "platform/services/MediaControl.h"
-#include "platform/services/Programs.h"
-#include "platform/services/Shell.h"
-#include "platform/services/Shutdown.h"
-#include "platform/services/Sound.h"
-#include "platform/services/Telephony.h"
-
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QList>
@@ -18,7 +10,7 @@
 #include <memory>
 
 class QWidget;
-class SteppedTimers;
+class SteppedClock;
 
 // Seeded random input over whatever windows of the program are up, as a user
 // who presses anything would: letters, digits, Tab, Enter, Escape, arrows,
@@ -49,6 +41,10 @@ public:
     std::function<int()> endRequests;
     // Widgets never touched, nor their children (places outside the test's folder).
     std::function<bool(QWidget*)> avoid;
+    // Boxes whose text the program takes as a path: after each step a text
+    // that leads out of the working folder (the test's folder) loses its
+    // leading slashes and its ".." parts, so it names a place inside.
+    std::function<bool(QWidget*)> pathBox;
     // True once the program's work off the GUI thread is done (pictures
     // drawn, a filter run); each step waits for it.
     std::function<bool()> settled;
@@ -70,6 +66,8 @@ public:
     QString recent() const;
     int starts() const { return m_starts; }
     int steps() const { return m_step; }
+    // How many of the program's timers fired on the input's clock.
+    int timersFired() const;
     // Every step taken, with the window and control it hit, and every start.
     const QStringList& trace() const { return m_trace; }
     // A short digest of the trace, to compare runs of one seed.
@@ -96,6 +94,7 @@ private:
     QWidget* pickWindow();
     QWidget* hitAt(QWidget* window, QPoint* local);
     bool avoided(QWidget* w) const;
+    void keepPathsInside();
     void key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {});
     void closeBox(QWidget* window);
     void changeClipboard();
@@ -107,7 +106,7 @@ private:
     QStringList m_recent;
     QStringList m_trace;
     QDateTime m_clockStart;
-    std::unique_ptr<SteppedTimers> m_timers;
+    std::unique_ptr<SteppedClock> m_clock;
     int m_step = 0;
     int m_starts = 0;
     int m_endsSeen = 0;
@@ -117,50 +116,3 @@ private:
     QElapsedTimer m_inEvent;
     QTimer m_watchdog;
 };
-
-// Fakes of every service that reaches outside the test, and what was asked of them.
-class OutsideServices {
-public:
-    OutsideServices();
-    ~OutsideServices();
-    // Requests that would have had an outside program open a folder, or the
-    // root, as a file (a mail attachment, a document to open, a program to run).
-    QStringList foldersAsFiles() const;
-
-    Mail::FakeClient mail;
-    Shell::FakeOpener opener;
-    Programs::FakeRunner runner;
-    SystemShutdown::FakeService shutdown;
-    Telephony::FakeDialer dialer;
-    Sound::FakePlayer sound;
-    std::shared_ptr<Media::Interpreter> media;
-};
-
-// PRAGMA integrity_check of every book of the folder, through the db layer;
-// one line for each book that fails.
-QStringList bookIntegrityProblems(const QString& folder);
-
-// Every seed over the program (the fixed ones unless CORVANE_RANDOM_SEED
-// names others, each with `fixedEvents` events unless CORVANE_RANDOM_EVENTS
-// says how many), then every window closed; after each seed: no dialog
-// without its owner, no end without the program ending, every book of the
-// folder whole, and no outside program asked to open a folder as a file.
-// Each seed starts from what the folder held before the first (books,
-// settings, pictures), the set clock at its first moment, an empty clipboard
-// and no form loaded. The first seed runs again after the others and must
-// take the same steps, so a seed printed by a failure replays alone.
-struct RandomRun {
-    QList<quint32> seeds;
-    int events = 250;
-    QString folder;
-    // Before each seed, over fresh books: what the program should find there.
-    std::function<void()> prepare;
-    std::function<void()> start;
-    std::function<int()> endRequests;
-    std::function<bool(QWidget*)> avoid;
-    std::function<bool()> settled;
-    QStringList onTheirOwn;
-    // A plug-in: it ends by its own server once no window of it is loaded.
-    bool plugin = false;
-};
-void expectRandomInputHolds(const RandomRun& run);

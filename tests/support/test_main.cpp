@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the toolkit and the libraries keep of their own (the file
+    // dialog's history, font caches) stays in a folder of this run, not in
+    // the home of whoever runs the tests. Set before the toolkit reads it.
+    QTemporaryDir own;
+    if (own.isValid()) {
+        qputenv("XDG_CONFIG_HOME", (own.path() + QStringLiteral("/config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (own.path() + QStringLiteral("/cache")).toLocal8Bit());
+    }
     testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
     setupApplication(app, QStringLiteral("Corvane"));

@@ -134,8 +134,20 @@ TEST_F(FieldLength, AKeyPastTheLimitBeepsAndTextSetByCodeIsCutWhole)
     line->setText(QStringLiteral("abcdefgh"));
     line->setCursorPosition(4);
     QGuiApplication::clipboard()->setText(emoji() + QStringLiteral("XYZ"));
+    dialogs.clear();
     line->paste();
     EXPECT_EQ(line->text(), QStringLiteral("abcd") + emoji() + QStringLiteral("Xefgh"));
+    EXPECT_EQ(dialogs.beeps(), 1);
+
+    // A paste at the very start of a full field is refused whole: the user's
+    // own text after it stays as it was.
+    line->setText(QStringLiteral("abcdefghij"));
+    line->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("XY"));
+    dialogs.clear();
+    line->paste();
+    EXPECT_EQ(line->text(), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(dialogs.beeps(), 1);
 }
 
 TEST_F(FieldLength, AMaskKeepsItsOwnLengthAndDropsTheFreeLimit)

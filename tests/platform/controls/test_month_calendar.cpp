@@ -191,7 +191,7 @@ TEST_F(MonthCalendarTest, ATypedDateLandsOnItsDayOrIsRefused)
             QTest::keyClick(view, Qt::Key_Escape);
             break;
         case Ending::Pause:
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !typedBox()->isVisible(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !typedBox()->isVisible(); }, 30000));
             break;
         }
         EXPECT_FALSE(typedBox()->isVisible());

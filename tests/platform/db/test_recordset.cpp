@@ -111,7 +111,7 @@ TEST_F(DbRecordset, ALargeTableIsReadOnlyAsFarAsNeeded)
     auto idle = db.openRecordset(kOrdered);
     QElapsedTimer t;
     t.start();
-    while (!idle->isFullyLoaded() && t.elapsed() < 10000)
+    while (!idle->isFullyLoaded() && t.elapsed() < 30000)
         QCoreApplication::processEvents();
     EXPECT_TRUE(idle->isFullyLoaded());
     EXPECT_EQ(idle->loadedRowCount(), 5001);

@@ -164,6 +164,8 @@ TEST(TextRules, ACutBeforeTheCursorTakesTheEndOfWhatWasInserted)
         {QStringLiteral("ab") + emoji + QStringLiteral("XYcd"), 6, 5, QStringLiteral("ab") + emoji + QStringLiteral("cd"), 4, true},
         // Set by code with the cursor at the start: the end goes.
         {QStringLiteral("abcdef"), 0, 4, QStringLiteral("abcd"), 4, true},
+        // Pasted at the start of a full field: the whole paste goes, none of what was there.
+        {QStringLiteral("XYabcdefghij"), 2, 10, QStringLiteral("abcdefghij"), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

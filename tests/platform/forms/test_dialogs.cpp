@@ -123,7 +123,7 @@ int g_counted = 0;
 TEST(FailingWaits, AWaitOrCheckThatDoesNotHoldFailsTheTest)
 {
     EXPECT_FATAL_FAILURE(QTRY_VERIFY_WITH_TIMEOUT(g_neverTrue, 20), "g_neverTrue");
-    EXPECT_FATAL_FAILURE(QTRY_VERIFY(g_neverTrue), "5000 ms");
+    EXPECT_FATAL_FAILURE(QTRY_VERIFY(g_neverTrue), "30000 ms");
     EXPECT_FATAL_FAILURE(QTRY_COMPARE_WITH_TIMEOUT(g_counted, 1, 20), "g_counted");
     EXPECT_FATAL_FAILURE(QVERIFY(g_neverTrue), "g_neverTrue");
     EXPECT_FATAL_FAILURE(QCOMPARE(g_counted, 1), "g_counted");

@@ -98,3 +98,27 @@ TEST_F(FieldSelectionTest, ComingBackFromAMenuOrAnotherWindowKeepsTheCaret)
     EXPECT_FALSE(second->hasSelectedText());
     EXPECT_EQ(second->cursorPosition(), 3);
 }
+
+TEST_F(FieldSelectionTest, AFocusThatReturnsToAFieldThatWasNotLeftSelectsIt)
+{
+    // The user is in another window while the program moves the focus here.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    second->setFocus();
+    ASSERT_FALSE(second->hasSelectedText());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTRY_VERIFY(second->hasFocus());
+    EXPECT_TRUE(second->hasSelectedText());
+}
+
+TEST_F(FieldSelectionTest, AReadOnlyFieldIsNeverSelectedForTyping)
+{
+    // Moved there by the program, as a window that shows a record does.
+    second->setReadOnly(true);
+    second->setFocus();
+    ASSERT_TRUE(second->hasFocus());
+    EXPECT_FALSE(second->hasSelectedText());
+}

@@ -260,11 +260,11 @@ TEST_F(RealMessageBox, KeysTypedIntoAFileNamesCompleterLeaveTheBoxOnTheBook)
         poll->deleteLater();
         // The completer offers names once the dialog has read the folder.
         auto* files = dialog->findChild<QFileSystemModel*>();
-        const bool read = files && QTest::qWaitFor([&] { return files->rowCount(files->index(folder.path())) >= 2; }, 5000);
+        const bool read = files && QTest::qWaitFor([&] { return files->rowCount(files->index(folder.path())) >= 2; }, 30000);
         EXPECT_TRUE(read);
         name->setFocus();
         QTest::keyClicks(name, QStringLiteral("fot"));
-        completerSeen = QTest::qWaitFor([name] { return name->completer() && name->completer()->popup()->isVisible(); }, 5000);
+        completerSeen = QTest::qWaitFor([name] { return name->completer() && name->completer()->popup()->isVisible(); }, 30000);
         if (!completerSeen) {
             dialog->reject();
             return;

@@ -378,3 +378,49 @@ TEST_F(OwnedWindows, BringingToTheFrontShowsNothingThatIsHidden)
     EXPECT_FALSE(box.bringToFront());
     EXPECT_FALSE(box.isVisible());
 }
+
+TEST_F(OwnedWindows, EnterPressesTheDefaultInSightOfItsOwnWindowOnly)
+{
+    struct Case { const char* name; bool ownedWindow; };
+    const Case cases[] = {
+        // Two pages in one place, each with its default: the one in front.
+        {"a page covered by another", false},
+        // A window opened over this one holds a default of its own.
+        {"another window's default", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        form.resize(300, 200);
+        // Found first by a search of the children, so a rule that let it
+        // through would press it.
+        QWidget* other = nullptr;
+        if (c.ownedWindow) {
+            other = new QWidget(&form, Qt::Window);
+        } else {
+            other = new QWidget(&form);
+            other->setGeometry(0, 40, 300, 160);
+        }
+        auto* wrong = new QPushButton(QStringLiteral("&Salvar"), other);
+        wrong->setDefault(true);
+        auto* page = new QWidget(&form);
+        page->setGeometry(0, 40, 300, 160);
+        page->setAutoFillBackground(true);
+        auto* right = new QPushButton(QStringLiteral("&Ok"), page);
+        right->setDefault(true);
+        auto* field = new QLineEdit(&form);
+        field->setGeometry(0, 0, 200, 24);
+        int wrongs = 0;
+        int rights = 0;
+        QObject::connect(wrong, &QPushButton::clicked, &form, [&] { ++wrongs; });
+        QObject::connect(right, &QPushButton::clicked, &form, [&] { ++rights; });
+        form.show();
+        other->show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(rights, 1);
+        EXPECT_EQ(wrongs, 0);
+    }
+}

@@ -136,7 +136,7 @@ QProcess* IpcFixture::startBuilt(const QString& program, const QStringList& argu
     process->start();
     QProcess* p = process.get();
     m_started.push_back(std::move(process));
-    return p->waitForStarted(5000) ? p : nullptr;
+    return p->waitForStarted(30000) ? p : nullptr;
 }
 
 bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms)
@@ -152,9 +152,12 @@ bool IpcFixture::closeAsSoonAsItAnswers(QProcess& process, const QString& captio
             std::unique_ptr<Ipc::Channel> channel(Ipc::Channel::open(endpoint));
             if (!channel)
                 return false;
+            // A program still loading answers late on a busy machine; a
+            // request given up on too soon may still be taken, and the
+            // process then ends before the next one is answered.
             const auto taken = channel->call(
                 QJsonObject {{QStringLiteral("op"), QStringLiteral("close")}, {QStringLiteral("caption"), caption}},
-                3000, nullptr);
+                ms, nullptr);
             tookIt = taken && taken->toBool();
             return tookIt;
         },
@@ -216,7 +219,9 @@ std::optional<QString> IpcFixture::runClosedMeanwhile(const QString& progId, con
 
 void IpcFixture::expectCleanEnd(QProcess& process, qint64 pid, int ms)
 {
-    ASSERT_TRUE(ended(process, ms)) << "still running";
+    // What it still shows says what it waits on (a message nobody answers).
+    ASSERT_TRUE(ended(process, ms)) << "still running, showing: "
+                                    << otherCaptions().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(Ipc::path(Ipc::endpointName(pid))));

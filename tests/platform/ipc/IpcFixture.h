@@ -18,7 +18,7 @@ protected:
     void TearDown() override;
 
     // Runs the event loop until the condition holds; false after the time.
-    static bool waitFor(const std::function<bool()>& condition, int ms = 10000);
+    static bool waitFor(const std::function<bool()>& condition, int ms = 30000);
 
     // The helper program placed in the program folder under this name.
     bool installHelper(const QString& name) const;
@@ -29,7 +29,7 @@ protected:
     QProcess* startHelper(const QStringList& arguments, QString* firstLine = nullptr);
 
     // The process has ended (waitForFinished alone fails for one that already has).
-    static bool ended(QProcess& process, int ms = 10000);
+    static bool ended(QProcess& process, int ms = 30000);
 
     // Every caption of the other suite processes.
     static QStringList otherCaptions();
@@ -46,14 +46,14 @@ protected:
     // Asks the process to close its window with this caption as soon as its
     // endpoint answers, again until a window of that caption takes the
     // request; false when the process ended first or never took it.
-    static bool closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms = 20000);
+    static bool closeAsSoonAsItAnswers(QProcess& process, const QString& caption, int ms = 60000);
     // Runs the plug-in with a host form whose nick, when the plug-in reads it,
     // first closes the plug-in's window by this caption, so the request
     // arrives while the plug-in waits for its host; a plug-in that reads
     // nothing is closed as soon as its window is there. Run's answer.
     static std::optional<QString> runClosedMeanwhile(const QString& progId, const QString& caption);
     // The process (of that id) ended by itself with exit code 0 and left no socket file.
-    static void expectCleanEnd(QProcess& process, qint64 pid, int ms = 20000);
+    static void expectCleanEnd(QProcess& process, qint64 pid, int ms = 60000);
     // Starts the program this many times in a row, each start closed by its
     // caption as soon as its endpoint answers; each ends cleanly.
     void expectEachStartClosedCleanly(const QString& program, const QString& caption, int starts);

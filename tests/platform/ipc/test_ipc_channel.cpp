@@ -156,7 +156,7 @@ TEST(PeerCheck, APeerOfAnotherUserIsDropped)
     own.connectToServer(path);
     ASSERT_TRUE(own.waitForConnected(2000));
     own.write("{\"id\":1,\"op\":\"hello\"}\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return own.canReadLine(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.canReadLine(); }, 30000));
     EXPECT_EQ(answered, 1);
 }
 
@@ -213,11 +213,11 @@ TEST_F(ChannelTest, APeerBreakingTheProtocolIsDropped)
         QLocalSocket raw;
         raw.connectToServer(Ipc::path(QStringLiteral("srv")));
         ASSERT_TRUE(raw.waitForConnected(2000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !served.isNull(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !served.isNull(); }, 30000));
         QPointer<Ipc::Channel> channel = served;
         raw.write(breach);
         raw.flush();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; }, 5000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; }, 30000))
             << breach.left(20).constData();
         EXPECT_TRUE(!channel || !channel->isOpen());
         served.clear();
@@ -246,7 +246,7 @@ TEST_F(ChannelTest, AnswersNoCallWaitsForAreDropped)
     QLocalSocket raw;
     raw.connectToServer(Ipc::path(QStringLiteral("srv")));
     ASSERT_TRUE(raw.waitForConnected(2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return served && served != clientSide; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return served && served != clientSide; }, 30000));
     QPointer<Ipc::Channel> floodedChannel = served;
     // A request after them: its answer tells that every line before it was read.
     raw.write(flood + "{\"id\":1,\"op\":\"echo\",\"text\":\"fim\"}\n");

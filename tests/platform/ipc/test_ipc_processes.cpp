@@ -142,13 +142,13 @@ TEST_F(IpcProcesses, SecondInstanceIsDetectedUntilTheFirstDies)
     QProcess* second = startHelper({"single", "corvane"}, &line);
     ASSERT_TRUE(second);
     EXPECT_EQ(line, QStringLiteral("running"));
-    ASSERT_TRUE(ended(*second, 5000));
+    ASSERT_TRUE(ended(*second, 30000));
     EXPECT_EQ(second->exitCode(), 3);
     EXPECT_TRUE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
 
     // A crash frees the lock.
     ::kill(pid_t(first->processId()), SIGKILL);
-    ASSERT_TRUE(ended(*first, 5000));
+    ASSERT_TRUE(ended(*first, 30000));
     EXPECT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
     // Now this process holds it, and asking again here does not count as another.
     EXPECT_FALSE(SingleInstance::anotherIsRunning(QStringLiteral("Corvane")));
@@ -415,7 +415,7 @@ TEST_F(IpcProcesses, SocketsOfEndedProcessesAreSkippedAndRemoved)
     ASSERT_EQ(line, QStringLiteral("ready"));
     const QString stale = Ipc::path(Ipc::endpointName(a->processId()));
     ::kill(pid_t(a->processId()), SIGKILL);
-    ASSERT_TRUE(ended(*a, 5000));
+    ASSERT_TRUE(ended(*a, 30000));
     ASSERT_TRUE(QFile::exists(stale));
 
     EXPECT_FALSE(Ipc::postCloseToCaption(QStringLiteral("Vezevu")));

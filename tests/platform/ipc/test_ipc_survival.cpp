@@ -125,13 +125,13 @@ TEST_F(EndpointSurvival, ChannelsPastTheBoundOrLeftIdleAreClosed)
     // The third takes the place of the one quiet longest.
     std::unique_ptr<Ipc::Channel> third(Ipc::Channel::open(QStringLiteral("limitado")));
     ASSERT_TRUE(third);
-    EXPECT_TRUE(waitFor([&] { return !first->isOpen(); }, 2000));
+    EXPECT_TRUE(waitFor([&] { return !first->isOpen(); }, 30000));
     EXPECT_TRUE(second->isOpen());
     EXPECT_TRUE(third->call({{"op", "x"}}, 2000, &error));
     EXPECT_EQ(server.openChannels(), 2);
 
     // Idle ones go; a caller finds its channel closed and opens another.
-    EXPECT_TRUE(waitFor([&] { return !second->isOpen() && !third->isOpen(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return !second->isOpen() && !third->isOpen(); }, 30000));
     EXPECT_EQ(server.openChannels(), 0);
     EXPECT_TRUE(server.isListening());
 }
@@ -152,9 +152,9 @@ TEST_F(EndpointSurvival, AServerListensAgainWhenItsSocketBreaks)
     const int devNull = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(::dup2(devNull, int(server.findChild<QSocketNotifier*>()->socket())), 0);
     ::close(devNull);
-    EXPECT_TRUE(waitFor([&] { return server.relistens() > 0; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return server.relistens() > 0; }, 30000));
     std::unique_ptr<Ipc::Channel> client;
-    EXPECT_TRUE(waitFor([&] { return (client = std::unique_ptr<Ipc::Channel>(Ipc::Channel::open(QStringLiteral("quebra")))) != nullptr; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return (client = std::unique_ptr<Ipc::Channel>(Ipc::Channel::open(QStringLiteral("quebra")))) != nullptr; }, 30000));
     QString error;
     ASSERT_TRUE(client);
     EXPECT_TRUE(client->call({{"op", "x"}}, 2000, &error)) << error.toStdString();

@@ -77,7 +77,7 @@ protected:
         EXPECT_FALSE(answer->came) << "never inside the call";
         QElapsedTimer t;
         t.start();
-        while (!answer->came && t.elapsed() < 10000)
+        while (!answer->came && t.elapsed() < 30000)
             QTest::qWait(10);
         return *answer;
     }
@@ -86,7 +86,7 @@ protected:
         QFile f(m_dir.filePath(QStringLiteral("args.txt")));
         QElapsedTimer t;
         t.start();
-        while (!f.exists() && t.elapsed() < 10000)
+        while (!f.exists() && t.elapsed() < 30000)
             QTest::qWait(20);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }

@@ -1,9 +1,9 @@
 // The album's chooser and window under seeded random input. The drive and
 // folder lists of its file dialog reach the whole machine, so the input
-// leaves them alone.
+// leaves them alone, and the paths typed into its boxes stay in the test's folder.
 #include "AlbumFixture.h"
 #include "browser/FolderList.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class AlbumRandomInput : public AlbumFixture {};
 
@@ -36,6 +36,10 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
     };
     run.avoid = [](QWidget* w) {
         return qobject_cast<FolderList*>(w) || (qobject_cast<QComboBox*>(w) && w->objectName() == QLatin1String("Drive1"));
+    };
+    // A picture's file and the music's.
+    run.pathBoxes = [](QWidget* w) {
+        return w->objectName() == QLatin1String("txtPath") || w->objectName() == QLatin1String("txtSom");
     };
     expectRandomInputHolds(run);
 }

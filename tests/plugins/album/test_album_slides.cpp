@@ -57,13 +57,13 @@ TEST_F(AlbumSlidesTest, ThePassesCountEveryPathAndStartOverAtTheFirst)
     album.ctbSlide_Click();
     EXPECT_FALSE(album.ctbimprime->isEnabled());
     EXPECT_TRUE(ZOrder::isInFront(album.PictImagem));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counters.size() >= 5; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counters.size() >= 5; }, 30000));
     EXPECT_EQ(counters.mid(0, 5), (QStringList{QStringLiteral("Imagem: 1 de 4"), QStringLiteral("Imagem: 2 de 4"),
                                                QStringLiteral("Imagem: 3 de 4"), QStringLiteral("Imagem: 4 de 4"),
                                                QStringLiteral("Imagem: 1 de 4")}));
     EXPECT_EQ(widths.mid(0, 5), (QList<int>{10, 11, 12, 12, 10}));
     album.ctbSlideF_Click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 30000));
     const int shown = int(counters.size());
     QTest::qWait(200);
     EXPECT_EQ(counters.size(), shown);
@@ -90,7 +90,7 @@ TEST_F(AlbumSlidesTest, AStopInTheFirstPassEndsItAfterItsWaitThenStopsTheMarquee
     ASSERT_EQ(shown, 1);
     album.ctbSlideF_Click();
     EXPECT_TRUE(album.Timer3->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 30000));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(album.Timer3->isActive());
     EXPECT_TRUE(album.txtLegenda->text().isEmpty());

@@ -1,7 +1,7 @@
 // The daily cycle's window under seeded random input.
 #include "plugins/cycle/Form1.h"
 #include "support/CorvaneFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class CycleRandomInput : public CorvaneFixture {};
 

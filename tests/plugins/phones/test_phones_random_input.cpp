@@ -1,7 +1,7 @@
 // The phone book's window under seeded random input.
 #include "plugins/phones/formUteis.h"
 #include "support/CorvaneFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class PhonesRandomInput : public CorvaneFixture {};
 

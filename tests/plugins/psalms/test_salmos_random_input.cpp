@@ -1,6 +1,6 @@
 // The psalms reader and its dialogs under seeded random input.
 #include "SalmosFixture.h"
-#include "support/RandomInput.h"
+#include "support/RandomRun.h"
 
 class SalmosRandomInput : public SalmosFixture {};
 
