@@ -7,6 +7,7 @@
 #include "platform/controls/ElidedLabel.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"
@@ -311,6 +312,9 @@ void frmPortfolio::followSplitBar2()
 
 void frmPortfolio::Form_Unload(bool&)
 {
+    // A picture still being read is dropped, not waited for.
+    if (m_reading)
+        m_reading->cancel();
     endSlides();
     Timer2->stop();
     m_builder.cancel();

@@ -51,6 +51,7 @@ protected:
         if (!found.isEmpty()) {
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
+            EXPECT_TRUE(waitForPicture(w));
         }
         return w;
     }

@@ -147,6 +147,7 @@ TEST_F(SlidesTest, StoppingAtTheFifthOfTwelveShowsNoSixthAndLoadsTheLast)
     w.Timer1_Timer();
     EXPECT_EQ(shown(w), "1 de 12 20");
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
 }
 
 TEST_F(SlidesTest, ADamagedFileKeepsThePictureBeforeAndPassesNeverNest)
@@ -163,6 +164,7 @@ TEST_F(SlidesTest, ADamagedFileKeepsThePictureBeforeAndPassesNeverNest)
     EXPECT_EQ(nested, 3);
     EXPECT_TRUE(w.Timer1->isActive()) << "the show goes on with the next pass";
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
 }
 
 TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
@@ -170,6 +172,7 @@ TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
     auto& w = folderOf(2, 1);
     w.ctbSlide_Click();
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_TRUE(w.File1->isEnabled());
     makeFolder("empty");
@@ -177,6 +180,7 @@ TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
     w.ctbSlide_Click();
     EXPECT_TRUE(runPass(w).isEmpty());
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_TRUE(w.tView->isEnabled());
 }
 
@@ -220,6 +224,7 @@ TEST_F(SlidesTest, AFileRemovedDuringAPassIsSkippedAndTheCountFollows)
         }
         EXPECT_EQ(w.File1->count(), 2);
         w.ctbSlideF_Click();
+        EXPECT_TRUE(waitForPicture(w));
         w.unload();
     }
 }
@@ -311,6 +316,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(road == Fechar || alive->lblStat->text().isEmpty());
                 alive->ctbSlideF_Click();
+                EXPECT_TRUE(waitForPicture(*alive));
                 alive->unload();
             }
         }

@@ -80,6 +80,7 @@ protected:
         if (!found.isEmpty()) {
             browser.File1->setCurrentItem(found.first());
             browser.File1_Click();
+            EXPECT_TRUE(waitForPicture(browser));
         }
         EXPECT_EQ(browser.shownFile(), folder() + QLatin1Char('/') + name);
         return browser;
@@ -469,6 +470,7 @@ TEST_F(EffectsWindowTest, ApplyGoesOnlyToTheFileTheWindowWasOpenedOn)
     auto show = [&](const QString& name) {
         browser.File1->setCurrentItem(browser.File1->findItems(name, Qt::MatchExactly).value(0));
         browser.File1_Click();
+        EXPECT_TRUE(waitForPicture(browser));
         ASSERT_EQ(browser.CurrentFileName, name);
     };
     auto shown = [&] { return browser.Image1->picture().convertToFormat(QImage::Format_RGB32); };
@@ -657,6 +659,7 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         browser.File1->setCurrentItem(found.first());
         browser.File1_Click();
+        EXPECT_TRUE(waitForPicture(browser));
     }
     static void turn(frmEfeitos& w, const char* angle)
     {

@@ -18,6 +18,7 @@ class MusicModule;
 class QAction;
 class QMenu;
 class SlideShow;
+class PictureReading;
 
 // One album: the rows of portfolio that share a nick, listed in a grid,
 // shown as thumbnails and one picture at a time, with the record buttons
@@ -27,6 +28,9 @@ class frmAlbum : public PictureWindow {
 public:
     frmAlbum();
     ~frmAlbum() override;
+
+    // A picture for the view is being read (off the window's thread).
+    bool isReadingPicture() const;
 
     // Top bar (the rest is the shared window's)
     QLabel* lblcount;
@@ -166,8 +170,10 @@ private:
     bool selectAlbum();
     void reloadAlbum();
     // With fitted, only the size FitImage will give is read: the view asks
-    // for the whole picture when a zoom goes past it.
-    bool showPicture(const QString& path, bool fitted = true);
+    // for the whole picture when a zoom goes past it. The file is read off
+    // the window's thread (a newer read drops an older one); then gets
+    // whether it was shown.
+    void showPicture(const QString& path, bool fitted = true, std::function<void(bool)> then = {});
     // The envelope on only while the picture lblPath names is the one shown.
     void followShownPicture();
     // The open picture at its natural size, for printing.
@@ -185,6 +191,7 @@ private:
     QString m_albumName;
     // The file the picture view was last read from.
     QString m_shownPath;
+    PictureReading* m_reading = nullptr;
     bool m_editing = false;
     int m_legendaLeft = 0;
     std::unique_ptr<MusicModule> m_music;
