@@ -354,6 +354,7 @@ TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
     w.ctbTela_Click();
     auto* view = Forms::loaded<frmTelaCheia>();
     ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isReading(); }));
     EXPECT_EQ(view->Image1->picture().size(), QSize(12, 8));
     EXPECT_TRUE(w.lbltamanho->text().isEmpty());
     view->Form_KeyDown(Qt::Key_Escape);

@@ -309,9 +309,11 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         writeBytes("fotos/alvo.png", spoilt);
         dialogs.clear();
         if (road.strip)
+        {
             QTest::mouseClick(w.picSlide, Qt::LeftButton, {},
                               w.picSlide->cell(w.picSlide->indexOf("alvo.png")).geometry.center());
-        else
+            EXPECT_TRUE(waitForPicture(w));
+        } else
             show(w, "alvo.png");
         EXPECT_EQ(lastText(), "Arquivo Inválido !");
         const QString shown = road.strip ? QString() : at("verde.png");

@@ -95,17 +95,22 @@ protected:
     {
         ASSERT_TRUE(w.slidePause()->isActive());
         w.slidePause()->start(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.slidePause()->isActive() || w.slidePause()->remainingTime() > 0; }));
+        // The next picture is read off the window's thread; its pause starts once it shows.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !w.isReadingPicture() && (!w.slidePause()->isActive() || w.slidePause()->remainingTime() > 0);
+        }));
     }
     // Runs one pass from its tick; at every picture the watcher may act.
     QStringList runPass(frmPortfolio& w, std::function<void(const QString&)> watcher = {})
     {
         QStringList seen;
         w.Timer1_Timer();
+        EXPECT_TRUE(waitForPicture(w));
         while (w.slidePause()->isActive()) {
             seen << shown(w);
             if (watcher) {
                 watcher(w.lblStat->text());
+                EXPECT_TRUE(waitForPicture(w));
                 // What the watcher's act showed.
                 if (!w.lblStat->text().isEmpty() && shown(w) != seen.last())
                     seen << shown(w);
@@ -145,6 +150,7 @@ TEST_F(SlidesTest, StoppingAtTheFifthOfTwelveShowsNoSixthAndLoadsTheLast)
     // Started again, the show begins with the first picture.
     w.ctbSlide_Click();
     w.Timer1_Timer();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(shown(w), "1 de 12 20");
     w.ctbSlideF_Click();
     EXPECT_TRUE(waitForPicture(w));
@@ -266,6 +272,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 QTest::mouseClick(w.ctbSlide, Qt::LeftButton);
                 ASSERT_TRUE(w.Timer1->isActive());
                 w.Timer1_Timer();   // the first tick: the first picture and its pause
+                ASSERT_TRUE(waitForPicture(w));
                 ASSERT_EQ(shown(w), "1 de 24 20");
                 if (moment == DuringThePause) {
                     ASSERT_TRUE(QTest::qWaitFor([&] { return w.slidePause()->remainingTime() < 7800; }, 20000));
@@ -308,6 +315,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 EXPECT_TRUE(w.lblStat->text().isEmpty());
                 EXPECT_TRUE(w.ctbSlideF->isHidden());
                 EXPECT_TRUE(w.File1->isEnabled());
+                EXPECT_TRUE(waitForPicture(w));
                 EXPECT_EQ(w.Image1->picture().width(), 43) << "the last file, behind the strip";
                 break;
             }
