@@ -707,6 +707,7 @@ TEST_F(EffectsFollowTest, ATransparentPictureTurnedByAnyAngleKeepsItsAlphaAndIsS
     EXPECT_EQ(qAlpha(saved.pixel(2, 2)), 0);
     EXPECT_EQ(qAlpha(saved.pixel(250, 250)), 128);
     // The browser shows the file as saved: its new shape and byte count.
+    EXPECT_TRUE(waitForPicture(browser));
     EXPECT_EQ(browser.Image1->picture().size(), QSize(500, 500));
     EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(path).size()) + " bytes");
 }
@@ -726,6 +727,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     const QString renamed = file(QStringLiteral("marca girada ç.jpg"));
     d->Text1->setText(renamed);
     d->cmdCopy_Click();
+    EXPECT_TRUE(waitForPicture(browser));
     ASSERT_EQ(browser.lblNome->text(), QStringLiteral("marca girada ç.jpg"));
     ASSERT_EQ(browser.lblPath->text(), renamed);
     const QStringList afterRename = files();
@@ -747,6 +749,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
     EXPECT_EQ(files(), afterRename);
     EXPECT_EQ(QImage(renamed).size(), QSize(60, 80));
+    EXPECT_TRUE(waitForPicture(browser));
     EXPECT_EQ(browser.Image1->picture().size(), QSize(60, 80)) << "portrait at once";
     EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(renamed).size()) + " bytes");
     ASSERT_TRUE(waitForStrip(browser));

@@ -190,6 +190,8 @@ void frmAlbum::buildCentre()
     m_reading = new PictureReading(this);
     connect(Image1, &ImageBox::detailWanted, this, [this] {
         const QString path = m_shownPath;
+        m_readingPath.clear();
+        m_afterRead.clear();
         m_reading->start(PictureJobs::fittedCopy(path, QSize()), [this, path](const PictureReading::Result& r) {
             if (!r.picture.isNull() && path == m_shownPath)
                 Image1->setPicture(r.picture);
@@ -448,13 +450,23 @@ void frmAlbum::showPicture(const QString& path, bool fitted, std::function<void(
 {
     if (path.isEmpty()) {
         m_reading->cancel();
+        m_afterRead.clear();
         if (then)
             then(false);
         return;
     }
+    // The same file asked again while it is read (the row that follows a
+    // click names it too): one read, and each asker gets its answer.
+    if (m_reading->isReading() && path == m_readingPath && fitted == m_readingFitted) {
+        m_afterRead.append(then);
+        return;
+    }
+    m_readingPath = path;
+    m_readingFitted = fitted;
+    m_afterRead = {then};
     // A photo is held at the size the pane shows it, not at its full size.
     const QSize pane = fitted ? ssScroll1->size() : QSize();
-    m_reading->start(PictureJobs::fittedCopy(path, pane), [this, path, then](const PictureReading::Result& r) {
+    m_reading->start(PictureJobs::fittedCopy(path, pane), [this, path](const PictureReading::Result& r) {
         const bool shown = !r.picture.isNull();
         if (!shown) {
             // What the view still holds is no longer read from a file.
@@ -465,8 +477,10 @@ void frmAlbum::showPicture(const QString& path, bool fitted, std::function<void(
             m_shownPath = path;
         }
         followShownPicture();
-        if (then)
-            then(shown);
+        const QList<std::function<void(bool)>> after = std::exchange(m_afterRead, {});
+        for (const auto& then : after)
+            if (then)
+                then(shown);
     });
 }
 

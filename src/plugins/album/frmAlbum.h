@@ -192,6 +192,10 @@ private:
     // The file the picture view was last read from.
     QString m_shownPath;
     PictureReading* m_reading = nullptr;
+    // What the read under way is for, and who waits for its answer.
+    QString m_readingPath;
+    bool m_readingFitted = false;
+    QList<std::function<void(bool)>> m_afterRead;
     bool m_editing = false;
     int m_legendaLeft = 0;
     std::unique_ptr<MusicModule> m_music;
