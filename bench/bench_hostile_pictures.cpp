@@ -46,7 +46,7 @@
 namespace {
 
 constexpr int CaseSeconds = 60;
-constexpr long MemoryCapMB = 2500;
+constexpr long MemoryCapMB = 2000;
 constexpr double AimPeakMB = 1024;
 constexpr double AimGapMs = 200;
 
@@ -349,15 +349,35 @@ long peakResidentKb()
 }
 
 std::atomic<qint64> g_longestGapNs{0};
+std::atomic<qint64> g_overallGapNs{0};
 std::atomic<qint64> g_lastTickNs{0};
 QElapsedTimer g_clock;
+// The longest gap of each step, for a look at where a window waited.
+QString g_steps;
 
 void report(const char* how)
 {
     const qint64 sinceTick = g_clock.nsecsElapsed() - g_lastTickNs.load();
-    const qint64 gap = std::max(g_longestGapNs.load(), sinceTick);
+    const qint64 gap = std::max({g_overallGapNs.load(), g_longestGapNs.load(), sinceTick});
     std::printf("RESULT %ld %.1f %s\n", peakResidentKb(), double(gap) / 1e6, how);
+    std::printf("STEPS %s\n", qPrintable(g_steps));
     std::fflush(stdout);
+}
+
+// The window is up: what it took to start is no picture's doing.
+void windowUp()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    g_lastTickNs = g_clock.nsecsElapsed();
+    g_longestGapNs = 0;
+}
+
+void step(const char* name)
+{
+    const qint64 longest = g_longestGapNs.exchange(0);
+    g_overallGapNs = std::max(g_overallGapNs.load(), longest);
+    g_steps += QStringLiteral("%1=%2 ").arg(QLatin1String(name)).arg(double(longest) / 1e6, 0, 'f', 0);
 }
 
 // Waits, answering events, until done or the case's end comes.
@@ -373,18 +393,24 @@ void browserCase(const QString& folder)
 {
     auto& w = Forms::get<frmPortfolio>();
     w.show();
+    windowUp();
     w.File1->setPath(folder);
     runUntil([&] { return !w.isBuildingThumbnails(); }, CaseSeconds * 1000);
+    step("tira");
     for (int i = 0; i < w.File1->count(); ++i) {
         w.File1->setCurrentRow(i);
         w.File1_Click();
         runUntil([&] { return !w.isReadingPicture(); }, CaseSeconds * 1000);
+        step("clique");
         // An animation plays a while.
         runUntil([] { return false; }, 1500);
+        step("anima");
         w.ctbefeito_Click();
+        step("efeitos");
         if (auto* effects = Forms::loaded<frmEfeitos>()) {
             effects->runFilterItem(QStringLiteral("mnuNegative"));
             runUntil([&] { return !effects->busy(); }, CaseSeconds * 1000);
+            step("negativo");
             effects->unload();
             QCoreApplication::processEvents();
         }
@@ -402,11 +428,15 @@ void albumCase(const QString& folder)
     chooser.Combo1->setEditText(QStringLiteral("Medida"));
     chooser.cmdOk_Click();
     frmAlbum& album = Forms::get<frmAlbum>();
+    windowUp();
     runUntil([&] { return !album.isBuildingThumbnails(); }, CaseSeconds * 1000);
+    step("tira");
     for (int i = 0; i < album.picSlide->count(); ++i) {
         album.optThumb_Click(i);
         runUntil([&] { return !album.isReadingPicture(); }, CaseSeconds * 1000);
+        step("clique");
         runUntil([] { return false; }, 1500);
+        step("anima");
     }
 }
 
@@ -414,6 +444,7 @@ int runCase(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Bench::ProgramFolder program;
+    frmEfeitos::install();
     const QString window = QString::fromLocal8Bit(argv[2]);
     const QString folder = QString::fromLocal8Bit(argv[3]);
     g_clock.start();
@@ -454,6 +485,7 @@ struct Figures {
     double peakMB = 0;
     double gapMs = 0;
     QString how;
+    QString steps;
 };
 
 QString g_root;
@@ -480,6 +512,8 @@ Figures runChild(const QString& window, const QString& folder)
                 f.gapMs = parts[2].toDouble();
                 f.how = QString::fromLatin1(parts[3]);
             }
+        } else if (line.startsWith("STEPS ")) {
+            f.steps = QString::fromLatin1(line.mid(6)).trimmed();
         }
     if (f.how.isEmpty())
         f.how = QStringLiteral("falhou");
@@ -495,8 +529,7 @@ void BM_Case(benchmark::State& state, QString window, QString name)
     g_figures[window + QLatin1Char('/') + name] = f;
     state.counters["pico_MB"] = f.peakMB;
     state.counters["pausa_ms"] = f.gapMs;
-    if (f.how != QLatin1String("ok"))
-        state.SetLabel(f.how.toStdString());
+    state.SetLabel((f.how == QLatin1String("ok") ? f.steps : f.how + QLatin1Char(' ') + f.steps).toStdString());
 }
 
 bool prepare()
