@@ -3,7 +3,8 @@
 // a folder of ordinary photos beside them. Each case runs in a child process
 // of its own, so its peak memory is its own:
 //  - the browser: the strip of the folder, a click on each file of the list
-//    (an animation plays a while), the effects window's "Negative" on it;
+//    (an animation plays a while), the effects window's "Negative" on it
+//    where its button is on;
 //  - the album: an album of the folder's files, a click on each cell.
 // Printed side by side with the ordinary photos' run: the peak resident
 // memory of each case (aim: under 1 GB) and the longest time the window's
@@ -405,7 +406,9 @@ void browserCase(const QString& folder)
         // An animation plays a while.
         runUntil([] { return false; }, 1500);
         step("anima");
-        w.ctbefeito_Click();
+        // As a user can: the effects button is off for a GIF.
+        if (w.ctbEfeito->isEnabled())
+            w.ctbefeito_Click();
         step("efeitos");
         if (auto* effects = Forms::loaded<frmEfeitos>()) {
             effects->runFilterItem(QStringLiteral("mnuNegative"));

@@ -70,12 +70,12 @@ void PictureReading::start(Job job, Done done)
     pool().start([job = std::move(job), ticket] {
         const Result result = job();
         QMutexLocker hold(&ticket->lock);
-        // Counted down under the lock: the program's end, which looks at the
-        // count, never sees it drop before the result is posted.
-        --s_running;
         if (PictureReading* owner = ticket->owner)
             QMetaObject::invokeMethod(
                 owner, [owner, ticket, result] { owner->finished(ticket, result); }, Qt::QueuedConnection);
+        // Counted down once the result is posted: whoever sees no read under
+        // way finds every result already waiting in the event queue.
+        --s_running;
     });
 }
 
