@@ -313,8 +313,9 @@ void frmPortfolio::followSplitBar2()
 void frmPortfolio::Form_Unload(bool&)
 {
     // A picture still being read is dropped, not waited for.
-    if (m_reading)
-        m_reading->cancel();
+    for (PictureReading* r : {m_reading, m_commandReading})
+        if (r)
+            r->cancel();
     endSlides();
     Timer2->stop();
     m_builder.cancel();

@@ -206,6 +206,7 @@ private:
     // The list and the strip read the folder again; selected is marked in the list.
     void rereadFolder(const QString& selected);
     void convertShown(const QString& ending);
+    void showProperties(const QString& path, const QImage& picture, qint64 bitmapBytes);
     frmCopyMove& copyMoveDialog();
     void LoadSettings();
     void LoadThumbnails();
@@ -248,6 +249,8 @@ private:
     QString m_shownFile;
     // Reads the pane's pictures: the list's, the strip's and the slides'.
     PictureReading* m_reading = nullptr;
+    // Reads what a command shows of the file (its properties).
+    PictureReading* m_commandReading = nullptr;
     // The shown file as it was when its picture was read.
     FileStamp m_shownStamp;
     QFileSystemWatcher* m_watcher = nullptr;

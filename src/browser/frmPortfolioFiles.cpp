@@ -164,7 +164,7 @@ bool frmPortfolio::stillThere(const QString& path)
 
 bool frmPortfolio::isReadingPicture() const
 {
-    return m_reading && m_reading->isReading();
+    return (m_reading && m_reading->isReading()) || (m_commandReading && m_commandReading->isReading());
 }
 
 void frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom from, std::function<void(bool)> then)

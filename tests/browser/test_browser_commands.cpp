@@ -278,6 +278,7 @@ TEST_F(BrowserCommandsTest, PropertiesMeasureInMemoryAndAnUnreadableFileSaysSo)
     writePicture("p.bmp", 300, 200);
     auto& w = showing("p.bmp");
     w.ctbProps_Click();
+    EXPECT_TRUE(waitForPicture(w));
     auto* d = Forms::loaded<frmCopyMove>();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->lblInfo(3)->text(), "200 pixels");
@@ -288,6 +289,7 @@ TEST_F(BrowserCommandsTest, PropertiesMeasureInMemoryAndAnUnreadableFileSaysSo)
 
     QFile::remove(file("p.bmp"));
     w.ctbProps_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(lastText(), "Arquivo Inválido !");
 }
 
