@@ -198,7 +198,7 @@ void GifViewer::askForFrame()
     m_decoding = true;
     const QSize target = frameSize();
     std::shared_ptr<Decoder> decoder = m_decoder;
-    PictureReading::pool().start([decoder, target] {
+    PictureReading::run([decoder, target] {
         const Frame frame = decoder->next(target);
         QMutexLocker hold(&decoder->lock);
         if (GifViewer* owner = decoder->owner)

@@ -44,6 +44,15 @@ QThreadPool& PictureReading::pool()
     return *readers;
 }
 
+void PictureReading::run(std::function<void()> work)
+{
+    ++s_running;
+    pool().start([work = std::move(work)] {
+        work();
+        --s_running;
+    });
+}
+
 int PictureReading::running()
 {
     return s_running.load();

@@ -42,6 +42,9 @@ public:
     static int running();
     // The pool that reads pictures; its threads are never joined.
     static QThreadPool& pool();
+    // Runs work of one's own on that pool, counted among the decodes under
+    // way (an animation's next frame); it posts its result itself.
+    static void run(std::function<void()> work);
     // Ends the process with code when a decode is still under way: the
     // program's teardown would otherwise run beside it (or wait for it).
     // Returns when nothing is being read.
