@@ -8,6 +8,7 @@
 #include "platform/controls/ElidedLabel.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/PictureBox.h"
@@ -314,6 +315,10 @@ void frmPortfolio::followSplitBar2()
 
 void frmPortfolio::Form_Unload(bool&)
 {
+    // A picture still being read is dropped, not waited for.
+    for (PictureReading* r : {m_reading, m_commandReading})
+        if (r)
+            r->cancel();
     endSlides();
     Timer2->stop();
     m_builder.cancel();

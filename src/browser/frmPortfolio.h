@@ -8,7 +8,10 @@
 #include <QHash>
 #include <QElapsedTimer>
 
+#include <functional>
+
 class FileListBox;
+class PictureReading;
 namespace Magnifier { class Screen; }
 class frmCopyMove;
 class ImageList;
@@ -105,6 +108,8 @@ public:
     void followFile(const QString& was, const QString& now);
     // The full path of the picture shown; empty while none is.
     QString shownFile() const { return m_shownFile; }
+    // A picture for the pane is being read (off the window's thread).
+    bool isReadingPicture() const;
     // Another program changed the shown folder: the list, the strip and the
     // shown picture follow what is there now. Runs shortly after the
     // folder's watch reports a change; tests may run it at once.
@@ -201,6 +206,7 @@ private:
     // The list and the strip read the folder again; selected is marked in the list.
     void rereadFolder(const QString& selected);
     void convertShown(const QString& ending);
+    void showProperties(const QString& path, const QImage& picture, qint64 bitmapBytes);
     frmCopyMove& copyMoveDialog();
     void LoadSettings();
     void LoadThumbnails();
@@ -209,11 +215,15 @@ private:
     // (a file that does not load is said in the status line instead of a
     // box: that program may still be writing it).
     enum class ShowFrom { List, Strip, Outside };
-    // The one road to a shown picture: the file is read first, and only a
+    // The one road to a shown picture: the file is read first (off the
+    // window's thread; a newer choice drops an older read), and only a
     // picture read becomes the one shown, marked in the list and the strip,
-    // the one the commands act on. False, and nothing changed, when it does
-    // not read.
-    bool showFile(const QString& folder, const QString& name, ShowFrom from = ShowFrom::List);
+    // the one the commands act on. Nothing changes when it does not read;
+    // then gets whether it was shown.
+    void showFile(const QString& folder, const QString& name, ShowFrom from = ShowFrom::List,
+                  std::function<void(bool)> then = {});
+    bool showRead(const QString& folder, const QString& name, ShowFrom from, const FileStamp& stamp,
+                  const QImage& picture, const QImage& fitted);
     // A chosen entry that is no longer there is said as gone, and the list
     // and the strip follow; true when it is there.
     bool stillThere(const QString& path);
@@ -237,6 +247,10 @@ private:
     QShortcut* m_slideEscape = nullptr;
     Magnifier::Screen* m_screen = nullptr;
     QString m_shownFile;
+    // Reads the pane's pictures: the list's, the strip's and the slides'.
+    PictureReading* m_reading = nullptr;
+    // Reads what a command shows of the file (its properties).
+    PictureReading* m_commandReading = nullptr;
     // The shown file as it was when its picture was read.
     FileStamp m_shownStamp;
     QFileSystemWatcher* m_watcher = nullptr;

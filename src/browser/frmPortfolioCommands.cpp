@@ -5,6 +5,7 @@
 #include "browser/FileTransfer.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
+#include "platform/controls/PictureReading.h"
 #include "browser/PictureSave.h"
 #include "browser/frmCopyMove.h"
 #include "browser/frmTelaCheia.h"
@@ -192,22 +193,39 @@ void frmPortfolio::mnuCJpg_Click()
 void frmPortfolio::ctbProps_Click()
 {
     const QString path = lblPath->text();
-    // Measured in memory: no scratch file in the program folder.
-    const QImage picture = PictureFile::load(path);
+    if (!m_commandReading)
+        m_commandReading = new PictureReading(this);
+    // Read and measured off the window's thread, in memory: no scratch file
+    // in the program folder.
+    auto bitmapBytes = std::make_shared<qint64>(0);
+    m_commandReading->start(
+        [path, bitmapBytes] {
+            PictureReading::Result r;
+            r.picture = PictureFile::load(path);
+            if (!r.picture.isNull()) {
+                QBuffer bitmap;
+                bitmap.open(QIODevice::WriteOnly);
+                QImageWriter(&bitmap, "bmp").write(r.picture);
+                *bitmapBytes = bitmap.size();
+            }
+            return r;
+        },
+        [this, path, bitmapBytes](const PictureReading::Result& r) { showProperties(path, r.picture, *bitmapBytes); });
+}
+
+void frmPortfolio::showProperties(const QString& path, const QImage& picture, qint64 bitmapBytes)
+{
     if (picture.isNull()) {
         Dialogs::msgBox(this, PictureFile::notShownMessage(path), Msg::OKOnly, kTitle);
         return;
     }
-    QBuffer bitmap;
-    bitmap.open(QIODevice::WriteOnly);
-    QImageWriter(&bitmap, "bmp").write(picture);
     frmCopyMove::Properties p;
     p.path = path;
     p.name = CurrentFileName;
     p.picture = Image1->picture().isNull() ? picture : Image1->picture();
     p.shownSize = Image1->size();
     p.fileBytes = QFileInfo(path).size();
-    p.bitmapBytes = bitmap.size();
+    p.bitmapBytes = bitmapBytes;
     auto& d = copyMoveDialog();
     d.prepareProperties(p);
     // The lines of height and width tell the file's own picture.

@@ -4,11 +4,13 @@
 #include "browser/FolderList.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
+#include "browser/PictureJobs.h"
 #include "browser/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/ZOrder.h"
 #include "platform/files/FileListBox.h"
@@ -130,6 +132,9 @@ void frmPortfolio::Drive1_Change()
 void frmPortfolio::File1_PathChange()
 {
     m_notice.clear();
+    // A picture of the folder before is no longer wanted.
+    if (m_reading)
+        m_reading->cancel();
     ZOrder::bringToFront(Pictclips);
     // Nothing of the folder left stays shown, nor watched.
     DisableFileButtons();
@@ -157,17 +162,34 @@ bool frmPortfolio::stillThere(const QString& path)
     return false;
 }
 
-bool frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom from)
+bool frmPortfolio::isReadingPicture() const
 {
-    const bool quiet = from == ShowFrom::Outside;
+    return (m_reading && m_reading->isReading()) || (m_commandReading && m_commandReading->isReading());
+}
+
+void frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom from, std::function<void(bool)> then)
+{
     const QString full = fullPath(folder, name);
-    BusyPointer hourglass;
     // Taken before the picture is read: a change while it is read makes the
     // stamp older than the file, so nothing is later written over it unasked.
     const FileStamp stamp = FileStamp::of(full);
+    if (!m_reading)
+        m_reading = new PictureReading(this);
+    m_reading->start(PictureJobs::toFit(full, ssScroll1->size()),
+                     [this, folder, name, from, stamp, then](const PictureReading::Result& r) {
+                         const bool shown = showRead(folder, name, from, stamp, r.picture, r.shown);
+                         if (then)
+                             then(shown);
+                     });
+}
+
+bool frmPortfolio::showRead(const QString& folder, const QString& name, ShowFrom from, const FileStamp& stamp,
+                            const QImage& picture, const QImage& fitted)
+{
+    const bool quiet = from == ShowFrom::Outside;
+    const QString full = fullPath(folder, name);
     // Read before anything changes: a file that does not read leaves the
     // view, the labels and what the commands act on as they were.
-    const QImage picture = PictureFile::load(full);
     if (picture.isNull()) {
         if (quiet)
             Status(m_notice = QStringLiteral("O arquivo não pode ser lido: ") + name);
@@ -178,6 +200,7 @@ bool frmPortfolio::showFile(const QString& folder, const QString& name, ShowFrom
     ZOrder::bringToFront(PictImagem);
     Image1->setStretch(false);
     Image1->setPicture(picture);
+    Image1->offerShownCopy(fitted);
     lblPath->setText(full);
     lbltamanho->setText((from == ShowFrom::Strip ? QString() : QStringLiteral(" ")) + QString::number(stamp.size)
                         + QStringLiteral(" bytes"));
@@ -325,8 +348,11 @@ void frmPortfolio::followOutsideChanges()
         return;
     if (shown.isEmpty() || shownNow.exists) {
         // Written over: shown as it now is (once it reads as a picture).
-        if (shownChanged && showFile(folder, QFileInfo(shown).fileName(), ShowFrom::Outside))
-            Status(QString());
+        if (shownChanged)
+            showFile(folder, QFileInfo(shown).fileName(), ShowFrom::Outside, [this](bool ok) {
+                if (ok)
+                    Status(QString());
+            });
         rereadFolder(QFileInfo(shown).fileName());
         return;
     }

@@ -4,9 +4,11 @@
 #include "browser/Magnifier.h"
 #include "browser/Module1.h"
 #include "browser/PictureFile.h"
+#include "browser/PictureJobs.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/TreeView.h"
@@ -120,16 +122,25 @@ void frmPortfolio::nextSlide()
     }
     SlideIndex = next;
     m_slideName = File1->item(next)->text();
-    Image1->setStretch(false);
-    Image1->hide();
-    // A file that does not load leaves the picture before it for this pause.
-    const QImage picture = PictureFile::load(slidePath(next));
-    if (!picture.isNull())
-        Image1->setPicture(picture);
-    Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-    Image1->show();
     showSlideCount();
-    m_slidePause->start(m_slidePauseMs);
+    // Read off the window's thread: a close or the stop button while a large
+    // picture is read act at once, and its picture is dropped.
+    if (!m_reading)
+        m_reading = new PictureReading(this);
+    m_reading->start(PictureJobs::toFit(slidePath(next), ssScroll1->size()), [this](const PictureReading::Result& r) {
+        if (!m_inPass)
+            return;
+        Image1->setStretch(false);
+        Image1->hide();
+        // A file that does not load leaves the picture before it for this pause.
+        if (!r.picture.isNull()) {
+            Image1->setPicture(r.picture);
+            Image1->offerShownCopy(r.shown);
+        }
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        Image1->show();
+        m_slidePause->start(m_slidePauseMs);
+    });
 }
 
 void frmPortfolio::showSlideCount()
@@ -155,6 +166,8 @@ void frmPortfolio::followSlideList()
 
 void frmPortfolio::endSlides()
 {
+    if (m_reading)
+        m_reading->cancel();
     Timer1->stop();
     m_slidePause->stop();
     m_slideEscape->setEnabled(false);
@@ -170,9 +183,12 @@ void frmPortfolio::ctbSlideF_Click()
     SlideIndex = File1->count() - 1;
     // An empty list or a last file that does not load leaves the pane as it is.
     if (SlideIndex >= 0) {
-        const QImage picture = PictureFile::load(slidePath(SlideIndex));
-        if (!picture.isNull())
-            Image1->setPicture(picture);
+        if (!m_reading)
+            m_reading = new PictureReading(this);
+        m_reading->start(PictureJobs::toFit(slidePath(SlideIndex), QSize()), [this](const PictureReading::Result& r) {
+            if (!r.picture.isNull())
+                Image1->setPicture(r.picture);
+        });
     }
     ctbSlide->show();
     ctbSlideF->hide();

@@ -7,6 +7,7 @@
 #include "browser/ThumbLayout.h"
 #include "browser/ThumbSheet.h"
 #include "platform/controls/GifViewer.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/ImageBox.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
@@ -84,6 +85,9 @@ void frmPortfolio::fitStatusLine()
 void frmPortfolio::CtbClips_Click()
 {
     lblStatus->clear();
+    // Back to the strip: a picture still being read is not shown over it.
+    if (m_reading)
+        m_reading->cancel();
     ZOrder::bringToFront(Pictclips);
     picSlide->press(-1);
     lbltamanho->clear();
@@ -102,6 +106,8 @@ void frmPortfolio::optThumb_Click(int Index)
     // The list's road. A file that does not read (another program still
     // writing it) leaves nothing shown, and no command acts on a picture
     // that is not the file's.
-    if (!showFile(File1->path(), tag, ShowFrom::Strip))
-        CtbClips_Click();
+    showFile(File1->path(), tag, ShowFrom::Strip, [this](bool shown) {
+        if (!shown)
+            CtbClips_Click();
+    });
 }

@@ -7,6 +7,8 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Links.h"
 #include "browser/PictureFile.h"
+#include "browser/PictureJobs.h"
+#include "platform/controls/PictureReading.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,25 +79,44 @@ void frmTelaCheia::Form_Load()
     if (s_host)
         if (auto* label = Links::member<QLabel>(*s_host, QStringLiteral("lblPath")))
             path = label->text();
-    BusyPointer hourglass;
     if (path.toLower().contains(QStringLiteral(".gif"))) {
         Image1->hide();
         mcGif->raise();
         mcGif->show();
         mcGif->setFileName(path);
+        // Its screen past the budget is not decoded at all.
+        if (PictureFile::tooLarge(PictureFile::headerSize(path))) {
+            mcGif->hide();
+            return;
+        }
+        mcGif->load();
+        // At the corner, at its own size, shrunk to the screen when larger.
+        QSize s = mcGif->pictureSize();
+        if (s.isValid() && (s.width() > width() || s.height() > height()))
+            s = s.scaled(size(), Qt::KeepAspectRatio);
+        if (s.isValid())
+            mcGif->resize(s);
         mcGif->play();
         return;
     }
     mcGif->hide();
     Image1->raise();
-    const QImage picture = PictureFile::load(path);
-    if (picture.isNull()) {
-        Image1->hide();
-        return;
-    }
-    Image1->setPicture(picture);
-    m_size = picture.size();
-    centre();
+    Image1->hide();
+    // Read off the window's thread: Esc closes the view at once, whatever the file.
+    m_reading = new PictureReading(this);
+    m_reading->start(PictureJobs::toFit(path, QSize()), [this](const PictureReading::Result& r) {
+        if (r.picture.isNull())
+            return;
+        Image1->setPicture(r.picture);
+        Image1->show();
+        m_size = r.picture.size();
+        centre();
+    });
+}
+
+bool frmTelaCheia::isReading() const
+{
+    return m_reading && m_reading->isReading();
 }
 
 void frmTelaCheia::centre()

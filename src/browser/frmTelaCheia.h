@@ -8,6 +8,7 @@
 class FormResizer;
 class GifViewer;
 class ImageBox;
+class PictureReading;
 
 // One picture alone on the whole screen, on the full-screen colour. It
 // shows its host's picture: the host window's label lblPath, read once when
@@ -28,6 +29,8 @@ public:
 
     // How large the picture lies, before rounding to pixels.
     QSizeF imageSize() const { return m_size; }
+    // Its picture is still being read.
+    bool isReading() const;
     // The area the view covers; tests may give their own.
     QSize screenSize() const;
     void setScreenSize(const QSize& size) { m_screen = size; }
@@ -47,5 +50,6 @@ private:
     QPointF m_pos;
     QSizeF m_size;
     QSize m_screen;
+    PictureReading* m_reading = nullptr;
     static Form* s_host;
 };

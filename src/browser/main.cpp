@@ -1,5 +1,6 @@
 #include "browser/frmPortfolio.h"
 #include "effects/frmEfeitos.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/forms/Application.h"
 #include "platform/ipc/Endpoint.h"
 #include "platform/ipc/SingleInstance.h"
@@ -7,7 +8,9 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
+namespace {
+
+int run(int argc, char** argv)
 {
     QApplication app(argc, argv);
     setupApplication(app, QStringLiteral("Zavadeviv"));
@@ -23,4 +26,14 @@ int main(int argc, char** argv)
     QObject::connect(&window, &Form::unloaded, &app, [] { endProgram(0); }, Qt::QueuedConnection);
     Ipc::showAsStarted(window);
     return app.exec();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    const int code = run(argc, argv);
+    // The windows are gone: a large picture still decoding is not waited for.
+    PictureReading::endUnlessReading(code);
+    return code;
 }

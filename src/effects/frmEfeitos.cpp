@@ -315,9 +315,10 @@ void frmEfeitos::runFilter(int number, int param)
         m_filterRunning = true;
         // The run works on this window's pictures: closes wait for its end.
         m_runHold.emplace();
-        QImage work = Picture1->image();
-        // Off the window's thread: the window stays free and the timer shows the progress.
-        m_run.setFuture(QtConcurrent::run([work, number, param]() mutable {
+        // Off the window's thread, the picture's copy too: the window stays
+        // free and the timer shows the progress.
+        m_run.setFuture(QtConcurrent::run([layers = Picture1->layers(), number, param]() {
+            QImage work = PictureBox::compose(layers);
             int progress = 0;
             mFilterG::ApplyFilter(number, work, param, progress, [&progress] { FilterProgress = progress; });
             return work;

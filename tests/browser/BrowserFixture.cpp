@@ -43,6 +43,19 @@ bool BrowserFixture::waitForStrip(frmPortfolio& w, int ms)
     return true;
 }
 
+bool BrowserFixture::waitForPicture(frmPortfolio& w, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (w.isReadingPicture()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
 QString BrowserFixture::writePicture(const QString& relative, int width, int height, const QColor& colour)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -18,6 +18,8 @@ protected:
     frmPortfolio& window();
     // Runs events until the strip's build has ended.
     bool waitForStrip(frmPortfolio& w, int ms = 20000);
+    // Runs events until the picture chosen last has been read (off the window's thread).
+    static bool waitForPicture(frmPortfolio& w, int ms = 20000);
 
     // A picture file of the given size, in the format its name's ending says.
     QString writePicture(const QString& relative, int width, int height, const QColor& colour = Qt::darkCyan);

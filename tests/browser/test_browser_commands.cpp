@@ -51,6 +51,7 @@ protected:
         if (!found.isEmpty()) {
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
+            EXPECT_TRUE(waitForPicture(w));
         }
         return w;
     }
@@ -277,6 +278,7 @@ TEST_F(BrowserCommandsTest, PropertiesMeasureInMemoryAndAnUnreadableFileSaysSo)
     writePicture("p.bmp", 300, 200);
     auto& w = showing("p.bmp");
     w.ctbProps_Click();
+    EXPECT_TRUE(waitForPicture(w));
     auto* d = Forms::loaded<frmCopyMove>();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->lblInfo(3)->text(), "200 pixels");
@@ -287,6 +289,7 @@ TEST_F(BrowserCommandsTest, PropertiesMeasureInMemoryAndAnUnreadableFileSaysSo)
 
     QFile::remove(file("p.bmp"));
     w.ctbProps_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(lastText(), "Arquivo Inválido !");
 }
 
@@ -353,6 +356,7 @@ TEST_F(BrowserCommandsTest, EffectsFolderMailClipboardFullScreenAndClose)
     w.ctbTela_Click();
     auto* view = Forms::loaded<frmTelaCheia>();
     ASSERT_TRUE(view);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->isReading(); }));
     EXPECT_EQ(view->Image1->picture().size(), QSize(12, 8));
     EXPECT_TRUE(w.lbltamanho->text().isEmpty());
     view->Form_KeyDown(Qt::Key_Escape);

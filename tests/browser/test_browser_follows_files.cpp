@@ -56,6 +56,7 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         w.File1->setCurrentItem(found.first());
         w.File1_Click();
+        EXPECT_TRUE(waitForPicture(w));
     }
     QString at(const QString& name) const { return pictures + "/" + name; }
     static QString native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -308,9 +309,11 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         writeBytes("fotos/alvo.png", spoilt);
         dialogs.clear();
         if (road.strip)
+        {
             QTest::mouseClick(w.picSlide, Qt::LeftButton, {},
                               w.picSlide->cell(w.picSlide->indexOf("alvo.png")).geometry.center());
-        else
+            EXPECT_TRUE(waitForPicture(w));
+        } else
             show(w, "alvo.png");
         EXPECT_EQ(lastText(), "Arquivo Inválido !");
         const QString shown = road.strip ? QString() : at("verde.png");
@@ -364,6 +367,7 @@ TEST_F(FollowsFilesTest, AFileThatNoLongerReadsIsNeverShownUnderAnotherPicture)
         writePicture("fotos/alvo.png", 40, 30, Qt::blue);
         ASSERT_TRUE(waitFor([&] { return cellColour(w, "alvo.png") == QColor(Qt::blue); }));
         w.optThumb_Click(w.picSlide->indexOf("alvo.png"));
+        EXPECT_TRUE(waitForPicture(w));
         expectMatchesDisk(w, at("alvo.png"), "");
         EXPECT_EQ(w.Image1->picture().pixelColor(0, 0), QColor(Qt::blue));
         EXPECT_TRUE(w.picSlide->cell(w.picSlide->indexOf("alvo.png")).Value);
@@ -390,6 +394,7 @@ TEST_F(FollowsFilesTest, TheStripKeepsItsPlaceAndPickedCellWhileFilesChange)
     ASSERT_GT(picked, 10);
     const QString pickedName = w.picSlide->cell(picked).Tag;
     w.optThumb_Click(picked);
+    EXPECT_TRUE(waitForPicture(w));
     ASSERT_EQ(w.shownFile(), at(pickedName));
     QScrollBar* listBar = w.File1->verticalScrollBar();
     ASSERT_GT(listBar->maximum(), 0);
@@ -504,6 +509,7 @@ TEST_F(FollowsFilesTest, AnEntryThatVanishedIsSaidAsGoneAndTheViewStaysAsItWas)
     ASSERT_TRUE(QFile::remove(at("c.jpg")));
     dialogs.clear();
     w.optThumb_Click(1);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(lastText(), "O arquivo não existe mais: " + native(at("c.jpg")));
     expectMatchesDisk(w, QString());
     EXPECT_TRUE(w.lbltamanho->text().isEmpty());

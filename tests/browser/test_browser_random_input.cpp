@@ -9,6 +9,7 @@
 #include "browser/frmTemp.h"
 #include "effects/frmEfeitos.h"
 #include "platform/controls/ImageList.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/TreeView.h"
 #include "platform/files/FileListBox.h"
 #include "support/RandomInput.h"
@@ -43,12 +44,15 @@ TEST_F(BrowserRandomInput, NoCrashNoStrandedProgramNoDamage)
         if (!found.isEmpty()) {
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
+            waitForPicture(w);
             w.ctbefeito_Click();
         }
     };
     run.endRequests = [this] { return int(endRequests.size()); };
-    // Each step waits for the thumbnails and the filter runs it started.
+    // Each step waits for the thumbnails, the pictures and the filter runs it started.
     run.settled = [] {
+        if (PictureReading::running() > 0)
+            return false;
         for (Form* f : FormRegistry::instance().forms()) {
             if (auto* pictures = qobject_cast<PictureWindow*>(f); pictures && pictures->isBuildingThumbnails())
                 return false;

@@ -99,6 +99,7 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         w.File1->setCurrentItem(found.first());
         w.File1_Click();
+        EXPECT_TRUE(waitForPicture(w));
     }
     static void enter(QWidget* button)
     {
@@ -321,19 +322,24 @@ TEST_F(BrowserWindowTest, PngAndJpegFilesAreListedAndArrowKeysShowThem)
     clickFile(w, QStringLiteral("a.bmp"));
     ASSERT_EQ(w.CurrentFileName, QStringLiteral("a.bmp"));
     QTest::keyClick(w.File1, Qt::Key_Down);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(w.CurrentFileName, QStringLiteral("b.png"));
     EXPECT_EQ(w.Image1->naturalSize(), QSize(25, 25));
     EXPECT_TRUE(ZOrder::isInFront(w.PictImagem));
     QTest::keyClick(w.File1, Qt::Key_End);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(w.CurrentFileName, QStringLiteral("d.jpeg"));
     QTest::keyClick(w.File1, Qt::Key_Up);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(w.lblNome->text(), QStringLiteral("c.jpg"));
     EXPECT_EQ(w.Image1->naturalSize(), QSize(20, 30));
     QTest::keyClick(w.File1, Qt::Key_Home);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(w.CurrentFileName, QStringLiteral("a.bmp"));
     // A key that does not move the choice shows nothing again.
     w.CtbClips_Click();
     QTest::keyClick(w.File1, Qt::Key_Home);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_TRUE(ZOrder::isInFront(w.Pictclips));
 }
 
@@ -519,6 +525,7 @@ TEST_F(BrowserWindowTest, EveryListedFileSetsTheConvertAndEffectsButtonsAnew)
     w.ctbSlide_Click();
     EXPECT_FALSE(w.ctbEfeito->isEnabled());
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_FALSE(w.ctbEfeito->isEnabled());
 }
 
@@ -579,6 +586,7 @@ TEST_F(BrowserWindowTest, OddNamesAndLinksInARingEndNothing)
     ASSERT_EQ(w.picSlide->count(), 1);
     EXPECT_EQ(w.picSlide->cell(0).Tag, QStringLiteral("férias; 1 & 2 $(x).bmp"));
     w.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(w.lblNome->text(), QStringLiteral("férias; 1 & 2 $(x).bmp"));
     // The link back to the folder expands like any folder, one level at a time.

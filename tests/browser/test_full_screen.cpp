@@ -1,4 +1,5 @@
 #include "BrowserFixture.h"
+#include "support/AnimatedGif.h"
 
 #include "browser/frmTelaCheia.h"
 #include "platform/controls/GifViewer.h"
@@ -27,7 +28,10 @@ protected:
     frmTelaCheia& open(const QString& path)
     {
         host.lblPath->setText(path);
-        return frmTelaCheia::open(host, Qt::darkBlue);
+        frmTelaCheia& v = frmTelaCheia::open(host, Qt::darkBlue);
+        // The picture is read off the window's thread.
+        EXPECT_TRUE(QTest::qWaitFor([&v] { return !v.isReading(); }, 20000));
+        return v;
     }
     Host host;
 };
@@ -98,4 +102,15 @@ TEST_F(FullScreenTest, AnythingNamedGifGoesToTheViewerAndBadPathsShowTheBackgrou
     }
 }
 
+}
+
+TEST_F(FullScreenTest, AnAnimatedGifPlaysWholeAtItsOwnSize)
+{
+    auto& v = open(writeBytes("anim.gif", animatedGif(400, 300, 3)));
+    EXPECT_EQ(v.mcGif->pos(), QPoint(0, 0));
+    EXPECT_EQ(v.mcGif->size(), QSize(400, 300));
+    // It goes round its three frames and on, each at the viewer's size.
+    QTRY_VERIFY_WITH_TIMEOUT(v.mcGif->framesShown() > 4, 20000);
+    EXPECT_TRUE(v.mcGif->isPlaying());
+    EXPECT_EQ(v.mcGif->currentFrame().size(), QSize(400, 300));
 }

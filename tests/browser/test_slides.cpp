@@ -95,17 +95,22 @@ protected:
     {
         ASSERT_TRUE(w.slidePause()->isActive());
         w.slidePause()->start(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.slidePause()->isActive() || w.slidePause()->remainingTime() > 0; }));
+        // The next picture is read off the window's thread; its pause starts once it shows.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !w.isReadingPicture() && (!w.slidePause()->isActive() || w.slidePause()->remainingTime() > 0);
+        }));
     }
     // Runs one pass from its tick; at every picture the watcher may act.
     QStringList runPass(frmPortfolio& w, std::function<void(const QString&)> watcher = {})
     {
         QStringList seen;
         w.Timer1_Timer();
+        EXPECT_TRUE(waitForPicture(w));
         while (w.slidePause()->isActive()) {
             seen << shown(w);
             if (watcher) {
                 watcher(w.lblStat->text());
+                EXPECT_TRUE(waitForPicture(w));
                 // What the watcher's act showed.
                 if (!w.lblStat->text().isEmpty() && shown(w) != seen.last())
                     seen << shown(w);
@@ -145,8 +150,10 @@ TEST_F(SlidesTest, StoppingAtTheFifthOfTwelveShowsNoSixthAndLoadsTheLast)
     // Started again, the show begins with the first picture.
     w.ctbSlide_Click();
     w.Timer1_Timer();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_EQ(shown(w), "1 de 12 20");
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
 }
 
 TEST_F(SlidesTest, ADamagedFileKeepsThePictureBeforeAndPassesNeverNest)
@@ -163,6 +170,7 @@ TEST_F(SlidesTest, ADamagedFileKeepsThePictureBeforeAndPassesNeverNest)
     EXPECT_EQ(nested, 3);
     EXPECT_TRUE(w.Timer1->isActive()) << "the show goes on with the next pass";
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
 }
 
 TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
@@ -170,6 +178,7 @@ TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
     auto& w = folderOf(2, 1);
     w.ctbSlide_Click();
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_TRUE(w.File1->isEnabled());
     makeFolder("empty");
@@ -177,6 +186,7 @@ TEST_F(SlidesTest, StoppingWithAnEmptyListOrAnUnloadableLastFileCompletes)
     w.ctbSlide_Click();
     EXPECT_TRUE(runPass(w).isEmpty());
     w.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_TRUE(w.tView->isEnabled());
 }
 
@@ -220,6 +230,7 @@ TEST_F(SlidesTest, AFileRemovedDuringAPassIsSkippedAndTheCountFollows)
         }
         EXPECT_EQ(w.File1->count(), 2);
         w.ctbSlideF_Click();
+        EXPECT_TRUE(waitForPicture(w));
         w.unload();
     }
 }
@@ -261,6 +272,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 QTest::mouseClick(w.ctbSlide, Qt::LeftButton);
                 ASSERT_TRUE(w.Timer1->isActive());
                 w.Timer1_Timer();   // the first tick: the first picture and its pause
+                ASSERT_TRUE(waitForPicture(w));
                 ASSERT_EQ(shown(w), "1 de 24 20");
                 if (moment == DuringThePause) {
                     ASSERT_TRUE(QTest::qWaitFor([&] { return w.slidePause()->remainingTime() < 7800; }, 20000));
@@ -303,6 +315,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 EXPECT_TRUE(w.lblStat->text().isEmpty());
                 EXPECT_TRUE(w.ctbSlideF->isHidden());
                 EXPECT_TRUE(w.File1->isEnabled());
+                EXPECT_TRUE(waitForPicture(w));
                 EXPECT_EQ(w.Image1->picture().width(), 43) << "the last file, behind the strip";
                 break;
             }
@@ -311,6 +324,7 @@ TEST_F(SlidesTest, EveryRoadEndsTheShowAtOnceAtAnyMomentOfItsPause)
                 QCoreApplication::processEvents();
                 EXPECT_TRUE(road == Fechar || alive->lblStat->text().isEmpty());
                 alive->ctbSlideF_Click();
+                EXPECT_TRUE(waitForPicture(*alive));
                 alive->unload();
             }
         }

@@ -376,6 +376,7 @@ TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
     w.File1->setPath(file(QStringLiteral("c")));
     ASSERT_TRUE(waitForStrip(w));
     w.optThumb_Click(1);
+    EXPECT_TRUE(waitForPicture(w));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     const QString full = file(QStringLiteral("c/b.jpg"));
     EXPECT_EQ(w.lblPath->text(), full);
@@ -393,6 +394,7 @@ TEST_F(ThumbStripTest, ACellClickShowsItsPictureWithTheBareSize)
     QFile::remove(file(QStringLiteral("c/a.bmp")));
     dialogs.clear();
     w.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(w));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.lastMessage()->prompt,
               QStringLiteral("O arquivo não existe mais: ") + QDir::toNativeSeparators(file(QStringLiteral("c/a.bmp"))));
@@ -406,6 +408,7 @@ TEST_F(ThumbStripTest, TheStripInFrontCoversTheLastPictureAndShowsItsScrollBar)
     w.File1->setPath(file(QStringLiteral("v")));
     ASSERT_TRUE(waitForStrip(w));
     w.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(w));
     QCoreApplication::processEvents();
     ASSERT_GT(pixelsNear(w.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
     w.CtbClips_Click();

@@ -58,6 +58,7 @@ protected:
         EXPECT_TRUE(waitForStrip(w));
         w.File1->setCurrentItem(w.File1->findItems("z.bmp", Qt::MatchExactly).value(0));
         w.File1_Click();
+        EXPECT_TRUE(waitForPicture(w));
         return w;
     }
 };
@@ -127,6 +128,7 @@ TEST_F(ZoomTest, AZoomedPhotoScrollsToItsFarCorner)
     ASSERT_TRUE(waitForStrip(w));
     w.File1->setCurrentItem(w.File1->findItems("big.jpg", Qt::MatchExactly).value(0));
     w.File1_Click();
+    EXPECT_TRUE(waitForPicture(w));
     QScrollBar* across = w.ssScroll1->horizontalScrollBar();
     QScrollBar* down = w.ssScroll1->verticalScrollBar();
     EXPECT_FALSE(across->isVisible());

@@ -83,6 +83,7 @@ protected:
         if (!found.isEmpty()) {
             browser.File1->setCurrentItem(found.first());
             browser.File1_Click();
+            EXPECT_TRUE(waitForPicture(browser));
         }
         EXPECT_EQ(browser.shownFile(), folder() + QLatin1Char('/') + name);
         return browser;
@@ -479,6 +480,7 @@ TEST_F(EffectsWindowTest, ApplyGoesOnlyToTheFileTheWindowWasOpenedOn)
     auto show = [&](const QString& name) {
         browser.File1->setCurrentItem(browser.File1->findItems(name, Qt::MatchExactly).value(0));
         browser.File1_Click();
+        EXPECT_TRUE(waitForPicture(browser));
         ASSERT_EQ(browser.CurrentFileName, name);
     };
     auto shown = [&] { return browser.Image1->picture().convertToFormat(QImage::Format_RGB32); };
@@ -667,6 +669,7 @@ protected:
         ASSERT_EQ(found.size(), 1) << name.toStdString();
         browser.File1->setCurrentItem(found.first());
         browser.File1_Click();
+        EXPECT_TRUE(waitForPicture(browser));
     }
     static void turn(frmEfeitos& w, const char* angle)
     {
@@ -714,6 +717,7 @@ TEST_F(EffectsFollowTest, ATransparentPictureTurnedByAnyAngleKeepsItsAlphaAndIsS
     EXPECT_EQ(qAlpha(saved.pixel(2, 2)), 0);
     EXPECT_EQ(qAlpha(saved.pixel(250, 250)), 128);
     // The browser shows the file as saved: its new shape and byte count.
+    EXPECT_TRUE(waitForPicture(browser));
     EXPECT_EQ(browser.Image1->picture().size(), QSize(500, 500));
     EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(path).size()) + " bytes");
 }
@@ -733,6 +737,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     const QString renamed = file(QStringLiteral("marca girada ç.jpg"));
     d->Text1->setText(renamed);
     d->cmdCopy_Click();
+    EXPECT_TRUE(waitForPicture(browser));
     ASSERT_EQ(browser.lblNome->text(), QStringLiteral("marca girada ç.jpg"));
     ASSERT_EQ(browser.lblPath->text(), renamed);
     const QStringList afterRename = files();
@@ -754,6 +759,7 @@ TEST_F(EffectsFollowTest, ASaveAfterARenameWritesTheRenamedFileAndNoOther)
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, Saved);
     EXPECT_EQ(files(), afterRename);
     EXPECT_EQ(QImage(renamed).size(), QSize(60, 80));
+    EXPECT_TRUE(waitForPicture(browser));
     EXPECT_EQ(browser.Image1->picture().size(), QSize(60, 80)) << "portrait at once";
     EXPECT_EQ(browser.lbltamanho->text(), " " + QString::number(QFileInfo(renamed).size()) + " bytes");
     ASSERT_TRUE(waitForStrip(browser));

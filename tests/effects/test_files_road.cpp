@@ -154,6 +154,7 @@ void FilesRoadTest::run(quint32 seed, int steps)
             const auto found = w.File1->findItems(pick(names), Qt::MatchExactly);
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
+            EXPECT_TRUE(waitForPicture(w));
         } else if (action == 1 || action == 2 || action == 3) {
             // Rename, copy or move, in the folder or into the sub-folder.
             const bool intoSub = action != 1 && random.bounded(3u) == 0;

@@ -19,6 +19,7 @@ void ImageBox::setPicture(const QImage& picture, const QSize& natural)
     m_picture = picture;
     m_natural = picture.isNull() ? QSize() : natural;
     m_display = QPixmap();
+    m_offered = QImage();
     m_detailAsked = false;
     if (!m_stretch)
         resize(m_picture.isNull() ? QSize(0, 0) : m_natural);
@@ -67,7 +68,9 @@ void ImageBox::paintEvent(QPaintEvent* e)
         return;
     }
     if (width() <= m_picture.width() && height() <= m_picture.height()) {
-        if (m_display.size() != size()) {
+        if (m_display.size() != size() && m_offered.size() == size()) {
+            m_display = QPixmap::fromImage(m_offered);
+        } else if (m_display.size() != size()) {
             m_display = QPixmap::fromImage(
                 m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             ++m_scaledCopies;

@@ -27,6 +27,10 @@ public:
     // The picture held has fewer pixels than its natural size.
     bool isReduced() const { return !m_picture.isNull() && m_picture.size() != m_natural; }
 
+    // A copy of the picture already scaled (off the window's thread) to the
+    // size the control will show it at: painted instead of scaling anew.
+    void offerShownCopy(const QImage& copy) { m_offered = copy; }
+
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
 
@@ -52,6 +56,7 @@ private:
     QSize m_natural;
     bool m_detailAsked = false;
     QPixmap m_display;   // the picture scaled to the control's size
+    QImage m_offered;
     bool m_stretch = false;
     int m_scaledCopies = 0;
 };

@@ -52,30 +52,42 @@ void PictureBox::cls()
 
 QImage PictureBox::image() const
 {
-    const QSize box = size().expandedTo(QSize(1, 1));
-    if (!m_picture.isNull() && m_picture.hasAlphaChannel()) {
+    return compose(layers());
+}
+
+PictureBox::Layers PictureBox::layers() const
+{
+    return {m_picture, m_drawing, m_back, size()};
+}
+
+QImage PictureBox::compose(const Layers& layers)
+{
+    const QImage& picture = layers.picture;
+    const QImage& drawing = layers.drawing;
+    const QSize box = layers.size.expandedTo(QSize(1, 1));
+    if (!picture.isNull() && picture.hasAlphaChannel()) {
         // The picture's own transparency stays, every value as it was; the
         // background fills only what the picture does not cover.
-        if (m_picture.size() == box && m_drawing.isNull())
-            return m_picture.convertToFormat(QImage::Format_ARGB32);
+        if (picture.size() == box && drawing.isNull())
+            return picture.convertToFormat(QImage::Format_ARGB32);
         QImage out(box, QImage::Format_ARGB32_Premultiplied);
-        out.fill(m_back);
+        out.fill(layers.back);
         QPainter p(&out);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, m_picture);
+        p.drawImage(0, 0, picture);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (!m_drawing.isNull())
-            p.drawImage(0, 0, m_drawing);
+        if (!drawing.isNull())
+            p.drawImage(0, 0, drawing);
         p.end();
         return out.convertToFormat(QImage::Format_ARGB32);
     }
     QImage out(box, QImage::Format_RGB32);
-    out.fill(m_back);
+    out.fill(layers.back);
     QPainter p(&out);
-    if (!m_picture.isNull())
-        p.drawImage(0, 0, m_picture);
-    if (!m_drawing.isNull())
-        p.drawImage(0, 0, m_drawing);
+    if (!picture.isNull())
+        p.drawImage(0, 0, picture);
+    if (!drawing.isNull())
+        p.drawImage(0, 0, drawing);
     return out;
 }
 

@@ -29,6 +29,16 @@ public:
     // Background, picture and drawing, as shown; where the picture is
     // transparent the image is too.
     QImage image() const;
+    // What image() is made of, to make it elsewhere (off the window's
+    // thread: a large picture takes a while to compose).
+    struct Layers {
+        QImage picture;
+        QImage drawing;
+        QColor back;
+        QSize size;
+    };
+    Layers layers() const;
+    static QImage compose(const Layers& layers);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

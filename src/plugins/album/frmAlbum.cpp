@@ -8,12 +8,14 @@
 #include "browser/frmCopyMove.h"
 #include "browser/frmTelaCheia.h"
 #include "browser/PictureFile.h"
+#include "browser/PictureJobs.h"
 #include "browser/ThumbLayout.h"
 #include "browser/ThumbSheet.h"
 #include "platform/controls/FieldKeys.h"
 #include "platform/controls/FormResizer.h"
 #include "platform/controls/GifViewer.h"
 #include "platform/controls/ImageBox.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/controls/PictureBox.h"
 #include "platform/controls/ScrollBox.h"
 #include "platform/controls/SplitBar.h"
@@ -185,11 +187,15 @@ void frmAlbum::buildCentre()
     }
     connect(picSlide, &ThumbSheet::cellClicked, this, &frmAlbum::optThumb_Click);
     // Zoomed past the copy held for the pane: the file is read whole, once.
+    m_reading = new PictureReading(this);
     connect(Image1, &ImageBox::detailWanted, this, [this] {
-        BusyPointer hourglass;
-        const QImage full = PictureFile::load(m_shownPath);
-        if (!full.isNull())
-            Image1->setPicture(full);
+        const QString path = m_shownPath;
+        m_readingPath.clear();
+        m_afterRead.clear();
+        m_reading->start(PictureJobs::fittedCopy(path, QSize()), [this, path](const PictureReading::Result& r) {
+            if (!r.picture.isNull() && path == m_shownPath)
+                Image1->setPicture(r.picture);
+        });
     });
 }
 
@@ -440,28 +446,47 @@ bool frmAlbum::txtNick_LostFocus()
     return true;
 }
 
-bool frmAlbum::showPicture(const QString& path, bool fitted)
+bool frmAlbum::isReadingPicture() const
 {
-    if (path.isEmpty())
-        return false;
-    // A photo is held at the size the pane shows it, not at its full size.
-    const QSize natural = fitted ? PictureFile::headerSize(path) : QSize();
-    const QSize shown = natural.isValid() && !ssScroll1->size().isEmpty()
-                            ? Module1::fittedSize(natural, ssScroll1->size())
-                            : QSize();
-    const QImage picture = PictureFile::load(path, shown);
-    if (picture.isNull()) {
-        // What the view still holds is no longer read from a file.
-        m_shownPath.clear();
-        return false;
+    return m_reading && m_reading->isReading();
+}
+
+void frmAlbum::showPicture(const QString& path, bool fitted, std::function<void(bool)> then)
+{
+    if (path.isEmpty()) {
+        m_reading->cancel();
+        m_afterRead.clear();
+        if (then)
+            then(false);
+        return;
     }
-    Image1->setStretch(false);
-    if (shown.isValid() && picture.size() == shown)
-        Image1->setPicture(picture, natural);
-    else
-        Image1->setPicture(picture);
-    m_shownPath = path;
-    return true;
+    // The same file asked again while it is read (the row that follows a
+    // click names it too): one read, and each asker gets its answer.
+    if (m_reading->isReading() && path == m_readingPath && fitted == m_readingFitted) {
+        m_afterRead.append(then);
+        return;
+    }
+    m_readingPath = path;
+    m_readingFitted = fitted;
+    m_afterRead = {then};
+    // A photo is held at the size the pane shows it, not at its full size.
+    const QSize pane = fitted ? ssScroll1->size() : QSize();
+    m_reading->start(PictureJobs::fittedCopy(path, pane), [this, path](const PictureReading::Result& r) {
+        const bool shown = !r.picture.isNull();
+        if (!shown) {
+            // What the view still holds is no longer read from a file.
+            m_shownPath.clear();
+        } else {
+            Image1->setStretch(false);
+            Image1->setPicture(r.picture, r.natural);
+            m_shownPath = path;
+        }
+        followShownPicture();
+        const QList<std::function<void(bool)>> after = std::exchange(m_afterRead, {});
+        for (const auto& then : after)
+            if (then)
+                then(shown);
+    });
 }
 
 QString frmAlbum::sizeRefusal(const QString& path)
@@ -491,23 +516,26 @@ void frmAlbum::txtPath_Change()
 {
     ZazedTBButton1->setEnabled(true);
     lblPath->setText(txtPath->text());
-    const bool shown = showPicture(txtPath->text());
     followShownPicture();
-    auto sizeLabel = [this] {
-        const qint64 size = QFileInfo(txtPath->text()).size();
-        lbltamanho->setText((size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size) + QStringLiteral(" bytes"));
-    };
-    if (!shown) {
-        // A picture refused for its size is said, and the size label no
-        // longer keeps the last shown picture's while lblPath names this one.
-        if (const QString why = sizeRefusal(txtPath->text()); !why.isEmpty()) {
-            sizeLabel();
-            Dialogs::msgBox(this, why, Msg::Critical, Dialogs::appTitle());
+    const QString path = txtPath->text();
+    showPicture(path, true, [this, path](bool shown) {
+        auto sizeLabel = [this, &path] {
+            const qint64 size = QFileInfo(path).size();
+            lbltamanho->setText((size >= 0 ? QStringLiteral(" ") : QString()) + QString::number(size)
+                                + QStringLiteral(" bytes"));
+        };
+        if (!shown) {
+            // A picture refused for its size is said, and the size label no
+            // longer keeps the last shown picture's while lblPath names this one.
+            if (const QString why = sizeRefusal(path); !why.isEmpty()) {
+                sizeLabel();
+                Dialogs::msgBox(this, why, Msg::Critical, Dialogs::appTitle());
+            }
+            return;
         }
-        return;
-    }
-    sizeLabel();
-    Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        sizeLabel();
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+    });
 }
 
 void frmAlbum::text1_Change()
@@ -523,8 +551,11 @@ void frmAlbum::text1_Change()
     txtLegenda->adjustSize();
     // A key typed into the caption leaves the row's picture as it is shown:
     // it is read again, and fitted, only when the view holds another file.
-    if (txtPath->text() != m_shownPath && showPicture(txtPath->text()))
-        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+    if (txtPath->text() != m_shownPath)
+        showPicture(txtPath->text(), true, [this](bool shown) {
+            if (shown)
+                Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        });
 }
 
 namespace {
@@ -758,6 +789,8 @@ void frmAlbum::Form_Unload(bool& cancel)
             showPicture(Combo1->itemText(Combo1->count() - 1));
     }
     Timer3->stop();
+    // A picture still being read is dropped, not waited for.
+    m_reading->cancel();
     if (m_music)
         m_music->StopPlay();
     m_builder.cancel();

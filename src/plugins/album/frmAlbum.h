@@ -18,6 +18,7 @@ class MusicModule;
 class QAction;
 class QMenu;
 class SlideShow;
+class PictureReading;
 
 // One album: the rows of portfolio that share a nick, listed in a grid,
 // shown as thumbnails and one picture at a time, with the record buttons
@@ -27,6 +28,9 @@ class frmAlbum : public PictureWindow {
 public:
     frmAlbum();
     ~frmAlbum() override;
+
+    // A picture for the view is being read (off the window's thread).
+    bool isReadingPicture() const;
 
     // Top bar (the rest is the shared window's)
     QLabel* lblcount;
@@ -166,8 +170,10 @@ private:
     bool selectAlbum();
     void reloadAlbum();
     // With fitted, only the size FitImage will give is read: the view asks
-    // for the whole picture when a zoom goes past it.
-    bool showPicture(const QString& path, bool fitted = true);
+    // for the whole picture when a zoom goes past it. The file is read off
+    // the window's thread (a newer read drops an older one); then gets
+    // whether it was shown.
+    void showPicture(const QString& path, bool fitted = true, std::function<void(bool)> then = {});
     // What the user is told of a picture refused for its size, naming the
     // file; empty when the file was not refused for its size.
     static QString sizeRefusal(const QString& path);
@@ -188,6 +194,11 @@ private:
     QString m_albumName;
     // The file the picture view was last read from.
     QString m_shownPath;
+    PictureReading* m_reading = nullptr;
+    // What the read under way is for, and who waits for its answer.
+    QString m_readingPath;
+    bool m_readingFitted = false;
+    QList<std::function<void(bool)>> m_afterRead;
     bool m_editing = false;
     int m_legendaLeft = 0;
     std::unique_ptr<MusicModule> m_music;

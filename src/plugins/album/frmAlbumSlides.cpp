@@ -31,11 +31,12 @@ void frmAlbum::ctbSlide_Click()
 void frmAlbum::showSlide(int index)
 {
     // Every file shows as a still picture; one that does not load leaves the one before.
-    Image1->setStretch(false);
-    Image1->hide();
-    showPicture(Combo1->itemText(index));
-    Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-    Image1->show();
+    showPicture(Combo1->itemText(index), true, [this](bool) {
+        Image1->setStretch(false);
+        Image1->hide();
+        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+        Image1->show();
+    });
     lblcount->setText(QStringLiteral("Imagem:"));
     lblStat->setText(QString::number(index + 1) + QStringLiteral(" de ") + QString::number(Combo1->count()));
 }

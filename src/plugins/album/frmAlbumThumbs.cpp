@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QMovie>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -117,25 +116,28 @@ void frmAlbum::optThumb_Click(int Index)
     const QString s = picSlide->cell(Index).Tag;
     lblPath->setText(s);
     ctbSlide->setEnabled(true);
-    BusyPointer hourglass;
     // Each failing step is told once and the next step runs.
-    auto invalid = [this, &s] {
+    auto invalid = [this, s] {
         const QString refused = sizeRefusal(s);
         Dialogs::msgBox(this, refused.isEmpty() ? QStringLiteral("Arquivo Inválido !") : refused, Msg::Critical,
                         Dialogs::appTitle());
     };
     const QFileInfo info(s);
-    auto stillPicture = [&] {
+    // The still picture is read off the window's thread; what depends on it
+    // follows once it is read.
+    auto stillPicture = [this, s, info](std::function<void(bool)> then) {
         mcGif->stop();
         mcGif->hide();
         Image1->show();
         ZOrder::bringToFront(Image1);
-        const bool loaded = showPicture(s);
-        lblPath->setText(s);
-        if (info.exists())
-            lbltamanho->setText(bytesText(s));
-        Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
-        return loaded;
+        showPicture(s, true, [this, s, info, then](bool loaded) {
+            lblPath->setText(s);
+            if (info.exists())
+                lbltamanho->setText(bytesText(s));
+            Module1::FitImage(*Image1, *ssScroll1, *PictImagem);
+            if (then)
+                then(loaded);
+        });
     };
     // A picture past the memory budget goes the still road, which refuses it and says why.
     if (s.toLower().contains(QStringLiteral(".gif")) && !PictureFile::tooLarge(PictureFile::headerSize(s))) {
@@ -151,23 +153,26 @@ void frmAlbum::optThumb_Click(int Index)
         if (!mcGif->load()) {
             Dialogs::msgBox(this, QStringLiteral("Arquivo Truncado: ") + s, Msg::Critical, Dialogs::appTitle());
             // Shown as a still picture instead; one that does not load either leaves the view as it was.
-            stillPicture();
+            stillPicture({});
             ZOrder::bringToFront(PictImagem);
             for (ToolButton* b : {ctbGrid, ZazedTBButton1, ctbimprime})
                 b->setEnabled(true);
             followShownPicture();
             return;
         }
-        mcGif->play();
         // Its first frame is the picture printed, shown full screen and mailed.
         showPicture(s);
-        const QSize size = mcGif->movie() ? mcGif->movie()->currentImage().size() : QSize();
+        const QSize size = mcGif->pictureSize();
         if (size.isValid()) {
             mcGif->resize(size);
             mcGif->move(ZoomRules::centredWithin(size, PictImagem->size()));
         }
-    } else if (!stillPicture()) {
-        invalid();
+        mcGif->play();
+    } else {
+        stillPicture([invalid](bool loaded) {
+            if (!loaded)
+                invalid();
+        });
     }
     button1(3)->setEnabled(true);
     // The row of this picture: the path is a bound value, so any path finds itself.

@@ -1,6 +1,7 @@
 #include "platform/controls/FitFont.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/GifViewer.h"
+#include "support/AnimatedGif.h"
 #include "platform/controls/HyperlinkLabel.h"
 #include "platform/controls/ImageList.h"
 #include "platform/controls/ScrollBox.h"
@@ -116,7 +117,7 @@ TEST_F(OutsideControlsTest, GifViewerTellsATruncatedFile)
     EXPECT_TRUE(viewer.load());
     viewer.play();
     EXPECT_TRUE(viewer.isPlaying());
-    EXPECT_EQ(viewer.movie()->frameCount(), 2);
+    EXPECT_EQ(viewer.frameCount(), 2);
 
     viewer.setFileName(file(QStringLiteral("cut.gif")));
     EXPECT_FALSE(viewer.load());
@@ -126,6 +127,32 @@ TEST_F(OutsideControlsTest, GifViewerTellsATruncatedFile)
     EXPECT_TRUE(GifViewer::isComplete(gif));
     viewer.setFileName(file(QStringLiteral("missing.gif")));
     EXPECT_FALSE(viewer.load());
+}
+
+TEST_F(OutsideControlsTest, GifViewerHoldsAFewFramesScaledToItsSizeWhilePlaying)
+{
+    QFile f(file(QStringLiteral("many.gif")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(animatedGif(64, 48, 40));
+    f.close();
+    GifViewer viewer;
+    viewer.resize(32, 24);
+    viewer.setFileName(f.fileName());
+    ASSERT_TRUE(viewer.load());
+    EXPECT_EQ(viewer.frameCount(), 40);
+    EXPECT_EQ(viewer.pictureSize(), QSize(64, 48));
+    viewer.play();
+    int mostHeld = 0;
+    // Past its last frame and round again: never more than a few held.
+    QTRY_VERIFY_WITH_TIMEOUT((mostHeld = std::max(mostHeld, viewer.framesHeld()), viewer.framesShown() > 45), 60000);
+    EXPECT_LE(mostHeld, 1 + GifViewer::FramesAhead);
+    EXPECT_EQ(viewer.currentFrame().size(), QSize(32, 24));
+
+    // A viewer larger than any screen gets frames no larger than a screen's.
+    viewer.resize(6000, 30);
+    const int shown = viewer.framesShown();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.framesShown() > shown + GifViewer::FramesAhead, 60000);
+    EXPECT_EQ(viewer.currentFrame().width(), GifViewer::LargestSide);
 }
 
 TEST_F(OutsideControlsTest, ScrollBoxGrowsWithItsControlsAndHidesBarsInModeZero)

@@ -51,7 +51,16 @@ protected:
         chooser.cmdOk_Click();
         frmAlbum& album = Forms::get<frmAlbum>();
         waitForThumbnails(album);
+        EXPECT_TRUE(waitForPicture(album));
         return album;
+    }
+
+    // Runs events until the picture chosen last has been read (off the window's thread).
+    static bool waitForPicture(frmAlbum& album, int ms = 20000)
+    {
+        const bool read = QTest::qWaitFor([&] { return !album.isReadingPicture(); }, ms);
+        QCoreApplication::processEvents();
+        return read;
     }
 
     static void waitForThumbnails(frmAlbum& album)

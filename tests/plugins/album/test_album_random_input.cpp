@@ -3,6 +3,7 @@
 // leaves them alone, and the paths typed into its boxes stay in the test's folder.
 #include "AlbumFixture.h"
 #include "browser/FolderList.h"
+#include "platform/controls/PictureReading.h"
 #include "support/RandomRun.h"
 
 class AlbumRandomInput : public AlbumFixture {};
@@ -27,8 +28,10 @@ TEST_F(AlbumRandomInput, NoCrashNoStrandedProgramNoDamage)
         open(QStringLiteral("Férias")).showModeless(Forms::OwnsItself);
     };
     run.endRequests = [this] { return int(endRequests.size()); };
-    // Each step waits for the thumbnails it started.
+    // Each step waits for the thumbnails and the pictures it started.
     run.settled = [] {
+        if (PictureReading::running() > 0)
+            return false;
         for (Form* f : FormRegistry::instance().forms())
             if (auto* pictures = qobject_cast<PictureWindow*>(f); pictures && pictures->isBuildingThumbnails())
                 return false;

@@ -47,10 +47,12 @@ TEST_F(AlbumSlidesTest, ThePassesCountEveryPathAndStartOverAtTheFirst)
     addPicture(QStringLiteral("a"), file(QStringLiteral("missing.png")));
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     QStringList counters;
     QList<int> widths;
     album.Timer1->show = [&, inner = album.Timer1->show](int index) {
         inner(index);
+        EXPECT_TRUE(waitForPicture(album));
         counters << album.lblcount->text() + QLatin1Char(' ') + album.lblStat->text();
         widths << album.Image1->picture().width();
     };
@@ -63,6 +65,7 @@ TEST_F(AlbumSlidesTest, ThePassesCountEveryPathAndStartOverAtTheFirst)
                                                QStringLiteral("Imagem: 1 de 4")}));
     EXPECT_EQ(widths.mid(0, 5), (QList<int>{10, 11, 12, 12, 10}));
     album.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 30000));
     const int shown = int(counters.size());
     QTest::qWait(200);
@@ -79,6 +82,7 @@ TEST_F(AlbumSlidesTest, AStopInTheFirstPassEndsItAfterItsWaitThenStopsTheMarquee
                    QStringLiteral("Legenda"));
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     album.ctbAnima_Click();
     EXPECT_TRUE(album.Timer3->isActive());
     int shown = 0;
@@ -89,6 +93,7 @@ TEST_F(AlbumSlidesTest, AStopInTheFirstPassEndsItAfterItsWaitThenStopsTheMarquee
     album.ctbSlide_Click();
     ASSERT_EQ(shown, 1);
     album.ctbSlideF_Click();
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(album.Timer3->isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 30000));
     EXPECT_EQ(shown, 1);

@@ -108,9 +108,11 @@ TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath
     addPicture(QStringLiteral("a"), quoted, QStringLiteral("Dois"), QStringLiteral("Na praia"));
     frmAlbum& album = open(QStringLiteral("a"));
     album.CtbGrid_Click();
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_FALSE(album.ctbimprime->isEnabled());
     EXPECT_FALSE(album.button1(3)->isEnabled());
     album.optThumb_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     EXPECT_EQ(album.lblPath->text(), quoted);
     EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Dois"));
@@ -122,6 +124,7 @@ TEST_F(AlbumThumbsTest, OpeningACellShowsItsPictureAndRowEvenWithAQuoteInThePath
     EXPECT_TRUE(ZOrder::isInFront(album.PictImagem));
 
     album.CtbGrid_Click();
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(ZOrder::isInFront(album.Pictclips));
     EXPECT_FALSE(album.picSlide->cell(1).Value);
     EXPECT_TRUE(album.lbltamanho->text().isEmpty());
@@ -141,9 +144,11 @@ TEST_F(AlbumThumbsTest, TheStripInFrontCoversThePictureItCameBackFromAndShowsIts
     // Wide enough for room beside the cells.
     album.resize(1000, 700);
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     QCoreApplication::processEvents();
     ASSERT_GT(pixelsNear(album.Picture1->grab().toImage(), Qt::red), 1000) << "the picture is shown";
     album.CtbGrid_Click();
+    EXPECT_TRUE(waitForPicture(album));
     QCoreApplication::processEvents();
     expectStripCoversRedPicture(album);
 }
@@ -156,6 +161,7 @@ TEST_F(AlbumThumbsTest, AFolderNamedGifOpensThroughTheGifViewerAndAFailureFallsB
     frmAlbum& album = open(QStringLiteral("a"));
     ASSERT_EQ(album.picSlide->count(), 1);
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Truncado: ") + jpeg);
     EXPECT_EQ(dialogs.messages()[0].style, Msg::Critical);
@@ -172,6 +178,7 @@ TEST_F(AlbumThumbsTest, AFileGoneSinceTheCellsWereBuiltIsTold)
     frmAlbum& album = open(QStringLiteral("a"));
     ASSERT_TRUE(QFile::remove(a));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("Arquivo Inválido !"));
 }
@@ -227,9 +234,11 @@ TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
     frmAlbum& album = open(QStringLiteral("a"));
     album.resize(1000, 700);
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     const QSize fitted = album.Image1->size();
     for (int i = 0; i < 3; ++i)
         album.Image1_MouseUp(Qt::LeftButton);
+    EXPECT_TRUE(waitForPicture(album));
     int expected = fitted.height();
     for (int i = 0; i < 3; ++i)
         expected = qRound(expected * 1.3);
@@ -240,8 +249,10 @@ TEST_F(AlbumThumbsTest, ClicksZoomThePictureByThirtyPercentAroundItsCentre)
     EXPECT_EQ(album.Image1->y(), (album.PictImagem->height() - album.Image1->height()) / 2);
     const QSize before = album.Image1->size();
     album.Image1_MouseUp(Qt::MiddleButton);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_EQ(album.Image1->size(), before);
     album.Image1_MouseUp(Qt::RightButton);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_LT(album.Image1->height(), before.height());
 }
 
@@ -261,8 +272,10 @@ TEST_F(AlbumThumbsTest, AZoomedPhotoScrollsToEveryCorner)
     album.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&album));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     for (int i = 0; i < 8; ++i)
         album.Image1_MouseUp(Qt::LeftButton);
+    EXPECT_TRUE(waitForPicture(album));
     QCoreApplication::processEvents();
     ScrollBox& box = *album.ssScroll1;
     ASSERT_GT(album.Image1->width(), box.viewport()->width());
@@ -287,6 +300,7 @@ TEST_F(AlbumThumbsTest, PrintingPutsThePictureAtTheCornerAndNoPrinterIsTold)
     addPicture(QStringLiteral("a"), picture(QStringLiteral("a.png"), 30, 20));
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     QList<QPair<QSize, QPoint>> printed;
     frmAlbum::setPrintHook([&](const QImage& image, const QPoint& at) {
         printed.append({image.size(), at});
@@ -348,6 +362,7 @@ TEST_F(AlbumThumbsTest, MailAttachesTheShownPicture)
     addPicture(QStringLiteral("a"), a);
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     album.lblstatus->setText(QStringLiteral("x"));
     album.ctbmail_Click();
     ASSERT_EQ(mail.composed().size(), 1);
@@ -393,10 +408,12 @@ TEST_F(AlbumThumbsTest, TheEnvelopeIsOffWhileNoPictureIsShown)
         EXPECT_EQ(album.lblPath->text(), rows.value(QStringLiteral("caminho")).toString());
         EXPECT_EQ(album.ctbmail->isEnabled(), on[i]);
         rows.moveNext();
+        EXPECT_TRUE(waitForPicture(album));
     }
     // Only the readable pictures have cells.
     ASSERT_EQ(album.picSlide->count(), 2);
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(album.ctbmail->isEnabled());
     album.ctbmail_Click();
     ASSERT_EQ(mail.composed().size(), 1);
@@ -407,11 +424,13 @@ TEST_F(AlbumThumbsTest, TheEnvelopeIsOffWhileNoPictureIsShown)
     ASSERT_TRUE(QFile::copy(huge, a));
     dialogs.clear();
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_TRUE(dialogs.lastMessage());
     EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("\"a.png\"\r\nA imagem é grande demais: 16000 × 16000"));
     EXPECT_FALSE(album.ctbmail->isEnabled());
 
     album.optThumb_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_TRUE(album.ctbmail->isEnabled());
     album.button1_Click(0);   // a new row: no path, no picture
     EXPECT_FALSE(album.ctbmail->isEnabled());
@@ -457,6 +476,7 @@ TEST_F(AlbumThumbsTest, APictureWiderThanSixteenBitsOfTwipsStillFits)
     frmAlbum& album = open(QStringLiteral("a"));
     album.resize(900, 700);
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     EXPECT_EQ(album.Image1->naturalSize(), QSize(3000, 2000));
     EXPECT_LE(album.Image1->height(), album.ssScroll1->height());
@@ -477,6 +497,7 @@ TEST_F(AlbumThumbsTest, ABigPhotoIsHeldAtItsShownSizeAndReadWholeForAZoomOrAPrin
     addPicture(QStringLiteral("a"), path);
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     ImageBox& view = *album.Image1;
     EXPECT_EQ(view.naturalSize(), QSize(1600, 1200));
@@ -513,13 +534,16 @@ TEST_F(AlbumThumbsTest, ABigPhotoIsHeldAtItsShownSizeAndReadWholeForAZoomOrAPrin
     const QSize fitted = view.size();
     while (view.width() <= fitted.width())
         album.Image1_MouseUp(Qt::LeftButton);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_FALSE(view.isReduced());
     EXPECT_EQ(view.picture().size(), QSize(1600, 1200));
     EXPECT_EQ(view.width(), qRound(fitted.width() * 1.3));
     // Zoomed back and opened again: only the shown size is held.
     album.Image1_MouseUp(Qt::RightButton);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_EQ(view.picture().size(), QSize(1600, 1200));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(view.isReduced());
     EXPECT_EQ(view.size(), fitted);
 }
@@ -530,6 +554,7 @@ TEST_F(AlbumThumbsTest, TheBrowsersFullScreenAndSettingsPageServeTheAlbum)
     addPicture(QStringLiteral("a"), a);
     frmAlbum& album = open(QStringLiteral("a"));
     album.optThumb_Click(0);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(album.lblPath->text(), a);
     album.lbltamanho->setText(QStringLiteral("1 x 1"));
     album.ZazedTBButton1_Click();
@@ -577,6 +602,7 @@ TEST_F(AlbumThumbsTest, AFifoUnderAPictureNameAnswersAtOnceOnEveryRoad)
     {
         FifoWatchdog watchdog(b);
         album.optThumb_Click(1);
+        EXPECT_TRUE(waitForPicture(album));
         EXPECT_TRUE(watchdog.done());
     }
     ASSERT_FALSE(dialogs.messages().isEmpty());
@@ -598,6 +624,7 @@ TEST_F(AlbumThumbsTest, AFifoUnderAPictureNameAnswersAtOnceOnEveryRoad)
     {
         FifoWatchdog watchdog(c);
         album.txtPath->setText(c);
+        EXPECT_TRUE(waitForPicture(album));
         EXPECT_TRUE(watchdog.done());
     }
     EXPECT_TRUE(album.isEditing());

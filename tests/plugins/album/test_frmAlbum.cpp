@@ -110,6 +110,7 @@ TEST_F(FrmAlbumTest, TheNameChecksRefuseAnEmptyAndTheReservedName)
         // "Salvar" writes nothing under a refused name.
         dialogs.clear();
         album.button1_Click(1);
+        EXPECT_TRUE(waitForPicture(album));
         EXPECT_TRUE(album.isEditing());
         EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio")).toInt(), 0);
     }
@@ -123,9 +124,11 @@ TEST_F(FrmAlbumTest, SavingUnderANewNameSwitchesAlbumAndCaption)
     const QString a = picture(QStringLiteral("a.png"));
     album.txtTitulo->setText(QStringLiteral("Primeira"));
     album.txtPath->setText(a);
+    EXPECT_TRUE(waitForPicture(album));
     album.text1->setText(QStringLiteral("Uma legenda"));
     album.txtNick->setText(QStringLiteral("Natal"));
     album.button1_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     waitForThumbnails(album);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 1);
@@ -138,8 +141,10 @@ TEST_F(FrmAlbumTest, SavingUnderANewNameSwitchesAlbumAndCaption)
 
     // Moving the picture to another album by editing its name shows that album.
     album.button1_Click(2);
+    EXPECT_TRUE(waitForPicture(album));
     album.txtNick->setText(QStringLiteral("Ano Novo"));
     album.button1_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 0);
     EXPECT_EQ(rowsOf(QStringLiteral("Ano Novo")), 1);
     EXPECT_EQ(album.caption(), QStringLiteral("Álbum: Ano Novo"));
@@ -155,6 +160,7 @@ TEST_F(FrmAlbumTest, AFailedWriteIsToldAndKeepsTheEdit)
     ASSERT_TRUE(db.execute(QStringLiteral(
         "CREATE TRIGGER recusa BEFORE INSERT ON portfolio BEGIN SELECT RAISE(ABORT, 'recusado'); END")));
     album.button1_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].prompt.startsWith(QStringLiteral("Não foi possível salvar este Registro!")));
     EXPECT_TRUE(album.isEditing());
@@ -163,6 +169,7 @@ TEST_F(FrmAlbumTest, AFailedWriteIsToldAndKeepsTheEdit)
     // Taken again, the same row goes in.
     ASSERT_TRUE(db.execute(QStringLiteral("DROP TRIGGER recusa")));
     album.button1_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_FALSE(album.isEditing());
     EXPECT_EQ(rowsOf(QStringLiteral("Natal")), 1);
 }
@@ -173,20 +180,24 @@ TEST_F(FrmAlbumTest, CancelDropsAnEditAndDeleteReloadsTheAlbum)
     addPicture(QStringLiteral("praia"), picture(QStringLiteral("b.png")), QStringLiteral("Dois"));
     frmAlbum& album = open(QStringLiteral("praia"));
     album.button1_Click(2);
+    EXPECT_TRUE(waitForPicture(album));
     album.txtTitulo->setText(QStringLiteral("Mudado"));
     album.button1_Click(4);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_FALSE(album.isEditing());
     EXPECT_EQ(album.txtTitulo->text(), QStringLiteral("Um"));
     EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio where titulo = 'Mudado'")).toInt(), 0);
 
     dialogs.answerMsgBox(Msg::Cancel);
     album.button1_Click(3);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_EQ(rowsOf(QStringLiteral("praia")), 2);
     // The question names the picture, and Enter keeps it.
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).prompt, QStringLiteral("Você quer realmente Excluir este Registro?\r\na.png"));
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).style, Msg::OKCancel | Msg::Question | Msg::DefaultButton2);
     dialogs.answerMsgBox(Msg::OK);
     album.button1_Click(3);
+    EXPECT_TRUE(waitForPicture(album));
     waitForThumbnails(album);
     EXPECT_EQ(ShownBoxes::lastMessage(dialogs).title, QStringLiteral("Excluir Registro"));
     EXPECT_EQ(rowsOf(QStringLiteral("praia")), 1);
@@ -207,6 +218,7 @@ TEST_F(FrmAlbumTest, NamesWithQuotesAndWildcardsMatchOnlyThemselves)
         EXPECT_EQ(album.txtTitulo->text(), n);
         dialogs.answerMsgBox(Msg::OK);
         album.button1_Click(3);
+        EXPECT_TRUE(waitForPicture(album));
         waitForThumbnails(album);
         EXPECT_EQ(rowsOf(n), 0) << n.toStdString();
         EXPECT_EQ(book().scalar(QStringLiteral("select count(*) from portfolio")).toInt(),
@@ -343,6 +355,7 @@ TEST_F(FrmAlbumTest, TypingACaptionKeepsThePictureAsReadAndFitted)
     addPicture(QStringLiteral("a"), picture(QStringLiteral("b.png"), 200, 100), QStringLiteral("Lua"), QString());
     frmAlbum& album = open(QStringLiteral("a"));
     album.button1_Click(2);
+    EXPECT_TRUE(waitForPicture(album));
     const qint64 read = album.Image1->picture().cacheKey();
     const QRect fitted = album.Image1->geometry();
     ASSERT_LE(fitted.width(), album.PictImagem->width());
@@ -354,7 +367,9 @@ TEST_F(FrmAlbumTest, TypingACaptionKeepsThePictureAsReadAndFitted)
     EXPECT_TRUE(album.Image1->stretch());
     // Another row's picture is read when the row changes.
     album.button1_Click(4);
+    EXPECT_TRUE(waitForPicture(album));
     album.Data1->recordset().moveNext();
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_EQ(album.Image1->naturalSize(), QSize(200, 100));
 }
 
@@ -388,6 +403,7 @@ TEST_F(FrmAlbumTest, TitleAndCaptionTakeNoMoreThanTheBookKeeps)
     EXPECT_EQ(album.txtTitulo->text(), QString(254, QLatin1Char('t')) + emoji);
     EXPECT_EQ(album.text1->text(), QString(255, QLatin1Char('l')));
     album.button1_Click(1);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().value(0).prompt.toStdString();
     EXPECT_EQ(book().scalar(QStringLiteral("select titulo from portfolio where nick = 'Natal'")).toString(),
               QString(254, QLatin1Char('t')) + emoji);
