@@ -80,6 +80,18 @@ TEST_F(FindTest, TheBoxStartsAtTheCurrentPsalmAndTakesDigitsOnly)
     QCoreApplication::processEvents();
     EXPECT_EQ(find.Text1->selectedText(), QStringLiteral("123"));
 
+    // Its window coming back is no arrival: the caret stays where it was.
+    find.Text1->setText(QStringLiteral("12"));
+    find.Text1->setCursorPosition(1);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(find.Text1, &away);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(find.Text1, &back);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find.Text1->hasSelectedText());
+    QTest::keyClick(find.Text1, Qt::Key_4);
+    EXPECT_EQ(find.Text1->text(), QStringLiteral("142"));
+
     // Opening it again only brings it forward.
     find.Text1->setText(QStringLiteral("7"));
     form.ctbButton_Click(3);
