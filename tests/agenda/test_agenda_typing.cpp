@@ -305,3 +305,23 @@ TEST_F(AgendaTyping, CifrarLocksTheBoxesAtOnce)
     EXPECT_TRUE(f.Text1->isReadOnly());
     EXPECT_TRUE(f.Text2->isReadOnly());
 }
+
+// The book's "Cancelar" pressed while the "Agendar" dialog still waits drops
+// nothing; the dialog's OK then opens a record, and the buttons say so.
+TEST_F(AgendaTyping, TheDialogsOkOpensTheEntryWhateverTheBooksButtonsDidMeanwhile)
+{
+    formAgenda& f = openAgenda();
+    f.button1(0)->click();
+    formAgendar* dialog = Forms::loaded<formAgendar>();
+    ASSERT_NE(dialog, nullptr);
+    f.button1(4)->click();
+    EXPECT_FALSE(f.button1(1)->isEnabled());
+    dialog->mskhorario->setText(QStringLiteral("09:30"));
+    dialog->btok->click();
+    EXPECT_TRUE(f.button1(1)->isEnabled() && f.button1(4)->isEnabled());
+    EXPECT_FALSE(f.button1(0)->isEnabled());
+    QTest::keyClicks(f.Text1, QStringLiteral("Dentista"));
+    f.button1(4)->click();
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_TRUE(f.button1(0)->isEnabled());
+}
