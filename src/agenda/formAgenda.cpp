@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,13 +82,15 @@ formAgenda::formAgenda()
     setHelpContextId(2);
     resize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     buildControls();
+}
+
+void formAgenda::closeRefused()
+{
     // A close the book refused (Data1 could not store the record and said
-    // why) leaves the typing pending, also typing over a record while
-    // browsing: "Salvar" stores it once the cause is gone, "Cancelar" drops it.
-    connect(this, &Form::unloading, this, [this](bool& cancel) {
-        if (cancel && Data1->dataChanged())
-            setEntryState(true);
-    });
+    // why) leaves the typing pending: "Salvar" stores it once the cause is
+    // gone, "Cancelar" drops it.
+    if (isRecordPending())
+        setEntryState(true);
 }
 
 formAgenda::~formAgenda() = default;
@@ -145,6 +148,7 @@ void formAgenda::buildControls()
 
     DCalCtl1 = makeControl<MonthCalendar>(Picture1, "DCalCtl1", twipsRect(60, 60, 3315, 2415));
     DCalCtl1->setDDate(Clock::today());
+    m_shownDay = DCalCtl1->dDate();
     buildKeyPanel();
     buildSkyPanel();
     ZOrder::asDesigned({DCalCtl1, Picture2});
@@ -205,6 +209,20 @@ void formAgenda::buildControls()
     Data1->bind(txtCript, QStringLiteral("cript"));
     connect(Data1, &DataControl::reposition, this, [this] { holdEntryToRecord(); });
     holdEntryToRecord();
+    // A move off a record being typed asks first; a close stores it (or,
+    // refused, keeps the window).
+    connect(Data1, &DataControl::validate, this, [this](DataAction& action, bool& save) {
+        if (action == DataAction::Unload || action == DataAction::Delete || action == DataAction::Cancel)
+            return;
+        if (!settlePendingRecord())
+            action = DataAction::Cancel;
+        save = false;
+    });
+    // Typing over the shown appointment while browsing starts its entry: the
+    // first change turns on "Salvar" and "Cancelar".
+    for (TextBox* box : {Text1, Text2})
+        connect(box, &QPlainTextEdit::textChanged, this, [this] { noteTyping(); });
+    connect(txtrealizado, &QLineEdit::textChanged, this, [this] { noteTyping(); });
     DBGrid1->setDataSource(Data1);
     // Code, date and hour as narrow as their figures, so the subject shows beside them.
     DBGrid1->setColumns({
@@ -216,6 +234,10 @@ void formAgenda::buildControls()
         {QStringLiteral("detalhes"), QStringLiteral("detalhes"), {}},
     });
 
+    // The views as they were before a click, for a move the user cancels.
+    for (QRadioButton* view : {Option1, Option2})
+        connect(view, &QRadioButton::pressed, this,
+                [this] { m_viewsBefore = {Option1->isChecked(), Option2->isChecked()}; });
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_Click(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option2_Click(); });
     connect(Option3, &QRadioButton::clicked, this, [this] { Option3_Click(); });
@@ -492,8 +514,62 @@ void formAgenda::Button1_Click(int index)
     }
 }
 
+bool formAgenda::isRecordPending() const
+{
+    const Recordset& rs = Data1->currentRecordset();
+    return rs.isOpen() && (rs.editMode() != EditMode::None || Data1->dataChanged());
+}
+
+void formAgenda::noteTyping()
+{
+    if (!button1(1)->isEnabled() && !Data1->isShowingRecord() && Data1->dataChanged())
+        setEntryState(true);
+}
+
+bool formAgenda::settlePendingRecord()
+{
+    if (m_settling || !isRecordPending())
+        return true;
+    // One answer for one click: a list reports its click twice (as it is
+    // pressed and as its row changes), and the second asks nothing.
+    if (m_keptForThisClick)
+        return false;
+    m_settling = true;
+    const int answer = Dialogs::msgBox(this, QStringLiteral("O compromisso ainda não foi salvo. Deseja salvá-lo?"),
+                                       Msg::SaveDiscardCancel | Msg::Question, caption());
+    bool settled = false;
+    Recordset& rs = Data1->recordset();
+    if (answer == Msg::Save) {
+        settled = rs.update();
+        if (!settled)
+            Dialogs::msgBox(this, QStringLiteral("O compromisso não foi salvo.\r\n") + rs.lastError(), Msg::Critical);
+    } else if (answer == Msg::Discard) {
+        rs.cancelUpdate();
+        settled = true;
+    }
+    m_settling = false;
+    if (settled) {
+        setEntryState(false);
+    } else {
+        m_keptForThisClick = true;
+        QTimer::singleShot(0, this, [this] { m_keptForThisClick = false; });
+    }
+    return settled;
+}
+
+void formAgenda::keepViews()
+{
+    uncheck({Option1, Option2});
+    Option1->setChecked(m_viewsBefore.first);
+    Option2->setChecked(m_viewsBefore.second);
+}
+
 void formAgenda::Option1_Click()
 {
+    if (!settlePendingRecord()) {
+        keepViews();
+        return;
+    }
     Data1->setRecordSource(QStringLiteral("select * from agenda order by data desc, hora asc"));
     refreshData();
     ShowMoonPhase();
@@ -501,8 +577,13 @@ void formAgenda::Option1_Click()
 
 void formAgenda::Option2_Click()
 {
+    if (!settlePendingRecord()) {
+        keepViews();
+        return;
+    }
     const QDate today = Clock::today();
     DCalCtl1->setDDate(today);
+    m_shownDay = today;
     Data1->setRecordSource(QStringLiteral("select * from agenda where data = ? order by hora asc"), {today});
     txtstart->setText(Fmt::date(today));
     ShowMoonPhase();
@@ -512,6 +593,11 @@ void formAgenda::Option2_Click()
 void formAgenda::DCalCtl1_DateRangeSelect(const QDate& dStart, const QDate& dEnd)
 {
     Q_UNUSED(dEnd) // the calendar picks single days
+    if (!settlePendingRecord()) {
+        DCalCtl1->setDDate(m_shownDay);
+        return;
+    }
+    m_shownDay = dStart;
     txtstart->setText(Fmt::date(dStart));
     Data1->setRecordSource(QStringLiteral("select * from agenda where data = ?"), {dStart});
     refreshData();
@@ -585,13 +671,15 @@ void formAgenda::ctbmail_Click()
 void formAgenda::ctbpesquisa_Click()
 {
     Lblstatus->clear();
-    AgendaPeriod::open(this, false);
+    if (settlePendingRecord())
+        AgendaPeriod::open(this, false);
 }
 
 void formAgenda::ctbimprime_Click()
 {
     Lblstatus->clear();
-    AgendaPeriod::open(this, true);
+    if (settlePendingRecord())
+        AgendaPeriod::open(this, true);
 }
 
 void formAgenda::ctbAlarme_Click()

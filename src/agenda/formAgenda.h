@@ -178,6 +178,12 @@ public:
     // The reason the appointments could not be read at load; empty when they were.
     QString loadError() const { return m_loadError; }
 
+    // A new or edited appointment, or typing over the shown one, not yet saved.
+    bool isRecordPending() const;
+    // Before a move off a record being typed: asks whether to save it, drop
+    // it or stay. False: the record stays open and the move must not happen.
+    bool settlePendingRecord();
+
     // Browse state (record buttons for browsing, lock enabled) or entry state.
     void setEntryState(bool entry);
     // The five record buttons only, as the entry dialog's Cancel sets them.
@@ -187,6 +193,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
+    void closeRefused() override;
     void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -201,6 +208,9 @@ private:
     void refreshData();
     void showDataError(const QString& text);
     void unselectViews();
+    // The views as they were before the click the user took back.
+    void keepViews();
+    void noteTyping();
     // The entry pane takes input only while a record is current, and the
     // subject and details none while it is enciphered.
     void holdEntryToRecord();
@@ -225,5 +235,9 @@ private:
     QCursor m_hand;
     KeyPanel m_keyPanel{this};
     bool m_arranging = false;
+    bool m_settling = false;
+    bool m_keptForThisClick = false;
+    QDate m_shownDay; // the calendar's day while the book shows it
+    QPair<bool, bool> m_viewsBefore{true, false};
     double m_listShare = 38; // the split the window last set
 };

@@ -171,6 +171,9 @@ void formAgenda::cmdCrypt_Click()
 {
     AgendaCipherRecord record(*this);
     m_keyPanel.encipher(record);
+    // The cipher text written into the boxes is stored by now, or dropped.
+    if (!isRecordPending())
+        setEntryState(false);
     TxtChave->clear();
     ZOrder::bringToFront(DCalCtl1);
 }

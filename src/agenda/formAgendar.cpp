@@ -232,6 +232,8 @@ void formAgendar::btok_Click()
                 agenda->txtrealizado->setText(QStringLiteral("Não"));
                 if (mode == kAgendar)
                     agenda->txtCript->setText(QStringLiteral("nao"));
+                // Whatever the book's buttons did meanwhile, a record is open now.
+                agenda->setEntryState(true);
             } else {
                 // Written without a new or edited record, the values would
                 // land on the appointment that happens to be current.

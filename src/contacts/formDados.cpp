@@ -14,6 +14,7 @@
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FieldSelection.h"
 #include "platform/forms/Paths.h"
 #include "platform/format/TextRules.h"
 
@@ -508,7 +509,7 @@ bool formDados::eventFilter(QObject* watched, QEvent* e)
         // Tab no longer stops in the age box, so leaving the date shows the age too.
         deriveFromBirthDate();
     }
-    else if (watched == Text7 && e->type() == QEvent::FocusIn)
+    else if (watched == Text7 && e->type() == QEvent::FocusIn && !FieldSelection::cameBack(Text7))
         Text7_GotFocus();
     return Form::eventFilter(watched, e);
 }

@@ -20,6 +20,7 @@
 #include "platform/forms/Clock.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FieldSelection.h"
 #include "platform/forms/Paths.h"
 #include "platform/ipc/StartProgram.h"
 #include "platform/services/Help.h"
@@ -871,7 +872,8 @@ bool formContabil::eventFilter(QObject* watched, QEvent* e)
     }
     if ((watched == Label3 || watched == Label5 || watched == Label7) && e->type() == QEvent::Resize)
         fitAmount(static_cast<QLabel*>(watched));
-    if (watched == mskValor && e->type() == QEvent::FocusIn) {
+    // Arriving at the amount selects it; its window coming back leaves it as it was.
+    if (watched == mskValor && e->type() == QEvent::FocusIn && !FieldSelection::cameBack(mskValor)) {
         // After the click has placed the cursor. The first 8 characters,
         // or the whole amount when it is longer: typing over a part of it
         // would leave the rest of the old digits in the new amount.

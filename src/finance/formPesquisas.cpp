@@ -212,9 +212,12 @@ void formPesquisas::ctbok_Click(int index)
                 CheckAgendaResult();
         } else {
             formAgenda& agenda = Forms::get<formAgenda>();
-            agenda.Data1->setRecordSource(PeriodSearches::agendaAll());
-            if (!agenda.Data1->refresh())
-                Dialogs::msgBox(this, QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+            // A record being typed there is the user's to settle first; kept, the list stays.
+            if (agenda.settlePendingRecord()) {
+                agenda.Data1->setRecordSource(PeriodSearches::agendaAll());
+                if (!agenda.Data1->refresh())
+                    Dialogs::msgBox(this, QStringLiteral("Não foi possível ler a agenda.\r\n") + agenda.Data1->lastError(), Msg::Critical);
+            }
             unload();
         }
     } else if (mode == kSearchFinance) {
@@ -405,6 +408,8 @@ bool formPesquisas::SearchAgenda()
     if (!done)
         return false;
     formAgenda& agenda = Forms::get<formAgenda>();
+    if (!agenda.settlePendingRecord())
+        return false;
     const FinanceViews::Source found = PeriodSearches::agendaSearch(*done, m_from, m_to);
     agenda.Data1->setRecordSource(found.sql, found.params);
     if (!agenda.Data1->refresh()) {

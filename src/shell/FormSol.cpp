@@ -493,17 +493,28 @@ void FormSol::answerLaterStarts()
 void FormSol::FecharForms()
 {
     auto& registry = FormRegistry::instance();
-    int n = int(registry.forms().size());
-    while (n >= 1) {
-        // An unload that takes other forms with it must not leave n past the end.
-        n = std::min(n, int(registry.forms().size()));
-        if (n < 1)
+    // Every window says first whether it can go: a book that cannot store
+    // what it holds has said why, and nothing goes.
+    if (!registry.settleAll())
+        return;
+    // A waiting alarm goes only after all the others: when one stays after
+    // all, the alarm waits on with the program.
+    formAlarme* waiting = Forms::loaded<formAlarme>();
+    if (waiting && !waiting->isWaiting())
+        waiting = nullptr;
+    for (;;) {
+        const QList<Form*>& forms = registry.forms();
+        Form* next = nullptr;
+        for (auto it = forms.crbegin(); it != forms.crend() && !next; ++it)
+            if (*it != waiting)
+                next = *it;
+        if (!next)
             break;
-        registry.forms().at(n - 1)->unload();
-        if (int(registry.forms().size()) == n)
-            break;
-        --n;
+        if (!next->unload() || registry.forms().contains(next))
+            return;
     }
+    if (waiting)
+        waiting->unload();
 }
 
 void FormSol::Form_Unload(bool&)

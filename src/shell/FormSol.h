@@ -79,7 +79,8 @@ public:
     void ctbSair_MouseEnter();
     void Timer1_Timer();
     void mnuPlugin_Click(int index);
-    // Unloads every loaded form, last loaded first; stops at a refusal.
+    // Unloads every loaded form, last loaded first and a waiting alarm after
+    // all of them, once every form has said it can go; stops at a refusal.
     void FecharForms();
 
     // Another start of the program shows the bar, loaded again when it was

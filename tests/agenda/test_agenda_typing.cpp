@@ -85,38 +85,118 @@ TEST_F(AgendaTyping, WithNoAppointmentShownTheEntryBoxesOnlyShow)
     expectTakesInput(f, false);
 }
 
-TEST_F(AgendaTyping, TypingIntoAShownAppointmentIsStoredOnEveryWayOffIt)
+// Typing over the shown appointment opens its entry at the first key; a
+// close stores it, a move asks first and stores it on "Salvar".
+TEST_F(AgendaTyping, TypingIntoAShownAppointmentIsStoredByACloseOrByAMoveTheUserLetSave)
 {
     struct Road {
         const char* name;
         std::function<void(formAgenda&)> leave;
+        bool asks;
     };
     const Road roads[] = {
-        {"another row", [this](formAgenda& f) { clickRow(f, 1); }},
-        {"another day", [](formAgenda& f) { pickDay(f, QDate(2004, 3, 1)); }},
-        {"Hoje", [](formAgenda& f) { QTest::mouseClick(f.Option2, Qt::LeftButton); }},
-        {"the close box", [](formAgenda& f) { f.close(); }},
-        {"Fechar", [](formAgenda& f) { f.cmdFechar->click(); }},
-        {"closing all", [](formAgenda&) { Forms::unloadAll(); }},
+        {"another row", [this](formAgenda& f) { clickRow(f, 1); }, true},
+        {"another day", [](formAgenda& f) { pickDay(f, QDate(2004, 3, 1)); }, true},
+        {"Hoje", [](formAgenda& f) { QTest::mouseClick(f.Option2, Qt::LeftButton); }, true},
+        {"the close box", [](formAgenda& f) { f.close(); }, false},
+        {"Fechar", [](formAgenda& f) { f.cmdFechar->click(); }, false},
+        {"closing all", [](formAgenda&) { Forms::unloadAll(); }, false},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
+        dialogs.clear();
         db().execute(QStringLiteral("delete from agenda"));
         const qint64 shown = add(QDate(2004, 3, 2), QStringLiteral("10:00"), QStringLiteral("Dentista"));
         add(QDate(2004, 3, 1), QStringLiteral("10:00"), QStringLiteral("outro"));
         formAgenda& f = openAgenda();
         ASSERT_EQ(f.Text1->text(), QStringLiteral("Dentista"));
         expectTakesInput(f, true);
+        EXPECT_FALSE(f.button1(1)->isEnabled());
         f.Text1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(f.Text1, QStringLiteral(" 10h"));
+        QTest::keyClicks(f.Text1, QStringLiteral(" "));
+        EXPECT_TRUE(f.button1(1)->isEnabled() && f.button1(4)->isEnabled()) << "the first key opens the entry";
+        QTest::keyClicks(f.Text1, QStringLiteral("10h"));
         QTest::keyClicks(f.Text2, QStringLiteral("Levar exames"));
+        if (road.asks)
+            dialogs.answerMsgBox(Msg::Save);
         road.leave(f);
         EXPECT_EQ(stored(shown, QStringLiteral("compromisso")).toString(), QStringLiteral("Dentista 10h"));
         EXPECT_EQ(stored(shown, QStringLiteral("detalhes")).toString(), QStringLiteral("Levar exames"));
-        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.messages().size(), road.asks ? 1 : 0);
+        if (road.asks)
+            EXPECT_FALSE(f.button1(1)->isEnabled()) << "stored: nothing left to save or cancel";
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A new appointment being typed when the user moves elsewhere: "Salvar"
+// stores it and moves, "Descartar" drops it and moves, "Cancelar" keeps it
+// open where it was. The buttons say which.
+TEST_F(AgendaTyping, AMoveWhileANewAppointmentIsTypedAsksWhatBecomesOfIt)
+{
+    const QDate today(2004, 3, 17);
+    setNow(QDateTime(today, QTime(8, 0)));
+    struct Move {
+        const char* name;
+        std::function<void(formAgenda&)> go;
+        std::function<bool(formAgenda&)> moved;
+    };
+    const Move moves[] = {
+        {"a day in the calendar", [](formAgenda& f) { pickDay(f, QDate(2004, 3, 1)); },
+         [](formAgenda& f) {
+             const bool there = f.DCalCtl1->dDate() == QDate(2004, 3, 1);
+             EXPECT_EQ(there, f.txtstart->text() == QStringLiteral("01/03/2004"));
+             return there;
+         }},
+        {"Hoje", [](formAgenda& f) { QTest::mouseClick(f.Option2, Qt::LeftButton); },
+         [](formAgenda& f) {
+             EXPECT_NE(f.Option1->isChecked(), f.Option2->isChecked());
+             return f.Option2->isChecked();
+         }},
+        {"a row of the list", [this](formAgenda& f) { clickRow(f, 1); },
+         [](formAgenda& f) { return f.Text1->text() == QStringLiteral("antigo"); }},
+    };
+    const int answers[] = {Msg::Save, Msg::Discard, Msg::Cancel};
+    const auto typedRows = [this] {
+        return db().scalar(QStringLiteral("select count(*) from agenda where compromisso = 'Dentista'")).toInt();
+    };
+    for (const Move& move : moves)
+        for (int answer : answers) {
+            SCOPED_TRACE(std::string(move.name) + ", answer " + std::to_string(answer));
+            dialogs.clear();
+            db().execute(QStringLiteral("delete from agenda"));
+            add(today, QStringLiteral("10:00"), QStringLiteral("hoje"));
+            add(QDate(2004, 3, 1), QStringLiteral("09:00"), QStringLiteral("antigo"));
+            formAgenda& f = openAgenda();
+            f.button1(0)->click();
+            formAgendar* dialog = Forms::loaded<formAgendar>();
+            ASSERT_NE(dialog, nullptr);
+            dialog->mskhorario->setText(QStringLiteral("11:00"));
+            dialog->btok->click();
+            QTest::keyClicks(f.Text1, QStringLiteral("Dentista"));
+
+            dialogs.answerMsgBox(answer);
+            move.go(f);
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            const auto* asked = dialogs.lastMessage();
+            EXPECT_EQ(asked->style, Msg::SaveDiscardCancel | Msg::Question);
+            EXPECT_EQ(asked->owner, &f);
+            EXPECT_EQ(typedRows(), answer == Msg::Save ? 1 : 0);
+            EXPECT_EQ(move.moved(f), answer != Msg::Cancel);
+            // The buttons tell the truth: a record open only after "Cancelar".
+            EXPECT_EQ(f.button1(1)->isEnabled(), answer == Msg::Cancel);
+            EXPECT_EQ(f.button1(4)->isEnabled(), answer == Msg::Cancel);
+            EXPECT_EQ(f.button1(0)->isEnabled(), answer != Msg::Cancel);
+            if (answer == Msg::Cancel) {
+                EXPECT_EQ(f.Text1->text(), QStringLiteral("Dentista"));
+                f.button1(1)->click();
+                EXPECT_EQ(typedRows(), 1);
+                EXPECT_EQ(dialogs.messages().size(), 1);
+            }
+            Forms::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 TEST_F(AgendaTyping, SubjectAndDetailsStoreWhatTheyShowAtTheirLimits)
@@ -221,6 +301,27 @@ TEST_F(AgendaTyping, CifrarLocksTheBoxesAtOnce)
     QTest::keyClicks(f.TxtChave, QStringLiteral("chave"));
     f.cmdCrypt->click();
     ASSERT_EQ(f.txtCript->text(), QStringLiteral("sim"));
+    EXPECT_FALSE(f.button1(1)->isEnabled()) << "stored: nothing left to save";
     EXPECT_TRUE(f.Text1->isReadOnly());
     EXPECT_TRUE(f.Text2->isReadOnly());
+}
+
+// The book's "Cancelar" pressed while the "Agendar" dialog still waits drops
+// nothing; the dialog's OK then opens a record, and the buttons say so.
+TEST_F(AgendaTyping, TheDialogsOkOpensTheEntryWhateverTheBooksButtonsDidMeanwhile)
+{
+    formAgenda& f = openAgenda();
+    f.button1(0)->click();
+    formAgendar* dialog = Forms::loaded<formAgendar>();
+    ASSERT_NE(dialog, nullptr);
+    f.button1(4)->click();
+    EXPECT_FALSE(f.button1(1)->isEnabled());
+    dialog->mskhorario->setText(QStringLiteral("09:30"));
+    dialog->btok->click();
+    EXPECT_TRUE(f.button1(1)->isEnabled() && f.button1(4)->isEnabled());
+    EXPECT_FALSE(f.button1(0)->isEnabled());
+    QTest::keyClicks(f.Text1, QStringLiteral("Dentista"));
+    f.button1(4)->click();
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_TRUE(f.button1(0)->isEnabled());
 }

@@ -347,6 +347,13 @@ TEST_F(EntryForm, APartialOrImpossibleDateEmptiesTheSignAndKeepsTheAge)
     EXPECT_EQ(d.txtsigno->text(), QStringLiteral("Leão"));
     d.Text7_GotFocus();
     EXPECT_EQ(d.Text7->text(), QStringLiteral("28"));
+    // Its window coming back is no arrival: a part selected to copy stays so.
+    d.Text7->setSelection(0, 1);
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(d.Text7, &away);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(d.Text7, &back);
+    EXPECT_EQ(d.Text7->selectedText(), QStringLiteral("2"));
     // Leaving the date unchanged computes the sign again.
     d.txtsigno->setText(QStringLiteral("x"));
     d.ComputeContactSign();

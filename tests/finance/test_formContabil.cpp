@@ -707,3 +707,52 @@ TEST_F(FinanceBook, ReferenceAndNotesStoreWhatTheyShowAtTheirLimits)
                 dialogs.clear();
             }
 }
+
+// An amount typed in two halves around a leave of the window: coming back
+// is no arrival, so the amount is not selected and the halves join.
+TEST_F(FinanceBook, AnAmountTypedAroundALeaveOfTheWindowKeepsBothHalves)
+{
+    auto& book = openBook();
+    book.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+    struct Road { const char* name; std::function<void()> away; };
+    const Road roads[] = {
+        {"another window and back",
+         [&] {
+             QWidget other;
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             book.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&book));
+         }},
+        {"a menu over it and back",
+         [&] {
+             QMenu menu(&book);
+             menu.addAction(QStringLiteral("nada"));
+             menu.popup(book.mapToGlobal(QPoint(20, 20)));
+             QTRY_VERIFY(QApplication::activePopupWidget() == &menu);
+             menu.close();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        clearEntries();
+        book.mnuReceita->trigger();
+        ASSERT_TRUE(book.isEditing());
+        type(book.txtReferencia, QStringLiteral("Aluguel"));
+        book.mskValor->setFocus();
+        QCoreApplication::processEvents(); // the arrival's selection
+        QTest::keyClicks(book.mskValor, QStringLiteral("12"));
+        ASSERT_EQ(book.mskValor->text(), QStringLiteral("12"));
+        road.away();
+        QTRY_VERIFY(book.mskValor->hasFocus());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(book.mskValor->hasSelectedText());
+        QTest::keyClicks(book.mskValor, QStringLiteral("34"));
+        EXPECT_EQ(book.mskValor->text(), QStringLiteral("1234"));
+        book.button1(1)->click();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT valor FROM contabilidade WHERE referencia = 'Aluguel'")).toLongLong(),
+                  12340000);
+    }
+}

@@ -698,3 +698,114 @@ TEST_F(AlarmTest, AnAlarmStartedAsTheLastWindowWaitsOnTheTaskBarAndAnotherStartS
     EXPECT_TRUE(a->isVisible());
     EXPECT_FALSE(a->isMinimized()) << "it rings in sight";
 }
+
+// A fixed border: the close box, and the minimise button a waiting alarm
+// needs to wait on the task bar; no maximise button.
+TEST_F(AlarmTest, TheWindowHasNoMaximiseButton)
+{
+    formAlarme& a = open();
+    const Qt::WindowFlags flags = a.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "else the desktop adds its own buttons";
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// Only an alarm that waits is asked about: loaded and never started, or
+// switched off, the bar's "Fechar" ends the program without a word.
+TEST_F(AlarmTest, TheBarsFecharAsksNothingOfAnAlarmThatDoesNotWait)
+{
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "switched off" : "never started");
+        dialogs.clear();
+        endRequests.clear();
+        at(16, 30);
+        auto& bar = Forms::get<FormSol>();
+        bar.showModeless(Forms::OwnsItself);
+        formAlarme& a = open();
+        if (switchedOff) {
+            setTime(a, 17, 0);
+            a.cmdStart_Click();
+            ASSERT_TRUE(a.isWaiting());
+            a.cmdDisable_Click();
+        }
+        ASSERT_FALSE(a.isWaiting());
+        bar.ctbSair_Click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+        EXPECT_EQ(endRequests, QList<int>{0});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The program's last window in sight closing with a dialog of its own open:
+// the dialog goes with it, so the waiting alarm is asked about.
+TEST_F(AlarmTest, TheLastWindowClosingWithItsOwnDialogOpenAsksAboutTheAlarm)
+{
+    at(16, 30);
+    auto& agenda = Forms::get<formAgenda>();
+    agenda.showModeless(Forms::OwnsItself);
+    agenda.ctbAlarme_Click();
+    QPointer<formAlarme> a = Forms::loaded<formAlarme>();
+    ASSERT_TRUE(a);
+    setTime(*a, 17, 0);
+    a->cmdStart_Click();
+    ASSERT_TRUE(a->isWaiting());
+    ASSERT_FALSE(a->isVisible());
+    agenda.button1(0)->click(); // "Agendar": its dialog stays open over the agenda
+    Form* own = FormRegistry::instance().byName(QStringLiteral("formAgendar"));
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->isVisible());
+    ASSERT_EQ(own->owner(), &agenda);
+
+    dialogs.answerMsgBox(Msg::Cancel);
+    agenda.close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.lastMessage()->prompt, QStringLiteral("Um alarme está ativado para 17:00. Fechar assim mesmo?"));
+    EXPECT_EQ(dialogs.lastMessage()->owner, &agenda);
+    EXPECT_TRUE(agenda.isVisible());
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->isWaiting());
+}
+
+namespace {
+
+// A window that will not close while `stays` holds, whatever asks it.
+class StaysOpen : public Form {
+public:
+    static inline bool stays = true;
+
+protected:
+    void Form_QueryUnload(bool& cancel, int) override { cancel = stays; }
+};
+
+} // namespace
+
+// The bar's "Fechar" with a waiting alarm loaded after a window that then
+// refuses to close: the alarm goes only after every other window, so it
+// waits on with the program and the bar.
+TEST_F(AlarmTest, TheBarsFecharKeepsTheAlarmWhileAWindowStays)
+{
+    at(16, 30);
+    auto& bar = Forms::get<FormSol>();
+    bar.showModeless(Forms::OwnsItself);
+    StaysOpen::stays = true;
+    Forms::get<StaysOpen>().showModeless(Forms::OwnsItself);
+    QPointer<formAlarme> a = &open();
+    setTime(*a, 17, 0);
+    a->cmdStart_Click();
+    ASSERT_TRUE(a->isWaiting());
+
+    dialogs.answerMsgBox(Msg::OK);
+    bar.ctbSair_Click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    ASSERT_TRUE(a) << "the alarm went while a window stayed";
+    EXPECT_TRUE(a->isWaiting());
+    EXPECT_NE(Forms::loaded<StaysOpen>(), nullptr);
+    EXPECT_TRUE(endRequests.isEmpty());
+    StaysOpen::stays = false;
+}

@@ -16,6 +16,7 @@
 #include "platform/services/Settings.h"
 #include "shared/modShared.h"
 #include "shell/FormSol.h"
+#include "shell/alarm/formAlarme.h"
 #include "support/AsAnotherUser.h"
 #include "support/CorvaneFixture.h"
 #include "support/OwnDisk.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -424,4 +426,56 @@ TEST_F(RefusedSaves, AReadOnlyBookKeepsEveryWindowWithItsTyping)
 {
     RUN_AS_ANOTHER_USER();
     everyRow(Cause::ReadOnlyBook);
+}
+
+// The bar's "Fechar" with an alarm waiting while a book cannot store what is
+// typed in it: every window is asked before any goes, so none goes (not the
+// finance book opened last, not the alarm), and the program stays. Once the
+// book takes the save, the same "Fechar" ends everything.
+TEST_F(RefusedSaves, TheBarsFecharWithAWaitingAlarmClosesNothingWhileABookRefuses)
+{
+    const Entry& entry = entries().front();
+    ASSERT_EQ(std::string(entry.name), "a new appointment");
+    makeBook(entry);
+    setNow(QDateTime(QDate(2004, 3, 17), QTime(16, 30)));
+    QPointer<Form> agenda = startTyping(entry);
+    ASSERT_TRUE(agenda);
+    static_cast<formAgenda*>(agenda.data())->ctbAlarme_Click();
+    QPointer<formAlarme> alarm = Forms::loaded<formAlarme>();
+    ASSERT_TRUE(alarm);
+    alarm->HScroll1->setValue(17);
+    alarm->HScroll2->setValue(0);
+    alarm->cmdStart_Click();
+    ASSERT_TRUE(alarm->isWaiting());
+    QPointer<formContabil> finance = openFinance(*Forms::loaded<FormSol>());
+    ASSERT_TRUE(finance);
+    holdTheBook();
+
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK); // "Fechar assim mesmo?"
+    Forms::loaded<FormSol>()->ctbSair_Click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto said = dialogs.messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0].prompt, QStringLiteral("Um alarme está ativado para 17:00. Fechar assim mesmo?"));
+    EXPECT_TRUE(said[1].prompt.startsWith(entry.unsaved + QStringLiteral("\r\n"))) << said[1].prompt.toStdString();
+    ASSERT_TRUE(alarm) << "the alarm went while the program stays";
+    EXPECT_TRUE(alarm->isWaiting());
+    EXPECT_TRUE(finance && !finance->isUnloading()) << "a window went before the refusal";
+    ASSERT_TRUE(agenda);
+    EXPECT_EQ(entry.typed(*agenda), kTyped);
+    EXPECT_NE(Forms::loaded<FormSol>(), nullptr);
+    EXPECT_TRUE(endRequests.isEmpty());
+
+    releaseTheBook();
+    dialogs.clear();
+    dialogs.answerMsgBox(Msg::OK);
+    Forms::loaded<FormSol>()->ctbSair_Click();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stored(entry), 1);
+    EXPECT_FALSE(alarm);
+    EXPECT_TRUE(FormRegistry::instance().forms().isEmpty());
+    EXPECT_EQ(endRequests, QList<int>{0});
 }

@@ -60,6 +60,7 @@ int FakeDialogs::msgBox(QWidget* owner, const QString& prompt, int style, const 
     case Msg::YesNoCancel:
     case Msg::YesNo: return Msg::Yes;
     case Msg::RetryCancel: return Msg::Retry;
+    case Msg::SaveDiscardCancel: return Msg::Save;
     default: return Msg::OK;
     }
 }

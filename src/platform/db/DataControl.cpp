@@ -32,7 +32,7 @@ void DataControl::attachToWindow()
     QWidget* window = w->window();
     window->installEventFilter(this);
     if (auto* form = qobject_cast<Form*>(window)) {
-        connect(form, &Form::unloading, this, &DataControl::settleBeforeUnload);
+        form->addCloseCheck(this, [this] { return settleBeforeUnload(); });
         connect(form, &Form::unloaded, this, &DataControl::close);
     }
 }
@@ -152,12 +152,14 @@ void DataControl::bind(std::unique_ptr<BoundControl> control, const QString& fie
     load(m_bindings.back());
 }
 
-void DataControl::load(Binding& b) const
+void DataControl::load(Binding& b)
 {
+    ++m_showing;
     const int i = m_rs.isOpen() ? m_rs.fieldIndex(b.field) : -1;
     const bool has = i >= 0 && m_rs.hasCurrentRecord();
     static const FieldInfo none;
     b.adapter->load(has ? m_rs.value(i) : QVariant(), i >= 0 ? m_rs.field(i) : none);
+    --m_showing;
 }
 
 void DataControl::unbind(QWidget* control)
@@ -216,18 +218,17 @@ void DataControl::close()
     m_rs.close();
 }
 
-void DataControl::settleBeforeUnload(bool& cancel)
+bool DataControl::settleBeforeUnload()
 {
     // Stored while the window can still stay: every road that unloads it
     // comes here, and a save the book refuses (busy, a full disk, a
     // read-only file) keeps the window with what was typed, once the user
     // has been told what was not saved and why. Saved later, or dropped by
     // the window's own "Cancelar".
-    if (cancel || !m_rs.isOpen())
-        return;
+    if (!m_rs.isOpen())
+        return true;
     bool told = false;
-    if (!leaving(DataAction::Unload, &told) && told)
-        cancel = true;
+    return leaving(DataAction::Unload, &told) || !told;
 }
 
 bool DataControl::leaving(DataAction action, bool* told)

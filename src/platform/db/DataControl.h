@@ -66,6 +66,9 @@ public:
     bool dataChanged(QWidget* control) const;
     // Shows the current record again; typed changes are dropped.
     void updateControls();
+    // True while the bound controls are given the record: a change then is
+    // not the user's.
+    bool isShowingRecord() const { return m_showing > 0; }
 
     // Makes a row of the set current, as a click in a grid does; false when
     // saving the record being left failed.
@@ -130,8 +133,9 @@ private:
 
     // `told`, when given, says whether a refused save was shown to the user.
     bool leaving(DataAction action, bool* told = nullptr);
-    // The window is about to unload: a save the book refuses keeps it.
-    void settleBeforeUnload(bool& cancel);
+    // The window asks whether it can unload: false when the book refused
+    // the save and the user was told.
+    bool settleBeforeUnload();
     bool writeBound();
     bool openNow(bool report);
     void attachToWindow();
@@ -140,7 +144,7 @@ private:
     bool report(const QString& text);
     void readFailed(const QString& text);
     bool changed(const Binding& b) const;
-    void load(Binding& b) const;
+    void load(Binding& b);
 
     QString m_databaseName;
     Database m_db;
@@ -154,5 +158,6 @@ private:
     bool m_saving = false;
     bool m_readOnly = false;
     bool m_attached = false;
+    int m_showing = 0;
     Listener m_listener{this};
 };

@@ -756,7 +756,7 @@ QString Connection::message(int rc, const QString& detail) const
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("O banco de dados está ocupado por outro programa do Corvane. Tente novamente.");
+        return QStringLiteral("O banco de dados está ocupado por outro programa. Tente novamente.");
     case SQLITE_CORRUPT:
         return QStringLiteral("O banco de dados %1 está danificado.").arg(file);
     case SQLITE_NOTADB:

@@ -91,6 +91,9 @@ public:
             break;
         case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
         case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+        case Msg::SaveDiscardCancel:
+            buttons = {{QMessageBox::Save, Msg::Save}, {QMessageBox::Discard, Msg::Discard}, {QMessageBox::Cancel, Msg::Cancel}};
+            break;
         default: buttons = {{QMessageBox::Ok, Msg::OK}}; break;
         }
         QMessageBox::StandardButtons set;
@@ -100,6 +103,10 @@ public:
         // The toolkit's own words give "Cancelar" no Alt letter, unlike "&Sim" and "&Não".
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
             cancel->setText(QStringLiteral("&Cancelar"));
+        if (QAbstractButton* save = box.button(QMessageBox::Save))
+            save->setText(QStringLiteral("&Salvar"));
+        if (QAbstractButton* discard = box.button(QMessageBox::Discard))
+            discard->setText(QStringLiteral("&Descartar"));
         const int def = (style & 0x300) >> 8;
         if (def < buttons.size())
             box.setDefaultButton(buttons[def].qt);

@@ -20,10 +20,12 @@ class QWidget;
 namespace Msg {
 enum Style {
     OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+    // "Salvar", "Descartar", "Cancelar": what becomes of a record being typed.
+    SaveDiscardCancel = 6,
     Critical = 16, Question = 32, Exclamation = 48, Information = 64,
     DefaultButton2 = 256, DefaultButton3 = 512,
 };
-enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7, Save = 8, Discard = 9 };
 }
 
 struct FileDialogRequest {

@@ -2,6 +2,7 @@
 
 class QApplication;
 class QLineEdit;
+class QWidget;
 
 // A one-line field that holds text and is reached by anything but a click
 // (Tab, its window opening on it, the program moving there, as when a new
@@ -13,5 +14,10 @@ namespace FieldSelection {
 
 // Once per program: every one-line field of it, now and later.
 void install(QApplication& app);
+
+// While a field handles the focus it just got: whether that was its window
+// or a menu over it coming back to it, the field never left. A field with a
+// focus rule of its own (select on arrival) leaves its text as it was then.
+bool cameBack(const QWidget* field);
 
 }

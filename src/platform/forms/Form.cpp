@@ -59,8 +59,8 @@ bool Form::unloadWithMode(int mode)
     if (!cancel && !endOwnedWindows())
         cancel = true;
     // While the window can still stay: what it cannot store keeps it.
-    if (!cancel)
-        emit unloading(cancel);
+    if (!cancel && !settleBeforeClose())
+        cancel = true;
     if (!cancel)
         Form_Unload(cancel);
     m_runningUnload = false;
@@ -78,6 +78,27 @@ bool Form::unloadWithMode(int mode)
     emit unloaded();
     deleteLater();
     return true;
+}
+
+void Form::addCloseCheck(QObject* context, std::function<bool()> check)
+{
+    m_closeChecks.append({context, std::move(check)});
+}
+
+bool Form::settleBeforeClose()
+{
+    // A copy: a check may add or outlive another.
+    const QList<CloseCheck> checks = m_closeChecks;
+    bool canGo = true;
+    for (const CloseCheck& c : checks)
+        if (c.context && !c.check()) {
+            canGo = false;
+            break;
+        }
+    m_closeChecks.removeIf([](const CloseCheck& c) { return !c.context; });
+    if (!canGo)
+        closeRefused();
+    return canGo;
 }
 
 bool Form::endOwnedWindows()
@@ -470,8 +491,26 @@ Form* FormRegistry::byName(const QString& name) const
     return nullptr;
 }
 
+bool FormRegistry::settleAll(bool ownedToo)
+{
+    bool all = true;
+    const QList<Form*> forms = m_order;
+    QList<QPointer<Form>> asked;
+    for (Form* f : forms)
+        asked.prepend(f);
+    for (const QPointer<Form>& f : std::as_const(asked)) {
+        if (!f || f->isUnloading() || (!ownedToo && f->owner() && f->isVisible()))
+            continue;
+        if (!f->settleBeforeClose())
+            all = false;
+    }
+    return all;
+}
+
 bool FormRegistry::unloadAll()
 {
+    if (!settleAll(false))
+        return false;
     while (!m_order.isEmpty()) {
         Form* last = m_order.last();
         // A window still over its owner ends as its "Cancelar" does.

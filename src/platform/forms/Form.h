@@ -83,16 +83,23 @@ public:
     int helpContextId() const { return m_helpContextId; }
     void setHelpContextId(int id) { m_helpContextId = id; }
 
+    // Whether the window can go now, asked by a direct call on every road
+    // that unloads it (its close box, code, a close of all windows, which
+    // asks every window before any goes): each check stores what it holds,
+    // or tells the user why it cannot and answers false, which keeps the
+    // window. The window's data controls add their check; one lives as long
+    // as its `context`.
+    void addCloseCheck(QObject* context, std::function<bool()> check);
+    bool settleBeforeClose();
+
 signals:
     void activated();
     void hidden();
-    // The unload is about to go through, on every road (its close box, code,
-    // a close of all windows): set cancel to keep the window, after telling
-    // the user why. The window's data controls store what they hold here.
-    void unloading(bool& cancel);
     void unloaded();
 
 protected:
+    // A check kept the window: it shows that what it holds is still to be saved.
+    virtual void closeRefused() {}
     virtual void Form_Load() {}
     virtual void Form_Activate() {}
     // unloadMode: 0 the window's close box, 1 code.
@@ -132,6 +139,11 @@ private:
     Qt::WindowFlags m_flagsOnItsOwn;
     QPointer<Form> m_owner;
     QPointer<QAbstractButton> m_cancelButton;
+    struct CloseCheck {
+        QPointer<QObject> context;
+        std::function<bool()> check;
+    };
+    QList<CloseCheck> m_closeChecks;
 };
 
 // The loaded forms, in load order.
@@ -160,8 +172,14 @@ public:
     Form* byName(const QString& name) const;
 
     // Unloads last loaded first, a window with an owner through its
-    // "Cancelar"; stops at a form that refuses.
+    // "Cancelar"; first every window is asked whether it can go, and none
+    // goes when one refuses. Stops at a form that refuses.
     bool unloadAll();
+    // Asks every loaded window, last loaded first, whether it can go now
+    // (Form::settleBeforeClose); without `ownedToo`, a window still over its
+    // owner is left to answer through its own "Cancelar". False when one
+    // refused, having told the user why.
+    bool settleAll(bool ownedToo = true);
     // The forms whose load is running, innermost last: one shown meanwhile
     // was opened by it.
     const QList<Form*>& loading() const { return m_loading; }

@@ -6,6 +6,7 @@
 #include "platform/controls/FieldKeys.h"
 #include "platform/forms/Design.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FieldSelection.h"
 
 #include <QLabel>
 #include <QEvent>
@@ -66,7 +67,7 @@ void FrmFind::ctbCom_Click(int index)
 
 bool FrmFind::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Text1 && e->type() == QEvent::FocusIn) {
+    if (watched == Text1 && e->type() == QEvent::FocusIn && !FieldSelection::cameBack(Text1)) {
         // After the focus has settled, as a click would otherwise undo the selection.
         QTimer::singleShot(0, Text1, [this] { Text1->setSelection(0, 3); });
     }

@@ -65,9 +65,11 @@ formAlarme::formAlarme()
 {
     setObjectName(QStringLiteral("formAlarme"));
     setCaption(QStringLiteral("AlarDraskel"));
-    // A fixed single border without minimize and maximize buttons.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    // A fixed single border without a maximise button. The minimise button
+    // stays: a waiting alarm that is the program's last window waits
+    // minimised, and a desktop may refuse to minimise a window without one.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Fmt::twips(DesignWidth), Fmt::twips(DesignHeight));
     const QIcon icon(Paths::inProgramFolder(QStringLiteral("alarme.ico")));
     setWindowIcon(icon.isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation) : icon);

@@ -720,7 +720,7 @@ TEST_F(BookFiles, ABookAnotherProgramKeepsLockedGivesTheBusyMessageAndTheEditSta
     subject.setText(QStringLiteral("novo assunto"));
     Recordset& rs = data.recordset();
     EXPECT_FALSE(rs.update());
-    EXPECT_EQ(rs.lastError(), QStringLiteral("O banco de dados está ocupado por outro programa do Corvane. Tente novamente."));
+    EXPECT_EQ(rs.lastError(), QStringLiteral("O banco de dados está ocupado por outro programa. Tente novamente."));
     EXPECT_EQ(rs.editMode(), EditMode::InProgress);
     EXPECT_EQ(subject.text(), QStringLiteral("novo assunto"));
 

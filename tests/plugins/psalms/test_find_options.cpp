@@ -80,6 +80,25 @@ TEST_F(FindTest, TheBoxStartsAtTheCurrentPsalmAndTakesDigitsOnly)
     QCoreApplication::processEvents();
     EXPECT_EQ(find.Text1->selectedText(), QStringLiteral("123"));
 
+    // Its window coming back is no arrival: the caret stays where it was.
+    find.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    find.Text1->setFocus();
+    QCoreApplication::processEvents();
+    find.Text1->setText(QStringLiteral("12"));
+    find.Text1->setCursorPosition(1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    find.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    QTRY_VERIFY(find.Text1->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find.Text1->hasSelectedText());
+    QTest::keyClick(find.Text1, Qt::Key_4);
+    EXPECT_EQ(find.Text1->text(), QStringLiteral("142"));
+
     // Opening it again only brings it forward.
     find.Text1->setText(QStringLiteral("7"));
     form.ctbButton_Click(3);
