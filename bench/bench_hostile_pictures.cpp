@@ -557,7 +557,7 @@ void printTable()
     std::printf("\n%-40s %-10s %10s %10s %8s %10s  %s\n", "caso", "janela", "pico MB", "comuns MB", "razão",
                 "pausa ms", "");
     bool allMet = true;
-    for (const QString window : {QStringLiteral("navegador"), QStringLiteral("album")}) {
+    for (const QString& window : {QStringLiteral("navegador"), QStringLiteral("album")}) {
         const Figures base = g_figures.value(window + QLatin1Char('/') + Ordinary);
         for (auto it = g_figures.cbegin(); it != g_figures.cend(); ++it) {
             if (!it.key().startsWith(window + QLatin1Char('/')))
@@ -589,7 +589,7 @@ int main(int argc, char** argv)
     QStringList names{Ordinary};
     for (const Case& c : hostileCases())
         names << c.name;
-    for (const QString window : {QStringLiteral("navegador"), QStringLiteral("album")})
+    for (const QString& window : {QStringLiteral("navegador"), QStringLiteral("album")})
         for (const QString& name : names)
             benchmark::RegisterBenchmark((window + QLatin1Char('/') + name).toStdString().c_str(), BM_Case, window, name)
                 ->Iterations(1)

@@ -123,8 +123,9 @@ TEST_F(AgendaTyping, TypingIntoAShownAppointmentIsStoredByACloseOrByAMoveTheUser
         EXPECT_EQ(stored(shown, QStringLiteral("compromisso")).toString(), QStringLiteral("Dentista 10h"));
         EXPECT_EQ(stored(shown, QStringLiteral("detalhes")).toString(), QStringLiteral("Levar exames"));
         EXPECT_EQ(dialogs.messages().size(), road.asks ? 1 : 0);
-        if (road.asks)
+        if (road.asks) {
             EXPECT_FALSE(f.button1(1)->isEnabled()) << "stored: nothing left to save or cancel";
+        }
         Forms::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -167,8 +167,9 @@ TEST_F(CalculatorWindowTest, EveryKeyShowsWholeWithItsCaptionAndNoneCoversAnothe
             EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1 || shared.height() <= 1)
                 << name << " and " << parts[j]->objectName().toStdString();
         }
-        if (auto* b = qobject_cast<QAbstractButton*>(parts[i]))
+        if (auto* b = qobject_cast<QAbstractButton*>(parts[i])) {
             EXPECT_TRUE(!b->text().trimmed().isEmpty() || !b->icon().isNull()) << name;
+        }
     }
 
     const QList<QPair<const char*, const char*>> captions{
@@ -224,9 +225,10 @@ TEST_F(CalculatorWindowTest, TabGoesThroughEveryButtonAsTheyAreRead)
     for (int i = 1; i < reached.size(); ++i) {
         const QWidget* a = reached[i - 1];
         const QWidget* b = reached[i];
-        if (a->parentWidget() == b->parentWidget())
+        if (a->parentWidget() == b->parentWidget()) {
             EXPECT_TRUE(a->y() < b->y() || (a->y() == b->y() && a->x() < b->x()))
                 << a->objectName().toStdString() << " before " << b->objectName().toStdString();
+        }
     }
     // "rad" pressed with Space is the one that looks pressed.
     f.OptRadian->setFocus();

@@ -89,9 +89,10 @@ TEST_F(FormOpenTest, FecharStoresARowBeingTypedOrStaysWhenTheBookRefusesIt)
     };
     for (bool refused : {true, false}) {
         SCOPED_TRACE(refused);
-        if (refused)
+        if (refused) {
             ASSERT_TRUE(book().execute(QStringLiteral("create trigger recusa before update on portfolio "
                                                       "begin select raise(abort, 'recusado'); end")));
+        }
         frmAlbum& album = open(QStringLiteral("um"));
         album.button1(2)->click();   // Editar
         ASSERT_TRUE(album.isEditing());

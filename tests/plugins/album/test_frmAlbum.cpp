@@ -338,9 +338,10 @@ TEST_F(FrmAlbumTest, EachPanelIsOpaqueAndWholeAtTheOpeningSize)
             EXPECT_TRUE(album.mcsplitbar2->rect().contains(inSplit)) << f->objectName().toStdString();
             EXPECT_GE(f->height(), f->minimumSizeHint().height()) << f->objectName().toStdString();
             for (QWidget* other : fields)
-                if (other != f)
+                if (other != f) {
                     EXPECT_FALSE(f->geometry().intersects(other->geometry()))
                         << f->objectName().toStdString() << " over " << other->objectName().toStdString();
+                }
         }
     }
 }
