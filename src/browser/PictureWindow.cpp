@@ -57,7 +57,6 @@ PictureWindow::PictureWindow(int designWidth, int designHeight)
 PictureWindow::~PictureWindow()
 {
     m_builder.cancel();
-    m_builder.waitForDone();
 }
 
 int PictureWindow::tw(int pixels)

@@ -1,6 +1,7 @@
 #include "browser/ThumbnailBuilder.h"
 
 #include "browser/PictureFile.h"
+#include "platform/controls/PictureReading.h"
 #include "platform/files/FileStamp.h"
 
 #include <QCache>
@@ -103,10 +104,42 @@ QImage makeSquare(const QString& path, int size, const QColor& face)
 
 }
 
+struct ThumbnailBuilder::Link {
+    QMutex lock;
+    ThumbnailBuilder* owner = nullptr;
+};
+
+namespace {
+
+// Pools of builders that went while a decode ran; deleted once idle.
+QList<QThreadPool*>& leftPools()
+{
+    static QList<QThreadPool*> pools;
+    return pools;
+}
+
+void deleteIdlePools()
+{
+    QList<QThreadPool*>& pools = leftPools();
+    for (auto it = pools.begin(); it != pools.end();) {
+        if ((*it)->activeThreadCount() == 0) {
+            delete *it;
+            it = pools.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}
+
 ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
     : QObject(parent)
+    , m_link(std::make_shared<Link>())
+    , m_pool(new QThreadPool)
     , m_current(std::make_shared<std::atomic<int>>(0))
 {
+    m_link->owner = this;
 #ifdef __GLIBC__
     // Each pool thread gets its own heap, and the C library raises its
     // threshold for returning large blocks to the system after the first
@@ -116,7 +149,7 @@ ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
     static const bool fixed = mallopt(M_MMAP_THRESHOLD, LargeBlockBytes) == 1;
     Q_UNUSED(fixed)
 #endif
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    m_pool->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     m_batch.setInterval(50);
     connect(&m_batch, &QTimer::timeout, this, &ThumbnailBuilder::flush);
 }
@@ -124,7 +157,17 @@ ThumbnailBuilder::ThumbnailBuilder(QObject* parent)
 ThumbnailBuilder::~ThumbnailBuilder()
 {
     cancel();
-    m_pool.waitForDone();
+    {
+        QMutexLocker hold(&m_link->lock);
+        m_link->owner = nullptr;
+    }
+    // A decode under way cannot be stopped: it ends alone, posting nothing,
+    // and the program's end does not wait for it (it is counted as a read).
+    deleteIdlePools();
+    if (m_pool->activeThreadCount() == 0)
+        delete m_pool;
+    else
+        leftPools().append(m_pool);
 }
 
 int ThumbnailBuilder::start(const QString& folder, const QStringList& names, int size, const QColor& face)
@@ -140,15 +183,17 @@ int ThumbnailBuilder::start(const QString& folder, const QStringList& names, int
     for (int i = 0; i < m_total; ++i) {
         const QString name = names.at(i);
         const QString path = folder + name;
-        m_pool.start([this, current, build, i, name, path, size, face] {
+        m_pool->start([link = m_link, current, build, i, name, path, size, face] {
             // A job of an ended build returns at once.
             if (current->load() != build)
                 return;
+            const PictureReading::Counted counted;
             Result r{i, name, makeSquare(path, size, face)};
-            if (current->load() != build)
+            QMutexLocker hold(&link->lock);
+            ThumbnailBuilder* owner = link->owner;
+            if (!owner || current->load() != build)
                 return;
-            // The builder outlives its jobs: its end waits for them.
-            QMetaObject::invokeMethod(this, [this, build, r] { take(build, r); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(owner, [owner, build, r] { owner->take(build, r); }, Qt::QueuedConnection);
         });
     }
     // Even an empty list ends through the timer, after the caller has its number.
@@ -159,7 +204,7 @@ int ThumbnailBuilder::start(const QString& folder, const QStringList& names, int
 void ThumbnailBuilder::cancel()
 {
     ++*m_current;
-    m_pool.clear();
+    m_pool->clear();
     m_batch.stop();
     m_waiting.clear();
     m_running = false;
@@ -167,7 +212,7 @@ void ThumbnailBuilder::cancel()
 
 void ThumbnailBuilder::waitForDone()
 {
-    m_pool.waitForDone();
+    m_pool->waitForDone();
 }
 
 void ThumbnailBuilder::take(int build, const Result& r)

@@ -38,7 +38,8 @@ public:
     // Starts a build and gives its number.
     int start(const QString& folder, const QStringList& names, int size, const QColor& face);
     void cancel();
-    // Waits for the jobs already running (at most one decode each).
+    // Waits for the jobs already running (at most one decode each). A close
+    // never does: the builder's end lets a decode under way finish alone.
     void waitForDone();
     bool isRunning() const { return m_running; }
 
@@ -59,7 +60,12 @@ private:
     void take(int build, const Result& r);
     void flush();
 
-    QThreadPool m_pool;
+    // What a job shares with the builder: the builder lets go under the
+    // lock, so a job never posts to a builder that is gone.
+    struct Link;
+    std::shared_ptr<Link> m_link;
+    // Left to end on its own when the builder goes during a decode.
+    QThreadPool* m_pool;
     QTimer m_batch;
     std::shared_ptr<std::atomic<int>> m_current;
     int m_build = 0;

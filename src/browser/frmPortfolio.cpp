@@ -321,8 +321,8 @@ void frmPortfolio::Form_Unload(bool&)
             r->cancel();
     endSlides();
     Timer2->stop();
+    // A thumbnail still decoding is dropped, not waited for.
     m_builder.cancel();
-    m_builder.waitForDone();
     Module1::UnloadAllForms();
 }
 

@@ -365,10 +365,8 @@ void frmPortfolio::ZazedTBButton2_Click()
 
 void frmPortfolio::cmdFechar_Click()
 {
-    // Ends at once, as asked, but the thumbnail threads are stopped first so
-    // none is still writing when the process goes.
+    // Ends at once, as asked: a thumbnail still decoding is dropped.
     m_builder.cancel();
-    m_builder.waitForDone();
     Resize1->setEnabled(false);
     endProgram(0);
 }

@@ -1,6 +1,7 @@
 // Pictures are read off the window's thread: the window answers while a
 // slow picture is read, and a close ends it at once, dropping the read.
 #include "BrowserFixture.h"
+#include "support/HugePicture.h"
 
 #include "browser/frmPortfolio.h"
 #include "platform/controls/PictureReading.h"
@@ -59,6 +60,27 @@ TEST_F(PictureReadingTest, ACloseWhileASlowPictureIsReadEndsTheWindowWithoutWait
         QCoreApplication::processEvents();
         EXPECT_TRUE(dialogs.shown().isEmpty());
     }
+}
+
+// The strip's thumbnails are decoded off the window's thread too: a close
+// while one is still decoding does not wait for it.
+TEST_F(PictureReadingTest, ACloseWhileAThumbnailIsDecodedEndsTheWindowWithoutWaiting)
+{
+    makeFolder(QStringLiteral("lenta"));
+    // A kilobyte that unpacks to 49 megapixels, read whole before it is shrunk.
+    writeBytes(QStringLiteral("lenta/grande.bmp"), smallFileOfAHugePicture(7000, 7000));
+    auto& w = window();
+    w.File1->setPath(file(QStringLiteral("lenta")));
+    ASSERT_TRUE(QTest::qWaitFor([] { return PictureReading::running() > 0; }, 20000));
+    QEventLoop loop;
+    QObject::connect(&w, &Form::unloaded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(0, &w, [&w] { w.close(); });
+    loop.exec();
+    EXPECT_GT(PictureReading::running(), 0);
+    QTRY_VERIFY(!Forms::loaded<frmPortfolio>());
+    QTRY_COMPARE_WITH_TIMEOUT(PictureReading::running(), 0, 120000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 }

@@ -58,6 +58,7 @@ public:
         if (!found.isEmpty()) {
             w.File1->setCurrentItem(found.first());
             w.File1_Click();
+            EXPECT_TRUE(waitForPicture(w));
         }
         return w;
     }

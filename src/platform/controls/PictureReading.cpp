@@ -53,6 +53,16 @@ void PictureReading::run(std::function<void()> work)
     });
 }
 
+PictureReading::Counted::Counted()
+{
+    ++s_running;
+}
+
+PictureReading::Counted::~Counted()
+{
+    --s_running;
+}
+
 int PictureReading::running()
 {
     return s_running.load();

@@ -45,6 +45,15 @@ public:
     // Runs work of one's own on that pool, counted among the decodes under
     // way (an animation's next frame); it posts its result itself.
     static void run(std::function<void()> work);
+    // Counts, for its scope, a decode running on a pool of one's own (a
+    // thumbnail) among the decodes under way, so the end does not wait for it.
+    class Counted {
+    public:
+        Counted();
+        ~Counted();
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    };
     // Ends the process with code when a decode is still under way: the
     // program's teardown would otherwise run beside it (or wait for it).
     // Returns when nothing is being read.

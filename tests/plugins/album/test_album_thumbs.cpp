@@ -210,6 +210,7 @@ TEST_F(AlbumThumbsTest, APictureRefusedForItsSizeIsNamedAndTheSizeLabelFollowsIt
     dialogs.clear();
     album.Data1->recordset().moveNext();
     ASSERT_EQ(album.lblPath->text(), icon);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("\"icone.ico\"\r\nA imagem é grande demais: 16000 × 16000"));
     EXPECT_EQ(dialogs.messages()[0].style, 16);
@@ -218,12 +219,14 @@ TEST_F(AlbumThumbsTest, APictureRefusedForItsSizeIsNamedAndTheSizeLabelFollowsIt
     album.button1_Click(2);   // Editar
     dialogs.clear();
     album.txtPath->setText(bitmap);
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].prompt, QStringLiteral("\"pequena.bmp\"\r\nA imagem é grande demais: 30000 × 30000"));
     EXPECT_EQ(album.lbltamanho->text(), sizeOf(bitmap));
     // A path that reads again shows its own size, with nothing said.
     dialogs.clear();
     album.txtPath->setText(a);
+    EXPECT_TRUE(waitForPicture(album));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(album.lbltamanho->text(), shownSize);
 }
