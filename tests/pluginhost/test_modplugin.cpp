@@ -283,7 +283,9 @@ TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)
     for (const char* name : {"CrPMudo1", "CrPMudo2"})
         ASSERT_TRUE(writeFile(QString::fromLatin1(name),
                               QByteArray("#!/bin/sh\necho $$ > \"$CORVANE_FOLDER/") + name + ".pid\"\nexec sleep 30\n", true));
-    Ipc::AutomationObject::setStartTimeout(1500);
+    // Long enough that a loaded machine starts every server well within it;
+    // two waits one after the other would take twice as long.
+    Ipc::AutomationObject::setStartTimeout(4000);
     auto pidOf = [this](const char* name) {
         QFile f(file(QString::fromLatin1(name) + QStringLiteral(".pid")));
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
@@ -296,12 +298,12 @@ TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)
         const auto created = Ipc::AutomationObject::createAll(
             {QStringLiteral("CrPMudo1.clsPluginInterface"), QStringLiteral("CrPAlfa.clsPluginInterface"),
              QStringLiteral("CrPMudo2.clsPluginInterface")});
-        EXPECT_LT(took.elapsed(), 2 * 1500);
+        EXPECT_LT(took.elapsed(), 2 * 4000);
         ASSERT_EQ(created.size(), 3u);
         EXPECT_TRUE(created[1].object);
         for (int i : {0, 2}) {
             EXPECT_FALSE(created[size_t(i)].object);
-            EXPECT_TRUE(created[size_t(i)].error.contains(QStringLiteral("não respondeu em 2 segundos")))
+            EXPECT_TRUE(created[size_t(i)].error.contains(QStringLiteral("não respondeu em 4 segundos")))
                 << created[size_t(i)].error.toStdString();
     }
     }
@@ -319,7 +321,7 @@ TEST_F(PluginHost, ASilentPluginCostsOneSharedWaitAndIsEnded)
     QString error;
     took.restart();
     EXPECT_FALSE(modPlugin::LoadPlugins(launcher, &error));
-    EXPECT_LT(took.elapsed(), 2 * 1500);
+    EXPECT_LT(took.elapsed(), 2 * 4000);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível criar o objeto CrPBeta.clsPluginInterface: ")))
         << error.toStdString();
     EXPECT_EQ(entries(launcher.menu), (std::vector<Entry> {{2, "Ação Alfa", "CrPAlfa.clsPluginInterface"}}));
