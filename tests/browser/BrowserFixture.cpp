@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <QThread>
 
+#include <functional>
+
 void BrowserFixture::SetUp()
 {
     IpcFixture::SetUp();
@@ -30,10 +32,13 @@ frmPortfolio& BrowserFixture::window()
     return w;
 }
 
-bool BrowserFixture::waitForStrip(frmPortfolio& w, int ms)
+namespace {
+
+// Runs events while the window works off its thread, at most ms.
+bool waitWhile(const std::function<bool()>& busy, int ms)
 {
     QDeadlineTimer deadline(ms);
-    while (w.isBuildingThumbnails()) {
+    while (busy()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -43,17 +48,16 @@ bool BrowserFixture::waitForStrip(frmPortfolio& w, int ms)
     return true;
 }
 
+}
+
+bool BrowserFixture::waitForStrip(frmPortfolio& w, int ms)
+{
+    return waitWhile([&w] { return w.isBuildingThumbnails(); }, ms);
+}
+
 bool BrowserFixture::waitForPicture(frmPortfolio& w, int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (w.isReadingPicture()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    QCoreApplication::processEvents();
-    return true;
+    return waitWhile([&w] { return w.isReadingPicture(); }, ms);
 }
 
 QString BrowserFixture::writePicture(const QString& relative, int width, int height, const QColor& colour)

@@ -86,22 +86,7 @@ inline QByteArray png(int width, int height, int bits = 8)
     if (bits == 8)
         return d;
     // Rebuilt at 16 bits: the header's depth and its check, and a row twice as long.
-    auto crc32 = [](const QByteArray& bytes) {
-        quint32 c = 0xFFFFFFFFu;
-        for (char ch : bytes) {
-            c ^= quint8(ch);
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto chunk = [&crc32](const char* type, const QByteArray& data) {
-        QByteArray out(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size()), out.data());
-        QByteArray crc(4, '\0');
-        qToBigEndian<quint32>(crc32(QByteArray(type) + data), crc.data());
-        return out + QByteArray(type) + data + crc;
-    };
+    const auto chunk = pngChunk;
     QByteArray ihdr = d.mid(16, 13);
     ihdr[8] = char(bits);
     const QByteArray row = qCompress(QByteArray(1 + 6 * width, '\0')).mid(4);

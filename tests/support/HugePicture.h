@@ -32,26 +32,27 @@ inline QByteArray smallFileOfAHugePicture(int width, int height)
     return d + pixels;
 }
 
+// One PNG chunk: its length, type, data and check.
+inline QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type) + data;
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : body) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(c ^ 0xFFFFFFFFu, crc.data());
+    return out + body + crc;
+}
+
 // A PNG of its header and one row that declares width x height, 8-bit RGB.
 inline QByteArray pngHeaderOfAHugePicture(int width, int height)
 {
-    auto crc32 = [](const QByteArray& bytes) {
-        quint32 c = 0xFFFFFFFFu;
-        for (char ch : bytes) {
-            c ^= quint8(ch);
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto chunk = [&crc32](const char* type, const QByteArray& data) {
-        QByteArray body = QByteArray(type) + data;
-        QByteArray out(4, '\0');
-        qToBigEndian<quint32>(quint32(data.size()), out.data());
-        QByteArray crc(4, '\0');
-        qToBigEndian<quint32>(crc32(body), crc.data());
-        return out + body + crc;
-    };
+    const auto chunk = pngChunk;
     QByteArray ihdr(13, '\0');
     qToBigEndian<quint32>(quint32(width), ihdr.data());
     qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
