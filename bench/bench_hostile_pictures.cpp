@@ -39,6 +39,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -290,6 +291,9 @@ QByteArray progressiveJpegBehindComments()
     return jpeg;
 }
 
+// The side of the largest square within the budget.
+const int BudgetSide = int(std::sqrt(double(PictureFile::MaxPixels)));
+
 struct Case {
     QString name;   // the file's name, also the case's
     std::function<QByteArray()> make;
@@ -311,6 +315,17 @@ QList<Case> hostileCases()
                                "<rect width=\"11000\" height=\"11000\" fill=\"teal\"/></svg>");
          }},
         {QStringLiteral("bmp-30000.bmp"), [] { return rleBmp(30000, 30000); }},
+        // The budget's own worst cases: a picture one row short of it, read
+        // as four bytes a pixel, as one byte (its filter turns it to four)
+        // and as premultiplied colours (the filter unpremultiplies a copy).
+        {QStringLiteral("png-no-limite.png"), [] { return png(BudgetSide, BudgetSide - 1); }},
+        {QStringLiteral("bmp-rle-no-limite.bmp"), [] { return rleBmp(BudgetSide, BudgetSide - 1); }},
+        {QStringLiteral("svg-no-limite.png"),
+         [] {
+             const QByteArray w = QByteArray::number(BudgetSide), h = QByteArray::number(BudgetSide - 1);
+             return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\"><rect width=\""
+                    + w + "\" height=\"" + h + "\" fill=\"teal\"/></svg>";
+         }},
         {QStringLiteral("gif-tela-20000.gif"), [] { return gif(20000, 20000, 1, 1, 1, 10); }},
     };
 }

@@ -19,9 +19,11 @@ namespace PictureFile {
 
 // The memory budget of one picture, in pixels: a small file can declare a
 // picture of gigabytes, and the browser, the album and the effects each hold
-// copies of what they show. 128 megapixels (512 MiB at four bytes a pixel)
-// takes the largest camera photos.
-constexpr qint64 MaxPixels = 128ll * 1024 * 1024;
+// copies of what they show. A filter holds the picture as read, its result
+// and, for a picture read in another format, the picture turned to four
+// bytes a pixel: 64 megapixels (8192 x 8192, 256 MiB at four bytes) keeps
+// all of them together under a gigabyte and still takes large camera photos.
+constexpr qint64 MaxPixels = 64ll * 1024 * 1024;
 // What any reader may allocate for one picture: the budget at four bytes a
 // pixel. The probe refuses a picture past it (sixteen-bit samples take
 // twice that) before it is read; for a format no probe walks, the

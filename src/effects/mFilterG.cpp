@@ -169,10 +169,19 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
     const int H = image.height();
     if (W <= 0 || H <= 0)
         return;
-    uchar* data = image.bits(); // 4 x W bytes a row, no padding, top row first
     const size_t bytes = size_t(W) * size_t(H) * 4;
-    g_pixelCopy.resize(bytes);
-    std::memcpy(g_pixelCopy.data(), data, bytes);
+    // The filters read the picture as it was and write over their own
+    // pixels. A picture that a window holds too is read where it lies: the
+    // write detaches the one copy the result needs, and a large picture
+    // costs twice its size, not three times.
+    const QImage before = image.isDetached() ? QImage() : image;
+    uchar* data = image.bits(); // 4 x W bytes a row, no padding, top row first
+    const uchar* copy = before.constBits();
+    if (!copy) {
+        g_pixelCopy.resize(bytes);
+        std::memcpy(g_pixelCopy.data(), data, bytes);
+        copy = g_pixelCopy.data();
+    }
 
     if (filterNo >= 1 && filterNo <= 31) {
         const Row& row = rows()[size_t(filterNo - 1)];
@@ -180,7 +189,7 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
         c.W = W;
         c.H = H;
         c.data = data;
-        c.copy = g_pixelCopy.data();
+        c.copy = copy;
         c.progress = [&progress, &yield](int percent) {
             progress = percent;
             if (yield)
@@ -190,7 +199,7 @@ void ApplyFilter(int filterNo, QImage& image, int param, int& progress, const st
         // The filters work on colours; the fourth byte is the alpha as it was.
         if (alpha)
             for (size_t o = 3; o < bytes; o += 4)
-                data[o] = g_pixelCopy[o];
+                data[o] = copy[o];
     }
 }
 

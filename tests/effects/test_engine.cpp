@@ -162,3 +162,29 @@ TEST(FilterEngine, RowsOnAllCoresGiveTheSameResultAndProgress)
         }
     }
 }
+
+// A picture a window holds too is read where it lies: the run makes no copy
+// of its own, leaves the held picture as it was, and computes what it
+// computes on a picture of its own.
+TEST(FilterEngine, APictureHeldElsewhereIsReadInPlaceAndKeptAsItWas)
+{
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage held(7, 5, format);
+        for (int y = 0; y < held.height(); ++y)
+            for (int x = 0; x < held.width(); ++x)
+                held.setPixel(x, y, qRgba((x * 37 + y * 11) & 0xFF, (x * y * 23) & 0xFF, (200 - x * 19) & 0xFF, 90 + 20 * y));
+        const QImage before = held.copy();
+        for (int number : {1, 2, 3, 5, 6, 7, 8, 12, 13, 16, 17, 21, 25, 26, 28, 30}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", filter " << number);
+            QImage own = held.copy();
+            int progress = 0;
+            mFilterG::ApplyFilter(number, own, 3, progress);
+            QImage shared = held;
+            qsizetype during = 0;
+            mFilterG::ApplyFilter(number, shared, 3, progress, [&] { during = mFilterG::pixelBytes(); });
+            EXPECT_EQ(during, 16);
+            EXPECT_EQ(shared, own);
+            EXPECT_EQ(held, before);
+        }
+    }
+}

@@ -81,6 +81,10 @@ QImage PictureBox::compose(const Layers& layers)
         p.end();
         return out.convertToFormat(QImage::Format_ARGB32);
     }
+    // An opaque picture that fills the box alone is what the box shows: it
+    // is shared, not copied (a large picture would cost twice).
+    if (!picture.isNull() && picture.size() == box && drawing.isNull() && picture.format() == QImage::Format_RGB32)
+        return picture;
     QImage out(box, QImage::Format_RGB32);
     out.fill(layers.back);
     QPainter p(&out);

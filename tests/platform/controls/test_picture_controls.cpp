@@ -106,4 +106,28 @@ TEST_F(PictureControlsTest, PictureBoxDrawingStaysOverThePictureUntilCleared)
     EXPECT_EQ(box.image().pixel(5, 5), QColor(Qt::black).rgb());
 }
 
+// An opaque picture that fills the box alone is the box's image as it is,
+// shared, not a copy; a drawing over it is composed on a copy.
+TEST_F(PictureControlsTest, PictureBoxSharesAnOpaquePictureThatFillsItAlone)
+{
+    PictureBox box;
+    box.setAutoSize(true);
+    box.setBackColor(Qt::white);
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    box.setPicture(picture);
+    const QImage shown = box.image();
+    EXPECT_EQ(shown.constBits(), picture.constBits());
+    EXPECT_EQ(shown, picture);
+    {
+        QPainter p(&box.drawing());
+        p.fillRect(0, 0, 2, 2, Qt::red);
+    }
+    const QImage drawn = box.image();
+    EXPECT_NE(drawn.constBits(), picture.constBits());
+    EXPECT_EQ(drawn.pixel(0, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(picture.pixel(0, 0), QColor(Qt::blue).rgb());
+    EXPECT_EQ(drawn.format(), QImage::Format_RGB32);
+}
+
 }
