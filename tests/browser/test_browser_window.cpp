@@ -285,8 +285,8 @@ TEST_F(BrowserWindowTest, APhonePhotoStandsUprightInTheListStripAndFullScreenRea
 // nor thumbnailed at full size, at any size asked, and its size is said.
 TEST_F(BrowserWindowTest, APicturePastTheBudgetIsNeitherReadNorThumbnailed)
 {
-    EXPECT_FALSE(PictureFile::tooLarge(QSize(8192, 16384)));
-    EXPECT_TRUE(PictureFile::tooLarge(QSize(8192, 16385)));
+    EXPECT_FALSE(PictureFile::tooLarge(QSize(8192, 8192)));
+    EXPECT_TRUE(PictureFile::tooLarge(QSize(8192, 8193)));
     EXPECT_FALSE(PictureFile::tooLarge(QSize()));
     const QString huge = writeBytes(QStringLiteral("grande.bmp"), smallFileOfAHugePicture(16000, 12000));
     EXPECT_EQ(PictureFile::headerSize(huge), QSize(16000, 12000));

@@ -68,8 +68,8 @@ TEST_F(PictureCostTest, HostileFilesAreRefusedWithTheirSizeWhateverTheFormat)
         // A drawing whatever its name says.
         {"desenho.png", svg(20000, 20000), "svg", {20000, 20000}, 1},
         // Within the pixels, past the bytes: sixteen bits a sample.
-        {"profunda.png", png(10000, 10000, 16), "png", {10000, 10000}, 1},
-        {"profunda.tif", tiff({{10, 10}, {10000, 10000}}, 16, true), "tiff", {10000, 10000}, 2},
+        {"profunda.png", png(7000, 7000, 16), "png", {7000, 7000}, 1},
+        {"profunda.tif", tiff({{10, 10}, {7000, 7000}}, 16, true), "tiff", {7000, 7000}, 2},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -103,19 +103,19 @@ TEST_F(PictureCostTest, PicturesWithinTheBudgetReadAndCountWhatTheirDecodeHolds)
         bool loads;       // read whole here too (the others are thumbnailed only)
     } rows[] = {
         // Exactly the budget: a plain JPEG decodes small, holding a few rows.
-        {"limite.jpg", jpeg(16384, 8192, false), {16384, 8192}, 1, 0, false},
+        {"limite.jpg", jpeg(8192, 8192, false), {8192, 8192}, 1, 0, false},
         // A first scan without every component keeps every coefficient, as a progressive one does.
         {"varreduras.jpg", jpeg(4000, 3000, false, 0, 1), {4000, 3000}, 1, 4000ll * 3000 * 6, false},
         {"progressiva.jpg", jpeg(4000, 3000, true, 300), {4000, 3000}, 1, 4000ll * 3000 * 6 + 2 * 300 * 4, false},
         // Read whole, and a frame that restores what was under it keeps a second canvas.
         {"muitos.gif", gif({400, 300}, many), {400, 300}, 300, 2 * 400 * 300 * 4, true},
         // A still of many large frames is one canvas; the frames are counted for the player.
-        {"quadros.gif", gif({11000, 11000}, QList<GifFrame>(1000, {{0, 0}, {11000, 11000}})), {11000, 11000}, 1000,
-         11000ll * 11000 * 4, false},
+        {"quadros.gif", gif({8000, 8000}, QList<GifFrame>(1000, {{0, 0}, {8000, 8000}})), {8000, 8000}, 1000,
+         8000ll * 8000 * 4, false},
         {"icone.ico", iconHolding(realPng(40, 30)), {40, 30}, 1, 40 * 30 * 4, true},
         {"desenho.png", svg(100, 50), {100, 50}, 1, 0, true},
         {"paginas.tif", tiff({{10, 10}, {3000, 2000}}), {3000, 2000}, 2, 3000 * 2000 * 4, false},
-        {"cores.tif", tiff({{10000, 10000}}, 8, true), {10000, 10000}, 1, 10000ll * 10000 * 4, false},
+        {"cores.tif", tiff({{8000, 8000}}, 8, true), {8000, 8000}, 1, 8000ll * 8000 * 4, false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

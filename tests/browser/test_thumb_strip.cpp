@@ -138,10 +138,10 @@ TEST_F(ThumbStripTest, ProgressivePhotosShareTheDecodeBudgetAndAllGetTheirCells)
 // then runs alone, and the strip goes on.
 TEST_F(ThumbStripTest, ADecodeLargerThanTheWholeBudgetWaitsItsTurnThenRuns)
 {
-    // Start of image, a progressive frame header of 12000 x 8000 (within the
-    // pixels of one picture) in three components, end of image.
-    const QByteArray header = QByteArray::fromHex("FFD8" "FFC2" "0011" "08" "1F40" "2EE0" "03"
-                                                  "011100" "021101" "031101" "FFD9");
+    // Start of image, a progressive frame header of 8000 x 8000 (within the
+    // pixels of one picture) in five components, end of image.
+    const QByteArray header = QByteArray::fromHex("FFD8" "FFC2" "0017" "08" "1F40" "1F40" "05"
+                                                  "011100" "021101" "031101" "041101" "051101" "FFD9");
     const QString fake = writeBytes(QStringLiteral("enorme.jpg"), header);
     ASSERT_GT(PictureFile::decodeWorkingBytes(fake), PictureFile::DecodeBudgetBytes);
 
