@@ -88,6 +88,8 @@ protected:
     void expectMatchesDisk(frmPortfolio& w, const QString& path, const QString& sizeLead = " ")
     {
         ASSERT_TRUE(waitForStrip(w));
+        // A picture shown again is read off the window's thread.
+        ASSERT_TRUE(waitForPicture(w));
         const QStringList disk = FileSystem::listFiles(pictures, w.File1->pattern());
         QStringList listed;
         for (int i = 0; i < w.File1->count(); ++i)
@@ -542,6 +544,8 @@ TEST_F(FollowsFilesTest, AConversionOfAPictureWrittenOverMeanwhileWritesNothing)
                                   + QStringLiteral("O arquivo mudou depois de mostrado e foi mostrado de novo: ")
                                   + native(at("quadro.png")));
         EXPECT_FALSE(QFile::exists(at(QStringLiteral("quadro.") + ending)));
+        // Shown again as it now is, read off the window's thread.
+        EXPECT_TRUE(waitForPicture(w));
         expectMatchesDisk(w, at("quadro.png"));
         EXPECT_EQ(w.Image1->picture().size(), QSize(60, 20));
         // Asked again, the picture as it now is gets converted.

@@ -221,6 +221,8 @@ void FilesRoadTest::run(quint32 seed, int steps)
         // it; here at once, so each step starts from the folder as it is.
         w.followOutsideChanges();
         ASSERT_TRUE(waitForStrip(w));
+        // A picture followed to its new name is read off the window's thread.
+        ASSERT_TRUE(waitForPicture(w));
         ASSERT_EQ(onDisk(), model) << "no file nobody made, none lost";
         const QStringList disk = FileSystem::listFiles(root, w.File1->pattern());
         QStringList strip;

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/controls/PictureReading.h"
 #include "platform/forms/Application.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 // Every test runs headless against a real QApplication.
 int main(int argc, char** argv)
@@ -21,5 +25,12 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
     setupApplication(app, QStringLiteral("Corvane"));
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // A picture a closed window left decoding ends before the readers'
+    // libraries are unloaded with the program's statics (the programs
+    // themselves end without waiting; a test program cannot).
+    const QDeadlineTimer bound(120000);
+    while (PictureReading::running() > 0 && !bound.hasExpired())
+        QThread::msleep(10);
+    return failed;
 }
