@@ -93,8 +93,9 @@ TEST_F(AlbumSlidesTest, AStopInTheFirstPassEndsItAfterItsWaitThenStopsTheMarquee
     album.ctbSlide_Click();
     ASSERT_EQ(shown, 1);
     album.ctbSlideF_Click();
-    EXPECT_TRUE(waitForPicture(album));
+    // The marquee runs on until the pass's wait ends, however long a read takes.
     EXPECT_TRUE(album.Timer3->isActive());
+    EXPECT_TRUE(waitForPicture(album));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !album.Timer1->isPassRunning(); }, 30000));
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(album.Timer3->isActive());
