@@ -73,8 +73,10 @@ protected:
         Mail::setClient(nullptr);
         Shell::setOpener(nullptr);
         QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
-        IpcFixture::TearDown();
+        // Read again while the test's folder is still the program folder:
+        // afterwards it would be the folder of this test program.
         InstallationSettings::reload();
+        IpcFixture::TearDown();
     }
 
     // What Run does, then the window's first activation.
