@@ -259,6 +259,22 @@ FileTransfer::AskFinalDelete frmCopyMove::askFinalDelete()
     return [this] { return Module1::askFinalDelete(this, kTitle); };
 }
 
+std::optional<FileTransfer::Replaced> frmCopyMove::replaceAsked(
+    const QString& source, const QString& target, const QString& failed,
+    const std::function<FileTransfer::Replaced(const FileTransfer::AskFinalDelete&)>& replace)
+{
+    if (!askReplace(target))
+        return std::nullopt;
+    const FileTransfer::Replaced done = replace(askFinalDelete());
+    if (done.cancelled)
+        return std::nullopt;
+    if (done.result != FileTransfer::Result::Done) {
+        Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
+        return std::nullopt;
+    }
+    return done;
+}
+
 void frmCopyMove::cmdCopy_Click()
 {
     const QString mode = caption();
@@ -285,17 +301,13 @@ void frmCopyMove::transferTo(bool move)
     const Result r = move ? FileTransfer::moveFile(source, target, false) : FileTransfer::copyFile(source, target, false);
     // A move never replaces: both files stay, and the error says why.
     if (r == Result::TargetExists && !move) {
-        if (!askReplace(target))
+        const auto done = replaceAsked(source, target, failed, [&](const FileTransfer::AskFinalDelete& ask) {
+            return FileTransfer::copyReplacing(source, target, ask);
+        });
+        if (!done)
             return;
-        const FileTransfer::Replaced done = FileTransfer::copyReplacing(source, target, askFinalDelete());
-        if (done.cancelled)
-            return;
-        if (done.result != Result::Done) {
-            Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
-            return;
-        }
         emit fileChanged(QString(), target);
-        Dialogs::msgBox(this, QStringLiteral("Arquivo Copiado!\r\n") + FileTransfer::oldFileNote(done, target),
+        Dialogs::msgBox(this, QStringLiteral("Arquivo Copiado!\r\n") + FileTransfer::oldFileNote(*done, target),
                         Msg::OKOnly, kTitle);
         return;
     }
@@ -316,17 +328,13 @@ void frmCopyMove::renameTo()
     const QString failed = QStringLiteral("Erro. Impossível renomear arquivo!\r\n");
     const Result r = FileTransfer::sameFile(source, target) ? Result::Done : FileTransfer::moveFile(source, target, false);
     if (r == Result::TargetExists) {
-        if (!askReplace(target))
+        const auto done = replaceAsked(source, target, failed, [&](const FileTransfer::AskFinalDelete& ask) {
+            return FileTransfer::moveReplacing(source, target, ask);
+        });
+        if (!done)
             return;
-        const FileTransfer::Replaced done = FileTransfer::moveReplacing(source, target, askFinalDelete());
-        if (done.cancelled)
-            return;
-        if (done.result != Result::Done) {
-            Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
-            return;
-        }
         emit fileChanged(source, target);
-        Dialogs::msgBox(this, FileTransfer::oldFileNote(done, target), Msg::Information, kTitle);
+        Dialogs::msgBox(this, FileTransfer::oldFileNote(*done, target), Msg::Information, kTitle);
         unload();
         return;
     }
@@ -352,18 +360,13 @@ void frmCopyMove::convertToJpg()
     } else if (!picture.isNull()) {
         r = FileTransfer::writePicture(picture, target, "jpg", quality, false);
         if (r == Result::TargetExists) {
-            if (!askReplace(target))
+            const auto done = replaceAsked(source, target, failed, [&](const FileTransfer::AskFinalDelete& ask) {
+                return FileTransfer::writePictureReplacing(picture, target, "jpg", quality, ask);
+            });
+            if (!done)
                 return;
-            const FileTransfer::Replaced done =
-                FileTransfer::writePictureReplacing(picture, target, "jpg", quality, askFinalDelete());
-            if (done.cancelled)
-                return;
-            if (done.result != Result::Done) {
-                Dialogs::msgBox(this, failed + FileTransfer::replaceFailure(done, source, target), Msg::OKOnly, kTitle);
-                return;
-            }
             emit fileChanged(QString(), target);
-            Dialogs::msgBox(this, FileTransfer::oldFileNote(done, target), Msg::Information, kTitle);
+            Dialogs::msgBox(this, FileTransfer::oldFileNote(*done, target), Msg::Information, kTitle);
             unload();
             return;
         }

@@ -8,6 +8,9 @@
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
+
 class FolderList;
 class FormResizer;
 class ImageBox;
@@ -129,6 +132,11 @@ private:
     bool askReplace(const QString& target);
     // Asked where no trash takes the file replaced.
     FileTransfer::AskFinalDelete askFinalDelete();
+    // Asks before replacing target, runs the replace and tells a failure
+    // (after failed); the result when the new file took its place, else none.
+    std::optional<FileTransfer::Replaced> replaceAsked(
+        const QString& source, const QString& target, const QString& failed,
+        const std::function<FileTransfer::Replaced(const FileTransfer::AskFinalDelete&)>& replace);
     void buildSettingsPage();
     void readSettings();
     void PickWindowColor();

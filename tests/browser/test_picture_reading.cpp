@@ -27,7 +27,24 @@ QByteArray slowDrawing()
     return svg + "</svg>";
 }
 
-class PictureReadingTest : public BrowserFixture {};
+class PictureReadingTest : public BrowserFixture {
+protected:
+    // The window answers while it reads; its close ends it, whatever the read.
+    void closeWhileReading(frmPortfolio& w)
+    {
+        QEventLoop loop;
+        QObject::connect(&w, &Form::unloaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, &w, [&w] { w.close(); });
+        loop.exec();
+        // The picture is still being decoded: the close did not wait for it.
+        EXPECT_GT(PictureReading::running(), 0);
+        QTRY_VERIFY(!Forms::loaded<frmPortfolio>());
+        // Its end reaches no window and says nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(PictureReading::running(), 0, 120000);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+};
 
 TEST_F(PictureReadingTest, ACloseWhileASlowPictureIsReadEndsTheWindowWithoutWaiting)
 {
@@ -47,18 +64,7 @@ TEST_F(PictureReadingTest, ACloseWhileASlowPictureIsReadEndsTheWindowWithoutWait
             w.ctbSlide_Click();
         }
         ASSERT_TRUE(QTest::qWaitFor([&w] { return w.isReadingPicture(); }, 20000));
-        // The window answers meanwhile; its close ends it, whatever the read.
-        QEventLoop loop;
-        QObject::connect(&w, &Form::unloaded, &loop, &QEventLoop::quit);
-        QTimer::singleShot(0, &w, [&w] { w.close(); });
-        loop.exec();
-        // The picture is still being drawn: the close did not wait for it.
-        EXPECT_GT(PictureReading::running(), 0);
-        QTRY_VERIFY(!Forms::loaded<frmPortfolio>());
-        // Its end reaches no window and says nothing.
-        QTRY_COMPARE_WITH_TIMEOUT(PictureReading::running(), 0, 120000);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(dialogs.shown().isEmpty());
+        closeWhileReading(w);
     }
 }
 
@@ -72,15 +78,7 @@ TEST_F(PictureReadingTest, ACloseWhileAThumbnailIsDecodedEndsTheWindowWithoutWai
     auto& w = window();
     w.File1->setPath(file(QStringLiteral("lenta")));
     ASSERT_TRUE(QTest::qWaitFor([] { return PictureReading::running() > 0; }, 20000));
-    QEventLoop loop;
-    QObject::connect(&w, &Form::unloaded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, &w, [&w] { w.close(); });
-    loop.exec();
-    EXPECT_GT(PictureReading::running(), 0);
-    QTRY_VERIFY(!Forms::loaded<frmPortfolio>());
-    QTRY_COMPARE_WITH_TIMEOUT(PictureReading::running(), 0, 120000);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    closeWhileReading(w);
 }
 
 }
